@@ -1,0 +1,32 @@
+# Helpers that keep each folder's CMakeLists short.
+#
+# A folder holds include/<folder>/ (what others may use), src/ and tests/.
+# corvel_library(NAME <name> [SHARED] DEPENDS <targets...>) builds src/*.cpp into one library.
+# corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program
+# whose cases ctest lists one by one.
+
+function(corvel_library)
+    cmake_parse_arguments(ARG "SHARED" "NAME" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+    if(ARG_SHARED)
+        add_library(${ARG_NAME} SHARED ${sources})
+    else()
+        add_library(${ARG_NAME} STATIC ${sources})
+    endif()
+    target_include_directories(${ARG_NAME}
+        PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+        PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
+function(corvel_tests)
+    cmake_parse_arguments(ARG "" "NAME" "DEPENDS" ${ARGN})
+    if(NOT CORVEL_TESTS OR CORVEL_FUZZ)
+        return()
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    add_executable(${ARG_NAME} ${sources})
+    target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest GTest::gmock)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
