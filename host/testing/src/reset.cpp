@@ -2,6 +2,7 @@
 
 #include "host/core_foundation.h"
 #include "host/testing/faults.h"
+#include "host/testing/object_model.h"
 
 namespace host::testing {
 
@@ -9,6 +10,7 @@ void ResetStandIn() {
     ClearAllocationFailure();
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
+    ResetObjectModel();
 }
 
 }  // namespace host::testing

@@ -1,0 +1,23 @@
+#pragma once
+// The host's own IDs, from its block (kHostPrefix): interfaces that Corvel knows by name
+// rather than by number, the host's classes and implementations, and its error codes.
+
+#include "host/ids.h"
+
+namespace host {
+
+constexpr uint32 HostIID(uint32 n) { return kHostPrefix + 0x100 + n; }
+constexpr ClassID HostClass(uint32 n) { return ClassID{kHostPrefix + 0x400 + n}; }
+constexpr ImplementationID HostImpl(uint32 n) { return ImplementationID{kHostPrefix + 0x800 + n}; }
+
+// Classes.
+constexpr ClassID kSessionBoss = HostClass(1);
+constexpr ClassID kUtilsBoss = HostClass(2);
+
+}  // namespace host
+
+// Error codes of the host's own block.
+constexpr ErrorCode kHostExceptionError = static_cast<ErrorCode>(kHostPrefix + 1);
+constexpr ErrorCode kNotADocumentError = static_cast<ErrorCode>(kHostPrefix + 2);
+constexpr ErrorCode kDocumentTooNewError = static_cast<ErrorCode>(kHostPrefix + 3);
+constexpr ErrorCode kDocumentDamagedError = static_cast<ErrorCode>(kHostPrefix + 4);
