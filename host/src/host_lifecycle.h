@@ -17,6 +17,10 @@ void RegisterSessionClasses();
 void RegisterServiceClasses();
 void RegisterUtilsClasses();
 void RegisterCommandClasses();
+void RegisterLayoutClasses();
+void RegisterTextClasses();
+void RegisterDocumentClasses();
+void RegisterTextFrameClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

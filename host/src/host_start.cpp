@@ -10,6 +10,9 @@ void RegisterHostModules() {
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();
+    RegisterLayoutClasses();
+    RegisterTextClasses();
+    RegisterDocumentClasses();
 }
 
 }  // namespace host

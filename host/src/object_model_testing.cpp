@@ -1,5 +1,6 @@
 // The object model's test hooks; their state lives in the host library.
 
+#include "host/document.h"
 #include "host/error_utils.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/global_error_log.h"
@@ -20,6 +21,7 @@ void ReplaceUtility(PMIID iid, ImplementationID impl) { host::ReplaceUtility(iid
 
 void ResetObjectModel() {
     CloseOpenSequences();
+    CloseAllDocuments();
     ShutDownSession();
     ReleaseUtilsBoss();
     ResetServices();

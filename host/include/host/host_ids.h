@@ -13,6 +13,24 @@ constexpr ImplementationID HostImpl(uint32 n) { return ImplementationID{kHostPre
 // Classes.
 constexpr ClassID kSessionBoss = HostClass(1);
 constexpr ClassID kUtilsBoss = HostClass(2);
+constexpr ClassID kDocBoss = HostClass(3);
+constexpr ClassID kDocWorkspaceBoss = HostClass(4);
+constexpr ClassID kSpreadBoss = HostClass(5);
+constexpr ClassID kMasterSpreadBoss = HostClass(6);
+constexpr ClassID kSpreadLayerBoss = HostClass(7);
+constexpr ClassID kPageBoss = HostClass(8);
+constexpr ClassID kMultiColumnItemBoss = HostClass(9);
+constexpr ClassID kFrameColumnBoss = HostClass(10);
+constexpr ClassID kImageItemBoss = HostClass(11);
+constexpr ClassID kGroupItemBoss = HostClass(12);
+constexpr ClassID kTextStoryBoss = HostClass(13);
+constexpr ClassID kTableLayoutFrameBoss = HostClass(14);
+// The base of every layout node: hierarchy, geometry, transformation, item flags.
+constexpr ClassID kLayoutNodeBoss = HostClass(15);
+// Classes the host shares with plug-ins by number.
+constexpr ClassID kSplineItemBoss{25089};
+constexpr ClassID kInlineBoss{610};
+constexpr ClassID kTableModelBoss{46673};
 
 }  // namespace host
 
