@@ -21,6 +21,7 @@ void RegisterLayoutClasses();
 void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
+void RegisterTableClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

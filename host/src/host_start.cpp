@@ -13,6 +13,7 @@ void RegisterHostModules() {
     RegisterLayoutClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();
+    RegisterTableClasses();
 }
 
 }  // namespace host

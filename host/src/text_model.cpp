@@ -3,6 +3,7 @@
 #include "host/text_model.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "host/layout.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr ImplementationID kTextModelImpl = HostImpl(30);
 constexpr ImplementationID kFrameListImpl = HostImpl(31);
+constexpr ImplementationID kOwnedItemStrandImpl = HostImpl(34);
 // Text is handed out in reads of at most this many units, as the real model's chunks.
 constexpr int32 kChunkLength = 256;
 
@@ -31,6 +33,33 @@ public:
         const int32 n = ThreadOf(index);
         *start = fThreadStarts[static_cast<std::size_t>(n)];
         *length = ThreadEnd(n) - *start;
+        return kTrue;
+    }
+
+    bool16 GetThreadRangeByID(int32 threadID, int32* start, int32* length) const override {
+        const int32 n = IndexIn(fThreadIDs, static_cast<UID>(threadID));
+        if (n < 0)
+            return kFalse;
+        *start = fThreadStarts[static_cast<std::size_t>(n)];
+        *length = ThreadEnd(n) - *start;
+        return kTrue;
+    }
+
+    bool16 RemoveThread(int32 threadID) override {
+        const int32 n = IndexIn(fThreadIDs, static_cast<UID>(threadID));
+        if (n <= 0)
+            return kFalse;
+        PreDirty();
+        const int32 start = fThreadStarts[static_cast<std::size_t>(n)];
+        const int32 length = ThreadEnd(n) - start;
+        fText.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        fThreadStarts.erase(fThreadStarts.begin() + n);
+        fThreadIDs.erase(fThreadIDs.begin() + n);
+        for (int32& s : fThreadStarts) {
+            if (s > start)
+                s -= length;
+        }
+        ShiftOwned(start, -length);
         return kTrue;
     }
 
@@ -59,6 +88,7 @@ public:
             if (start > index)
                 start += count;
         }
+        ShiftOwned(index, count);
         Recompose();
         return kTrue;
     }
@@ -78,6 +108,7 @@ public:
             if (start > index)
                 start -= count;
         }
+        ShiftOwned(index, -count);
         Recompose();
         return kTrue;
     }
@@ -85,9 +116,10 @@ public:
     int32 AppendThread(std::u16string_view text) override {
         PreDirty();
         fThreadStarts.push_back(TotalLength());
+        fThreadIDs.push_back(fNextThreadID);
         fText.append(text);
         fText.push_back(kTextChar_CR);
-        return GetThreadCount() - 1;
+        return static_cast<int32>(fNextThreadID++);
     }
 
 private:
@@ -98,10 +130,57 @@ private:
         auto after = std::upper_bound(fThreadStarts.begin(), fThreadStarts.end(), index);
         return static_cast<int32>(after - fThreadStarts.begin()) - 1;
     }
+    void ShiftOwned(int32 index, int32 count) const {
+        if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
+            owned->Shift(index, count);
+    }
     void Recompose() const { ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID())); }
 
     std::u16string fText{kTextChar_CR};
     std::vector<int32> fThreadStarts{0};
+    // Thread IDs in the order of the threads; IDs are never reused.
+    std::vector<UID> fThreadIDs{0};
+    UID fNextThreadID = 1;
+};
+
+class OwnedItemStrand final : public CPMUnknown<IOwnedItemStrand> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetOwnedUID(int32 index) const override {
+        auto found = fOwned.find(index);
+        return found == fOwned.end() ? kInvalidUID : found->second;
+    }
+    int32 GetOwnedIndex(UID owned) const override {
+        for (const auto& [index, uid] : fOwned) {
+            if (uid == owned)
+                return index;
+        }
+        return -1;
+    }
+    void SetOwnedUID(int32 index, UID owned) override {
+        PreDirty();
+        if (owned == kInvalidUID)
+            fOwned.erase(index);
+        else
+            fOwned[index] = owned;
+    }
+    void Shift(int32 index, int32 count) override {
+        PreDirty();
+        std::map<int32, UID> shifted;
+        for (const auto& [at, uid] : fOwned) {
+            if (at < index)
+                shifted.emplace(at, uid);
+            else if (count > 0)
+                shifted.emplace(at + count, uid);
+            else if (at >= index - count)
+                shifted.emplace(at + count, uid);
+            // A deleted character takes its object's place in the strand with it.
+        }
+        fOwned = std::move(shifted);
+    }
+
+private:
+    std::map<int32, UID> fOwned;
 };
 
 class FrameList final : public CPMUnknown<IFrameList> {
@@ -141,12 +220,14 @@ void RegisterTextClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kTextModelImpl, &MakeImplementation<TextModel>},
         {kFrameListImpl, &MakeImplementation<FrameList>},
+        {kOwnedItemStrandImpl, &MakeImplementation<OwnedItemStrand>},
     };
     static const ClassDescription kClasses[] = {
         {kTextStoryBoss,
          ClassID{},
          {{PMIID{ITextModel::kDefaultIID}, kTextModelImpl},
-          {PMIID{IFrameList::kDefaultIID}, kFrameListImpl}}},
+          {PMIID{IFrameList::kDefaultIID}, kFrameListImpl},
+          {PMIID{IOwnedItemStrand::kDefaultIID}, kOwnedItemStrandImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

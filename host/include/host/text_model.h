@@ -32,8 +32,25 @@ public:
     // closing CR puts the text before it; the closing CR itself is never deleted.
     virtual bool16 Insert(int32 index, std::u16string_view text) = 0;
     virtual bool16 Delete(int32 index, int32 count) = 0;
-    // A new thread at the end of the text: `text` and its closing CR; answers its index.
+    // A new thread at the end of the text: `text` and its closing CR. Answers the thread's ID,
+    // which stays with it while other threads come and go (the main thread's is 0).
     virtual int32 AppendThread(std::u16string_view text) = 0;
+    // The thread's start and length (its closing CR included); false for an unknown ID.
+    virtual bool16 GetThreadRangeByID(int32 threadID, int32* start, int32* length) const = 0;
+    // Removes a thread other than the main one, with its text.
+    virtual bool16 RemoveThread(int32 threadID) = 0;
+};
+
+// The objects that characters of the text stand for: a table (U+0016), an inline holder
+// (U+FFFC) or an anchor marker (U+FEFF), by text index; they move with edits.
+class IOwnedItemStrand : public IPMUnknown {
+public:
+    enum { kDefaultIID = 520 };
+    virtual UID GetOwnedUID(int32 index) const = 0;    // 3: kInvalidUID for none
+    virtual int32 GetOwnedIndex(UID owned) const = 0;  // 4: -1 for none
+    virtual void SetOwnedUID(int32 index, UID owned) = 0;
+    // Called by the text model: an edit of `count` units at `index` (negative for a deletion).
+    virtual void Shift(int32 index, int32 count) = 0;
 };
 
 // The columns showing the main thread, in thread order.

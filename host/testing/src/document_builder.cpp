@@ -2,6 +2,7 @@
 
 #include "host/document.h"
 #include "host/layout.h"
+#include "host/tables.h"
 #include "host/text_model.h"
 
 namespace host::testing {
@@ -59,6 +60,34 @@ UID DocumentBuilder::AddGroup(const std::vector<UID>& items) {
     }
     InterfacePtr<IGeometry>(fDataBase, group, UseDefaultIID())->SetInnerBounds(bounds);
     return group;
+}
+
+UID DocumentBuilder::AddTable(UID story, int32 index, int32 rows, int32 cols, int32 headerRows,
+                              int32 footerRows) {
+    return NewTable(fDataBase, story, index, rows, cols, headerRows, footerRows);
+}
+
+void DocumentBuilder::MergeCells(UID table, const GridArea& area) {
+    InterfacePtr<ITableModel>(fDataBase, table, UseDefaultIID())->MergeCells(area);
+}
+
+void DocumentBuilder::SetCellText(UID table, int32 row, int32 col, std::u16string_view text) {
+    InterfacePtr<ITableModel> model(fDataBase, table, UseDefaultIID());
+    InterfacePtr<ITextModel> story(model->GetTextModelRef(), UseDefaultIID());
+    int32 start = 0, length = 0;
+    story->GetThreadRangeByID(model->GetCellThread(model->GetGridID(model->GetCellAnchor({row, col}))),
+                              &start, &length);
+    story->Insert(start + length - 1, text);
+}
+
+UID DocumentBuilder::ShowTableRows(UID table, UID textFrame, int32 firstRow, int32 lastRow) {
+    return host::ShowTableRows(fDataBase, table, GetFirstColumn(textFrame), firstRow, lastRow);
+}
+
+UID DocumentBuilder::GetFirstColumn(UID textFrame) const {
+    InterfacePtr<IGraphicFrameData> frame(fDataBase, textFrame, UseDefaultIID());
+    InterfacePtr<IHierarchy> columns(fDataBase, frame->GetTextFrameUID(), UseDefaultIID());
+    return columns->GetChildUID(0);
 }
 
 void DocumentBuilder::SetMatrix(UID item, const PMMatrix& matrix) {
