@@ -1,7 +1,10 @@
 #include "host/testing/reset.h"
 
 #include "host/core_foundation.h"
+#include "host/files.h"
+#include "host/folders.h"
 #include "host/testing/faults.h"
+#include "host/volumes.h"
 
 namespace host::testing {
 
@@ -9,6 +12,11 @@ void ResetStandIn() {
     ClearAllocationFailure();
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
+    ClearFileOperationFailures();
+    SetBootVolumeName(u"Disk");
+    SetVolumesFolder("/Volumes");
+    ResetFolders();
+    ResetAppInstallationFolder();
 }
 
 }  // namespace host::testing
