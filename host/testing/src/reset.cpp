@@ -1,8 +1,11 @@
 #include "host/testing/reset.h"
 
 #include "host/core_foundation.h"
+#include "host/files.h"
+#include "host/folders.h"
 #include "host/testing/faults.h"
 #include "host/testing/object_model.h"
+#include "host/volumes.h"
 
 namespace host::testing {
 
@@ -11,6 +14,11 @@ void ResetStandIn() {
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
     ResetObjectModel();
+    ClearFileOperationFailures();
+    SetBootVolumeName(u"Disk");
+    SetVolumesFolder("/Volumes");
+    ResetFolders();
+    ResetAppInstallationFolder();
 }
 
 }  // namespace host::testing
