@@ -74,6 +74,7 @@ private:
 class Geometry final : public CPMUnknown<IGeometry> {
 public:
     using CPMUnknown::CPMUnknown;
+    PMRect GetStrokeBoundingBox() const override { return fBounds; }
     PMRect GetInnerBounds() const override { return fBounds; }
     void SetInnerBounds(const PMRect& bounds) override {
         PreDirty();
@@ -222,3 +223,7 @@ PMRect InnerBoundsInSpread(const UIDRef& item) {
 }
 
 }  // namespace host
+
+void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point) {
+    *point = host::InnerToSpreadMatrix(item).Transform(*point);
+}

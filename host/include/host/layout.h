@@ -9,12 +9,13 @@
 class IHierarchy : public IPMUnknown {
 public:
     enum { kDefaultIID = 11268 };
-    virtual int32 GetChildCount() const = 0;           // 3
-    virtual UID GetChildUID(int32 index) const = 0;    // 4: kInvalidUID past the end
-    virtual int32 GetChildIndex(UID child) const = 0;  // 5: -1 when not a child
-    virtual UID GetSpreadUID() const = 0;              // 6: the spread above, itself for a spread
-    virtual UID GetLayerUID() const = 0;               // 7: the layer above, or kInvalidUID
-    virtual UID GetParentUID() const = 0;              // 8: kInvalidUID at the top
+    virtual UID GetChildUID(int32 index) const = 0;  // 4: kInvalidUID past the end
+    virtual int32 GetChildCount() const = 0;         // 6
+    // 8, and 11 for callers that read the parent there: kInvalidUID at the top.
+    virtual UID GetParentUID() const = 0;
+    virtual UID GetSpreadUID() const = 0;              // 21: the spread above, itself for a spread
+    virtual int32 GetChildIndex(UID child) const = 0;  // -1 when not a child
+    virtual UID GetLayerUID() const = 0;               // the layer above, or kInvalidUID
     // Tree edits, used by the host's commands and the document builder.
     virtual void AddChild(UID child, int32 index = -1) = 0;  // at the end for -1
     virtual void RemoveChild(UID child) = 0;
@@ -24,6 +25,8 @@ public:
 class IGeometry : public IPMUnknown {
 public:
     enum { kDefaultIID = 5832 };
+    // 4: the bounds with the stroke, in inner coordinates (no strokes yet: the inner bounds).
+    virtual PMRect GetStrokeBoundingBox() const = 0;
     virtual PMRect GetInnerBounds() const = 0;  // 8 (path bounds in inner coordinates)
     virtual void SetInnerBounds(const PMRect& bounds) = 0;
 };
@@ -107,3 +110,6 @@ void DeleteLayoutNode(IDataBase* db, UID uid);
 PMRect InnerBoundsInSpread(const UIDRef& item);
 PMMatrix InnerToSpreadMatrix(const UIDRef& item);
 }  // namespace host
+
+// A point in the item's inner coordinates taken to its spread's (origin at the spread's top-left).
+void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point);
