@@ -7,6 +7,7 @@
 
 #include "host/document.h"
 #include "host/hyperlinks.h"
+#include "host/layout.h"
 #include "host/utils_boss.h"
 
 ZqDocument::ZqDocument(IDataBase* db) : fDataBase(db) { fFontCache.max_load_factor(1.0f); }
@@ -58,6 +59,19 @@ void ZqDocument::DeleteTemporaryDownloads() {
                                     ignored);
         }
     }
+}
+
+PMPoint ZqDocument::GetSpreadOrigin(UID spread) const {
+    InterfacePtr<IGeometry> geometry(fDataBase, spread, UseDefaultIID());
+    if (!geometry && fDataBase) {
+        InterfacePtr<ISpreadList> spreads(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        if (spreads)
+            geometry = InterfacePtr<IGeometry>(fDataBase, spreads->GetNthSpreadUID(0), UseDefaultIID());
+    }
+    if (!geometry)
+        return {};
+    const PMRect bounds = geometry->GetStrokeBoundingBox();
+    return {bounds.left, bounds.top};
 }
 
 void ZqDocument::HideLayoutContent(bool) {}

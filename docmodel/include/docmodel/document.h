@@ -38,6 +38,11 @@ public:
 
     IDataBase* GetDataBase() const { return fDataBase; }
 
+    // The top-left of a spread's bounds (5832 method 4) in its own coordinates: those of the
+    // document's first spread when the spread is missing or has no geometry, (0, 0) when that
+    // has none either.
+    PMPoint GetSpreadOrigin(UID spread) const;
+
     // Points every pending destination whose page now exists at its page; those the host
     // accepts leave the queue. Whether any was re-targeted.
     bool ApplyPendingDestinations();
