@@ -53,16 +53,16 @@ private:
 // frame, it yields only cells of rows that frame shows.
 class K2TableCellBaseIterator : public IZqPageItemIterator {
 public:
+    // The whole table (its method 11 area) when `area` is null.
+    K2TableCellBaseIterator(ZqDocument* document, UID tableModel, const GridArea* area = nullptr);
+    // Filtered by a table frame (46638): its shown area, or the whole table when it shows all.
+    K2TableCellBaseIterator(ZqDocument* document, UID tableModel, UID tableFrame);
+
     ZqPageItem* First() override;
     ZqPageItem* Next() override;
     ZqDocument* GetDocument() const override { return fItem.GetDocument(); }
 
 protected:
-    // The whole table (its method 11 area) when `area` is null.
-    K2TableCellBaseIterator(ZqDocument* document, UID tableModel, const GridArea* area);
-    // Filtered by a table frame (46638): its shown area, or the whole table when it shows all.
-    K2TableCellBaseIterator(ZqDocument* document, UID tableModel, UID tableFrame);
-
     virtual GridAddress GetFirstAddress() const = 0;
     // The next accepted address of the walk after `address`; one outside the area at the end.
     virtual GridAddress GetNextAddress(const GridAddress& address) const = 0;
@@ -87,10 +87,7 @@ private:
 
 class K2TableCellForwardIterator : public K2TableCellBaseIterator {
 public:
-    K2TableCellForwardIterator(ZqDocument* document, UID tableModel, const GridArea* area = nullptr)
-        : K2TableCellBaseIterator(document, tableModel, area) {}
-    K2TableCellForwardIterator(ZqDocument* document, UID tableModel, UID tableFrame)
-        : K2TableCellBaseIterator(document, tableModel, tableFrame) {}
+    using K2TableCellBaseIterator::K2TableCellBaseIterator;
 
 protected:
     GridAddress GetFirstAddress() const override;
@@ -99,10 +96,7 @@ protected:
 
 class K2TableCellReverseIterator : public K2TableCellBaseIterator {
 public:
-    K2TableCellReverseIterator(ZqDocument* document, UID tableModel, const GridArea* area = nullptr)
-        : K2TableCellBaseIterator(document, tableModel, area) {}
-    K2TableCellReverseIterator(ZqDocument* document, UID tableModel, UID tableFrame)
-        : K2TableCellBaseIterator(document, tableModel, tableFrame) {}
+    using K2TableCellBaseIterator::K2TableCellBaseIterator;
 
 protected:
     GridAddress GetFirstAddress() const override;
