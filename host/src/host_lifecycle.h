@@ -22,6 +22,7 @@ void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
+void RegisterDeleteCommandClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

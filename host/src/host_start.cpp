@@ -14,6 +14,7 @@ void RegisterHostModules() {
     RegisterTextClasses();
     RegisterDocumentClasses();
     RegisterTableClasses();
+    RegisterDeleteCommandClasses();
 }
 
 }  // namespace host

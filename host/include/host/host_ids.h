@@ -27,6 +27,8 @@ constexpr ClassID kTextStoryBoss = HostClass(13);
 constexpr ClassID kTableLayoutFrameBoss = HostClass(14);
 // The base of every layout node: hierarchy, geometry, transformation, item flags.
 constexpr ClassID kLayoutNodeBoss = HostClass(15);
+// Deletes the items of its list with everything under them.
+constexpr ClassID kDeleteItemCmdBoss = HostClass(16);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
 constexpr ClassID kInlineBoss{610};

@@ -2,6 +2,7 @@
 // The layout tree: every node (spread, layer, page, frame, text frame, column, image, group,
 // inline holder) has a parent, children, inner bounds and an inner-to-parent matrix.
 
+#include "host/command.h"
 #include "host/database.h"
 #include "host/geometry.h"
 #include "host/host_ids.h"
@@ -113,3 +114,11 @@ PMMatrix InnerToSpreadMatrix(const UIDRef& item);
 
 // A point in the item's inner coordinates taken to its spread's (origin at the spread's top-left).
 void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point);
+
+// The delete command of an item (11274).
+class IDeleteCommandSource : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11274 };
+    // 3: a new command that deletes the item and everything under it, with one reference.
+    virtual ICommand* GetDeleteCmd(bool16 withContent) const = 0;
+};
