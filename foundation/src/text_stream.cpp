@@ -185,20 +185,9 @@ int32 ZqTextStream::DecodeSingleByte(int32 lead) {
         return lead;
     if (lead >= 0xC0 && !(fEncoding == kZqEncodingMacRoman && IsMacRomanQuote(lead))) {
         // 8-bit text often carries UTF-8 pasted into it; a whole sequence reads as UTF-8.
-        uint8 bytes[4] = {static_cast<uint8>(lead)};
-        const int32 length = UTF8SequenceLength(lead);
-        int32 taken = 1;
-        while (taken < length) {
-            const int32 next = fAgent->PeekByte();
-            if ((next & 0xC0) != 0x80)
-                break;
-            bytes[taken++] = static_cast<uint8>(Take());
-        }
-        int32 consumed = 0;
-        const int32 codePoint = DecodeUTF8(bytes, taken, &consumed);
-        if (codePoint >= 0 && consumed == taken)
+        const int32 codePoint = TakeUTF8Sequence(lead);
+        if (codePoint >= 0)
             return codePoint;
-        GiveBack(taken - 1);
     }
     const uint8 byte = static_cast<uint8>(lead);
     UTF16TextChar mapped = byte;
@@ -209,24 +198,28 @@ int32 ZqTextStream::DecodeSingleByte(int32 lead) {
     return mapped == 0 ? kReplacementCharacter : mapped;
 }
 
-int32 ZqTextStream::DecodeUTF8Sequence(int32 lead) {
+// Takes the continuation bytes of the UTF-8 sequence that the lead byte starts. Answers its code
+// point, or -1 with every byte after the lead given back.
+int32 ZqTextStream::TakeUTF8Sequence(int32 lead) {
     uint8 bytes[4] = {static_cast<uint8>(lead)};
     const int32 length = UTF8SequenceLength(lead);
     int32 taken = 1;
-    while (taken < length) {
-        const int32 next = fAgent->PeekByte();
-        if ((next & 0xC0) != 0x80)
-            break;
+    while (taken < length && (fAgent->PeekByte() & 0xC0) == 0x80)
         bytes[taken++] = static_cast<uint8>(Take());
-    }
     int32 consumed = 0;
     const int32 codePoint = DecodeUTF8(bytes, taken, &consumed);
-    if (codePoint >= 0 && consumed == taken) {
-        fFlags |= kSettled;
+    if (codePoint >= 0 && consumed == taken)
         return codePoint;
-    }
     GiveBack(taken - 1);
-    return OnInvalidSequence(lead);
+    return -1;
+}
+
+int32 ZqTextStream::DecodeUTF8Sequence(int32 lead) {
+    const int32 codePoint = TakeUTF8Sequence(lead);
+    if (codePoint < 0)
+        return OnInvalidSequence(lead);
+    fFlags |= kSettled;
+    return codePoint;
 }
 
 // Assembles one unit of unitSize bytes, the first already taken. Answers 1, or 0 when the end

@@ -43,6 +43,7 @@ private:
     int32 DetectByteOrderMark(int32 first);
     void SettleOn(ZqTextEncoding encoding);
     int32 DecodeSingleByte(int32 lead);
+    int32 TakeUTF8Sequence(int32 lead);
     int32 DecodeUTF8Sequence(int32 lead);
     int32 DecodeWide(int32 first);
     int32 TakeUnit(int32 first, int32 unitSize, bool bigEndian, uint32& unit);
