@@ -1,0 +1,56 @@
+#pragma once
+// Delimited text: decoded text split into fields by a field separator, records by a record
+// separator, sub-fields by a subfield separator, with a quote character that lets a field hold
+// any of them.
+
+#include <memory>
+
+#include "foundation/text_stream.h"
+#include "foundation/u16_string.h"
+
+struct ZqDelimitedTextOptions {
+    int32 flags = 0;             // low 16 bits: skip one header record; third byte: no "" escape
+    int32 fieldSeparator = ',';
+    int32 subfieldSeparator = 29;  // group separator; stored as U+200B inside the field
+    int32 recordSeparator = '\r';
+    int32 quote = '"';
+    int32 crReplacement = '\r';  // stored for a CR inside a field; 0 or below drops it
+    int32 lfReplacement = -1;    // the same for LF
+    int32 vtReplacement = '\n';  // the same for VT
+    int32 characterSet = 0;      // 0 Mac Roman, 1 Windows-1252, 2 UTF-8
+
+    void SetDefaults() { *this = ZqDelimitedTextOptions{}; }
+    bool SkipsHeader() const { return (flags & 0xFFFF) != 0; }
+    bool KeepsDoubledQuotes() const { return (flags & 0xFF0000) != 0; }
+};
+
+// The separator code that a user's text names, up to its first space: one character stands
+// for itself (0 for a lone surrogate), a pair for its code point, a decimal number below 256
+// for that code. -1 for an empty text, -2 for one that is not all digits, -3 for 256 or more.
+int32 ParseSeparatorSpec(const UTF16TextChar* text, int32 length);
+
+class ZqDelimitedTextStream {
+public:
+    ZqDelimitedTextStream(std::unique_ptr<ZqTextStream> text, const ZqDelimitedTextOptions& options);
+    virtual ~ZqDelimitedTextStream() = default;
+
+    // Empties the field and reads the next one into it; nothing is read from a missing stream or
+    // one whose state is not good.
+    void ReadField(U16String& field);
+
+    bool IsEndOfRecord() const { return fEndOfRecord; }
+    ZqTextStream* GetTextStream() const { return fText.get(); }
+    ZqDelimitedTextOptions& GetOptions() { return fOptions; }
+
+private:
+    enum class SubfieldEnd { kSubfield, kField, kRecord, kInput };
+
+    SubfieldEnd ReadPlain(U16String& field, int32 c);
+    SubfieldEnd ReadQuoted(U16String& field);
+    SubfieldEnd EndAt(int32 c) const;
+    void StoreContent(U16String& field, int32 c) const;
+
+    std::unique_ptr<ZqTextStream> fText;
+    ZqDelimitedTextOptions fOptions;
+    bool fEndOfRecord = false;
+};
