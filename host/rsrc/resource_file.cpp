@@ -50,12 +50,23 @@ bool ParseQuotedText(std::string_view text, std::string& out) {
             if (++i == text.size())
                 return false;
             switch (text[i]) {
-            case '"': c = '"'; break;
-            case '\\': c = '\\'; break;
-            case 'r': c = '\r'; break;
-            case 'n': c = '\n'; break;
-            case 't': c = '\t'; break;
-            default: return false;
+            case '"':
+                c = '"';
+                break;
+            case '\\':
+                c = '\\';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case 'n':
+                c = '\n';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            default:
+                return false;
             }
         }
         out.push_back(c);
@@ -110,8 +121,8 @@ private:
             return false;
         }
         if (number != static_cast<long>(fTexts.size()) + 1) {
-            error = "entry " + std::to_string(number) + " should be number " +
-                    std::to_string(fTexts.size() + 1);
+            error =
+                "entry " + std::to_string(number) + " should be number " + std::to_string(fTexts.size() + 1);
             return false;
         }
         std::string text;
@@ -188,8 +199,7 @@ std::string WriteResourceTable(const ResourceFile& file, const std::string& symb
     for (const StringList& list : file.stringLists) {
         const std::string name =
             std::string("kStringList") + (list.id < 0 ? "M" : "") + std::to_string(std::abs(list.id));
-        out << "    {kStringListResourceType, " << list.id << ", " << name << ", sizeof " << name
-            << "},\n";
+        out << "    {kStringListResourceType, " << list.id << ", " << name << ", sizeof " << name << "},\n";
     }
     out << "};\n\n}  // namespace\n\nconst std::span<const CompiledResource> " << symbol
         << " = kResources;\n";

@@ -60,9 +60,7 @@ void ReleaseResource(Handle resource) {
     delete block;
 }
 
-int32 GetHandleSize(Handle resource) {
-    return resource ? static_cast<int32>(BlockOf(resource)->size) : 0;
-}
+int32 GetHandleSize(Handle resource) { return resource ? static_cast<int32>(BlockOf(resource)->size) : 0; }
 
 namespace host {
 

@@ -26,16 +26,14 @@ bool ToMacRoman(UConverter* converter, const std::string& utf8, std::string& mac
         return false;
     std::u16string units(static_cast<std::size_t>(unitCount), u'\0');
     status = U_ZERO_ERROR;
-    u_strFromUTF8(units.data(), unitCount, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()),
-                  &status);
+    u_strFromUTF8(units.data(), unitCount, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &status);
     if (U_FAILURE(status))
         return false;
     // Each character takes one byte, so this is room enough; a longer text is refused later.
     macRoman.assign(units.size() + 1, '\0');
     status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter, macRoman.data(),
-                                           static_cast<int32_t>(macRoman.size()), units.data(),
-                                           static_cast<int32_t>(units.size()), &status);
+    const int32_t length = ucnv_fromUChars(converter, macRoman.data(), static_cast<int32_t>(macRoman.size()),
+                                           units.data(), static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status))
         return false;
     macRoman.resize(static_cast<std::size_t>(length));
@@ -58,8 +56,7 @@ bool MakeStringListBytes(const std::vector<std::string>& utf8Texts, std::vector<
         error = "the Mac Roman converter is missing";
         return false;
     }
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     bytes.clear();
     bytes.push_back(static_cast<uint8>(utf8Texts.size() >> 8));
     bytes.push_back(static_cast<uint8>(utf8Texts.size() & 0xFF));

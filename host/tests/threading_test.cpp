@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "host/threading.h"
 #include "host/testing/threading.h"
+#include "host/threading.h"
 
 namespace {
 
