@@ -15,6 +15,7 @@ public:
         Fill(0);
     }
 
+    void GetName(U16String& name) const override { name.clear(); }
     int32 Overflow(int32) override { return -1; }
     int32 Underflow() override {
         if (GetCurrent() < GetEnd())

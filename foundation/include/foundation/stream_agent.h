@@ -4,6 +4,7 @@
 // and write the areas directly and call the agent only when an area runs out.
 
 #include "foundation/text_encoding.h"
+#include "foundation/u16_string.h"
 #include "host/ids.h"
 
 class ZqStreamAgent {
@@ -17,6 +18,8 @@ public:
     ZqStreamAgent& operator=(const ZqStreamAgent&) = delete;
     virtual ~ZqStreamAgent() = default;
 
+    // The name of the source (empty for memory).
+    virtual void GetName(U16String& name) const = 0;
     // Whether a text stream may switch this agent to the encoding; true unless a kind says no.
     virtual bool AcceptsEncoding(ZqTextEncoding encoding, bool detect);
     // Writes the put area, plus the byte unless it is -1, and empties the area. The byte (0 for

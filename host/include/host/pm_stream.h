@@ -66,4 +66,9 @@ namespace StreamUtil {
 std::unique_ptr<IPMStream> CreateMemoryStreamRead(IXferBytes* bytes, int32 bufferSize = 0, int32 flags = 0);
 std::unique_ptr<IPMStream> CreateMemoryStreamWrite(IXferBytes* bytes, int32 bufferSize = 0, int32 flags = 0);
 
+// Streams over a file: reading an existing file, or writing one (created when missing, emptied
+// when there). Null when the file cannot be opened. They answer 317 with the file.
+std::unique_ptr<IPMStream> CreateFileStreamRead(const IDFile& file);
+std::unique_ptr<IPMStream> CreateFileStreamWrite(const IDFile& file);
+
 }  // namespace StreamUtil
