@@ -14,7 +14,7 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kVolumesPrefix = "/Volumes/";
+constexpr std::string_view kVolumesFolder = "/Volumes";
 
 std::mutex gMutex;
 std::u16string gBootName = u"Disk";
@@ -40,6 +40,17 @@ bool IsWithin(std::string_view path, std::string_view root) {
     if (root == "/")
         return !path.empty() && path.front() == '/';
     return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// The real volumes folder, empty when it does not exist.
+std::string CanonicalVolumesFolder() {
+    std::string folder;
+    {
+        std::lock_guard lock(gMutex);
+        folder = gVolumesFolder;
+    }
+    std::string canonical;
+    return CanonicalRealPath(folder, canonical) == noErr ? canonical : std::string();
 }
 
 }  // namespace
@@ -99,9 +110,15 @@ int32 VolumeIndexOfRealPath(std::string_view realPath, const std::vector<Volume>
 }
 
 std::string PlatformPathToRealPath(std::string_view platformPath) {
-    if (!platformPath.starts_with(kVolumesPrefix))
+    if (!platformPath.starts_with(kVolumesFolder))
         return std::string(platformPath);
-    const std::string_view rest = platformPath.substr(kVolumesPrefix.size());
+    std::string_view rest = platformPath.substr(kVolumesFolder.size());
+    if (!rest.empty() && rest.front() != '/')
+        return std::string(platformPath);  // "/VolumesX" is no volume path
+    const std::string folder = CanonicalVolumesFolder();
+    if (rest.size() <= 1)
+        return folder.empty() ? std::string(platformPath) : folder;
+    rest.remove_prefix(1);
     const std::size_t slash = rest.find('/');
     const std::u16string name = UTF16FromFileBytes(rest.substr(0, slash));
     const std::string_view tail = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
@@ -112,17 +129,22 @@ std::string PlatformPathToRealPath(std::string_view platformPath) {
             return tail.empty() ? std::string("/") : std::string(tail);
         return volume.root + std::string(tail);
     }
-    return std::string(platformPath);
+    // Anything else in the volumes folder keeps its place there.
+    return folder.empty() ? std::string(platformPath) : JoinRealPath(folder, rest);
 }
 
 std::string RealPathToPlatformPath(std::string_view realPath) {
     const std::vector<Volume> volumes = ListVolumes();
     const int32 index = VolumeIndexOfRealPath(realPath, volumes);
-    if (index == 1)
-        return std::string(realPath);
-    const Volume& volume = volumes[static_cast<std::size_t>(index - 1)];
-    return std::string(kVolumesPrefix) + UTF8FromUTF16(volume.name) +
-           std::string(realPath.substr(volume.root.size()));
+    if (index > 1) {
+        const Volume& volume = volumes[static_cast<std::size_t>(index - 1)];
+        return std::string(kVolumesFolder) + '/' + UTF8FromUTF16(volume.name) +
+               std::string(realPath.substr(volume.root.size()));
+    }
+    const std::string folder = CanonicalVolumesFolder();
+    if (!folder.empty() && folder != "/" && IsWithin(realPath, folder))
+        return std::string(kVolumesFolder) + std::string(realPath.substr(folder.size()));
+    return std::string(realPath);
 }
 
 }  // namespace host

@@ -66,7 +66,10 @@ TEST_F(VolumesTest, ListsBootVolumeFirstThenFoldersByName) {
 TEST_F(VolumesTest, MapsPlatformVolumePathsToRealFolders) {
     EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/work/Jobs"), fTemp.Path("Volumes/Work/Jobs"));
     EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/Disk/usr"), "/usr");
-    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/Nowhere/x"), "/Volumes/Nowhere/x");
+    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes"), fTemp.Path("Volumes"));
+    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/not a volume.txt"), fTemp.Path("Volumes/not a volume.txt"));
+    EXPECT_EQ(host::PlatformPathToRealPath("/VolumesX/a"), "/VolumesX/a");
+    EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Volumes")), "/Volumes");
     EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Volumes/Work/Jobs")), "/Volumes/Work/Jobs");
     EXPECT_EQ(host::RealPathToPlatformPath("/usr/lib"), "/usr/lib");
     EXPECT_EQ(PathOf(RefTo("/Volumes/Work/Jobs")), "/Volumes/Work/Jobs");
