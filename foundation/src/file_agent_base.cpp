@@ -16,16 +16,12 @@ int8 PermissionOf(uint32 mode) {
 
 }  // namespace
 
-OSErr ZqFileAgentBase::OpenFork(const FSRef& ref, uint32 mode, int32 retries) {
+OSErr ZqFileAgentBase::Open(const ZqFileSpec& spec, uint32 mode, int32 retries) {
     Close();
-    HFSUniStr255 forkName{};
-    fLastError = FSGetDataForkName(&forkName);
-    if (fLastError != noErr)
-        return fLastError;
     const int8 permission = PermissionOf(mode);
     FSIORefNum fork = 0;
     for (;;) {
-        fLastError = FSOpenFork(&ref, forkName.length, forkName.unicode, permission, &fork);
+        fLastError = spec.OpenDataFork(permission, &fork);
         if ((fLastError != opWrErr && fLastError != permErr) || retries <= 0)
             break;
         --retries;

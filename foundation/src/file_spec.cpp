@@ -130,7 +130,8 @@ std::vector<PathComponent> SplitPath(Units text, bool posixStyle) {
 void ZqFileSpec::SetItem(const FSRef& folder, const UTF16TextChar* name, int32 length) {
     const FSRef copy = folder;  // the folder may be our own
     const int32 count = std::clamp(length, 0, kMaxNameLength);
-    std::memmove(fLeaf, name, static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
+    if (count > 0)
+        std::memmove(fLeaf, name, static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
     std::fill(fLeaf + count, fLeaf + kMaxNameLength, u'\0');
     fFolder = copy;
     fLeafLength = static_cast<uint16>(count);

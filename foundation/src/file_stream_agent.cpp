@@ -4,16 +4,22 @@ ZqFileStreamAgent::ZqFileStreamAgent(ZqTextEncoding encoding) : ZqStreamAgent(en
 
 ZqFileStreamAgent::~ZqFileStreamAgent() { FlushPutArea(); }
 
-OSErr ZqFileStreamAgent::OpenFork(const FSRef& ref, uint32 mode, int32 retries) {
+OSErr ZqFileStreamAgent::Open(const ZqFile& file, uint32 mode, int32 retries) {
     FlushPutArea();
     RestartAreas(0);
-    ZqFileAgentBase::OpenFork(ref, mode, retries);
+    fFile.CopyFrom(file);
+    ZqFileAgentBase::Open(file.GetSpec(), mode, retries);
     if (fOpen) {
         int64 position = 0;
         if (FSGetForkPosition(fFork, &position) == noErr)
             fBufferPosition = position;
     }
     return fLastError;
+}
+
+void ZqFileStreamAgent::GetName(U16String& name) const {
+    if (!fFile.GetSpec().GetPath(name, true))
+        name.clear();
 }
 
 void ZqFileStreamAgent::RestartAreas(int64 bufferPosition) {

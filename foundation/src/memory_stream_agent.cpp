@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/zq_file.h"
+
 namespace {
 
 uint8* Mutable(const void* bytes) { return static_cast<uint8*>(const_cast<void*>(bytes)); }
@@ -38,6 +40,8 @@ void ZqMemoryStreamAgent::SetRange(const void* begin, const void* end) {
     uint8* last = Mutable(end);
     SetGetArea(first, first + std::min<int64>(offset, last - first), last);
 }
+
+void ZqMemoryStreamAgent::GetFile(ZqFile& file) const { file.Clear(); }
 
 int32 ZqMemoryStreamAgent::Underflow() { return GetCurrent() < GetEnd() ? *GetCurrent() : -1; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/zq_file.h"
 #include "host/file_manager.h"
 #include "host/files.h"
 
@@ -43,6 +44,12 @@ void ZqPMStreamStreamAgent::GetName(U16String& name) const {
     PMString leaf;
     if (data && FileUtils::GetFileName(data->GetFile(), leaf))
         name = U16FromPMString(leaf);
+}
+
+void ZqPMStreamStreamAgent::GetFile(ZqFile& file) const {
+    file.Clear();
+    if (const IFileStreamData* data = fStream ? fStream->QueryFileStreamData() : nullptr)
+        file.SetFromAFile(data->GetFile());
 }
 
 bool ZqPMStreamStreamAgent::FlushPutArea() { return PutCurrent() == PutBegin() || Overflow(-1) != -1; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/stream_agent.h"
+#include "foundation/zq_file.h"
 
 class ChunkedAgent : public ZqStreamAgent {
 public:
@@ -16,6 +17,7 @@ public:
     }
 
     void GetName(U16String& name) const override { name.clear(); }
+    void GetFile(ZqFile& file) const override { file.Clear(); }
     int32 Overflow(int32) override { return -1; }
     int32 Underflow() override {
         if (GetCurrent() < GetEnd())

@@ -16,10 +16,11 @@ using host::testing::FileOperation;
 
 class FileStreamAgentTest : public ::testing::Test {
 protected:
-    FSRef RefOf(const std::string& path) {
-        FSRef ref{};
-        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr);
-        return ref;
+    static ZqFile FileOf(const std::string& path) {
+        ZqFile file;
+        const U16String text = U16FromUTF8(path.data(), static_cast<int32>(path.size()));
+        EXPECT_EQ(file.SetPath(text.data(), static_cast<int32>(text.size())), noErr);
+        return file;
     }
     std::string Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -42,9 +43,9 @@ std::string Pattern(std::size_t size) {
 
 TEST_F(FileStreamAgentTest, ReadsInBlocksAndReportsTheEnd) {
     const std::string bytes = Pattern(512);
-    const FSRef ref = RefOf(fFolder.MakeFile("exact.txt", bytes));
+    const ZqFile file = FileOf(fFolder.MakeFile("exact.txt", bytes));
     ZqFileStreamAgent agent(kZqEncodingUTF8);
-    ASSERT_EQ(agent.OpenFork(ref, ZqFileAgentBase::kRead, 0), noErr);
+    ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
     EXPECT_EQ(agent.Underflow(), 'a');
     char buffer[600];
     EXPECT_EQ(agent.Read(buffer, 512), 512);
@@ -56,9 +57,9 @@ TEST_F(FileStreamAgentTest, ReadsInBlocksAndReportsTheEnd) {
 
 TEST_F(FileStreamAgentTest, SeeksWithinTheBufferAndAcrossIt) {
     const std::string bytes = Pattern(2000);
-    const FSRef ref = RefOf(fFolder.MakeFile("long.txt", bytes));
+    const ZqFile file = FileOf(fFolder.MakeFile("long.txt", bytes));
     ZqFileStreamAgent agent(kZqEncodingUTF8);
-    ASSERT_EQ(agent.OpenFork(ref, ZqFileAgentBase::kRead, 0), noErr);
+    ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
     char buffer[700];
     ASSERT_EQ(agent.Read(buffer, 700), 700);
     EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromCurrent, 1), 700);
@@ -83,7 +84,7 @@ TEST_F(FileStreamAgentTest, WritesWhenThePutAreaIsFull) {
     const std::string bytes = Pattern(1100);
     {
         ZqFileStreamAgent agent(kZqEncodingUTF8);
-        ASSERT_EQ(agent.OpenFork(RefOf(path), ZqFileAgentBase::kWrite, 0), noErr);
+        ASSERT_EQ(agent.Open(FileOf(path), ZqFileAgentBase::kWrite, 0), noErr);
         EXPECT_EQ(Contents(path), "");  // a write-only open empties the file
         EXPECT_EQ(agent.Write(bytes.data(), 511), 511);
         EXPECT_EQ(Contents(path), "");
@@ -101,7 +102,7 @@ TEST_F(FileStreamAgentTest, WritesWhenThePutAreaIsFull) {
 TEST_F(FileStreamAgentTest, AppendsAndReportsWriteFailures) {
     const std::string path = fFolder.MakeFile("log.txt", "one\n");
     ZqFileStreamAgent agent(kZqEncodingUTF8);
-    ASSERT_EQ(agent.OpenFork(RefOf(path), ZqFileAgentBase::kWrite | ZqFileAgentBase::kAppend, 0), noErr);
+    ASSERT_EQ(agent.Open(FileOf(path), ZqFileAgentBase::kWrite | ZqFileAgentBase::kAppend, 0), noErr);
     EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromCurrent, 2), 4);
     ZqStream stream(&agent, 0);
     stream.Write("two\n", 4);
@@ -118,7 +119,7 @@ TEST_F(FileStreamAgentTest, AppendsAndReportsWriteFailures) {
 
     // Writing through a read-only fork fails.
     ZqFileStreamAgent reader(kZqEncodingUTF8);
-    ASSERT_EQ(reader.OpenFork(RefOf(path), ZqFileAgentBase::kRead, 0), noErr);
+    ASSERT_EQ(reader.Open(FileOf(path), ZqFileAgentBase::kRead, 0), noErr);
     EXPECT_EQ(reader.Overflow('y'), -1);
     EXPECT_EQ(reader.GetLastError(), wrPermErr);
 }
@@ -126,10 +127,10 @@ TEST_F(FileStreamAgentTest, AppendsAndReportsWriteFailures) {
 TEST_F(FileStreamAgentTest, OpenRetriesOnceASecond) {
     const std::string path = fFolder.MakeFile("busy.txt", "x");
     ZqFileStreamAgent writer(kZqEncodingUTF8);
-    ASSERT_EQ(writer.OpenFork(RefOf(path), ZqFileAgentBase::kRead | ZqFileAgentBase::kWrite, 0), noErr);
+    ASSERT_EQ(writer.Open(FileOf(path), ZqFileAgentBase::kRead | ZqFileAgentBase::kWrite, 0), noErr);
     ZqFileStreamAgent second(kZqEncodingUTF8);
     const int64 before = host::GetClock().CurrentTicks();
-    EXPECT_EQ(second.OpenFork(RefOf(path), ZqFileAgentBase::kWriteAppend, 3), opWrErr);
+    EXPECT_EQ(second.Open(FileOf(path), ZqFileAgentBase::kWriteAppend, 3), opWrErr);
     EXPECT_EQ(host::GetClock().CurrentTicks() - before, 3 * 10000000);
     EXPECT_FALSE(second.IsOpen());
     EXPECT_EQ(second.Underflow(), -1);
@@ -145,9 +146,9 @@ TEST_F(FileStreamAgentTest, TextStreamReadsAcrossBlocks) {
     for (int i = 0; i < 254; ++i)
         bytes += std::string("a\0", 2);
     bytes += std::string("\x3D\xD8\x00\xDE\r\0\n\0b\0", 10);
-    const FSRef ref = RefOf(fFolder.MakeFile("wide.txt", bytes));
+    const ZqFile file = FileOf(fFolder.MakeFile("wide.txt", bytes));
     ZqFileStreamAgent agent(kZqEncodingMacRoman);
-    ASSERT_EQ(agent.OpenFork(ref, ZqFileAgentBase::kRead, 0), noErr);
+    ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
     ZqTextStream stream(&agent, 1);
     for (int i = 0; i < 254; ++i)
         ASSERT_EQ(stream.GetChar(), 'a');
@@ -157,4 +158,21 @@ TEST_F(FileStreamAgentTest, TextStreamReadsAcrossBlocks) {
     EXPECT_EQ(stream.GetChar(), '\r');
     EXPECT_EQ(stream.GetChar(), 'b');
     EXPECT_EQ(stream.GetChar(), -1);
+}
+
+TEST_F(FileStreamAgentTest, NamesItsFileOpenOrNot) {
+    const std::string path = fFolder.Path("missing.txt");
+    ZqFileStreamAgent agent(kZqEncodingUTF8);
+    ZqFile missing;
+    const U16String text = U16FromUTF8(path.data(), static_cast<int32>(path.size()));
+    missing.SetPath(text.data(), static_cast<int32>(text.size()));
+    EXPECT_EQ(agent.Open(missing, ZqFileAgentBase::kRead, 2), fnfErr);
+    U16String name;
+    agent.GetName(name);
+    EXPECT_EQ(name, text);
+    ZqFile copy;
+    agent.GetFile(copy);
+    U16String copyPath;
+    ASSERT_TRUE(copy.GetSpec().GetPath(copyPath, true));
+    EXPECT_EQ(copyPath, text);
 }

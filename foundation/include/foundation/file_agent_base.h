@@ -1,6 +1,7 @@
 #pragma once
 // An open data fork and the last File Manager error met on it.
 
+#include "foundation/file_spec.h"
 #include "host/file_manager.h"
 
 class ZqFileAgentBase {
@@ -13,11 +14,11 @@ public:
     ZqFileAgentBase& operator=(const ZqFileAgentBase&) = delete;
     ~ZqFileAgentBase() { Close(); }
 
-    // Opens the item's data fork for reading, writing or both as the mode bits say, retrying
+    // Opens the file's data fork for reading, writing or both as the mode bits say, retrying
     // once a second, `retries` times, while another opener holds it (-49) or access is denied
     // (-54). A write-only open empties the fork; an appending one starts at its end. The error,
     // 0 when open, stays as the last error.
-    OSErr OpenFork(const FSRef& ref, uint32 mode, int32 retries);
+    OSErr Open(const ZqFileSpec& spec, uint32 mode, int32 retries);
     // Closes the fork when one is open; the close's result becomes the last error.
     OSErr Close();
     // Positions the fork from the start (origin 0), its current position (1) or its end (2).

@@ -3,6 +3,7 @@
 
 #include "foundation/file_agent_base.h"
 #include "foundation/stream_agent.h"
+#include "foundation/zq_file.h"
 
 class ZqFileStreamAgent : public ZqStreamAgent, public ZqFileAgentBase {
 public:
@@ -12,9 +13,13 @@ public:
     // Writes out what the put area still holds, then closes the fork.
     ~ZqFileStreamAgent() override;
 
-    // Opens the item's data fork (see ZqFileAgentBase::OpenFork); the last error tells whether
-    // it opened.
-    OSErr OpenFork(const FSRef& ref, uint32 mode, int32 retries);
+    // Opens the file's data fork (see ZqFileAgentBase::Open) and keeps the file, opened or not;
+    // the last error tells whether it opened.
+    OSErr Open(const ZqFile& file, uint32 mode, int32 retries);
+
+    // The file's POSIX path.
+    void GetName(U16String& name) const override;
+    void GetFile(ZqFile& file) const override { file.CopyFrom(fFile); }
 
     int32 Overflow(int32 byte) override;
     int32 Underflow() override;
@@ -30,4 +35,5 @@ private:
 
     int64 fBufferPosition = 0;  // fork position of the buffer's first byte
     uint8 fBuffer[kBufferSize];
+    ZqFile fFile;
 };

@@ -11,6 +11,7 @@ public:
     ZqMemoryStreamAgent(const void* begin, const void* end, ZqTextEncoding encoding);
 
     void GetName(U16String& name) const override { name.clear(); }
+    void GetFile(ZqFile& file) const override;
     int32 Overflow(int32) override { return -1; }
     int32 Underflow() override;
     // With kGetPosition the get position moves (and with kPutPosition too the put position, to

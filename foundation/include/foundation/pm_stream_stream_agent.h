@@ -18,6 +18,8 @@ public:
 
     // The leaf name of the file behind the stream; empty when there is none.
     void GetName(U16String& name) const override;
+    // The file behind the stream; cleared when there is none.
+    void GetFile(ZqFile& file) const override;
     int32 Overflow(int32 byte) override;
     int32 Underflow() override;
     int64 Seek(int64 offset, uint16 origin, int32 which) override;

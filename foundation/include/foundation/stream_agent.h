@@ -7,6 +7,8 @@
 #include "foundation/u16_string.h"
 #include "host/ids.h"
 
+class ZqFile;
+
 class ZqStreamAgent {
 public:
     // Seek origins and the positions a seek moves.
@@ -20,6 +22,8 @@ public:
 
     // The name of the source (empty for memory).
     virtual void GetName(U16String& name) const = 0;
+    // The source as a file (cleared for memory).
+    virtual void GetFile(ZqFile& file) const = 0;
     // Whether a text stream may switch this agent to the encoding; true unless a kind says no.
     virtual bool AcceptsEncoding(ZqTextEncoding encoding, bool detect);
     // Writes the put area, plus the byte unless it is -1, and empties the area. The byte (0 for
