@@ -46,6 +46,21 @@ ZqDelimitedTextStream::ZqDelimitedTextStream(std::unique_ptr<ZqTextStream> text,
                                              const ZqDelimitedTextOptions& options)
     : fText(std::move(text)), fOptions(options) {}
 
+void ZqDelimitedTextStream::UpdateAsciiClasses() {
+    const ZqDelimitedTextOptions& made = fClassifiedOptions;
+    if (fClassified && made.fieldSeparator == fOptions.fieldSeparator && made.subfieldSeparator == fOptions.subfieldSeparator &&
+        made.recordSeparator == fOptions.recordSeparator && made.quote == fOptions.quote)
+        return;
+    fClassifiedOptions = fOptions;
+    fClassified = true;
+    for (int32 c = 0; c < 128; ++c) {
+        const bool printable = c >= 32 && c != 127;
+        fAsciiEnds[c] = EndAt(c);
+        fPlainContent[c] = printable && fAsciiEnds[c] == SubfieldEnd::kInput;
+        fQuotedContent[c] = printable && c != fOptions.quote;
+    }
+}
+
 // The content rules shared by plain and quoted sub-fields: noncharacters and most controls are
 // dropped, BEL and TAB kept, and CR, LF and VT replaced as the options say.
 void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const {
@@ -80,6 +95,17 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::EndAt(int32 c) const {
 
 ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadPlain(U16String& field, int32 c) {
     for (; c != -1; c = fText->GetChar()) {
+        if (c < 128) {
+            if (fPlainContent[c]) {
+                field.push_back(static_cast<UTF16TextChar>(c));
+                fText->TakeAsciiRun(fPlainContent, field);
+                continue;
+            }
+            if (fAsciiEnds[c] != SubfieldEnd::kInput)
+                return fAsciiEnds[c];
+            StoreContent(field, c);
+            continue;
+        }
         const SubfieldEnd end = EndAt(c);
         if (end != SubfieldEnd::kInput)
             return end;
@@ -92,7 +118,12 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadQuoted(U16String& 
     const int32 quote = fOptions.quote;
     for (int32 c = fText->GetChar(); c != -1; c = fText->GetChar()) {
         if (c != quote) {
-            StoreContent(field, c);
+            if (c < 128 && fQuotedContent[c]) {
+                field.push_back(static_cast<UTF16TextChar>(c));
+                fText->TakeAsciiRun(fQuotedContent, field);
+            } else {
+                StoreContent(field, c);
+            }
             continue;
         }
         const int32 next = fText->GetChar();
@@ -120,6 +151,7 @@ void ZqDelimitedTextStream::ReadField(U16String& field) {
     fEndOfRecord = false;
     if (!fText || fText->GetState() != ZqStream::kGood)
         return;
+    UpdateAsciiClasses();
     for (;;) {
         const int32 first = fText->GetChar();
         if (first == -1)

@@ -1,5 +1,7 @@
 #include "foundation/text_stream.h"
 
+#include <cassert>
+
 #include "foundation/char_tables.h"
 #include "foundation/unicode_codec.h"
 
@@ -272,6 +274,28 @@ bool ZqTextStream::TakeLineFeed() {
         Take();
     }
     return true;
+}
+
+int32 ZqTextStream::TakeAsciiRun(const bool (&accept)[256], U16String& out) {
+    assert(!accept[kCR] && !accept[kLF] && !accept[0x80] && !accept[0xFF]);
+    if (!IsFastPathOpen())
+        return 0;
+    const uint8* const begin = fAgent->GetBuffered();
+    const uint8* const end = begin + fAgent->GetBufferedCount();
+    const uint8* p = begin;
+    while (p < end && accept[*p])
+        ++p;
+    const int64 count = p - begin;
+    if (count == 0)
+        return 0;
+    const std::size_t size = out.size();
+    out.resize(size + static_cast<std::size_t>(count));
+    UTF16TextChar* const units = out.data() + size;
+    for (int64 i = 0; i < count; ++i)
+        units[i] = begin[i];
+    fAgent->Skip(count);
+    fLastCharBytes = 1;
+    return static_cast<int32>(count);
 }
 
 void ZqTextStream::UngetChar() {

@@ -234,3 +234,25 @@ TEST(TextStream, TellFollowsTheCharactersAndFailsAtTheEnd) {
     EXPECT_EQ(stream.GetChar(), -1);
     EXPECT_EQ(stream.Tell(), -1);
 }
+
+TEST(TextStream, TakeAsciiRunStopsAtTheFirstOtherByteAndTheBufferEnd) {
+    bool letters[256] = {};
+    for (int c = 'a'; c <= 'z'; ++c)
+        letters[c] = true;
+    ChunkedAgent agent("abcdef,gh\xC3\xA9", 4, kZqEncodingUTF8);
+    ZqTextStream stream(&agent, 1);
+    U16String out;
+    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 0);  // the mark detection is still armed
+    EXPECT_EQ(stream.GetChar(), 'a');
+    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 3);  // up to the end of the first chunk
+    EXPECT_EQ(stream.GetChar(), 'e');
+    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 1);
+    EXPECT_EQ(out, U16String(u"bcdf"));
+    stream.UngetChar();
+    EXPECT_EQ(stream.GetChar(), 'f');
+    EXPECT_EQ(stream.GetChar(), ',');
+    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 1);
+    EXPECT_EQ(stream.GetChar(), 'h');
+    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 0);  // é needs decoding
+    EXPECT_EQ(stream.GetChar(), 0xE9);
+}

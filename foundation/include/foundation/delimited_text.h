@@ -43,7 +43,11 @@ public:
     ZqDelimitedTextOptions& GetOptions() { return fOptions; }
 
 private:
-    enum class SubfieldEnd { kSubfield, kField, kRecord, kInput };
+    // What ends a sub-field; kInput also stands for "nothing ends it here".
+    enum class SubfieldEnd : uint8 { kSubfield, kField, kRecord, kInput };
+
+    // Fills the ASCII tables from the options when they changed since they were made.
+    void UpdateAsciiClasses();
 
     SubfieldEnd ReadPlain(U16String& field, int32 c);
     SubfieldEnd ReadQuoted(U16String& field);
@@ -53,4 +57,11 @@ private:
     std::unique_ptr<ZqTextStream> fText;
     ZqDelimitedTextOptions fOptions;
     bool fEndOfRecord = false;
+    // What ASCII characters do, from the options: what each ends in a plain sub-field, and
+    // which are stored as they are in plain and in quoted sub-fields.
+    ZqDelimitedTextOptions fClassifiedOptions;
+    bool fClassified = false;
+    SubfieldEnd fAsciiEnds[128];
+    bool fPlainContent[256] = {};  // bytes from 0x80 are never plain ASCII content
+    bool fQuotedContent[256] = {};
 };

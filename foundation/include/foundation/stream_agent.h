@@ -62,6 +62,10 @@ public:
     // The next buffered byte without a call, -1 when the get area is empty; Skip takes it.
     int32 BufferedByte() const { return fGetCurrent < fGetEnd ? *fGetCurrent : -1; }
     void Skip() { ++fGetCurrent; }
+    // The unread bytes of the get area, for readers that take a run of them at once.
+    const uint8* GetBuffered() const { return fGetCurrent; }
+    int64 GetBufferedCount() const { return fGetEnd - fGetCurrent; }
+    void Skip(int64 count) { fGetCurrent += count; }
     // Steps the get position back over `count` bytes, seeking when they are no longer in the
     // get area. False when the seek fails.
     bool StepBack(int32 count);

@@ -5,6 +5,7 @@
 // U+FFFD and counts it, and folds line ends.
 
 #include "foundation/byte_stream.h"
+#include "foundation/u16_string.h"
 
 class ZqTextStream : public ZqStream {
 public:
@@ -16,6 +17,11 @@ public:
 
     // The next code point, or -1 at the end of input and once the stream failed or went bad.
     int32 GetChar();
+    // Appends the characters ahead whose bytes `accept` marks, while they are in the agent's
+    // buffer and need no decoding, as that many GetChar calls would. `accept` marks only ASCII
+    // characters other than CR and LF, which may fold. Stops before the first other byte;
+    // answers the count taken.
+    int32 TakeAsciiRun(const bool (&accept)[256], U16String& out);
     // Moves back to where the last GetChar started.
     void UngetChar();
     // Switches the encoding, unless the agent refuses it or a settled encoding would change
