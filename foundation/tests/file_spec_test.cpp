@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string UTF8(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text)
-        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return bytes;
-}
-
 OSErr SetSpec(ZqFileSpec& spec, std::u16string_view text, const ZqFileSpec* base = nullptr, bool posixOnly = false) {
     return spec.SetFromPath(text.data(), static_cast<int32>(text.size()), base, posixOnly);
 }
@@ -36,7 +29,7 @@ class FileSpecTest : public FileFixture {
 protected:
     ZqFileSpec SpecOf(std::u16string_view text) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, text), noErr) << UTF8(text);
+        EXPECT_EQ(SetSpec(spec, text), noErr) << ASCIIOf(text);
         return spec;
     }
 };
@@ -56,8 +49,8 @@ TEST_F(FileSpecTest, ColonPathsStartAtTheVolumeNamedFirst) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text), c.result) << UTF8(c.text);
-        EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text), c.result) << ASCIIOf(c.text);
+        EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
     }
 }
 
@@ -69,7 +62,7 @@ TEST_F(FileSpecTest, VolumeNamesMustMatchWhole) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text), c.result) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text), c.result) << ASCIIOf(c.text);
     }
 }
 
@@ -92,9 +85,9 @@ TEST_F(FileSpecTest, RelativePathsWalkFromTheBase) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text, c.base), c.result) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text, c.base), c.result) << ASCIIOf(c.text);
         if (!c.path.empty()) {
-            EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+            EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
         }
     }
     ZqFileSpec missingBase;
@@ -154,8 +147,8 @@ TEST_F(FileSpecTest, FollowsAliasesOfFolders) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text, &base), c.result) << UTF8(c.text);
-        EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text, &base), c.result) << ASCIIOf(c.text);
+        EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
     }
 
     ZqFileSpec spec;
