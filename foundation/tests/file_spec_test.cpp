@@ -4,6 +4,7 @@
 
 #include "file_fixture.h"
 #include "foundation/file_spec.h"
+#include "foundation/path_text.h"
 #include "foundation/zq_file.h"
 #include "host/testing/faults.h"
 
@@ -63,6 +64,19 @@ TEST_F(FileSpecTest, VolumeNamesMustMatchWhole) {
     for (const auto& c : cases) {
         ZqFileSpec spec;
         EXPECT_EQ(SetSpec(spec, c.text), c.result) << ASCIIOf(c.text);
+    }
+}
+
+TEST_F(FileSpecTest, WindowsPathsFindTheirDriveOrShareAsAVolume) {
+    fTemp.MakeFile("Volumes/C/Data/x.txt");
+    fTemp.MakeFile("Volumes/share/dir/y.txt");
+    for (const U16String& text : {U16String(u"C:\\Data\\x.txt"), U16String(u"\\\\server\\share\\dir\\y.txt")}) {
+        U16String path = text;
+        ASSERT_TRUE(ConvertWindowsPath(path)) << ASCIIOf(text);
+        ZqFileSpec spec;
+        EXPECT_EQ(SetSpec(spec, path), noErr) << ASCIIOf(path);
+        EXPECT_TRUE(spec.Exists()) << ASCIIOf(path);
+        EXPECT_EQ(PathOf(spec), path);
     }
 }
 
