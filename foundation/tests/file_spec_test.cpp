@@ -123,6 +123,7 @@ TEST_F(FileSpecTest, MissingItemsAndBadNames) {
     EXPECT_EQ(SetSpec(spec, RealU16("missing/new.txt")), dirNFErr);
     EXPECT_EQ(SetSpec(spec, RealU16("Jobs/") + U16String(256, u'n')), bdNamErr);
     EXPECT_EQ(SetSpec(spec, u"", nullptr, true), nsvErr);
+    EXPECT_EQ(SetSpec(spec, RealU16("Jobs") + U16String(u"\0/x", 3)), bdNamErr);
 
     const ZqFileSpec unset;
     EXPECT_FALSE(unset.IsSet());
