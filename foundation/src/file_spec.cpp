@@ -233,7 +233,7 @@ OSErr ZqFileSpec::AppendPath(const UTF16TextChar* text, int32 length, bool posix
             continue;
         }
         const Units name = component.text;
-        if (name.size() > static_cast<std::size_t>(kMaxNameLength))
+        if (name.size() > static_cast<std::size_t>(kMaxNameLength) || name.find(u'\0') != Units::npos)
             return bdNamErr;
         FSRef item{};
         if (posixStyle) {

@@ -12,6 +12,14 @@
 #include "host/testing/temp_folder.h"
 #include "host/volumes.h"
 
+// A text for failure messages: ASCII as it is, anything else as '?'.
+inline std::string ASCIIOf(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text)
+        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return bytes;
+}
+
 class FileFixture : public ::testing::Test {
 protected:
     void SetUp() override {

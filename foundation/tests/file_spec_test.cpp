@@ -4,17 +4,11 @@
 
 #include "file_fixture.h"
 #include "foundation/file_spec.h"
+#include "foundation/path_text.h"
 #include "foundation/zq_file.h"
 #include "host/testing/faults.h"
 
 namespace {
-
-std::string UTF8(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text)
-        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return bytes;
-}
 
 OSErr SetSpec(ZqFileSpec& spec, std::u16string_view text, const ZqFileSpec* base = nullptr, bool posixOnly = false) {
     return spec.SetFromPath(text.data(), static_cast<int32>(text.size()), base, posixOnly);
@@ -36,7 +30,7 @@ class FileSpecTest : public FileFixture {
 protected:
     ZqFileSpec SpecOf(std::u16string_view text) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, text), noErr) << UTF8(text);
+        EXPECT_EQ(SetSpec(spec, text), noErr) << ASCIIOf(text);
         return spec;
     }
 };
@@ -56,8 +50,8 @@ TEST_F(FileSpecTest, ColonPathsStartAtTheVolumeNamedFirst) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text), c.result) << UTF8(c.text);
-        EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text), c.result) << ASCIIOf(c.text);
+        EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
     }
 }
 
@@ -69,7 +63,20 @@ TEST_F(FileSpecTest, VolumeNamesMustMatchWhole) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text), c.result) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text), c.result) << ASCIIOf(c.text);
+    }
+}
+
+TEST_F(FileSpecTest, WindowsPathsFindTheirDriveOrShareAsAVolume) {
+    fTemp.MakeFile("Volumes/C/Data/x.txt");
+    fTemp.MakeFile("Volumes/share/dir/y.txt");
+    for (const U16String& text : {U16String(u"C:\\Data\\x.txt"), U16String(u"\\\\server\\share\\dir\\y.txt")}) {
+        U16String path = text;
+        ASSERT_TRUE(ConvertWindowsPath(path)) << ASCIIOf(text);
+        ZqFileSpec spec;
+        EXPECT_EQ(SetSpec(spec, path), noErr) << ASCIIOf(path);
+        EXPECT_TRUE(spec.Exists()) << ASCIIOf(path);
+        EXPECT_EQ(PathOf(spec), path);
     }
 }
 
@@ -92,9 +99,9 @@ TEST_F(FileSpecTest, RelativePathsWalkFromTheBase) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text, c.base), c.result) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text, c.base), c.result) << ASCIIOf(c.text);
         if (!c.path.empty()) {
-            EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+            EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
         }
     }
     ZqFileSpec missingBase;
@@ -116,6 +123,7 @@ TEST_F(FileSpecTest, MissingItemsAndBadNames) {
     EXPECT_EQ(SetSpec(spec, RealU16("missing/new.txt")), dirNFErr);
     EXPECT_EQ(SetSpec(spec, RealU16("Jobs/") + U16String(256, u'n')), bdNamErr);
     EXPECT_EQ(SetSpec(spec, u"", nullptr, true), nsvErr);
+    EXPECT_EQ(SetSpec(spec, RealU16("Jobs") + U16String(u"\0/x", 3)), bdNamErr);
 
     const ZqFileSpec unset;
     EXPECT_FALSE(unset.IsSet());
@@ -154,8 +162,8 @@ TEST_F(FileSpecTest, FollowsAliasesOfFolders) {
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
-        EXPECT_EQ(SetSpec(spec, c.text, &base), c.result) << UTF8(c.text);
-        EXPECT_EQ(PathOf(spec), c.path) << UTF8(c.text);
+        EXPECT_EQ(SetSpec(spec, c.text, &base), c.result) << ASCIIOf(c.text);
+        EXPECT_EQ(PathOf(spec), c.path) << ASCIIOf(c.text);
     }
 
     ZqFileSpec spec;

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string UTF8(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text)
-        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return bytes;
-}
-
 URI FromText(std::string_view text) {
     URI uri;
     uri.SetURI(std::string(text));
@@ -26,7 +19,7 @@ class FileURITest : public FileFixture {
 protected:
     ZqFile FileAt(const U16String& path) {
         ZqFile file;
-        EXPECT_EQ(file.SetPath(path.data(), static_cast<int32>(path.size())), noErr) << UTF8(path);
+        EXPECT_EQ(file.SetPath(path.data(), static_cast<int32>(path.size())), noErr) << ASCIIOf(path);
         return file;
     }
 
@@ -63,7 +56,7 @@ TEST_F(FileURITest, PathsOfEveryStyleBecomeFileURIs) {
         {u"logo.tif", true, nullptr, u"logo.tif/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PathFromText(c.text, c.trailingSlash, c.base), c.path) << UTF8(c.text);
+        EXPECT_EQ(PathFromText(c.text, c.trailingSlash, c.base), c.path) << ASCIIOf(c.text);
 
     URI uri;
     SetURIFromPath(uri, u"http://host/a b", 15, false, nullptr);

@@ -2,19 +2,13 @@
 
 #include <string>
 
+#include "file_fixture.h"
 #include "foundation/path_text.h"
 #include "foundation/url_text.h"
 
 namespace {
 
 int32 Length(std::u16string_view text) { return static_cast<int32>(text.size()); }
-
-std::string UTF8(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text)
-        bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return bytes;
-}
 
 }  // namespace
 
@@ -28,8 +22,8 @@ TEST(IsPOSIXStylePath, TellsPOSIXFromColonPaths) {
     };
     for (const auto& c : cases) {
         bool hasColon = !c.hasColon;
-        EXPECT_EQ(IsPOSIXStylePath(c.text.data(), Length(c.text), &hasColon), c.posix) << UTF8(c.text);
-        EXPECT_EQ(hasColon, c.hasColon) << UTF8(c.text);
+        EXPECT_EQ(IsPOSIXStylePath(c.text.data(), Length(c.text), &hasColon), c.posix) << ASCIIOf(c.text);
+        EXPECT_EQ(hasColon, c.hasColon) << ASCIIOf(c.text);
     }
     EXPECT_FALSE(IsPOSIXStylePath(nullptr, 3, nullptr));
 }
@@ -41,7 +35,7 @@ TEST(IsRelativePath, FollowsTheStyleOfThePath) {
         {u":a:b", true},  {u"data.txt", true},    {u"", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsRelativePath(c.text.data(), Length(c.text)), c.relative) << UTF8(c.text);
+        EXPECT_EQ(IsRelativePath(c.text.data(), Length(c.text)), c.relative) << ASCIIOf(c.text);
     EXPECT_TRUE(IsRelativePath(nullptr, 0));
 }
 
@@ -60,7 +54,7 @@ TEST(JoinPaths, JoinsWithOneSeparatorOfTheBasesStyle) {
     for (const auto& c : cases) {
         U16String joined = u"old";
         JoinPaths(joined, c.base.data(), Length(c.base), c.relative.data(), Length(c.relative));
-        EXPECT_EQ(std::u16string_view(joined), c.joined) << UTF8(c.base) << " + " << UTF8(c.relative);
+        EXPECT_EQ(std::u16string_view(joined), c.joined) << ASCIIOf(c.base) << " + " << ASCIIOf(c.relative);
     }
 }
 
@@ -90,8 +84,8 @@ TEST(ConvertWindowsPath, TurnsDrivesAndSharesIntoVolumes) {
     };
     for (const auto& c : cases) {
         U16String path(c.text);
-        EXPECT_EQ(ConvertWindowsPath(path), c.converted) << UTF8(c.text);
-        EXPECT_EQ(std::u16string_view(path), c.result) << UTF8(c.text);
+        EXPECT_EQ(ConvertWindowsPath(path), c.converted) << ASCIIOf(c.text);
+        EXPECT_EQ(std::u16string_view(path), c.result) << ASCIIOf(c.text);
     }
 }
 
@@ -104,7 +98,7 @@ TEST(IsURLText, NeedsASchemeAndAURLShape) {
         {u"C:\\Data", false},    {u"abc", false},        {u"x:a:b/c", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsURLText(c.text.data(), Length(c.text)), c.url) << UTF8(c.text);
+        EXPECT_EQ(IsURLText(c.text.data(), Length(c.text)), c.url) << ASCIIOf(c.text);
     EXPECT_FALSE(IsURLText(nullptr, 10));
 }
 
@@ -126,7 +120,7 @@ TEST(DecodePercentEscapes, DecodesUTF8RunsElseLatin1AndDropsIgnorables) {
     for (const auto& c : cases) {
         adobe::afl::AString decoded(u"old");
         DecodePercentEscapes(decoded, c.text.data(), Length(c.text));
-        EXPECT_EQ(decoded.View(), c.decoded) << UTF8(c.text);
+        EXPECT_EQ(decoded.View(), c.decoded) << ASCIIOf(c.text);
     }
 }
 
@@ -138,5 +132,5 @@ TEST(GetFileTypeOfPath, ReadsTheTypeFromTheExtension) {
         {u"noext", 0},         {u"", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetFileTypeOfPath(c.text.data(), Length(c.text)), c.type) << UTF8(c.text);
+        EXPECT_EQ(GetFileTypeOfPath(c.text.data(), Length(c.text)), c.type) << ASCIIOf(c.text);
 }

@@ -81,7 +81,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parent, UniCharCount nameLength, const Uni
     if (!name || nameLength == 0 || nameLength > 255)
         return bdNamErr;
     const std::u16string_view hfsName(name, nameLength);
-    if (hfsName.find(u':') != std::u16string_view::npos)
+    if (hfsName.find_first_of(std::u16string_view(u":\0", 2)) != std::u16string_view::npos)
         return bdNamErr;
     const std::string diskName = DiskNameOfHFSName(hfsName);
     if (diskName == "." || diskName == "..")

@@ -123,7 +123,7 @@ TEST(FileManager, MakesReferencesAndAnswersErrorNumbers) {
     struct Case { std::u16string name; OSErr expected; };
     const Case cases[] = {
         {u"file.txt", noErr}, {u"missing", fnfErr}, {u"", bdNamErr}, {u"a:b", bdNamErr},
-        {u"..", fnfErr},      {u".", fnfErr},
+        {u"..", fnfErr},      {u".", fnfErr},      {std::u16string(u"a\0b", 3), bdNamErr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FSMakeFSRefUnicode(&folder, c.name.size(), c.name.data(), 0, &item), c.expected);

@@ -78,7 +78,8 @@ constexpr TextEncoding kTextEncodingUnknown = 0xFFFF;
 // the way is missing.
 OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 // The item called `name` (HFS form) inside the folder `parent`, not following a symbolic
-// link in that last step. fnfErr when there is none; bdNamErr for an empty name or a ':'.
+// link in that last step. fnfErr when there is none; bdNamErr for an empty name or one
+// holding ':' or a zero unit.
 OSErr FSMakeFSRefUnicode(const FSRef* parent, UniCharCount nameLength, const UniChar* name,
                          TextEncoding textEncodingHint, FSRef* newRef);
 // The item's POSIX path as zero-terminated UTF-8. bdNamErr when it does not fit.

@@ -1,10 +1,15 @@
 #include "host/testing/reset.h"
 
 #include "host/core_foundation.h"
+#include "host/error_utils.h"
 #include "host/files.h"
 #include "host/folders.h"
+#include "host/testing/alerts.h"
+#include "host/testing/clock.h"
 #include "host/testing/faults.h"
 #include "host/testing/object_model.h"
+#include "host/testing/resources.h"
+#include "host/testing/threading.h"
 #include "host/volumes.h"
 
 namespace host::testing {
@@ -13,6 +18,10 @@ void ResetStandIn() {
     ClearAllocationFailure();
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
+    ClearThreadLocalValues();
+    ClearRecordedAlerts();
+    ClearInstalledResources();
+    UseVirtualClock();
     ResetObjectModel();
     ClearFileOperationFailures();
     SetBootVolumeName(u"Disk");

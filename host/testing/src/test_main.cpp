@@ -1,7 +1,8 @@
 // The main of every test program: pins ICU's default locale, so case mapping and
-// comparisons do not follow the machine, and switches every injected fault off after
-// each test, so no test leaks a failure into the next. A test that leaves host objects alive
-// after the reset (references it never let go) fails the program.
+// comparisons do not follow the machine, and puts the stand-in back before the first test and
+// after each one (no injected faults, the virtual clock at its start), so no test leaks into
+// the next. A test that leaves host objects alive after the reset (references it never let
+// go) fails the program.
 
 #include <cstdio>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     icu::Locale::setDefault(icu::Locale("en_US"), status);
     if (U_FAILURE(status))
         return 1;
+    host::testing::ResetStandIn();  // the first test starts as every later one does
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetHostAfterEachTest);
     const int result = RUN_ALL_TESTS();
