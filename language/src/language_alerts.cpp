@@ -1,5 +1,7 @@
 #include "language_alerts.h"
 
+#include "foundation/alert_handler.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -25,7 +27,7 @@ const char* const kLexicalMessages[] = {
 
 void PostLanguageInternalError(const char*) {}
 
-void PostLanguageWarning(const UTF16TextChar*, int32) {}
+void PostLanguageWarning(const UTF16TextChar* text, int32 length) { PostWarning(AlertText{text, length}); }
 
 int32 LoadLanguageString(UTF16TextChar* buffer, int32 capacity, int32 listID, int32 index) {
     const char* text = "";
