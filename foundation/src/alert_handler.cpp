@@ -1,9 +1,13 @@
 #include "foundation/alert_handler.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "foundation/pm_string_helpers.h"
+#include "foundation/resource_strings.h"
+#include "foundation/ustr.h"
 #include "host/alerts.h"
 #include "host/memory.h"
 #include "host/threading.h"
@@ -71,6 +75,29 @@ int32 PostWarning(const AlertText& text) {
     if (count < std::numeric_limits<int32>::max())
         gWarningCount.Set(reinterpret_cast<void*>(static_cast<std::uintptr_t>(count + 1)));
     return CurrentHandler().ShowWarning(text);
+}
+
+int32 PostErrorString(int16 listID, int32 index) {
+    UTF16TextChar text[kResourceStringCapacity];
+    const int32 length = GetResourceString(text, kResourceStringCapacity, listID, index);
+    return PostError(AlertText{text, length});
+}
+
+int32 PostWarningString(int16 listID, int32 index) {
+    UTF16TextChar text[kResourceStringCapacity];
+    const int32 length = GetResourceString(text, kResourceStringCapacity, listID, index);
+    return PostWarning(AlertText{text, length});
+}
+
+int32 PostInternalError(const char* routine) {
+    constexpr int32 kRoutineCapacity = 256;
+    UTF16TextChar name[kRoutineCapacity] = {};
+    if (routine) {
+        const std::size_t length = std::strlen(routine);
+        UStrSetMacRomanN(name, kRoutineCapacity, routine,
+                         static_cast<int32>(std::min<std::size_t>(length, kRoutineCapacity - 1)));
+    }
+    return CurrentHandler().ShowInternalError(AlertText{name, UStrLength(name)});
 }
 
 int32 GetWarningCount() { return static_cast<int32>(reinterpret_cast<std::uintptr_t>(gWarningCount.Get())); }

@@ -46,6 +46,13 @@ CZqAlertHandler* SetAlertHandler(CZqAlertHandler* handler);
 int32 PostError(const AlertText& text);
 // Counts one warning on the calling thread and returns the current handler's ShowWarning.
 int32 PostWarning(const AlertText& text);
+// The same for string `index` of the plug-in's string list `listID` (GetResourceString; an
+// empty text when the list has no such string).
+int32 PostErrorString(int16 listID, int32 index);
+int32 PostWarningString(int16 listID, int32 index);
+// The current handler's ShowInternalError of the routine's name, read as Mac Roman (its first
+// 255 bytes). Nothing is counted.
+int32 PostInternalError(const char* routine);
 
 // The warnings posted on the calling thread since its last reset.
 int32 GetWarningCount();
