@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/alert_handler.h"
 #include "language/lexer.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
@@ -12,6 +13,12 @@
 #include "language/token_code.h"
 
 namespace {
+
+// Keeps the reported errors from piling up in the host's alert recorder.
+class QuietAlertHandler final : public CZqAlertHandler {
+public:
+    int32 ShowError(const AlertText&) override { return -1; }
+};
 
 int32 LexUnits(const uint8_t* data, size_t size, ParseContext* context) {
     lexreset();
@@ -33,6 +40,8 @@ int32 LexUnits(const uint8_t* data, size_t size, ParseContext* context) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuietAlertHandler quiet;
+    SetAlertHandler(&quiet);
     if (meminit() != 0)
         return 0;
     nameinit();

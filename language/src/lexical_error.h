@@ -16,7 +16,7 @@ enum LexicalError : int32 {
     kLexNameTooLong = 8,
 };
 
-constexpr int32 kLexicalMessagesList = 21012;
+constexpr int16 kLexicalMessagesList = 21012;
 
 // Reports the error over the story range [position, position + length): the error's message,
 // then the suffix that suits count characters (none for 0). Answers -1.

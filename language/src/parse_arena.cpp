@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/alert_handler.h"
 #include "host/memory.h"
-#include "language_alerts.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ int32 meminit() {
 
 void* memalloc(std::size_t size) {
     if (size >= kLargestRequest) {
-        PostLanguageInternalError("memalloc");
+        PostInternalError("memalloc");
         return nullptr;
     }
     if (!gEntries)
@@ -127,7 +127,7 @@ void* memgrow(void* memory, std::size_t oldSize, std::size_t newSize) {
     if (oldSize >= newSize)
         return memory;
     if (newSize >= kLargestRequest) {
-        PostLanguageInternalError("memalloc");
+        PostInternalError("memalloc");
         return nullptr;
     }
     ArenaEntry* own = oldSize > kArenaBlockSize ? FindBlockOfItsOwn(memory) : nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "foundation/alert_handler.h"
 #include "language/parse_arena.h"
 #include "language/token_code.h"
-#include "language_alerts.h"
 
 namespace {
 
@@ -55,5 +55,5 @@ void parseReportError(ParseContext* context, int32 position, int32 length, const
                       int32 textLength) {
     if (context->errorSelection)
         context->errorSelection->SelectErrorRange(position, length);
-    PostLanguageWarning(text, textLength);
+    PostWarning(AlertText{text, textLength});
 }

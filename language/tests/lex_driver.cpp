@@ -1,11 +1,17 @@
 #include "lex_driver.h"
 
+#include "host/testing/resources.h"
 #include "language/lexer.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
 #include "language/token_code.h"
 
+void InstallLexicalMessages() {
+    host::testing::InstallStringList(21012, {"1", "2", "3", "4", "5", "6", "7", "8", " (9)", " (10)"});
+}
+
 LexDriver::LexDriver() {
+    InstallLexicalMessages();
     meminit();
     nameinit();
     lexkeywords();

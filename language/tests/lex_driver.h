@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "language/parse_context.h"
+#include "recording_alert_handler.h"
 
 struct LexedElement {
     int32 code;
@@ -24,6 +25,9 @@ struct ErrorRange {
     bool operator==(const ErrorRange&) const = default;
 };
 
+// The lexical messages as the driver installs them: "<n>" for error n, then " (9)" or " (10)".
+void InstallLexicalMessages();
+
 class LexDriver final : private IParseErrorSelection {
 public:
     LexDriver();
@@ -34,6 +38,7 @@ public:
     std::vector<LexedElement> Elements() const;
 
     std::vector<ErrorRange> errors;  // every range the lexer asked to select
+    RecordingAlertHandler alerts;
     ParseContext context{};
 
 private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/testing/faults.h"
+#include "host/testing/resources.h"
 #include "language/parse_arena.h"
 #include "language/token_code.h"
 #include "lex_driver.h"
@@ -163,32 +164,43 @@ TEST(Lexer, ABlockMayArriveInPieces) {
                            Token(0, 15, 1), Name(u"y", 20, 1), Token(0, 21, 1)}));
 }
 
-TEST(Lexer, ReportsEachErrorWithItsRange) {
+TEST(Lexer, ReportsEachErrorWithItsRangeAndMessage) {
     struct Case {
         std::u16string code;
         ErrorRange range;
+        std::u16string message;
         size_t elementsBefore;
     };
     const Case cases[] = {
-        {u"«3.5.1»", {4, 1}, 0},              // 1: second point
-        {u"«12ab»", {3, 1}, 0},               // 2: letter after a number
-        {u"«x 1_»", {4, 1}, 1},               // 2: underscore after a number
-        {u"«a.b»", {2, 1}, 0},                // 3: point in a name
-        {u"«put \"ab\u0007c\"»", {5, 3}, 1},  // 4: separator in a string
-        {u"«put \"abc»", {5, 4}, 1},          // 5: string open at the delimiter
-        {u"«\u201Cabc\"\r", {1, 5}, 0},       // 5: the straight quote does not close it
-        {u"«a #»", {3, 1}, 1},                // 7: number sign
-        {u"«a \u00AB»", {3, 1}, 1},           // 7: opening delimiter inside code
-        {u"«\u201D»", {1, 1}, 0},             // 7: closing curly quote outside a string
-        {u"«a\nb»", {2, 1}, 1},               // 7: forced line break
-        {u"«\U0001F600»", {1, 1}, 0},         // 7: each surrogate is invalid
+        {u"«3.5.1»", {4, 1}, u"1 (10)", 0},             // second point
+        {u"«12ab»", {3, 1}, u"2 (10)", 0},              // letter after a number
+        {u"«x 1_»", {4, 1}, u"2 (10)", 1},              // underscore after a number
+        {u"«a.b»", {2, 1}, u"3 (10)", 0},               // point in a name
+        {u"«put \"ab\u0007c\"»", {5, 3}, u"4 (9)", 1},  // separator in a string
+        {u"«put \"»", {5, 1}, u"5 (10)", 1},            // string open at the delimiter
+        {u"«put \"abc»", {5, 4}, u"5 (9)", 1},          //
+        {u"«\u201Cabc\"\r", {1, 5}, u"5 (9)", 0},       // the straight quote does not close it
+        {u"«a #»", {3, 1}, u"7 (10)", 1},               // number sign
+        {u"«a \u00AB»", {3, 1}, u"7 (10)", 1},          // opening delimiter inside code
+        {u"«\u201D»", {1, 1}, u"7 (10)", 0},            // closing curly quote outside a string
+        {u"«a\nb»", {2, 1}, u"7 (10)", 1},              // forced line break
+        {u"«\U0001F600»", {1, 1}, u"7 (10)", 0},        // each surrogate is invalid
     };
     for (const Case& c : cases) {
         LexDriver driver;
         EXPECT_EQ(driver.Feed(c.code), -1) << Show(c.code);
         EXPECT_EQ(driver.errors, std::vector{c.range}) << Show(c.code);
+        EXPECT_EQ(driver.alerts.warnings, std::vector{c.message}) << Show(c.code);
         EXPECT_EQ(driver.Elements().size(), c.elementsBefore) << Show(c.code);
     }
+}
+
+TEST(Lexer, TheSuffixIsCutToTheMessageBuffer) {
+    LexDriver driver;
+    host::testing::InstallStringList(
+        21012, {std::string(250, 'm'), "", "", "", "", "", "", "", " (several)", " (one)"});
+    EXPECT_EQ(driver.Feed(u"«1.2.3»"), -1);
+    EXPECT_EQ(driver.alerts.warnings, std::vector{std::u16string(250, u'm') + u" (one"});
 }
 
 TEST(Lexer, NoMemoryForATokenIsReportedAtTheCharacter) {
@@ -197,6 +209,7 @@ TEST(Lexer, NoMemoryForATokenIsReportedAtTheCharacter) {
     host::testing::FailAllocation(0);
     EXPECT_EQ(driver.Feed(u"«  (»"), -1);
     EXPECT_EQ(driver.errors, (std::vector<ErrorRange>{{3, 0}}));
+    EXPECT_EQ(driver.alerts.warnings, std::vector<std::u16string>{u"6"});
     EXPECT_TRUE(driver.Elements().empty());
 }
 
@@ -209,6 +222,7 @@ TEST(Lexer, ARefusedNameIsAnErrorAndEmitsNothing) {
     const std::u16string tooLong(32767, u'n');
     EXPECT_EQ(driver.Feed(u"«x " + tooLong + u"»"), -1);
     EXPECT_EQ(driver.errors, (std::vector<ErrorRange>{{3, 32767}}));
+    EXPECT_EQ(driver.alerts.warnings, std::vector<std::u16string>{u"8 (9)"});
     EXPECT_EQ(driver.Elements().back().code, kTokenIdentifier);
     EXPECT_EQ(driver.Elements().back().text, u"x");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/testing/faults.h"
+#include "recording_alert_handler.h"
 
 namespace {
 
@@ -71,8 +72,11 @@ TEST_F(ParseArena, TheTableDoublesAndEarlierBlocksStayValid) {
     }
 }
 
-TEST_F(ParseArena, RefusesRequestsOfTwoGigabytes) {
+TEST_F(ParseArena, RefusesRequestsOfTwoGigabytesAsAnInternalError) {
+    RecordingAlertHandler alerts;
     EXPECT_EQ(memalloc(0x7FFFFFFF), nullptr);
+    EXPECT_EQ(alerts.internalErrors, std::vector<std::u16string>{u"memalloc"});
+    EXPECT_EQ(GetWarningCount(), 0);
     EXPECT_NE(memalloc(16), nullptr);
 }
 
