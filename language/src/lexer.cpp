@@ -157,12 +157,12 @@ int32 EmitLiteral(ParseContext* context, int32 position, int32 length, bool isNu
 int32 EmitName(ParseContext* context, int32 position) {
     const auto length = static_cast<int64>(gLexer.text.size());
     Symbol* symbol = nameenter(gLexer.text.data(), length);
-    if (!symbol) {
-        const LexicalError error = length > kLongestName ? kLexNameTooLong : kLexNoMemoryForToken;
-        const int32 rangeLength = error == kLexNameTooLong ? position - gLexer.start : 0;
-        return Fail(context, error, error == kLexNameTooLong ? gLexer.start : position, rangeLength,
-                    rangeLength);
+    if (!symbol && length > kLongestName) {
+        const int32 nameRange = position - gLexer.start;
+        return Fail(context, kLexNameTooLong, gLexer.start, nameRange, nameRange);
     }
+    if (!symbol)
+        return Fail(context, kLexNoMemoryForToken, position, 0, 0);
     if (symbol->flags & kSymbolIsKeyword)
         return EmitToken(context, symbol->tokenCode, position);
     if (EmitToken(context, kTokenIdentifier, position) != 0)

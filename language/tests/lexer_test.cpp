@@ -204,13 +204,24 @@ TEST(Lexer, TheSuffixIsCutToTheMessageBuffer) {
 }
 
 TEST(Lexer, NoMemoryForATokenIsReportedAtTheCharacter) {
-    LexDriver driver;
-    ASSERT_NE(memalloc(kArenaBlockSize), nullptr);  // the current block is full
-    host::testing::FailAllocation(0);
-    EXPECT_EQ(driver.Feed(u"«  (»"), -1);
-    EXPECT_EQ(driver.errors, (std::vector<ErrorRange>{{3, 0}}));
-    EXPECT_EQ(driver.alerts.warnings, std::vector<std::u16string>{u"6"});
-    EXPECT_TRUE(driver.Elements().empty());
+    struct Case {
+        std::u16string code;
+        ErrorRange range;
+    };
+    const Case cases[] = {
+        {u"«  (»", {3, 0}},     // the token element
+        {u"«abc »", {4, 0}},    // the name's symbol
+        {u"«\"ab\"»", {4, 0}},  // the literal element
+    };
+    for (const Case& c : cases) {
+        LexDriver driver;
+        ASSERT_NE(memalloc(kArenaBlockSize), nullptr);  // the current block is full
+        host::testing::FailAllocation(0);
+        EXPECT_EQ(driver.Feed(c.code), -1) << Show(c.code);
+        EXPECT_EQ(driver.errors, std::vector{c.range}) << Show(c.code);
+        EXPECT_EQ(driver.alerts.warnings, std::vector<std::u16string>{u"6"}) << Show(c.code);
+        EXPECT_TRUE(driver.Elements().empty()) << Show(c.code);
+    }
 }
 
 TEST(Lexer, ARefusedNameIsAnErrorAndEmitsNothing) {
