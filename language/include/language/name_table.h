@@ -3,8 +3,6 @@
 // identifier, a data field, a user variable or a temporary of the interpreter. Names compare
 // without regard to case. Symbols live in the parse arena and die with it.
 
-#include <cstddef>
-
 #include "host/ids.h"
 
 // The built-in identifiers, numbered as in the table of their names below. The interpreter
