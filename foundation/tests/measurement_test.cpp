@@ -16,6 +16,11 @@ struct Case {
     double expected;
 };
 
+struct FailCase {
+    std::u16string text;
+    ZqMeasureUnit target;
+};
+
 std::string Describe(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 TEST(ParseMeasurement, EvaluatesTheGrammar) {
@@ -68,33 +73,33 @@ TEST(ParseMeasurement, EvaluatesTheGrammar) {
 }
 
 TEST(ParseMeasurement, FailsWithoutTouchingTheResult) {
-    const Case cases[] = {
-        {u"", kZqMeasurePoints, 0},
-        {u"   ", kZqMeasurePoints, 0},
-        {u".", kZqMeasurePoints, 0},
-        {u"1.", kZqMeasurePoints, 0},
-        {u"1in", kZqMeasurePoints, 0},
-        {u"3a", kZqMeasurePoints, 0},
-        {u"3m", kZqMeasurePoints, 0},
-        {u"50%", kZqMeasurePoints, 0},
-        {u"%", kZqMeasurePercent, 0},
-        {u"pt", kZqMeasurePoints, 0},
-        {u"p", kZqMeasurePoints, 0},
-        {u"\"", kZqMeasurePoints, 0},
-        {u"1 2", kZqMeasurePoints, 0},
-        {u"1 +", kZqMeasurePoints, 0},
-        {u"1 + * 2", kZqMeasurePoints, 0},
-        {u"2p6pt", kZqMeasurePoints, 0},
-        {u"1 c m", kZqMeasurePoints, 0},
-        {u"4 / 0", kZqMeasurePoints, 0},
-        {u"4 / 0mm", kZqMeasurePoints, 0},
-        {u"1 + x", kZqMeasurePoints, 0},
-        {u"1", static_cast<ZqMeasureUnit>(9), 0},
-        {u"1", static_cast<ZqMeasureUnit>(-1), 0},
-        {std::u16string(400, u'9'), kZqMeasurePoints, 0},  // not finite
-        {std::u16string(200, u'9') + u" * " + std::u16string(200, u'9'), kZqMeasurePoints, 0},
+    const FailCase cases[] = {
+        {u"", kZqMeasurePoints},
+        {u"   ", kZqMeasurePoints},
+        {u".", kZqMeasurePoints},
+        {u"1.", kZqMeasurePoints},
+        {u"1in", kZqMeasurePoints},
+        {u"3a", kZqMeasurePoints},
+        {u"3m", kZqMeasurePoints},
+        {u"50%", kZqMeasurePoints},
+        {u"%", kZqMeasurePercent},
+        {u"pt", kZqMeasurePoints},
+        {u"p", kZqMeasurePoints},
+        {u"\"", kZqMeasurePoints},
+        {u"1 2", kZqMeasurePoints},
+        {u"1 +", kZqMeasurePoints},
+        {u"1 + * 2", kZqMeasurePoints},
+        {u"2p6pt", kZqMeasurePoints},
+        {u"1 c m", kZqMeasurePoints},
+        {u"4 / 0", kZqMeasurePoints},
+        {u"4 / 0mm", kZqMeasurePoints},
+        {u"1 + x", kZqMeasurePoints},
+        {u"1", static_cast<ZqMeasureUnit>(9)},
+        {u"1", static_cast<ZqMeasureUnit>(-1)},
+        {std::u16string(400, u'9'), kZqMeasurePoints},  // not finite
+        {std::u16string(200, u'9') + u" * " + std::u16string(200, u'9'), kZqMeasurePoints},
     };
-    for (const Case& c : cases) {
+    for (const FailCase& c : cases) {
         double out = -999;
         EXPECT_FALSE(ParseMeasurement(out, c.text.data(), static_cast<int32>(c.text.size()), c.target))
             << Describe(c.text);
