@@ -11,6 +11,9 @@ public:
     virtual ~Clock() = default;
     // Wall time in 100-ns ticks since 1601-01-01 00:00:00 UTC.
     virtual int64 CurrentTicks() const = 0;
+    // Waits for `ticks` 100-ns ticks. The system clock sleeps; the virtual clock of tests moves
+    // on by that much at once.
+    virtual void Sleep(int64 ticks) const;
 };
 
 // The process's clock: the system clock unless a test installed another.
@@ -19,6 +22,10 @@ const Clock& GetClock();
 void SetClock(const Clock* clock);
 
 }  // namespace host
+
+// Waits `numTicks` sixtieths of a second through the process's clock; `finalTicks` (when not
+// null) receives the time after the wait in sixtieths of a second, cut to 32 bits.
+void Delay(uint32 numTicks, uint32* finalTicks);
 
 class IDTime {
 public:
