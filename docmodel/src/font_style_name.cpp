@@ -9,8 +9,8 @@ namespace {
 using Word = std::u16string_view;
 
 constexpr Word kPlainWords[] = {u"Regular", u"Roman", u"Plain", u"Normal", u"Book", u"Rmn", u"Thin"};
-constexpr Word kItalicWords[] = {u"Italic", u"Oblique", u"Ital",     u"Itl",      u"Obl",
-                                 u"Ita",    u"It",      u"Slanted",  u"Inclined", u"Cursive"};
+constexpr Word kItalicWords[] = {u"Italic", u"Oblique", u"Ital",    u"Itl",      u"Obl",
+                                 u"Ita",    u"It",      u"Slanted", u"Inclined", u"Cursive"};
 constexpr Word kBoldWords[] = {u"Bold", u"Bld", u"Bol", u"Bd", u"Wide", u"Heavy", u"Black"};
 constexpr Word kCondensedWords[] = {u"Condensed", u"Cond"};
 constexpr Word kCondensedShort = u"Cn";
@@ -58,9 +58,7 @@ private:
         return UnicodeClass::IsWhiteSpace(next) || UnicodeClass::IsUppercase(next);
     }
 
-    std::size_t Find(Word word, std::size_t from) const {
-        return fName.find(word.data(), from, word.size());
-    }
+    std::size_t Find(Word word, std::size_t from) const { return fName.find(word.data(), from, word.size()); }
 
     std::size_t FindProper(Word word) const {
         for (std::size_t at = Find(word, fStart); at != U16String::npos; at = Find(word, at + 1)) {

@@ -93,9 +93,12 @@ TEST(TextWrapSettings, EveryFieldCountsForUnset) {
     EXPECT_TRUE(wrap.IsUnset());
     EXPECT_TRUE(wrap.OffsetsUnset());
     const auto changes = {
-        +[](TextWrapSettings& w) { w.invert = 0; },      +[](TextWrapSettings& w) { w.mode = 0; },
-        +[](TextWrapSettings& w) { w.insideEdges = 1; }, +[](TextWrapSettings& w) { w.lastFlag = 0; },
-        +[](TextWrapSettings& w) { w.threshold = 0.5; }, +[](TextWrapSettings& w) { w.channelOrPathIndex = 0; },
+        +[](TextWrapSettings& w) { w.invert = 0; },
+        +[](TextWrapSettings& w) { w.mode = 0; },
+        +[](TextWrapSettings& w) { w.insideEdges = 1; },
+        +[](TextWrapSettings& w) { w.lastFlag = 0; },
+        +[](TextWrapSettings& w) { w.threshold = 0.5; },
+        +[](TextWrapSettings& w) { w.channelOrPathIndex = 0; },
     };
     for (auto change : changes) {
         wrap.Reset();

@@ -10,6 +10,7 @@
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/masters.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
@@ -128,6 +129,9 @@ public:
     void AddPage(UID page) override {
         PreDirty();
         fPages.push_back(page);
+    }
+    void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16, bool16, bool16) const override {
+        *items = ItemsOnPage(GetBoss()->GetDataBase(), GetBoss()->GetUID(), pageIndex);
     }
 
     // The document's spreads, then its master spreads, stand one below the other.
@@ -280,8 +284,11 @@ IDataBase* NewDocument() {
     auto db = std::make_unique<IDataBase>(kDocBoss);
     const UID workspace = db->NewUID(kDocWorkspaceBoss);
     InterfacePtr<IDocument>(db.get(), db->GetRootUID(), UseDefaultIID())->SetDocWorkSpace(workspace);
-    NewSpread(db.get(), -1, 1, 612, 792);
-    NewSpread(db.get(), -1, 1, 612, 792, true);
+    const UID spread = NewSpread(db.get(), -1, 1, 612, 792);
+    const UID master = NewSpread(db.get(), -1, 1, 612, 792, true);
+    SetMasterNames(db.get(), master, u"A", u"Master");
+    InterfacePtr<ISpread> pages(db.get(), spread, UseDefaultIID());
+    SetAppliedMaster(db.get(), pages->GetNthPageUID(0), master);
     db->SetModified(kFalse);
     OpenDocuments().push_back(std::move(db));
     return OpenDocuments().back().get();

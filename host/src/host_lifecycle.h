@@ -23,6 +23,8 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterMasterClasses();
+void RegisterSessionStateClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

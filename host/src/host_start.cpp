@@ -15,6 +15,8 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterMasterClasses();
+    RegisterSessionStateClasses();
 }
 
 }  // namespace host

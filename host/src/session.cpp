@@ -1,5 +1,7 @@
 #include "host/session.h"
 
+#include "host/active_context.h"
+
 #include "host/object_model.h"
 #include "host/services.h"
 #include "host_lifecycle.h"
@@ -13,6 +15,19 @@ constexpr ImplementationID kServiceRegistryImpl = HostImpl(2);
 class Session final : public CPMUnknown<ISession> {
 public:
     using CPMUnknown::CPMUnknown;
+    ~Session() override {
+        if (fActiveContext)
+            fActiveContext->Release();
+    }
+    IActiveContext* GetActiveContext() const override {
+        if (!fActiveContext)
+            fActiveContext =
+                static_cast<IActiveContext*>(CreateObject(kActiveContextBoss, PMIID{IActiveContext::kDefaultIID}));
+        return fActiveContext;
+    }
+
+private:
+    mutable IActiveContext* fActiveContext = nullptr;
 };
 
 ISession* gSession = nullptr;

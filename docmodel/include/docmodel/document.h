@@ -19,6 +19,16 @@
 
 using CURL = void;
 
+class IGeometry;
+class K2PageItemListIterator;
+
+// The page and spread that the previous ApplyMaster worked on; the caller keeps it across
+// calls so that applying the same master record after record touches a spread only once.
+struct LastMasterTarget {
+    UID page = kInvalidUID;
+    UID spread = kInvalidUID;
+};
+
 // A page destination waiting for a page index the document does not reach yet (document pages
 // first, then master pages).
 struct PendingPageDestination {
@@ -50,6 +60,29 @@ public:
         fPendingDestinations.push_back(pending);
     }
     int32 GetPendingDestinationCount() const { return static_cast<int32>(fPendingDestinations.size()); }
+
+    // Pages, spreads and master pages. A page index numbers the document's pages first, then
+    // the pages of the master spreads, master spread by master spread; -1 is no page.
+    int32 GetPageCount() const;
+    int32 GetMasterSpreadCount() const;
+    // The master spread, from the last down, whose prefix or else full name equals the name
+    // ignoring case; -1 when none.
+    int32 FindMasterSpread(const UTF16TextChar* name, int32 count) const;
+    // The full name; empty for an index out of range.
+    U16String GetMasterSpreadName(int32 index) const;
+    // The index of the master spread applied to a page given by its spread and its place in
+    // the spread; -1 when there is none.
+    int32 GetAppliedMasterIndex(int32 spreadIndex, int32 pageInSpread) const;
+    // Applies a master spread to a page (or its whole spread). 0 done or nothing to do, -2 a
+    // page or master out of range, -3 the host refused.
+    int32 ApplyMaster(int32 pageIndex, int32 masterIndex, bool pageOnly, bool skipRepeats,
+                      LastMasterTarget* lastTarget);
+    // The page's geometry (referenced), or null.
+    IGeometry* GetPage(int32 pageIndex) const;
+    // The frames on a page (items and their descendants with graphic-frame data), then, when
+    // asked for, the master items it shows and does not override, through chained masters. The
+    // caller deletes the iterator.
+    K2PageItemListIterator* CreatePageItemIterator(int32 pageIndex, bool includeMasterItems) const;
 
     // Stop and restart the redrawing of the document's front layout window while an import
     // pours records. The stand-in has no layout window yet, so both do nothing.

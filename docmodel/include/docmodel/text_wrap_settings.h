@@ -13,16 +13,16 @@ struct TextWrapSettings {
     bool OffsetsUnset() const;
     bool IsUnset() const;
 
-    int32 mode;          // unset 11
-    int32 contourType;   // 0 to 5, unset 6
-    double leftOffset;   // host standoff margin 1
-    double topOffset;    // margin 0
-    double rightOffset;  // margin 3
-    double bottomOffset; // margin 2
+    int32 mode;           // unset 11
+    int32 contourType;    // 0 to 5, unset 6
+    double leftOffset;    // host standoff margin 1
+    double topOffset;     // margin 0
+    double rightOffset;   // margin 3
+    double bottomOffset;  // margin 2
     // Read from XPress Tags; nothing here applies it.
     double extraDistance;
-    double tolerance;   // contour detection tolerance times ten
-    double threshold;   // contour detection threshold, 0 to 1
+    double tolerance;          // contour detection tolerance times ten
+    double threshold;          // contour detection threshold, 0 to 1
     int16 channelOrPathIndex;  // alpha channel or clipping path, unset -1
     int8 invert;               // 1 inverted, 0 not, unset -1
     uint8 insideEdges;         // 1 include inside edges, 0 not, unset 0xFF

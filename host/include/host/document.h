@@ -51,6 +51,10 @@ public:
     // 6: the spread's origin on the pasteboard.
     virtual PMPoint GetOrigin() const = 0;
     virtual void AddPage(UID page) = 0;
+    // 5: the items standing on the page with this index in the spread (host::ItemsOnPage); the
+    // three options are accepted and not used by the stand-in.
+    virtual void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16 option1, bool16 option2,
+                                bool16 option3) const = 0;
 };
 
 // The stories of a document, in creation order.
@@ -85,7 +89,7 @@ namespace host {
 constexpr ClassID kSetShowTextThreadsCmdBoss{650};
 
 // A new document as a new process makes it: one spread with one page of 612 x 792 pt and a
-// master spread "A" with one page applied to it. It stays open until closed; the reset
+// master spread "A-Master" (prefix "A") with one page applied to it. It stays open until closed; the reset
 // between tests closes every document.
 IDataBase* NewDocument();
 void CloseDocument(IDataBase* db);

@@ -5,9 +5,13 @@
 #include "host/host_ids.h"
 #include "host/pm_unknown.h"
 
+class IActiveContext;
+
 class ISession : public IPMUnknown {
 public:
     enum { kDefaultIID = host::HostIID(1) };
+    // 6: the active context, made on first use; not referenced for the caller.
+    virtual IActiveContext* GetActiveContext() const = 0;
 };
 
 // The session of the process, made on first use; not referenced for the caller.

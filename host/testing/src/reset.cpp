@@ -7,9 +7,11 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
+#include "host/testing/translations.h"
 #include "host/volumes.h"
 
 namespace host::testing {
@@ -28,6 +30,8 @@ void ResetStandIn() {
     SetVolumesFolder("/Volumes");
     ResetFolders();
     ResetAppInstallationFolder();
+    SetMaxCoordinates(15552, 15552);
+    ClearTranslations();
 }
 
 }  // namespace host::testing
