@@ -289,6 +289,7 @@ IDataBase* NewDocument() {
     SetMasterNames(db.get(), master, u"A", u"Master");
     InterfacePtr<ISpread> pages(db.get(), spread, UseDefaultIID());
     SetAppliedMaster(db.get(), pages->GetNthPageUID(0), master);
+    SetUpDocumentCatalogues(db.get());
     db->SetModified(kFalse);
     OpenDocuments().push_back(std::move(db));
     return OpenDocuments().back().get();

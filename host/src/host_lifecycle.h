@@ -4,6 +4,7 @@
 #include "host/ids.h"
 
 class Boss;
+class IDataBase;
 class IPMUnknown;
 
 namespace host {
@@ -25,6 +26,18 @@ void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterMasterClasses();
 void RegisterSessionStateClasses();
+void RegisterStyleClasses();
+void RegisterSwatchClasses();
+void RegisterLanguageClasses();
+void RegisterStrokeStyleClasses();
+void RegisterWorkspaceClasses();
+
+// The catalogues of a new document (document_catalogues.cpp), each from its module.
+void SetUpDocumentCatalogues(IDataBase* db);
+void SetUpLanguages(IDataBase* db);
+void SetUpSwatches(IDataBase* db);
+void SetUpStrokeStyles(IDataBase* db);
+void SetUpStyles(IDataBase* db);
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -17,6 +17,11 @@ void RegisterHostModules() {
     RegisterDeleteCommandClasses();
     RegisterMasterClasses();
     RegisterSessionStateClasses();
+    RegisterStyleClasses();
+    RegisterSwatchClasses();
+    RegisterLanguageClasses();
+    RegisterStrokeStyleClasses();
+    RegisterWorkspaceClasses();
 }
 
 }  // namespace host

@@ -20,7 +20,20 @@
 using CURL = void;
 
 class IGeometry;
+class IWorkspace;
 class K2PageItemListIterator;
+class PMString;
+
+// A code of the language table shared with the XPress Tags reader.
+using LanguageCode = int32;
+
+// A stroke style as the host identifies it: its UID and its stroke type; unresolved while the
+// UID is 0.
+struct StrokeStyleIdentity {
+    UID uid = kInvalidUID;
+    uint32 strokeType = 0;
+    friend bool operator==(const StrokeStyleIdentity&, const StrokeStyleIdentity&) = default;
+};
 
 // The page and spread that the previous ApplyMaster worked on; the caller keeps it across
 // calls so that applying the same master record after record touches a spread only once.
@@ -83,6 +96,36 @@ public:
     // asked for, the master items it shows and does not override, through chained masters. The
     // caller deletes the iterator.
     K2PageItemListIterator* CreatePageItemIterator(int32 pageIndex, bool includeMasterItems) const;
+
+    // The document's workspace (referenced), or null.
+    IWorkspace* QueryWorkspace() const;
+
+    // Named resources. Lookups by name report nothing and answer 0, false or empty.
+    // Languages: the name is translated; with copy, a language the document lacks is copied
+    // from the application's.
+    bool FindLanguageByName(UID* language, const PMString& name, bool copy) const;
+    bool FindLanguageByASCIIName(UID* language, const char* name) const;
+    bool FindLanguageByCode(UID* language, LanguageCode code) const;
+    // Copies at most capacity - 1 units of the translated name and a terminating zero; a
+    // capacity of 0 writes nothing.
+    UTF16TextChar* GetLanguageName(UTF16TextChar* buffer, int32 capacity, UID language) const;
+    bool GetLanguageCode(LanguageCode* code, UID language) const;
+    UID FindSwatchByName(const UTF16TextChar* name, int32 count) const;
+    StrokeStyleIdentity FindStrokeStyleByName(const UTF16TextChar* name, int32 count) const;
+
+    // Styles of the paragraph and character lists: counted and indexed depth first through
+    // their groups; found by name (which must be unambiguous) or by a group path (U+E00B).
+    int32 GetParagraphStyleCount() const;
+    int32 GetCharacterStyleCount() const;
+    UID GetParagraphStyleAt(int32 index) const;
+    UID GetCharacterStyleAt(int32 index) const;
+    UID GetDefaultParagraphStyle() const;
+    UID GetDefaultCharacterStyle() const;
+    UID FindParagraphStyle(const UTF16TextChar* name, int32 count) const;
+    UID FindCharacterStyle(const UTF16TextChar* name, int32 count) const;
+    bool IsParagraphStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
+    bool IsCharacterStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
+    U16String GetStyleName(UID style) const;
 
     // Stop and restart the redrawing of the document's front layout window while an import
     // pours records. The stand-in has no layout window yet, so both do nothing.

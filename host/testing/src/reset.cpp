@@ -7,6 +7,7 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/languages.h"
 #include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
 #include "host/testing/resources.h"
@@ -32,6 +33,7 @@ void ResetStandIn() {
     ResetAppInstallationFolder();
     SetMaxCoordinates(15552, 15552);
     ClearTranslations();
+    ClearApplicationLanguages();
 }
 
 }  // namespace host::testing
