@@ -23,6 +23,7 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterPersistenceClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

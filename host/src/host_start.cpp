@@ -6,6 +6,7 @@
 namespace host {
 
 void RegisterHostModules() {
+    RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
