@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/browser.h"
 #include "foundation/frame_threads_shown_state.h"
 #include "foundation/host_objects.h"
 #include "foundation/host_strings.h"
@@ -14,6 +15,7 @@
 #include "host/services.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/url_log.h"
 
 namespace {
 
@@ -302,6 +304,19 @@ TEST_F(HostUtilitiesTest, SavesAndLoadsOneInterfaceThroughBytes) {
     ZqMemoryXferBytes other;
     EXPECT_FALSE(SaveObjectToBytes(&other, frame, PMIID{ITextModel::kDefaultIID}));
     EXPECT_FALSE(LoadObjectFromBytes(frame, &other, PMIID{ITextModel::kDefaultIID}, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenURLInBrowser, OpensOnlyWhatMakesAURL) {
+    OpenURLInBrowser("https://example.com/a%20b?q=1");
+    OpenURLInBrowser("not a url");
+    OpenURLInBrowser("");
+    OpenURLInBrowser(nullptr);
+    OpenURLInBrowser("http://example.com/\x8E");  // Mac Roman e-acute: not ASCII, no URL
+    EXPECT_EQ(host::testing::OpenedURLs(), (std::vector<std::string>{"https://example.com/a%20b?q=1"}));
 }
 
 }  // namespace
