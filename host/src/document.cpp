@@ -11,6 +11,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/selection.h"
 #include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
@@ -318,23 +319,29 @@ IDataBase* NewDocument() {
     NewSpread(db.get(), -1, 1, 612, 792);
     NewSpread(db.get(), -1, 1, 612, 792, true);
     db->SetModified(kFalse);
-    OpenDocuments().push_back(std::move(db));
-    return OpenDocuments().back().get();
+    return AdoptDocument(std::move(db));
 }
 
 IDataBase* AdoptDocument(std::unique_ptr<IDataBase> db) {
     OpenDocuments().push_back(std::move(db));
+    ActivateDocumentView(OpenDocuments().back().get());
     return OpenDocuments().back().get();
 }
 
 void CloseDocument(IDataBase* db) {
+    DropLayoutView(db);
     std::erase_if(OpenDocuments(), [db](const auto& open) { return open.get() == db; });
 }
 
 void CloseAllDocuments() {
     // Newest first.
     while (!OpenDocuments().empty())
-        OpenDocuments().pop_back();
+        CloseDocument(OpenDocuments().back().get());
+}
+
+IDataBase* GetNthOpenDocument(int32 n) {
+    return n >= 0 && n < GetOpenDocumentCount() ? OpenDocuments()[static_cast<std::size_t>(n)].get()
+                                                : nullptr;
 }
 
 int32 GetOpenDocumentCount() { return static_cast<int32>(OpenDocuments().size()); }

@@ -24,6 +24,7 @@ void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterPersistenceClasses();
+void RegisterSelectionClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -16,6 +16,7 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterSelectionClasses();
 }
 
 }  // namespace host

@@ -95,6 +95,8 @@ void CloseDocument(IDataBase* db);
 IDataBase* AdoptDocument(std::unique_ptr<IDataBase> db);
 void CloseAllDocuments();
 int32 GetOpenDocumentCount();
+// The n-th open document, oldest first; null out of range.
+IDataBase* GetNthOpenDocument(int32 n);
 
 // A new spread (or master spread) at `index` of its list (-1: at the end) with `pages` pages of
 // `width` x `height` side by side, and one layer.
