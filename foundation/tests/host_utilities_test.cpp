@@ -320,3 +320,50 @@ TEST(OpenURLInBrowser, OpensOnlyWhatMakesAURL) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostUtilitiesTest, DuplicatesAnItemWithItsSubtreeAndStory) {
+    IDataBase* db = doc.GetDataBase();
+    const UID story = doc.AddStory(u"text in a box");
+    const UID table = doc.AddTable(story, 4, 1, 2);
+    doc.SetCellText(table, 0, 1, u"cell");
+    const UID frame = doc.AddTextFrame(story, {10, 10, 110, 60});
+    doc.SetMatrix(frame, PMMatrix::Translation(60, 35).After(PMMatrix::Rotation(15)));
+    doc.AddSpread();
+
+    UIDRef copy;
+    ASSERT_TRUE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetPage(1)), &copy, ICommand::kAutoUndo));
+    EXPECT_NE(copy.GetUID(), frame);
+    InterfacePtr<IHierarchy> copied(copy, UseDefaultIID());
+    EXPECT_EQ(copied->GetParentUID(), doc.GetLayer(1));
+    EXPECT_EQ(copied->GetSpreadUID(), doc.GetSpread(1));
+    EXPECT_EQ(host::InnerBoundsInSpread(copy), host::InnerBoundsInSpread(UIDRef(db, frame)));
+    // The copy shows a story of its own with the same text and table.
+    InterfacePtr<IMultiColumnTextFrame> textFrame(static_cast<IMultiColumnTextFrame*>(
+        InterfacePtr<IGraphicFrameData>(copy, UseDefaultIID())->QueryTextFrame()));
+    const UIDRef copiedStory = textFrame->GetTextModelRef();
+    EXPECT_NE(copiedStory.GetUID(), story);
+    InterfacePtr<ITextModel> original(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(copiedStory, UseDefaultIID());
+    EXPECT_EQ(text->GetText(0, 100), original->GetText(0, 100));
+    EXPECT_EQ(textFrame->TextSpan(), original->GetPrimaryStoryThreadSpan());
+    const UID copiedTable = InterfacePtr<IOwnedItemStrand>(copiedStory, UseDefaultIID())->GetOwnedUID(4);
+    EXPECT_NE(copiedTable, table);
+    EXPECT_EQ(InterfacePtr<ITableModel>(db, copiedTable, UseDefaultIID())->GetTextModelRef(), copiedStory);
+    // The original is untouched.
+    EXPECT_EQ(InterfacePtr<IFrameList>(db, story, UseDefaultIID())->GetFrameCount(), 1);
+    EXPECT_EQ(host::testing::CommandJournal().Entries().back().items, (std::vector<UID>{copy.GetUID()}));
+
+    // Into itself, or from nothing: no copy.
+    EXPECT_FALSE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, frame), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, kInvalidUID), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    host::testing::FailCommandCreation(host::kCopyCmdBoss);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
+}
+
+}  // namespace
