@@ -154,7 +154,8 @@ void RegisterDeleteCommandClasses() {
         {kDeleteItemCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, kDeleteItemCmdImpl}}},
         {kCopyCmdBoss,
          ClassID{},
-         {{PMIID{ICommand::kDefaultIID}, kCopyCmdImpl}, {PMIID{ICopyCmdData::kDefaultIID}, kCopyCmdDataImpl}}},
+         {{PMIID{ICommand::kDefaultIID}, kCopyCmdImpl},
+          {PMIID{ICopyCmdData::kDefaultIID}, kCopyCmdDataImpl}}},
     };
     const PMIID source{IItemCommands::kDefaultIID};
     static const AddIn kAddIns[] = {
