@@ -33,7 +33,6 @@ constexpr ClassID kLayoutViewBoss = HostClass(17);
 constexpr ClassID kSelectionManagerBoss = HostClass(18);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
-constexpr ClassID kInlineBoss{610};
 constexpr ClassID kTableModelBoss{46673};
 
 }  // namespace host
