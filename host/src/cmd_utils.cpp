@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "abort_log.h"
 #include "command_faults.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
@@ -92,7 +93,10 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
 
 void RegisterCommandClasses() {}
 
-void CloseOpenSequences() { OpenSequences().clear(); }
+void CloseOpenSequences() {
+    OpenSequences().clear();
+    ResetAbortLogs();
+}
 
 }  // namespace host
 
@@ -121,6 +125,25 @@ void EndCommandSequence(ICommandSequence* sequence) {
     auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceEnd, open.size() - 1);
     entry.nameKey = sequence->GetNameKey();
     entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    host::CommitAbortLog(sequence);
+    open.pop_back();
+    host::testing::CommandJournal().Append(std::move(entry));
+}
+
+ICommandSequence* BeginAbortableCmdSeq() {
+    ICommandSequence* sequence = host::BeginSequence({});
+    host::OpenAbortLog(sequence);
+    return sequence;
+}
+
+void AbortCommandSequence(ICommandSequence* sequence) {
+    auto& open = host::OpenSequences();
+    if (open.empty() || open.back().get() != sequence)
+        return;
+    auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceAbort, open.size() - 1);
+    entry.nameKey = sequence->GetNameKey();
+    entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    host::AbortLog(sequence);
     open.pop_back();
     host::testing::CommandJournal().Append(std::move(entry));
 }
