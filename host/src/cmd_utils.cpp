@@ -52,6 +52,22 @@ ICommandSequence* BeginSequence(std::string nameKey) {
     return open.back().get();
 }
 
+// Ends (committing what an abortable sequence kept) or aborts the innermost sequence.
+void CloseSequence(ICommandSequence* sequence, testing::JournalEntry::Kind kind) {
+    auto& open = OpenSequences();
+    if (open.empty() || open.back().get() != sequence)
+        return;
+    auto entry = EntryInSequence(kind, open.size() - 1);
+    entry.nameKey = sequence->GetNameKey();
+    entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    if (kind == testing::JournalEntry::kSequenceAbort)
+        AbortLog(sequence);
+    else
+        CommitAbortLog(sequence);
+    open.pop_back();
+    testing::CommandJournal().Append(std::move(entry));
+}
+
 }  // namespace
 
 class CommandRunner {
@@ -119,15 +135,7 @@ ErrorCode ProcessCommand(ICommand* cmd) {
 ICommandSequence* BeginCommandSequence() { return host::BeginSequence({}); }
 
 void EndCommandSequence(ICommandSequence* sequence) {
-    auto& open = host::OpenSequences();
-    if (open.empty() || open.back().get() != sequence)
-        return;
-    auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceEnd, open.size() - 1);
-    entry.nameKey = sequence->GetNameKey();
-    entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    host::CommitAbortLog(sequence);
-    open.pop_back();
-    host::testing::CommandJournal().Append(std::move(entry));
+    host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceEnd);
 }
 
 ICommandSequence* BeginAbortableCmdSeq() {
@@ -137,15 +145,7 @@ ICommandSequence* BeginAbortableCmdSeq() {
 }
 
 void AbortCommandSequence(ICommandSequence* sequence) {
-    auto& open = host::OpenSequences();
-    if (open.empty() || open.back().get() != sequence)
-        return;
-    auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceAbort, open.size() - 1);
-    entry.nameKey = sequence->GetNameKey();
-    entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    host::AbortLog(sequence);
-    open.pop_back();
-    host::testing::CommandJournal().Append(std::move(entry));
+    host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceAbort);
 }
 
 SequenceContext::SequenceContext() : fSequence(BeginCommandSequence()) {}
