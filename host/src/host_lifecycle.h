@@ -38,6 +38,8 @@ void SetUpLanguages(IDataBase* db);
 void SetUpSwatches(IDataBase* db);
 void SetUpStrokeStyles(IDataBase* db);
 void SetUpStyles(IDataBase* db);
+void RegisterPersistenceClasses();
+void RegisterSelectionClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

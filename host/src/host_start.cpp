@@ -6,6 +6,7 @@
 namespace host {
 
 void RegisterHostModules() {
+    RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
@@ -22,6 +23,7 @@ void RegisterHostModules() {
     RegisterLanguageClasses();
     RegisterStrokeStyleClasses();
     RegisterWorkspaceClasses();
+    RegisterSelectionClasses();
 }
 
 }  // namespace host
