@@ -10,6 +10,7 @@
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/session.h"
+#include "host/stream_xfer.h"
 #include "host/testing/languages.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -47,6 +48,12 @@ public:
     }
     void CopyFrom(const ILanguage* other) override { SetName(other->GetName()); }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fName);
+    }
+
 private:
     PMString fName;
 };
@@ -63,6 +70,12 @@ public:
     void AddLanguage(UID language) override {
         PreDirty();
         fLanguages.push_back(language);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fLanguages);
     }
 
 private:
@@ -118,8 +131,9 @@ protected:
 
 void RegisterLanguageClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kLanguageImpl, &MakeImplementation<Language>},
-        {kDocumentLanguageListImpl, &MakeImplementation<DocumentLanguageList>},
+        {kLanguageImpl, &MakeImplementation<Language>, &ReadWriteImplementation<Language>},
+        {kDocumentLanguageListImpl, &MakeImplementation<DocumentLanguageList>,
+         &ReadWriteImplementation<DocumentLanguageList>},
         {kApplicationLanguageListImpl, &MakeImplementation<ApplicationLanguageList>},
         {kCopyLanguageCmdImpl, &MakeImplementation<CopyLanguageCmd>},
     };

@@ -10,6 +10,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -37,6 +38,13 @@ public:
         fBaseName = baseName;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fPrefix);
+        XferPMString(stream, fBaseName);
+    }
+
 private:
     PMString fPrefix;
     PMString fBaseName;
@@ -52,6 +60,13 @@ public:
         PreDirty();
         fMaster = masterSpread;
         fMasterPage = masterSpread == kInvalidUID ? 0 : masterPageIndex;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fMaster);
+        XferInt32(stream, fMasterPage);
     }
 
 private:
@@ -71,6 +86,12 @@ public:
             return;
         PreDirty();
         fItems.push_back(masterItem);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fItems);
     }
 
 private:
@@ -139,9 +160,10 @@ protected:
 
 void RegisterMasterClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kMasterSpreadImpl, &MakeImplementation<MasterSpread>},
-        {kAppliedMasterImpl, &MakeImplementation<AppliedMaster>},
-        {kMasterOverridesImpl, &MakeImplementation<MasterOverrides>},
+        {kMasterSpreadImpl, &MakeImplementation<MasterSpread>, &ReadWriteImplementation<MasterSpread>},
+        {kAppliedMasterImpl, &MakeImplementation<AppliedMaster>, &ReadWriteImplementation<AppliedMaster>},
+        {kMasterOverridesImpl, &MakeImplementation<MasterOverrides>,
+         &ReadWriteImplementation<MasterOverrides>},
         {kApplyMasterCmdImpl, &MakeImplementation<ApplyMasterCmd>},
         {kApplyMasterCmdDataImpl, &MakeImplementation<ApplyMasterCmdData>},
     };

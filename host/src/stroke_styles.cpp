@@ -6,6 +6,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -25,6 +26,17 @@ public:
         PreDirty();
         fName = name;
         fStrokeType = strokeType;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fName);
+        // Built-in styles' names are keys to translate; a style's own name is not.
+        bool16 translatable = fName.GetTranslatable();
+        XferBool16(stream, translatable);
+        fName.SetTranslatable(translatable);
+        XferUInt32(stream, fStrokeType);
     }
 
 private:
@@ -51,6 +63,12 @@ public:
     void AddStyle(UID style) override {
         PreDirty();
         fStyles.push_back(style);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fStyles);
     }
 
 private:
@@ -102,8 +120,9 @@ UID AddStrokeStyle(IDataBase* db, const PMString& name, uint32 strokeType) {
 
 void RegisterStrokeStyleClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kStrokeStyleImpl, &MakeImplementation<StrokeStyle>},
-        {kStrokeStyleListImpl, &MakeImplementation<StrokeStyleList>},
+        {kStrokeStyleImpl, &MakeImplementation<StrokeStyle>, &ReadWriteImplementation<StrokeStyle>},
+        {kStrokeStyleListImpl, &MakeImplementation<StrokeStyleList>,
+         &ReadWriteImplementation<StrokeStyleList>},
         {kStrokeStyleUtilsImpl, &MakeImplementation<StrokeStyleUtils>},
     };
     static const ClassDescription kClasses[] = {

@@ -6,6 +6,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -46,6 +47,16 @@ public:
         fChildren.push_back(child);
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fKind);
+        XferPMString(stream, fName);
+        XferUID(stream, fParent);
+        XferUID(stream, fBasedOn);
+        XferUIDs(stream, fChildren);
+    }
+
 private:
     int32 fKind = kStyle;
     PMString fName;
@@ -79,6 +90,13 @@ public:
     void SetDefaultStyleUID(UID style) override {
         PreDirty();
         fDefault = style;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fRoot);
+        XferUID(stream, fDefault);
     }
 
 private:
@@ -131,10 +149,13 @@ PMIID StyleListIID(StyleKind kind) {
 
 void RegisterStyleClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kStyleTreeNodeImpl, &MakeImplementation<StyleTreeNode>},
-        {kParagraphStyleListImpl, &MakeImplementation<StyleGroupManager>},
-        {kCharacterStyleListImpl, &MakeImplementation<StyleGroupManager>},
-        {kObjectStyleListImpl, &MakeImplementation<StyleGroupManager>},
+        {kStyleTreeNodeImpl, &MakeImplementation<StyleTreeNode>, &ReadWriteImplementation<StyleTreeNode>},
+        {kParagraphStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
+        {kCharacterStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
+        {kObjectStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
     };
     static const ClassDescription kClasses[] = {
         {kStyleBoss, ClassID{}, {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl}}},

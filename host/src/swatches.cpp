@@ -6,6 +6,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -31,6 +32,13 @@ public:
         fSpecial = special;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fName);
+        XferInt32(stream, fSpecial);
+    }
+
 private:
     PMString fName;
     int32 fSpecial = kNotSpecial;
@@ -44,6 +52,12 @@ public:
     void AddSwatch(UID swatch) override {
         PreDirty();
         fSwatches.push_back(swatch);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fSwatches);
     }
 
 private:
@@ -114,6 +128,12 @@ public:
     }
     int32 GetIndex(UID color) const override { return color == kInvalidUID ? -1 : IndexIn(fColors, color); }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fColors);
+    }
+
 private:
     std::vector<UID> fColors;
 };
@@ -141,11 +161,11 @@ public:
 
 void RegisterSwatchClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kSwatchImpl, &MakeImplementation<Swatch>},
-        {kSwatchListImpl, &MakeImplementation<SwatchList>},
+        {kSwatchImpl, &MakeImplementation<Swatch>, &ReadWriteImplementation<Swatch>},
+        {kSwatchListImpl, &MakeImplementation<SwatchList>, &ReadWriteImplementation<SwatchList>},
         {kSwatchUtilsImpl, &MakeImplementation<SwatchUtils>},
         {kUIColorUtilsImpl, &MakeImplementation<UIColorUtils>},
-        {kUIColorTableImpl, &MakeImplementation<UIColorTable>},
+        {kUIColorTableImpl, &MakeImplementation<UIColorTable>, &ReadWriteImplementation<UIColorTable>},
     };
     static const ClassDescription kClasses[] = {
         {kSwatchBoss, ClassID{}, {{PMIID{ISwatch::kDefaultIID}, kSwatchImpl}}},
