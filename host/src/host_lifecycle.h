@@ -31,6 +31,7 @@ void RegisterSwatchClasses();
 void RegisterLanguageClasses();
 void RegisterStrokeStyleClasses();
 void RegisterWorkspaceClasses();
+void RegisterFontClasses();
 
 // The catalogues of a new document (document_catalogues.cpp), each from its module.
 void SetUpDocumentCatalogues(IDataBase* db);

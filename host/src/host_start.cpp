@@ -23,6 +23,7 @@ void RegisterHostModules() {
     RegisterLanguageClasses();
     RegisterStrokeStyleClasses();
     RegisterWorkspaceClasses();
+    RegisterFontClasses();
     RegisterSelectionClasses();
 }
 

@@ -19,6 +19,7 @@
 
 using CURL = void;
 
+class FontSpec;
 class IGeometry;
 class IWorkspace;
 class K2PageItemListIterator;
@@ -126,6 +127,22 @@ public:
     bool IsParagraphStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
     bool IsCharacterStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
     U16String GetStyleName(UID style) const;
+
+    // Fonts (fonts.cpp). The family of that name in the document's font list (joining it with
+    // add); 0 when none.
+    UID FindFontFamily(const PMString& family, const PMString& style, bool add) const;
+    // The face of the spec's family that carries the wanted style flags (bit 1 bold, bit 2
+    // italic) and otherwise matches the spec's face; an empty style when the family has none.
+    // Answers are cached for the document's life.
+    FontSpec ResolveStyledFont(const FontSpec& spec, int32 styleFlags);
+    // The face name for the spec with the style flags: the family's own face when it has one
+    // (true), else one composed from words (false).
+    bool ComposeFontStyleName(U16String& out, const FontSpec& spec, int32 styleFlags);
+    // The family's own spelling of a style name; the name itself when the family has no such
+    // face (an empty name stands for "Regular").
+    PMString ResolveFaceName(const PMString& styleName, UID family) const;
+    // Appends the name of the family's regular face; false when it has none.
+    bool GetRegularFaceName(U16String& out, const FontSpec& spec) const;
 
     // Stop and restart the redrawing of the document's front layout window while an import
     // pours records. The stand-in has no layout window yet, so both do nothing.

@@ -7,6 +7,7 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/fonts.h"
 #include "host/testing/languages.h"
 #include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
@@ -36,6 +37,7 @@ void ResetStandIn() {
     SetMaxCoordinates(15552, 15552);
     ClearTranslations();
     ClearApplicationLanguages();
+    ResetFontCatalogue();
 }
 
 }  // namespace host::testing
