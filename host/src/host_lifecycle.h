@@ -32,6 +32,7 @@ void RegisterLanguageClasses();
 void RegisterStrokeStyleClasses();
 void RegisterWorkspaceClasses();
 void RegisterFontClasses();
+void RegisterArrowheadClasses();
 
 // The catalogues of a new document (document_catalogues.cpp), each from its module.
 void SetUpDocumentCatalogues(IDataBase* db);

@@ -24,6 +24,7 @@ void RegisterHostModules() {
     RegisterStrokeStyleClasses();
     RegisterWorkspaceClasses();
     RegisterFontClasses();
+    RegisterArrowheadClasses();
     RegisterSelectionClasses();
 }
 

@@ -1,6 +1,7 @@
 #include "host/session.h"
 
 #include "host/active_context.h"
+#include "host/arrowheads.h"
 
 #include "host/object_model.h"
 #include "host/services.h"
@@ -21,8 +22,8 @@ public:
     }
     IActiveContext* GetActiveContext() const override {
         if (!fActiveContext)
-            fActiveContext =
-                static_cast<IActiveContext*>(CreateObject(kActiveContextBoss, PMIID{IActiveContext::kDefaultIID}));
+            fActiveContext = static_cast<IActiveContext*>(
+                CreateObject(kActiveContextBoss, PMIID{IActiveContext::kDefaultIID}));
         return fActiveContext;
     }
 
@@ -58,8 +59,10 @@ void ShutDownSession() {
 }  // namespace host
 
 ISession* GetExecutionContextSession() {
-    if (!host::gSession)
+    if (!host::gSession) {
         host::gSession =
             static_cast<ISession*>(CreateObject(host::kSessionBoss, PMIID{ISession::kDefaultIID}));
+        host::RegisterArrowheadServices();
+    }
     return host::gSession;
 }
