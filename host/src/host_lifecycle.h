@@ -33,6 +33,7 @@ void RegisterStrokeStyleClasses();
 void RegisterWorkspaceClasses();
 void RegisterFontClasses();
 void RegisterArrowheadClasses();
+void RegisterSectionClasses();
 
 // The catalogues of a new document (document_catalogues.cpp), each from its module.
 void SetUpDocumentCatalogues(IDataBase* db);

@@ -25,6 +25,7 @@ void RegisterHostModules() {
     RegisterWorkspaceClasses();
     RegisterFontClasses();
     RegisterArrowheadClasses();
+    RegisterSectionClasses();
     RegisterSelectionClasses();
 }
 

@@ -4,6 +4,7 @@
 #include "host/document_file.h"
 #include "host/languages.h"
 #include "host/masters.h"
+#include "host/sections.h"
 #include "host/stroke_styles.h"
 #include "host/styles.h"
 #include "host/swatches.h"
@@ -64,6 +65,33 @@ TEST(DocumentCatalogues, SurviveTheDocumentFile) {
     EXPECT_FALSE(wavy->GetName().GetTranslatable());
     InterfacePtr<IStrokeStyle> solid(list->QueryNthStyle(0));
     EXPECT_TRUE(solid->GetName().GetTranslatable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sections, NumberPagesFromTheirSectionsStart) {
+    DocumentBuilder doc;
+    doc.AddSpread(2);
+    doc.AddSpread(2);
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<ISectionList> sections(db, db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(sections->GetPageNumber(doc.GetPage(3)), 4);
+    sections->AddSection(3, 10);
+    sections->AddSection(1, 5);
+    const int32 numbers[] = {1, 5, 6, 10, 11};
+    for (int32 i = 0; i < 5; ++i)
+        EXPECT_EQ(sections->GetPageNumber(doc.GetPage(i)), numbers[i]) << i;
+    EXPECT_EQ(sections->GetPageNumber(doc.GetMasterPage(0, 0)), -1);
+
+    ErrorCode error = 0;
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+    std::unique_ptr<IDataBase> copy = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(copy) << error;
+    InterfacePtr<ISectionList> read(copy.get(), copy->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(read->GetPageNumber(doc.GetPage(4)), 11);
+    EXPECT_EQ(read->GetSectionCount(), 3);
 }
 
 }  // namespace
