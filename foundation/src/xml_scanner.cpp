@@ -42,7 +42,7 @@ public:
     // The first offset from `from` on whose byte is white space or one of the stop bytes.
     std::optional<uint64> FindSpaceOr(uint64 from, const char* stops) const {
         for (uint64 i = from; i < fLength; ++i) {
-            if (IsXmlSpace(fBuffer[i]) || std::strchr(stops, fBuffer[i]) != nullptr)
+            if (IsXmlSpace(fBuffer[i]) || (fBuffer[i] != 0 && std::strchr(stops, fBuffer[i]) != nullptr))
                 return i;
         }
         return std::nullopt;

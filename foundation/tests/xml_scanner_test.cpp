@@ -77,6 +77,7 @@ TEST(ZqXmlScanner, ReportsEveryTokenKind) {
         {"<![CDATA[ <x> ]]><a>", {"1 a"}},
         {"<![CDATA[]]><a>", {"1 a"}},
         {"<!DOCTYPE html><a>", {"1 a"}},
+        {std::string("<a b\0c d=1>", 12), {std::string("1 a b\0c=<null> d=1", 18)}},  // zero bytes are data
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScanAll(c.document), c.tokens) << c.document;
