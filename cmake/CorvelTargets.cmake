@@ -4,6 +4,8 @@
 # corvel_library(NAME <name> [SHARED] DEPENDS <targets...>) builds src/*.cpp into one library.
 # corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program
 # whose cases ctest lists one by one.
+# corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
+# with hostrc into the target, as a std::span<const CompiledResource> named <name>.
 
 function(corvel_library)
     cmake_parse_arguments(ARG "SHARED" "NAME" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
@@ -29,4 +31,16 @@ function(corvel_tests)
     target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+function(corvel_resources)
+    cmake_parse_arguments(ARG "" "TARGET;SOURCE;SYMBOL" "" ${ARGN})
+    get_filename_component(name "${ARG_SOURCE}" NAME_WE)
+    set(input "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE}")
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}_rsrc.cpp")
+    add_custom_command(OUTPUT "${output}"
+        COMMAND hostrc "${input}" "${output}" ${ARG_SYMBOL}
+        DEPENDS hostrc "${input}"
+        COMMENT "Compiling the resources of ${ARG_SOURCE}")
+    target_sources(${ARG_TARGET} PRIVATE "${output}")
 endfunction()

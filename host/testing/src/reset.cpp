@@ -1,7 +1,12 @@
 #include "host/testing/reset.h"
 
 #include "host/core_foundation.h"
+#include "host/error_utils.h"
+#include "host/testing/alerts.h"
+#include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/resources.h"
+#include "host/testing/threading.h"
 
 namespace host::testing {
 
@@ -9,6 +14,11 @@ void ResetStandIn() {
     ClearAllocationFailure();
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
+    ClearThreadLocalValues();
+    ClearRecordedAlerts();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    ClearInstalledResources();
+    UseVirtualClock();
 }
 
 }  // namespace host::testing

@@ -1,6 +1,7 @@
 // The main of every test program: pins ICU's default locale, so case mapping and
-// comparisons do not follow the machine, and switches every injected fault off after
-// each test, so no test leaks a failure into the next.
+// comparisons do not follow the machine, and puts the stand-in back before the first test and
+// after each one (no injected faults, the virtual clock at its start), so no test leaks into
+// the next.
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     icu::Locale::setDefault(icu::Locale("en_US"), status);
     if (U_FAILURE(status))
         return 1;
+    host::testing::ResetStandIn();  // the first test starts as every later one does
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetHostAfterEachTest);
     return RUN_ALL_TESTS();

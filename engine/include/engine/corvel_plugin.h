@@ -1,0 +1,10 @@
+#pragma once
+// The core plug-in's object: one per process, built when the plug-in's code is loaded. The
+// host reaches it through GetPlugIn (host/plug_in.h).
+
+#include "host/plug_in.h"
+
+class CorvelPlugIn : public PlugIn {
+public:
+    CorvelPlugIn();
+};

@@ -1,0 +1,16 @@
+#include "engine/corvel_plugin.h"
+
+#include "engine/corvel_ids.h"
+
+// The core's resources, compiled from resources/corvel.rsrc.
+extern const std::span<const CompiledResource> kCorvelResources;
+
+namespace {
+
+CorvelPlugIn gCorvelPlugIn;
+
+}  // namespace
+
+CorvelPlugIn::CorvelPlugIn() : PlugIn(kCorvelPluginID, PluginDescription{kCorvelResources}) {}
+
+extern "C" PlugIn* GetPlugIn() { return &gCorvelPlugIn; }

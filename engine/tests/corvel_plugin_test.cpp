@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "foundation/error_codes.h"
+#include "foundation/resource_strings.h"
+#include "host/plug_in.h"
+
+namespace {
+
+TEST(CorvelPlugIn, AnswersTheCoreIDAsTheErrorPrefix) {
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_NE(plugIn, nullptr);
+    EXPECT_EQ(GetPlugIn(), plugIn);
+    EXPECT_EQ(plugIn->GetPluginID(), PluginID{0xA6701});
+    EXPECT_EQ(PackErrorCode(-43, 0), 0xA67F7);
+}
+
+TEST(CorvelPlugIn, BringsItsStringListsWhileLoaded) {
+    PlugIn* plugIn = GetPlugIn();
+    UTF16TextChar text[kResourceStringCapacity];
+    EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
+    ASSERT_TRUE(plugIn->Load(nullptr));
+    const int32 length = GetResourceString(text, kResourceStringCapacity, 21000, 1);
+    EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Internal error in ");
+    plugIn->Unload();
+    EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Time as the host gives it: IDTime, 100-nanosecond ticks since 1601-01-01 00:00:00 UTC. All
+// wall time comes through one clock, which tests replace with one that moves only when told.
+
+#include "host/ids.h"
+
+namespace host {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Wall time in 100-ns ticks since 1601-01-01 00:00:00 UTC.
+    virtual int64 CurrentTicks() const = 0;
+};
+
+// The process's clock: the system clock unless a test installed another.
+const Clock& GetClock();
+// Installs a clock (null: the system clock again). The caller keeps it alive while installed.
+void SetClock(const Clock* clock);
+
+}  // namespace host
+
+class IDTime {
+public:
+    IDTime() = default;
+    explicit IDTime(int64 ticks) : fTicks(ticks) {}
+
+    // Sets the time to now.
+    void CurrentTime();
+    int64 GetTime() const { return fTicks; }
+    void SetTime(int64 ticks) { fTicks = ticks; }
+
+private:
+    int64 fTicks = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// A Cocoa window as plug-ins see it: whether its views wait to be drawn, and the calls that
+// draw and flush them. Nothing is drawn on Linux; each window counts the calls it received, so
+// tests can read them back.
+
+#include "host/ids.h"
+
+class NSGraphicsContext {
+public:
+    void flushGraphics() { ++fFlushCount; }
+    int32 FlushCount() const { return fFlushCount; }
+
+private:
+    int32 fFlushCount = 0;
+};
+
+class NSWindow {
+public:
+    bool viewsNeedDisplay() const { return fViewsNeedDisplay; }
+    void setViewsNeedDisplay(bool needDisplay) { fViewsNeedDisplay = needDisplay; }
+    // Draws the views that wait, which then wait no longer.
+    void displayIfNeeded() {
+        if (fViewsNeedDisplay)
+            ++fDisplayCount;
+        fViewsNeedDisplay = false;
+    }
+    NSGraphicsContext* graphicsContext() { return &fContext; }
+
+    int32 DisplayCount() const { return fDisplayCount; }
+
+private:
+    bool fViewsNeedDisplay = false;
+    int32 fDisplayCount = 0;
+    NSGraphicsContext fContext;
+};

@@ -1,0 +1,35 @@
+// hostrc: compiles a plug-in's resource file into a C++ table, at build time.
+//   hostrc <resource file> <output .cpp> <symbol>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "resource_file.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: hostrc <resource file> <output .cpp> <symbol>\n");
+        return 2;
+    }
+    std::ifstream input(argv[1], std::ios::binary);
+    if (!input) {
+        std::fprintf(stderr, "hostrc: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::ostringstream text;
+    text << input.rdbuf();
+    host::rsrc::ResourceFile file;
+    std::string error;
+    if (!host::rsrc::ReadResourceFile(text.str(), file, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
+    output << host::rsrc::WriteResourceTable(file, argv[3]);
+    if (!output.flush()) {
+        std::fprintf(stderr, "hostrc: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "host/clock.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "host/testing/clock.h"
+
+namespace {
+
+// Ticks from 1601-01-01 to the Unix epoch.
+constexpr int64 kUnixEpochTicks = 116444736000000000;
+constexpr int64 kTicksPerSecond = 10000000;
+
+class SystemClock final : public host::Clock {
+public:
+    int64 CurrentTicks() const override {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return kUnixEpochTicks +
+               std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
+    }
+};
+
+// 2026-01-05 09:00:00 UTC, a Monday.
+constexpr int64 kVirtualStartTicks = kUnixEpochTicks + 1767603600 * kTicksPerSecond;
+
+class VirtualClock final : public host::Clock {
+public:
+    int64 CurrentTicks() const override { return fTicks.load(); }
+    std::atomic<int64> fTicks{kVirtualStartTicks};
+};
+
+const SystemClock gSystemClock;
+VirtualClock gVirtualClock;
+std::atomic<const host::Clock*> gClock{&gSystemClock};
+
+}  // namespace
+
+namespace host {
+
+const Clock& GetClock() { return *gClock.load(); }
+
+void SetClock(const Clock* clock) { gClock.store(clock ? clock : &gSystemClock); }
+
+}  // namespace host
+
+void IDTime::CurrentTime() { fTicks = host::GetClock().CurrentTicks(); }
+
+namespace host::testing {
+
+void UseVirtualClock() {
+    gVirtualClock.fTicks.store(kVirtualStartTicks);
+    SetClock(&gVirtualClock);
+}
+
+void SetVirtualTime(int64 ticks) {
+    gVirtualClock.fTicks.store(ticks);
+    SetClock(&gVirtualClock);
+}
+
+void AdvanceVirtualTime(int64 ticks) {
+    gVirtualClock.fTicks.fetch_add(ticks);
+    SetClock(&gVirtualClock);
+}
+
+}  // namespace host::testing
