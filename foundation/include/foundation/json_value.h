@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/host_allocator.h"
 #include "host/ids.h"
-#include "host/memory.h"
 
 enum class ZqJsonType : uint8 {
     kNull = 0,
@@ -26,8 +26,8 @@ struct ZqJsonMember;
 
 class ZqJsonValue {
 public:
-    using Array = std::vector<ZqJsonValue, K2Allocator<ZqJsonValue>>;
-    using Members = std::vector<ZqJsonMember, K2Allocator<ZqJsonMember>>;
+    using Array = std::vector<ZqJsonValue, ZqHostAllocator<ZqJsonValue>>;
+    using Members = std::vector<ZqJsonMember, ZqHostAllocator<ZqJsonMember>>;
     // Flag bits above the type: the value owns its string storage; the string lives in a heap block.
     static constexpr uint16 kOwnsString = 0x100;
     static constexpr uint16 kHeapString = 0x200;
@@ -102,7 +102,7 @@ public:
     static const ZqJsonValue& Null();
 
 private:
-    using HeapText = std::basic_string<char, std::char_traits<char>, K2Allocator<char>>;
+    using HeapText = std::basic_string<char, std::char_traits<char>, ZqHostAllocator<char>>;
     static constexpr uint64 kInlineCapacity = 29;
 
     struct BorrowedText {

@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "foundation/host_allocator.h"
 #include "host/ids.h"
-#include "host/memory.h"
 
 using ZqXmlTokenKind = int32;
 
@@ -35,7 +35,7 @@ struct ZqXmlAttribute {
 
 class ZqXmlScanner {
 public:
-    using AttributeVector = std::vector<ZqXmlAttribute, K2Allocator<ZqXmlAttribute>>;
+    using AttributeVector = std::vector<ZqXmlAttribute, ZqHostAllocator<ZqXmlAttribute>>;
 
     ZqXmlScanner() { Init(); }
     ZqXmlScanner(const ZqXmlScanner&) = delete;
