@@ -5,6 +5,7 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
 
@@ -19,6 +20,8 @@ void ResetStandIn() {
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     ClearInstalledResources();
     UseVirtualClock();
+    ResetProgressBars();
+    ResetApplication();
 }
 
 }  // namespace host::testing
