@@ -1,5 +1,6 @@
 #include "foundation/error_codes.h"
 
+#include <iterator>
 #include <string>
 
 #include "host/plug_in.h"

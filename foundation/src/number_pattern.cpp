@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "host/core_foundation.h"
 #include "host/memory.h"
@@ -237,6 +238,56 @@ int32 PlaceFraction(const Number& number, const Section& section, UTF16TextChar*
     return written;
 }
 
+// The working memory of one formatting, carved out of one block of host memory.
+struct Workspace {
+    UTF16TextChar* integerTemplate = nullptr;
+    UTF16TextChar* fractionTemplate = nullptr;
+    UTF16TextChar* integerOut = nullptr;  // built from its right end
+    int32 integerRoom = 0;
+    UTF16TextChar* output = nullptr;
+};
+
+// Formats the number by its section of the pattern into space.output; answers the units.
+int32 FormatNumber(Number* value, const UTF16TextChar* pattern, int32 patternLength, UTF16TextChar grouping,
+                   UTF16TextChar decimal, bool alwaysSeparator, const Workspace& space) {
+    const UTF16TextChar* sectionText = nullptr;
+    int32 sectionLength = 0;
+    int32 sectionIndex = 0;
+    ChooseSection(pattern, patternLength, *value, &sectionText, &sectionLength, &sectionIndex);
+    Section section;
+    section.integer.data = space.integerTemplate;
+    section.fraction.data = space.fractionTemplate;
+    ReadSection(sectionText, sectionLength, grouping, decimal, &section);
+
+    UTF16TextChar* fractionEnd = section.fraction.data + section.fraction.size;
+    const int32 places = static_cast<int32>(std::count_if(section.fraction.data, fractionEnd, IsDigitPlace));
+    const int32 zeroPlaces = static_cast<int32>(std::count(section.fraction.data, fractionEnd, u'0'));
+    Scale(value, section.scaleSteps);
+    Round(value, places);
+    while (value->digits.size - value->point < zeroPlaces)
+        value->digits.Append(u'0');
+
+    UTF16TextChar* output = space.output;
+    int32 size = 0;
+    // The second section carries its own sign.
+    if (value->negative && !value->zero && sectionIndex != 1)
+        output[size++] = u'-';
+    const int32 integerSize = PlaceInteger(*value, section, grouping, space.integerOut, space.integerRoom);
+    std::memcpy(output + size, space.integerOut + space.integerRoom - integerSize,
+                sizeof(UTF16TextChar) * static_cast<std::size_t>(integerSize));
+    size += integerSize;
+    // The fraction goes in after room for the decimal character, which it keeps only when
+    // a fraction digit shows (or the caller always wants it).
+    bool showsDigit = false;
+    const int32 fractionSize = PlaceFraction(*value, section, output + size + 1, &showsDigit);
+    if (showsDigit || (alwaysSeparator && section.hasFraction))
+        output[size++] = decimal;
+    else
+        std::memmove(output + size, output + size + 1,
+                     sizeof(UTF16TextChar) * static_cast<std::size_t>(fractionSize));
+    return size + fractionSize;
+}
+
 }  // namespace
 
 void GetLocaleNumberSeparators(UTF16TextChar* grouping, UTF16TextChar* decimal) {
@@ -278,12 +329,18 @@ int32 FormatNumberByPattern(UTF16TextChar* buffer, int32 capacity, const UTF16Te
     const int64 integerRoom = 2 * (digitRoom + templateRoom);
     const int64 outputRoom = integerRoom + templateRoom + 2;
     const int64 total = digitRoom + 2 * templateRoom + integerRoom + outputRoom;
+    if (total > std::numeric_limits<int32>::max())
+        return 0;  // beyond what one working block holds
     auto* memory = static_cast<UTF16TextChar*>(
         K2Memory::RTLCompatibleMallocDelegate(sizeof(UTF16TextChar) * static_cast<std::size_t>(total)));
     if (!memory)
         return 0;
-    UTF16TextChar* integerOut = memory + digitRoom + 2 * templateRoom;
-    UTF16TextChar* output = integerOut + integerRoom;
+    Workspace space;
+    space.integerTemplate = memory + digitRoom;
+    space.fractionTemplate = space.integerTemplate + templateRoom;
+    space.integerOut = space.fractionTemplate + templateRoom;
+    space.integerRoom = static_cast<int32>(integerRoom);
+    space.output = space.integerOut + integerRoom;
 
     int32 written = 0;
     Number value;
@@ -292,48 +349,12 @@ int32 FormatNumberByPattern(UTF16TextChar* buffer, int32 capacity, const UTF16Te
         written = std::min(length, capacity);  // not a number: the text as it is
         std::memcpy(buffer, number, sizeof(UTF16TextChar) * static_cast<std::size_t>(written));
     } else {
-        const UTF16TextChar* sectionText = nullptr;
-        int32 sectionLength = 0;
-        int32 sectionIndex = 0;
-        ChooseSection(pattern, patternLength, value, &sectionText, &sectionLength, &sectionIndex);
-        Section section;
-        section.integer.data = memory + digitRoom;
-        section.fraction.data = section.integer.data + templateRoom;
-        ReadSection(sectionText, sectionLength, grouping, decimal, &section);
-
-        UTF16TextChar* fractionEnd = section.fraction.data + section.fraction.size;
-        const int32 places =
-            static_cast<int32>(std::count_if(section.fraction.data, fractionEnd, IsDigitPlace));
-        const int32 zeroPlaces = static_cast<int32>(std::count(section.fraction.data, fractionEnd, u'0'));
-        Scale(&value, section.scaleSteps);
-        Round(&value, places);
-        while (value.digits.size - value.point < zeroPlaces)
-            value.digits.Append(u'0');
-
-        // The second section carries its own sign.
-        int64 size = 0;
-        if (value.negative && !value.zero && sectionIndex != 1)
-            output[size++] = u'-';
-        const int32 integerSize =
-            PlaceInteger(value, section, grouping, integerOut, static_cast<int32>(integerRoom));
-        std::memcpy(output + size, integerOut + integerRoom - integerSize,
-                    sizeof(UTF16TextChar) * static_cast<std::size_t>(integerSize));
-        size += integerSize;
-        bool showsDigit = false;
-        UTF16TextChar* fractionOut = output + size + 1;
-        const int32 fractionSize = PlaceFraction(value, section, fractionOut, &showsDigit);
-        if (showsDigit || (alwaysSeparator && section.hasFraction)) {
-            output[size++] = decimal;
-            size += fractionSize;
-        } else {
-            std::memmove(output + size, fractionOut,
-                         sizeof(UTF16TextChar) * static_cast<std::size_t>(fractionSize));
-            size += fractionSize;
-        }
+        const int32 size =
+            FormatNumber(&value, pattern, patternLength, grouping, decimal, alwaysSeparator, space);
         // A number cut short would be a different number: it does not fit at all.
         if (size <= capacity) {
-            written = static_cast<int32>(size);
-            std::memcpy(buffer, output, sizeof(UTF16TextChar) * static_cast<std::size_t>(written));
+            written = size;
+            std::memcpy(buffer, space.output, sizeof(UTF16TextChar) * static_cast<std::size_t>(written));
         }
     }
     K2Memory::RTLCompatibleFreeDelegate(memory);

@@ -101,7 +101,7 @@ TEST(CharTables, MapBothWays) {
     EXPECT_EQ(UnicodeToWindows1252(0x4E00, '?'), '?');
     EXPECT_EQ(UnicodeToWindows1252(0x1F600, '?'), '?');
     EXPECT_EQ(UnicodeToASCII(0xE9, '?'), '?');
-    // The undefined Windows-1252 bytes all map to U+0000; the search takes the last of them.
+    // U+0000, the code point of the undefined Windows-1252 bytes, is ASCII and comes back as 0.
     EXPECT_EQ(UnicodeToWindows1252(0, '?'), 0);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         EXPECT_EQ(UnicodeToMacRoman(MacRomanToUnicode(static_cast<uint8>(byte)), '?'), byte);
