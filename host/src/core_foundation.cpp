@@ -1,31 +1,15 @@
 #include "host/core_foundation.h"
 
-#include <atomic>
 #include <cassert>
 #include <cstring>
 
+#include "cf_types.h"
 #include "host/testing/faults.h"
 
-enum class CFKind { kString, kLocale, kNumberFormatter };
-
-struct __CFType {
-    explicit __CFType(CFKind kind) : fKind(kind) {}
-    CFKind fKind;
-    mutable std::atomic<int> fReferences{1};
-};
-
-struct __CFString : __CFType {
-    explicit __CFString(std::u16string units) : __CFType(CFKind::kString), fUnits(std::move(units)) {}
-    std::u16string fUnits;
-};
-
-struct __CFLocale : __CFType {
-    __CFLocale() : __CFType(CFKind::kLocale) {}
-};
+struct __CFLocale : __CFType {};
 
 struct __CFNumberFormatter : __CFType {
-    explicit __CFNumberFormatter(host::NumberSeparators separators)
-        : __CFType(CFKind::kNumberFormatter), fSeparators(separators) {}
+    explicit __CFNumberFormatter(host::NumberSeparators separators) : fSeparators(separators) {}
     host::NumberSeparators fSeparators;
 };
 
@@ -37,8 +21,8 @@ bool gFailNumberFormatterCreation = false;
 const __CFType* AsType(CFTypeRef object) { return static_cast<const __CFType*>(object); }
 
 // The keys are strings that live for the whole process.
-const __CFString gDecimalSeparatorKey(u"kCFNumberFormatterDecimalSeparator");
-const __CFString gGroupingSeparatorKey(u"kCFNumberFormatterGroupingSeparator");
+const __CFString gDecimalSeparatorKey(u"kCFNumberFormatterDecimalSeparator", true);
+const __CFString gGroupingSeparatorKey(u"kCFNumberFormatterGroupingSeparator", true);
 
 }  // namespace
 
@@ -53,15 +37,11 @@ CFTypeRef CFRetain(CFTypeRef object) {
 
 void CFRelease(CFTypeRef object) {
     const __CFType* type = AsType(object);
-    if (!type || type == &gDecimalSeparatorKey || type == &gGroupingSeparatorKey)
+    if (!type || type->fImmortal)
         return;
     if (--type->fReferences > 0)
         return;
-    switch (type->fKind) {
-    case CFKind::kString: delete static_cast<const __CFString*>(type); break;
-    case CFKind::kLocale: delete static_cast<const __CFLocale*>(type); break;
-    case CFKind::kNumberFormatter: delete static_cast<const __CFNumberFormatter*>(type); break;
-    }
+    delete type;
 }
 
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* units, CFIndex count) {

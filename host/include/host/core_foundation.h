@@ -1,10 +1,12 @@
 #pragma once
 // The few CoreFoundation and Foundation pieces Corvel calls: strings with their length and
-// characters, and the number formatter's separators. Objects are reference counted as in
-// CoreFoundation: a Create or Copy call hands out one reference, CFRelease gives it back.
+// characters, the number formatter's separators, and file URLs with bookmarks. Objects are
+// reference counted as in CoreFoundation: a Create or Copy call hands out one reference,
+// CFRelease gives it back.
 
 #include <string>
 
+#include "host/file_manager.h"
 #include "host/ids.h"
 
 using UniChar = UTF16TextChar;
@@ -28,11 +30,21 @@ struct __CFType;
 struct __CFString;
 struct __CFLocale;
 struct __CFNumberFormatter;
+struct __CFURL;
+struct __CFData;
+struct __CFBoolean;
+struct __CFError;
+struct __CFArray;
 using CFTypeRef = const void*;
 using CFAllocatorRef = const void*;
 using CFStringRef = const __CFString*;
 using CFLocaleRef = const __CFLocale*;
 using CFNumberFormatterRef = __CFNumberFormatter*;
+using CFURLRef = const __CFURL*;
+using CFDataRef = const __CFData*;
+using CFBooleanRef = const __CFBoolean*;
+using CFErrorRef = __CFError*;
+using CFArrayRef = const __CFArray*;
 
 constexpr CFAllocatorRef kCFAllocatorDefault = nullptr;
 
@@ -54,6 +66,38 @@ CFNumberFormatterRef CFNumberFormatterCreate(CFAllocatorRef allocator, CFLocaleR
                                              CFNumberFormatterStyle style);
 // A CFString for the two separator keys, null for any other key.
 CFTypeRef CFNumberFormatterCopyProperty(CFNumberFormatterRef formatter, CFStringRef key);
+
+extern const CFBooleanRef kCFBooleanTrue;
+extern const CFBooleanRef kCFBooleanFalse;
+Boolean CFBooleanGetValue(CFBooleanRef boolean);
+
+// File URLs. Symbolic links stand for the platform's alias files: bookmark data can be made
+// from a link, and resolving it gives the link's final target.
+enum CFURLPathStyle { kCFURLPOSIXPathStyle = 0 };
+using CFURLBookmarkResolutionOptions = unsigned long;
+constexpr CFURLBookmarkResolutionOptions kCFURLBookmarkResolutionWithoutUIMask = 1UL << 8;
+extern const CFStringRef kCFURLIsDirectoryKey;
+
+// Null when the reference names no existing item.
+CFURLRef CFURLCreateFromFSRef(CFAllocatorRef allocator, const FSRef* ref);
+// The URL with one more path component (a name in the POSIX form).
+CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef allocator, CFURLRef url, CFStringRef component,
+                                               Boolean isDirectory);
+// The path without a trailing '/' (except for the root itself).
+CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);
+// Whether the URL names an existing item; *ref then refers to it.
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
+// kCFURLIsDirectoryKey gives a CFBoolean (the item itself, a link is not followed); false
+// for other keys or a missing item.
+Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValueTypeRefPtr,
+                                        CFErrorRef* error);
+// Bookmark data of an alias file (a symbolic link); null for any other item.
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef allocator, CFURLRef fileURL, CFErrorRef* errorRef);
+// The URL of the bookmark's final target; null when the target does not exist.
+CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef allocator, CFDataRef bookmark,
+                                            CFURLBookmarkResolutionOptions options, CFURLRef relativeToURL,
+                                            CFArrayRef resourcePropertiesToInclude, Boolean* isStale,
+                                            CFErrorRef* error);
 
 // An immutable Foundation string of UTF-16 units.
 class NSString {

@@ -2,12 +2,15 @@
 
 #include "host/core_foundation.h"
 #include "host/error_utils.h"
+#include "host/files.h"
+#include "host/folders.h"
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
 #include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
+#include "host/volumes.h"
 
 namespace host::testing {
 
@@ -22,6 +25,11 @@ void ResetStandIn() {
     UseVirtualClock();
     ResetProgressBars();
     ResetApplication();
+    ClearFileOperationFailures();
+    SetBootVolumeName(u"Disk");
+    SetVolumesFolder("/Volumes");
+    ResetFolders();
+    ResetAppInstallationFolder();
 }
 
 }  // namespace host::testing

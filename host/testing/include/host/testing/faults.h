@@ -18,3 +18,25 @@ namespace host::testing {
 void FailNumberFormatterCreation(bool fail);
 
 }  // namespace host::testing
+
+namespace host::testing {
+
+// The File Manager calls that tests can make fail.
+enum class FileOperation {
+    kMakeRef,       // FSPathMakeRef, FSMakeFSRefUnicode
+    kMakePath,      // FSRefMakePath
+    kCatalogInfo,   // FSGetCatalogInfo
+    kFindFolder,    // FSFindFolder
+    kVolumeInfo,    // PBGetVolumeInfoSync
+    kOpenFork,      // FSOpenFork
+    kReadFork,      // FSReadFork
+    kWriteFork,     // FSWriteFork
+    kForkPosition,  // FSGetForkPosition, FSSetForkPosition
+    kForkSize,      // FSGetForkSize, FSSetForkSize
+    kCloseFork,     // FSCloseFork (the fork is closed all the same)
+};
+// Every later call of the operation answers `number` until it is set to 0 (noErr).
+void FailFileOperation(FileOperation operation, int number);
+void ClearFileOperationFailures();
+
+}  // namespace host::testing

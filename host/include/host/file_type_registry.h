@@ -1,0 +1,18 @@
+#pragma once
+// The file types the host knows, found by a file's extension.
+
+#include "host/files.h"
+
+using FileTypeInfoID = int32;
+using SysOSType = uint32;
+constexpr FileTypeInfoID kInvalidFileTypeInfoID = 0;
+
+namespace FileTypeRegistry {
+
+// The registered type of the file's extension (case ignored); kInvalidFileTypeInfoID when
+// the extension is unknown or missing. The file need not exist.
+FileTypeInfoID GetFileTypeInfoIDForFile(const IDFile& file);
+// The four-character type code of a registered type; 0 for kInvalidFileTypeInfoID.
+SysOSType GetCurrentFileType(FileTypeInfoID id);
+
+}  // namespace FileTypeRegistry

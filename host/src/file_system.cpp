@@ -1,0 +1,179 @@
+#include "file_system.h"
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+std::u16string UTF16FromFileBytes(std::string_view bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    int32_t i = 0;
+    while (i < length) {
+        const int32_t start = i;
+        UChar32 codePoint;
+        U8_NEXT(data, i, length, codePoint);
+        if (codePoint < 0) {
+            units.push_back(data[start]);
+            i = start + 1;
+            continue;
+        }
+        if (codePoint > 0xFFFF) {
+            units.push_back(U16_LEAD(codePoint));
+            units.push_back(U16_TRAIL(codePoint));
+        } else {
+            units.push_back(static_cast<char16_t>(codePoint));
+        }
+    }
+    return units;
+}
+
+std::string UTF8FromUTF16(std::u16string_view units) {
+    std::string bytes;
+    bytes.reserve(units.size());
+    const int32_t length = static_cast<int32_t>(units.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 codePoint;
+        U16_NEXT(units.data(), i, length, codePoint);
+        if (U_IS_SURROGATE(codePoint))
+            codePoint = 0xFFFD;
+        uint8_t encoded[4];
+        int32_t size = 0;
+        U8_APPEND_UNSAFE(encoded, size, codePoint);
+        bytes.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(size));
+    }
+    return bytes;
+}
+
+namespace {
+
+std::mutex gFaultsMutex;
+std::map<testing::FileOperation, OSErr> gInjected;
+
+// References are numbers into a table of the real paths they were made for. The table only
+// grows: a reference stays meaningful as long as the process lives, as references do on the
+// platform (the item itself may go away; the calls then answer fnfErr).
+struct ReferenceTable {
+    std::mutex mutex;
+    std::vector<std::string> paths;  // number - 1
+    std::unordered_map<std::string, uint32> numbers;
+};
+
+ReferenceTable& References() {
+    static ReferenceTable* table = new ReferenceTable;  // outlives static destructors
+    return *table;
+}
+
+}  // namespace
+
+OSErr InjectedFileError(testing::FileOperation operation) {
+    std::lock_guard lock(gFaultsMutex);
+    const auto found = gInjected.find(operation);
+    return found == gInjected.end() ? noErr : found->second;
+}
+
+FSRef MakeRefToRealPath(const std::string& realPath) {
+    ReferenceTable& table = References();
+    std::lock_guard lock(table.mutex);
+    auto [entry, added] = table.numbers.try_emplace(realPath, 0);
+    if (added) {
+        table.paths.push_back(realPath);
+        entry->second = static_cast<uint32>(table.paths.size());
+    }
+    FSRef ref{};
+    std::memcpy(ref.hidden, &entry->second, sizeof(uint32));
+    return ref;
+}
+
+bool RealPathOfRef(const FSRef* ref, std::string& realPath) {
+    if (!ref)
+        return false;
+    uint32 number = 0;
+    std::memcpy(&number, ref->hidden, sizeof(uint32));
+    ReferenceTable& table = References();
+    std::lock_guard lock(table.mutex);
+    if (number == 0 || number > table.paths.size())
+        return false;
+    realPath = table.paths[number - 1];
+    return true;
+}
+
+OSErr CanonicalRealPath(const std::string& realPath, std::string& canonical) {
+    char resolved[PATH_MAX];
+    if (!::realpath(realPath.c_str(), resolved))
+        return OSErrFromErrno(errno);
+    canonical = resolved;
+    return noErr;
+}
+
+std::string ParentOfRealPath(std::string_view realPath) {
+    const std::size_t slash = realPath.rfind('/');
+    if (slash == std::string_view::npos || slash == 0)
+        return "/";
+    return std::string(realPath.substr(0, slash));
+}
+
+std::string_view LeafOfRealPath(std::string_view realPath) {
+    const std::size_t slash = realPath.rfind('/');
+    return slash == std::string_view::npos ? realPath : realPath.substr(slash + 1);
+}
+
+std::string JoinRealPath(std::string_view folder, std::string_view name) {
+    std::string joined(folder);
+    if (joined.empty() || joined.back() != '/')
+        joined += '/';
+    joined += name;
+    return joined;
+}
+
+OSErr OSErrFromErrno(int error) {
+    switch (error) {
+    case 0: return noErr;
+    case ENOENT: return fnfErr;
+    case ENOTDIR: return dirNFErr;
+    case EACCES:
+    case EPERM: return permErr;
+    case EEXIST: return dupFNErr;
+    case ENOSPC:
+    case EDQUOT: return dskFulErr;
+    case EROFS: return wPrErr;
+    case ENAMETOOLONG: return bdNamErr;
+    case EBUSY:
+    case ETXTBSY: return fBsyErr;
+    case EMFILE:
+    case ENFILE: return tmfoErr;
+    case EINVAL: return paramErr;
+    default: return ioErr;
+    }
+}
+
+namespace testing {
+
+void FailFileOperation(FileOperation operation, int number) {
+    std::lock_guard lock(gFaultsMutex);
+    if (number == noErr)
+        gInjected.erase(operation);
+    else
+        gInjected[operation] = static_cast<OSErr>(number);
+}
+
+void ClearFileOperationFailures() {
+    std::lock_guard lock(gFaultsMutex);
+    gInjected.clear();
+}
+
+}  // namespace testing
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#include "host/file_type_registry.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct FileType {
+    std::u16string_view extension;
+    SysOSType type;
+};
+
+// The registry: its IDs are the positions in this table, counted from 1.
+constexpr std::array kFileTypes = {
+    FileType{u"txt", 0x54455854},   // 'TEXT'
+    FileType{u"csv", 0x54455854},   // 'TEXT'
+    FileType{u"xml", 0x54455854},   // 'TEXT'
+    FileType{u"indd", 0x496E4464},  // 'InDd'
+    FileType{u"icml", 0x49434D4C},  // 'ICML'
+    FileType{u"pdf", 0x50444620},   // 'PDF '
+    FileType{u"eps", 0x45505346},   // 'EPSF'
+    FileType{u"tif", 0x54494646},   // 'TIFF'
+    FileType{u"tiff", 0x54494646},  // 'TIFF'
+    FileType{u"jpg", 0x4A504547},   // 'JPEG'
+    FileType{u"jpeg", 0x4A504547},  // 'JPEG'
+    FileType{u"png", 0x504E4766},   // 'PNGf'
+    FileType{u"gif", 0x47494666},   // 'GIFf'
+    FileType{u"psd", 0x38425053},   // '8BPS'
+    FileType{u"xlsx", 0x584C5358},  // 'XLSX'
+};
+
+bool SameExtension(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char16_t lowered = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] + 32) : a[i];
+        if (lowered != b[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace FileTypeRegistry {
+
+FileTypeInfoID GetFileTypeInfoIDForFile(const IDFile& file) {
+    const std::u16string_view path = file.GetPath().GetText().View();
+    const std::u16string_view leaf = path.substr(path.rfind(u'/') + 1);
+    const std::size_t dot = leaf.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot == 0)
+        return kInvalidFileTypeInfoID;
+    const std::u16string_view extension = leaf.substr(dot + 1);
+    for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
+        if (SameExtension(extension, kFileTypes[i].extension))
+            return static_cast<FileTypeInfoID>(i + 1);
+    }
+    return kInvalidFileTypeInfoID;
+}
+
+SysOSType GetCurrentFileType(FileTypeInfoID id) {
+    if (id < 1 || static_cast<std::size_t>(id) > kFileTypes.size())
+        return 0;
+    return kFileTypes[static_cast<std::size_t>(id - 1)].type;
+}
+
+}  // namespace FileTypeRegistry

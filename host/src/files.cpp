@@ -1,0 +1,154 @@
+#include "host/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "file_system.h"
+#include "host/volumes.h"
+
+namespace {
+
+std::mutex gMutex;
+std::optional<std::string> gAppFolder;  // unset: the running program's folder
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return {};
+    return host::ParentOfRealPath(std::string_view(path, static_cast<std::size_t>(length)));
+}
+
+// "/a//b/./c/../d/" -> "/a/b/d"; empty for a text that is not absolute.
+std::u16string NormalisePath(std::u16string_view text) {
+    if (text.empty() || text.front() != u'/')
+        return {};
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 1;
+    while (start <= text.size()) {
+        std::size_t end = text.find(u'/', start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        const std::u16string_view part = text.substr(start, end - start);
+        if (part == u"..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::u16string normalised;
+    for (const std::u16string_view part : parts) {
+        normalised += u'/';
+        normalised += part;
+    }
+    return normalised.empty() ? std::u16string(u"/") : normalised;
+}
+
+bool StatFile(const adobe::afl::AFile& file, struct stat& info) {
+    if (!file.IsSet())
+        return false;
+    const std::string real = host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
+    return ::stat(real.c_str(), &info) == 0;
+}
+
+void AssignPMString(PMString& target, std::u16string_view units) {
+    target.SetXString(units.data(), static_cast<int32>(units.size()));
+    target.SetTranslatable(kFalse);
+}
+
+}  // namespace
+
+namespace adobe::afl {
+
+AFile::AFile(const APath& path) : fPath(AString(NormalisePath(path.GetText().View()))) {}
+
+bool AFile::AppendName(const AString& name) {
+    const std::u16string_view units = name.View();
+    if (!IsSet() || units.empty() || units == u"." || units == u".." || units.find(u'/') != std::u16string_view::npos)
+        return false;
+    if (host::UTF8FromUTF16(units).size() > 255)
+        return false;
+    std::u16string path(fPath.GetText().View());
+    if (path != u"/")
+        path += u'/';
+    path += units;
+    fPath = APath(AString(path));
+    return true;
+}
+
+bool AFile::Exists() const {
+    struct stat info {};
+    return StatFile(*this, info);
+}
+
+bool AFile::GetAttribute(AFileBooleanAttribute which, bool& value) const {
+    struct stat info {};
+    if (!StatFile(*this, info))
+        return false;
+    value = which == kAFileIsFolder && S_ISDIR(info.st_mode);
+    return true;
+}
+
+}  // namespace adobe::afl
+
+namespace FileUtils {
+
+bool16 GetAppInstallationFolder(IDFile* folder) {
+    std::string real;
+    {
+        std::lock_guard lock(gMutex);
+        real = gAppFolder ? *gAppFolder : ProgramFolder();
+    }
+    if (!folder || real.empty())
+        return kFalse;
+    *folder = IDFile(adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(real)))));
+    return kTrue;
+}
+
+bool16 FSRefToIDFile(const FSRef& ref, IDFile& file) {
+    UInt8 path[PATH_MAX];
+    if (FSRefMakePath(&ref, path, sizeof(path)) != noErr)
+        return kFalse;
+    file = IDFile(adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(reinterpret_cast<char*>(path)))));
+    return kTrue;
+}
+
+bool16 GetVolumeName(const IDFile& file, PMString& name) {
+    if (!file.IsSet())
+        return kFalse;
+    const std::string real = host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
+    const std::vector<host::Volume> volumes = host::ListVolumes();
+    AssignPMString(name, volumes[static_cast<std::size_t>(host::VolumeIndexOfRealPath(real, volumes) - 1)].name);
+    return kTrue;
+}
+
+bool16 GetFileName(const IDFile& file, PMString& name) {
+    if (!file.IsSet())
+        return kFalse;
+    const std::u16string_view path = file.GetPath().GetText().View();
+    AssignPMString(name, path.substr(path.rfind(u'/') + 1));
+    return kTrue;
+}
+
+}  // namespace FileUtils
+
+namespace host {
+
+void SetAppInstallationFolder(std::string realPath) {
+    std::lock_guard lock(gMutex);
+    gAppFolder = std::move(realPath);
+}
+
+void ResetAppInstallationFolder() {
+    std::lock_guard lock(gMutex);
+    gAppFolder.reset();
+}
+
+}  // namespace host
