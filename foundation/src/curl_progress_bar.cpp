@@ -5,6 +5,8 @@
 
 #include "host/application.h"
 #include "host/clock.h"
+#include "host/string_utils.h"
+#include "host/uri.h"
 
 namespace {
 
@@ -39,6 +41,20 @@ int32 Percentage(curl_off_t done, curl_off_t total) {
 ZqCURLProgressBar::ZqCURLProgressBar(const PMString& title, const PMString& taskText, bool statusMode)
     : RangeProgressBar(statusMode ? PMString() : title, 0, 100), fStatusMode(statusMode) {
     SetDownloadTaskText(taskText);
+}
+
+ZqCURLProgressBar::ZqCURLProgressBar(const PMString& title, const std::string& uri,
+                                     const PMString& textFormat, bool statusMode)
+    : RangeProgressBar(statusMode ? PMString() : title, 0, 100), fStatusMode(statusMode) {
+    const WideString decoded = URICommonUtils::URIEncodingToWideString(uri);
+    PMString text(decoded.GrabUTF16Buffer(), decoded.Length());
+    if (statusMode) {
+        PMString uriText = text;
+        text = textFormat;
+        StringUtils::ReplaceStringParameters(&text, uriText);
+    }
+    text.SetTranslatable(kFalse);
+    SetDownloadTaskText(text);
 }
 
 ZqCURLProgressBar::~ZqCURLProgressBar() {

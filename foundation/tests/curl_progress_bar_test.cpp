@@ -109,3 +109,18 @@ TEST(ZqCURLProgressBar, ResetsItsThrottleWithANewTaskText) {
     CURLProgressCallback(&bar, 70, 100);
     EXPECT_EQ(host::testing::StatusTextLog(), (Log{"first.png", "40%", "second.png", "70%"}));
 }
+
+TEST(ZqCURLProgressBar, ShowsTheURIDecodedForDisplay) {
+    const std::string uri = "https://example.com/caf%C3%A9%20menu.png?size=%FF";
+    {
+        ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), false);
+    }
+    {
+        ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), true);
+    }
+    const std::string decoded = "https://example.com/caf\xC3\xA9 menu.png?size=\xC3\xBF";
+    ASSERT_EQ(host::testing::ProgressBars().size(), 2u);
+    EXPECT_EQ(host::testing::ProgressBars()[0].taskTexts, Log{decoded});
+    EXPECT_TRUE(host::testing::ProgressBars()[1].taskTexts.empty());
+    EXPECT_EQ(host::testing::StatusTextLog(), (Log{"Downloading " + decoded + " ()", ""}));
+}

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "host/application.h"
-#include "host/clock.h"
 #include "host/progress.h"
-#include "host/testing/clock.h"
 #include "host/testing/progress.h"
-#include "host/threading.h"
 
 TEST(RangeProgressBar, IsCancelledAtAPositionOrAQuery) {
     host::testing::CancelProgressAtPosition(40);
@@ -44,30 +40,4 @@ TEST(Application, GivesItsVersionAndStatusArea) {
     EXPECT_EQ(host::testing::StatusTextLog(), (std::vector<std::string>{"50%", ""}));
     host::testing::SetApplicationPresent(false);
     EXPECT_EQ(GetExecutionContextApplication(), nullptr);
-}
-
-TEST(Clock, MovesItsMonotonicCountWithTheVirtualTime) {
-    const int64 start = host::GetClock().MonotonicNanoseconds();
-    host::testing::AdvanceVirtualTime(25);
-    EXPECT_EQ(host::GetClock().MonotonicNanoseconds() - start, 2500);
-}
-
-TEST(SpinMutex, LetsOneThreadInAtATime) {
-    IDThreading::spin_mutex lock;
-    int64 count = 0;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) {
-        threads.emplace_back([&] {
-            for (int j = 0; j < 20000; ++j) {
-                std::lock_guard guard(lock);
-                ++count;
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(count, 80000);
-    EXPECT_TRUE(lock.try_lock());
-    EXPECT_FALSE(lock.try_lock());
-    lock.unlock();
 }

@@ -54,3 +54,9 @@ TEST(NSWindow, DrawsOnlyWhatWaits) {
 }
 
 }  // namespace
+
+TEST(Clock, MovesItsMonotonicCountWithTheVirtualTime) {
+    const int64 start = host::GetClock().MonotonicNanoseconds();
+    host::testing::AdvanceVirtualTime(25);
+    EXPECT_EQ(host::GetClock().MonotonicNanoseconds() - start, 2500);
+}

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 #include "host/pm_string.h"
 #include "host/progress.h"
 
@@ -12,6 +14,10 @@ class ZqCURLProgressBar : public RangeProgressBar {
 public:
     // A bar from 0 to 100 with the title (none in status-text mode), showing the task text.
     ZqCURLProgressBar(const PMString& title, const PMString& taskText, bool statusMode);
+    // A bar for a download from the URI (its escaped text): the task text is the URI decoded for
+    // display; in status-text mode it is the format with that text put in for ^1.
+    ZqCURLProgressBar(const PMString& title, const std::string& uri, const PMString& textFormat,
+                      bool statusMode);
     // In status-text mode, clears the status text.
     ~ZqCURLProgressBar() override;
 
