@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "host/testing/clock.h"
 
@@ -32,7 +33,11 @@ public:
     int64 CurrentTicks() const override { return fTicks.load(); }
     // Moves with the wall time: nanoseconds since the virtual start.
     int64 MonotonicNanoseconds() const override { return (fTicks.load() - kVirtualStartTicks) * 100; }
-    std::atomic<int64> fTicks{kVirtualStartTicks};
+    void Sleep(int64 ticks) const override {
+        if (ticks > 0)
+            fTicks.fetch_add(ticks);
+    }
+    mutable std::atomic<int64> fTicks{kVirtualStartTicks};
 };
 
 const SystemClock gSystemClock;
@@ -43,11 +48,25 @@ std::atomic<const host::Clock*> gClock{&gSystemClock};
 
 namespace host {
 
+void Clock::Sleep(int64 ticks) const {
+    if (ticks > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ticks * 100));
+}
+
 const Clock& GetClock() { return *gClock.load(); }
 
 void SetClock(const Clock* clock) { gClock.store(clock ? clock : &gSystemClock); }
 
 }  // namespace host
+
+void Delay(uint32 numTicks, uint32* finalTicks) {
+    const host::Clock& clock = host::GetClock();
+    clock.Sleep(static_cast<int64>(numTicks) * kTicksPerSecond / 60);
+    if (finalTicks) {
+        const int64 now = clock.CurrentTicks();
+        *finalTicks = static_cast<uint32>(now / kTicksPerSecond * 60 + now % kTicksPerSecond * 60 / kTicksPerSecond);
+    }
+}
 
 void IDTime::CurrentTime() { fTicks = host::GetClock().CurrentTicks(); }
 

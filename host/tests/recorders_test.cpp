@@ -60,3 +60,13 @@ TEST(Clock, MovesItsMonotonicCountWithTheVirtualTime) {
     host::testing::AdvanceVirtualTime(25);
     EXPECT_EQ(host::GetClock().MonotonicNanoseconds() - start, 2500);
 }
+
+TEST(Clock, DelayMovesTheVirtualClockInSixtiethsOfASecond) {
+    const int64 start = host::GetClock().CurrentTicks();
+    uint32 finalTicks = 0;
+    Delay(90, &finalTicks);
+    EXPECT_EQ(host::GetClock().CurrentTicks() - start, 15000000);
+    EXPECT_EQ(finalTicks, static_cast<uint32>((start + 15000000) / 10000000 * 60 + 30));
+    Delay(0, nullptr);
+    EXPECT_EQ(host::GetClock().CurrentTicks() - start, 15000000);
+}

@@ -14,6 +14,9 @@ public:
     virtual int64 CurrentTicks() const = 0;
     // A monotonic count of nanoseconds from an arbitrary start, for measuring intervals.
     virtual int64 MonotonicNanoseconds() const = 0;
+    // Waits for `ticks` 100-ns ticks. The system clock sleeps; the virtual clock of tests moves
+    // on by that much at once.
+    virtual void Sleep(int64 ticks) const;
 };
 
 // The process's clock: the system clock unless a test installed another.
@@ -22,6 +25,10 @@ const Clock& GetClock();
 void SetClock(const Clock* clock);
 
 }  // namespace host
+
+// Waits `numTicks` sixtieths of a second through the process's clock; `finalTicks` (when not
+// null) receives the time after the wait in sixtieths of a second, cut to 32 bits.
+void Delay(uint32 numTicks, uint32* finalTicks);
 
 class IDTime {
 public:

@@ -1,0 +1,67 @@
+#pragma once
+// Delimited text: decoded text split into fields by a field separator, records by a record
+// separator, sub-fields by a subfield separator, with a quote character that lets a field hold
+// any of them.
+
+#include <memory>
+
+#include "foundation/text_stream.h"
+#include "foundation/u16_string.h"
+
+struct ZqDelimitedTextOptions {
+    int32 flags = 0;             // low 16 bits: skip one header record; third byte: no "" escape
+    int32 fieldSeparator = ',';
+    int32 subfieldSeparator = 29;  // group separator; stored as U+200B inside the field
+    int32 recordSeparator = '\r';
+    int32 quote = '"';
+    int32 crReplacement = '\r';  // stored for a CR inside a field; 0 or below drops it
+    int32 lfReplacement = -1;    // the same for LF
+    int32 vtReplacement = '\n';  // the same for VT
+    int32 characterSet = 0;      // 0 Mac Roman, 1 Windows-1252, 2 UTF-8
+
+    void SetDefaults() { *this = ZqDelimitedTextOptions{}; }
+    bool SkipsHeader() const { return (flags & 0xFFFF) != 0; }
+    bool KeepsDoubledQuotes() const { return (flags & 0xFF0000) != 0; }
+};
+
+// The separator code that a user's text names, up to its first space: one character stands
+// for itself (0 for a lone surrogate), a pair for its code point, a decimal number below 256
+// for that code. -1 for an empty text, -2 for one that is not all digits, -3 for 256 or more.
+int32 ParseSeparatorSpec(const UTF16TextChar* text, int32 length);
+
+class ZqDelimitedTextStream {
+public:
+    ZqDelimitedTextStream(std::unique_ptr<ZqTextStream> text, const ZqDelimitedTextOptions& options);
+    virtual ~ZqDelimitedTextStream() = default;
+
+    // Empties the field and reads the next one into it; nothing is read from a missing stream or
+    // one whose state is not good.
+    void ReadField(U16String& field);
+
+    bool IsEndOfRecord() const { return fEndOfRecord; }
+    ZqTextStream* GetTextStream() const { return fText.get(); }
+    ZqDelimitedTextOptions& GetOptions() { return fOptions; }
+
+private:
+    // What ends a sub-field; kInput also stands for "nothing ends it here".
+    enum class SubfieldEnd : uint8 { kSubfield, kField, kRecord, kInput };
+
+    // Fills the ASCII tables from the options when they changed since they were made.
+    void UpdateAsciiClasses();
+
+    SubfieldEnd ReadPlain(U16String& field, int32 c);
+    SubfieldEnd ReadQuoted(U16String& field);
+    SubfieldEnd EndAt(int32 c) const;
+    void StoreContent(U16String& field, int32 c) const;
+
+    std::unique_ptr<ZqTextStream> fText;
+    ZqDelimitedTextOptions fOptions;
+    bool fEndOfRecord = false;
+    // What ASCII characters do, from the options: what each ends in a plain sub-field, and
+    // which are stored as they are in plain and in quoted sub-fields.
+    ZqDelimitedTextOptions fClassifiedOptions;
+    bool fClassified = false;
+    SubfieldEnd fAsciiEnds[128];
+    bool fPlainContent[256] = {};  // bytes from 0x80 are never plain ASCII content
+    bool fQuotedContent[256] = {};
+};

@@ -1,0 +1,79 @@
+#pragma once
+// A text stream decodes the bytes of a stream agent into Unicode characters: it recognises
+// byte-order marks, guesses UTF-16 from a zero byte, reads 8-bit text through the Windows-1252
+// and Mac Roman tables while accepting UTF-8 sequences met in it, replaces undecodable input by
+// U+FFFD and counts it, and folds line ends.
+
+#include "foundation/byte_stream.h"
+#include "foundation/u16_string.h"
+
+class ZqTextStream : public ZqStream {
+public:
+    // The agent's default encoding (Mac Roman without an agent), or the given one. Both arm
+    // byte-order-mark detection for the first read.
+    ZqTextStream(ZqStreamAgent* agent, int32 lineEndMode);
+    ZqTextStream(ZqStreamAgent* agent, ZqTextEncoding encoding, int32 lineEndMode);
+    virtual ~ZqTextStream() = default;
+
+    // The next code point, or -1 at the end of input and once the stream failed or went bad.
+    int32 GetChar();
+    // Appends the characters ahead whose bytes `accept` marks, while they are in the agent's
+    // buffer and need no decoding, as that many GetChar calls would. `accept` marks only ASCII
+    // characters other than CR and LF, which may fold. Stops before the first other byte;
+    // answers the count taken.
+    int32 TakeAsciiRun(const bool (&accept)[256], U16String& out);
+    // Moves back to where the last GetChar started.
+    void UngetChar();
+    // Switches the encoding, unless the agent refuses it or a settled encoding would change
+    // between the 8-bit/UTF-8 group and the UTF-16/UTF-32 group. Resets the replacement count.
+    void SetEncoding(ZqTextEncoding encoding, bool detectByteOrderMark);
+
+    ZqTextEncoding GetEncoding() const { return fEncoding; }
+    bool IsEncodingSettled() const { return (fFlags & kSettled) != 0; }
+    // Sequences replaced since the stream was made or its encoding set.
+    int32 GetReplacementCount() const { return fReplacements; }
+
+protected:
+    // The character to deliver for an undecodable sequence starting with `first` (a byte, or a
+    // unit in UTF-16 and UTF-32). Counts one replacement and answers U+FFFD.
+    virtual int32 OnInvalidSequence(int32 first);
+    // The same for a sequence that the end of input cuts off.
+    virtual int32 OnTruncatedSequence(int32 first);
+
+    void CountReplacement() { ++fReplacements; }
+
+private:
+    enum Flags : uint8 { kDetectMark = 0x01, kSettled = 0x02 };
+
+    int32 ReadChar();
+    int32 DetectByteOrderMark(int32 first);
+    void SettleOn(ZqTextEncoding encoding);
+    int32 DecodeSingleByte(int32 lead);
+    int32 TakeUTF8Sequence(int32 lead);
+    int32 DecodeUTF8Sequence(int32 lead);
+    int32 DecodeWide(int32 first);
+    int32 TakeUnit(int32 first, int32 unitSize, bool bigEndian, uint32& unit);
+    bool TakeLineFeed();
+    int32 Take();
+    void GiveBack(int32 count);
+    bool IsFastPathOpen() const { return fState == kGood && fFastEncoding; }
+    void UpdateFastPath();
+
+    int32 fReplacements = 0;
+    ZqTextEncoding fEncoding;
+    uint8 fFlags = kDetectMark;
+    bool fFastEncoding = false;  // ASCII bytes need no decoding and no mark detection is armed
+    int32 fLastCharBytes = 0;    // bytes the last GetChar took for its character
+};
+
+inline int32 ZqTextStream::GetChar() {
+    if (IsFastPathOpen()) {
+        const int32 byte = fAgent->BufferedByte();
+        if (byte >= 0 && byte < 0x80 && byte != '\r' && byte != '\n') {
+            fAgent->Skip();
+            fLastCharBytes = 1;
+            return byte;
+        }
+    }
+    return ReadChar();
+}
