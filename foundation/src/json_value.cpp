@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "foundation/memory_block.h"
 #include "json_text.h"
 
 namespace {
@@ -63,8 +64,7 @@ void ZqJsonValue::Release() {
     switch (Type()) {
     case ZqJsonType::kString:
         if ((fFlags & (kOwnsString | kHeapString)) == (kOwnsString | kHeapString)) {
-            std::destroy_at(fPayload.heapText);
-            K2Memory::RTLCompatibleDeleteDelegate(fPayload.heapText);
+            FreeMemoryBlock(fPayload.heapText);
         }
         break;
     case ZqJsonType::kArray:
@@ -166,15 +166,11 @@ void ZqJsonValue::SetDouble(double value) {
 void ZqJsonValue::SetString(const char* bytes, int64 length) {
     const uint64 size = length < 0 ? (bytes ? std::strlen(bytes) : 0) : static_cast<uint64>(length);
     // Made before the value is released, so the text may be a part of this value itself.
-    HeapText* heap = nullptr;
+    ZqMemoryBlock* heap = nullptr;
     if (size > kInlineCapacity) {
-        void* storage = K2Memory::RTLCompatibleNewDelegate(sizeof(HeapText));
-        try {
-            heap = new (storage) HeapText(bytes, size);
-        } catch (...) {
-            K2Memory::RTLCompatibleDeleteDelegate(storage);
-            throw;
-        }
+        heap = NewMemoryBlock(size, bytes);
+        if (!heap)
+            throw std::bad_alloc();  // no memory, or longer than a block can hold
     }
     char small[kInlineCapacity + 1];
     if (!heap && size > 0)
@@ -291,7 +287,7 @@ std::string_view ZqJsonValue::AsString() const {
     if (Type() != ZqJsonType::kString)
         return {};
     if (fFlags & kHeapString)
-        return {fPayload.heapText->data(), fPayload.heapText->size()};
+        return {reinterpret_cast<const char*>(fPayload.heapText->Bytes()), fPayload.heapText->length};
     if (fFlags & kOwnsString)
         return {fPayload.inlineText,
                 kInlineCapacity - static_cast<uint8>(fPayload.inlineText[kInlineCapacity])};

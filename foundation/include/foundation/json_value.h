@@ -23,6 +23,7 @@ enum class ZqJsonType : uint8 {
 };
 
 struct ZqJsonMember;
+struct ZqMemoryBlock;
 
 class ZqJsonValue {
 public:
@@ -102,7 +103,6 @@ public:
     static const ZqJsonValue& Null();
 
 private:
-    using HeapText = std::basic_string<char, std::char_traits<char>, ZqHostAllocator<char>>;
     static constexpr uint64 kInlineCapacity = 29;
 
     struct BorrowedText {
@@ -117,7 +117,7 @@ private:
         double doubleValue;
         // Up to 29 bytes, a zero byte, and in the 30th byte 29 minus the length.
         char inlineText[kInlineCapacity + 1];
-        HeapText* heapText;
+        ZqMemoryBlock* heapText;  // owned while kOwnsString is set
         BorrowedText borrowed;
         Array array;
         Members members;
