@@ -205,7 +205,7 @@ private:
         if constexpr (sizeof(Unit) == 1)
             key.append(reinterpret_cast<const char*>(fText + start), end - start);
         else
-            AppendUTF16AsJsonText(key, fText + start, end - start);
+            AppendJsonUTF16(key, fText + start, end - start);
     }
 
     bool ReadString(ZqJsonValue& target) {

@@ -190,7 +190,7 @@ void ZqJsonValue::SetStringUTF16(const UTF16TextChar* units, int64 count) {
     if (units) {
         const uint64 size =
             count < 0 ? std::char_traits<char16_t>::length(units) : static_cast<uint64>(count);
-        AppendUTF16AsJsonText(text, units, size);
+        AppendJsonUTF16(text, units, size);
     }
     SetString(text.data(), static_cast<int64>(text.size()));
 }

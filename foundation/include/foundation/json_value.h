@@ -91,7 +91,8 @@ public:
 
     // Reads one JSON value into this value, which is not cleared first: an array or object
     // read into a value of the same kind overwrites elements by index and members by key and
-    // keeps the rest. After a failure the value holds what was read up to the error.
+    // keeps the rest. After a failure the value holds what was read up to the error. Running out
+    // of memory throws std::bad_alloc, as every operation that stores does.
     bool Parse(const char* text, uint64 length);
     bool ParseUTF16(const UTF16TextChar* text, uint64 count);
 
