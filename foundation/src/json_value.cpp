@@ -33,8 +33,9 @@ ZqJsonValue::ZqJsonValue(ZqJsonValue&& other) noexcept { MoveFrom(other); }
 
 ZqJsonValue& ZqJsonValue::operator=(ZqJsonValue&& other) noexcept {
     if (this != &other) {
+        ZqJsonValue taken(std::move(other));  // the other value may live inside this one
         Release();
-        MoveFrom(other);
+        MoveFrom(taken);
     }
     return *this;
 }

@@ -142,9 +142,11 @@ TEST(ZqJsonValue, CopiesDeepAndMovesOut) {
     EXPECT_EQ(taker.AsString(), std::string(40, 'x'));
     EXPECT_EQ(heap.AsString(), "");  // never reads the block it gave away
 
-    // Assigning a value from one of its own members.
+    // Assigning a value from one of its own members, by copy and by move.
     moved.Assign(moved.GetMember("list"));
     EXPECT_EQ(Json(moved), "[1,{\"deep\":[\"\\u0001\\u001F\x7F\"]},[],{}]");
+    moved = std::move(moved.Element(1));
+    EXPECT_EQ(Json(moved), "{\"deep\":[\"\\u0001\\u001F\x7F\"]}");
 }
 
 TEST(ZqJsonValue, ConvertsNumbers) {
