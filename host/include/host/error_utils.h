@@ -1,12 +1,9 @@
 #pragma once
-// The host's global error code: the status of the last failed host operation, which callers
-// read and clear.
+// The host's global error code: set by a failing command, read and cleared by its callers.
 
 #include "host/ids.h"
 
 namespace ErrorUtils {
-
 ErrorCode PMGetGlobalErrorCode();
-void PMSetGlobalErrorCode(ErrorCode code);
-
+void PMSetGlobalErrorCode(ErrorCode);
 }  // namespace ErrorUtils

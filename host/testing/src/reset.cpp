@@ -7,6 +7,8 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/object_model.h"
+#include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
 #include "host/volumes.h"
@@ -19,9 +21,11 @@ void ResetStandIn() {
     SetLocaleNumberSeparators(NumberSeparators{});
     ClearThreadLocalValues();
     ClearRecordedAlerts();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     ClearInstalledResources();
     UseVirtualClock();
+    ResetProgressBars();
+    ResetApplication();
+    ResetObjectModel();
     ClearFileOperationFailures();
     SetBootVolumeName(u"Disk");
     SetVolumesFolder("/Volumes");

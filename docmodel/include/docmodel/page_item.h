@@ -1,0 +1,109 @@
+#pragma once
+// Value-like references to host page items: the library's document and the item's UID (and,
+// for a table cell, the cell's grid ID). Every operation resolves the reference through the
+// document's database when it runs, so a reference to a deleted item only finds nothing.
+
+#include "docmodel/document.h"
+#include "foundation/zq_object.h"
+#include "host/geometry.h"
+#include "host/tables.h"
+
+class IHierarchy;
+
+class K2ZqPageItemRef : public ZqObject {
+public:
+    K2ZqPageItemRef() = default;
+    // Takes a reference on the document.
+    K2ZqPageItemRef(ZqDocument* document, UID uid);
+    K2ZqPageItemRef(const K2ZqPageItemRef& other) : K2ZqPageItemRef(other.fDocument, other.fUID) {}
+    K2ZqPageItemRef& operator=(const K2ZqPageItemRef& other) {
+        Assign(other);
+        return *this;
+    }
+    ~K2ZqPageItemRef() override;
+
+    // Releases the old document first, then copies the document and UID and retains the new one.
+    void Assign(const K2ZqPageItemRef& other);
+
+    ZqDocument* GetDocument() const { return fDocument; }
+    IDataBase* GetDataBase() const { return fDocument ? fDocument->GetDataBase() : nullptr; }
+    UID GetUID() const { return fUID; }
+    UIDRef GetRef() const { return UIDRef(GetDataBase(), fUID); }
+    void SetUID(UID uid) { fUID = uid; }
+
+private:
+    ZqDocument* fDocument = nullptr;
+    UID fUID = kInvalidUID;
+};
+
+class ZqPageItem : public K2ZqPageItemRef {
+public:
+    ZqPageItem() = default;
+    ZqPageItem(ZqDocument* document, UID uid, GridID gridID = kInvalidGridID)
+        : K2ZqPageItemRef(document, uid), fGridID(gridID) {}
+    ZqPageItem(const ZqPageItem& other) = default;
+    ZqPageItem& operator=(const ZqPageItem& other) {
+        Assign(other);
+        fGridID = other.fGridID;
+        return *this;
+    }
+
+    virtual bool BlocksSelection() const { return false; }
+
+    // kInvalidGridID for a page item; for a table-cell reference the cell's grid ID, the UID
+    // then naming the frame that shows the cell's row (or the table model).
+    GridID GetGridID() const { return fGridID; }
+    void SetGridID(GridID gridID) { fGridID = gridID; }
+    bool IsTableCell() const { return fGridID != kInvalidGridID; }
+
+    // The frame that owns the item: for a cell or an inline item the frame of its inline
+    // holder, else the graphic frame above the nearest text frame (598) above it; the null item
+    // when there is none.
+    ZqPageItem OwningFrame() const;
+    // The item's hierarchy, or for a cell that of the frame holding its table; null when
+    // missing. The caller releases it.
+    IHierarchy* QueryFrameHierarchy() const;
+    // The table model of a table-cell reference (null for other references); the caller
+    // releases it.
+    ITableModel* QueryCellTableModel() const;
+    // The nearest object above the item (its parent first) that has `iid`; 0 when none.
+    UID FindAncestor(PMIID iid) const;
+    // The frame anchored at an inline holder (or at the table frame a cell reference names).
+    static ZqPageItem FrameOfInlineHolder(const K2ZqPageItemRef& holder);
+
+private:
+    GridID fGridID = kInvalidGridID;
+};
+
+// The shared null item that failed lookups copy: no document, UID 0, no grid ID.
+extern const ZqPageItem gNullPageItem;
+
+// The picture inside a graphic frame: the frame's first child when the frame is a graphic
+// frame with content that is not a text frame; else UID 0.
+class ZqImageItem : public K2ZqPageItemRef {
+public:
+    explicit ZqImageItem(const ZqPageItem& frame);
+};
+
+// The holder of an inline or anchored object in text.
+class ZqInlineItem : public K2ZqPageItemRef {
+public:
+    using K2ZqPageItemRef::K2ZqPageItemRef;
+    // A table-cell reference keeps its document and UID; any other item gives its parent.
+    static ZqInlineItem FromPageItem(const ZqPageItem& item);
+};
+
+// A host table model.
+class ZqTableModel : public K2ZqPageItemRef {
+public:
+    using K2ZqPageItemRef::K2ZqPageItemRef;
+};
+
+// Starting with `uid` itself, the first object up the hierarchy that has `iid`; 0 when an
+// object has no hierarchy or the UID becomes 0.
+UID FindAncestorWithInterface(IDataBase* db, UID uid, PMIID iid);
+
+// The frame's bounds (for a cell, those of the frame holding its table) relative to its
+// spread's top-left corner: the inner bounds scaled by the item's scale, centred on the
+// frame's centre in spread coordinates. False when the frame or its geometry is missing.
+bool GetFrameBounds(const ZqPageItem& item, PMReal bounds[4]);

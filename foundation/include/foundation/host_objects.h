@@ -1,0 +1,18 @@
+#pragma once
+// Small operations on host objects that several subsystems share.
+
+#include "host/database.h"
+#include "host/layout.h"
+#include "host/text_model.h"
+
+// Processes the object's own delete command (11274). The command's error, or 1 when the
+// object has no such interface or no database.
+ErrorCode DeleteObject(const UIDRef& object);
+
+// Interface `iid` of the registered provider of `service` of class `provider`, or null.
+IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid);
+
+// The column of the story's frame list that shows text index `index`, with one reference (the
+// caller releases it); null, and overset, without frames. *overset tells whether the index
+// lies beyond the text of the last column.
+ITextFrameColumn* FindTextFrameForIndex(const UIDRef& story, int32 index, bool16* overset);

@@ -1,0 +1,86 @@
+#pragma once
+// Boss: one host object. It has a class, lives in a database under a UID or on its own, keeps
+// one reference count for all its interfaces and makes each implementation on first use from
+// its class's description as it is then, so interfaces that a plug-in adds to a class reach
+// objects made before it loaded.
+
+#include <vector>
+
+#include "host/pm_unknown.h"
+
+class IPMStream;
+
+class Boss final {
+public:
+    Boss(ClassID cls, IDataBase* db, UID uid);
+    Boss(const Boss&) = delete;
+    Boss& operator=(const Boss&) = delete;
+    ~Boss();
+
+    // The interface with one reference, made on first use; null when the object lacks it.
+    IPMUnknown* Query(PMIID iid);
+    // Whether the object answers `iid`, without making anything.
+    bool HasInterface(PMIID iid) const;
+    void AddRef();
+    void Release();
+    int32 GetRefCount() const { return fRefCount; }
+
+    ClassID GetClass() const { return fClass; }
+    UID GetUID() const { return fUID; }
+    IDataBase* GetDataBase() const { return fDataBase; }
+
+    // Called by a persistent implementation before it changes its data.
+    void PreDirty(ImplementationID impl);
+    void PreDirty(const IPMUnknown* implementation);
+
+    // One object's own shape: `on` adds an interface its class lacks (answered by an
+    // implementation with no methods of its own), off hides one its class has.
+    void SetHasInterface(PMIID iid, bool on);
+    // One object's own implementation of `iid` (a test's fake), used from its next first use.
+    void SetImplementation(PMIID iid, ImplementationID impl);
+
+    // The implementation behind `iid` (made on first use) and its ID; kInvalid when absent.
+    ImplementationID GetImplementationID(PMIID iid) const;
+
+    // Used by the database: the object leaves its database and is deleted when its last
+    // reference goes.
+    void DetachFromDataBase();
+
+private:
+    struct Made {
+        PMIID iid;
+        ImplementationID impl;
+        IPMUnknown* object;
+    };
+    // An interface answered by `impl`, or hidden when `impl` is ImplementationID{}.
+    struct Override {
+        PMIID iid;
+        ImplementationID impl;
+    };
+    const Override* FindOverride(PMIID iid) const;
+
+    ClassID fClass;
+    IDataBase* fDataBase;
+    UID fUID;
+    int32 fRefCount = 0;
+    std::vector<Made> fMade;
+    std::vector<Override> fOverrides;
+};
+
+// Base of every implementation, the host's and the plug-ins': methods 0 to 2 go to the boss.
+template <class I>
+class CPMUnknown : public I {
+public:
+    explicit CPMUnknown(Boss* boss) : fBoss(boss) {}
+    IPMUnknown* QueryInterface(PMIID iid) const override { return fBoss->Query(iid); }
+    void AddRef() const override { fBoss->AddRef(); }
+    void Release() const override { fBoss->Release(); }
+
+protected:
+    Boss* GetBoss() const { return fBoss; }
+    // Before the implementation changes its persistent data.
+    void PreDirty() const { fBoss->PreDirty(this); }
+
+private:
+    Boss* fBoss;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Making and processing commands, and grouping them into sequences.
+
+#include <string>
+#include <utility>
+
+#include "host/command.h"
+
+// An open command sequence; named by a key ("A671cImp") or unnamed.
+class ICommandSequence {
+public:
+    explicit ICommandSequence(std::string nameKey) : fNameKey(std::move(nameKey)) {}
+    void SetName(const PMString& nameKey) { fNameKey = nameKey.GetUTF8String(); }
+    const std::string& GetNameKey() const { return fNameKey; }
+
+private:
+    std::string fNameKey;
+};
+
+namespace CmdUtils {
+
+// A new command of class `cls` with one reference; null for a class that is not a command
+// class or an injected creation failure.
+ICommand* CreateCommand(ClassID cls);
+
+// While a global error code is pending nothing runs and that code is the answer. Otherwise the
+// command's Do runs (an injected failure sets its code instead); success notifies and marks the
+// items' database modified. The answer is the global error code afterwards.
+ErrorCode ProcessCommand(ICommand* cmd);
+
+// Sequences nest; each End closes the innermost one.
+ICommandSequence* BeginCommandSequence();
+void EndCommandSequence(ICommandSequence* sequence);
+
+// A sequence for the life of the object.
+class SequenceContext {
+public:
+    SequenceContext();
+    explicit SequenceContext(const char* nameKey);
+    SequenceContext(const SequenceContext&) = delete;
+    SequenceContext& operator=(const SequenceContext&) = delete;
+    ~SequenceContext();
+    ICommandSequence* GetSequence() const { return fSequence; }
+
+private:
+    ICommandSequence* fSequence;
+};
+
+}  // namespace CmdUtils

@@ -1,0 +1,57 @@
+#pragma once
+// Commands: objects of command classes, made by CmdUtils::CreateCommand and processed by
+// CmdUtils::ProcessCommand. A command's Do checks everything first and only then changes the
+// model, so a failed command leaves it as it was; it fails by setting the global error code.
+
+#include <string>
+
+#include "host/boss.h"
+#include "host/database.h"
+#include "host/host_ids.h"
+#include "host/pm_string.h"
+
+class ICommand : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(4) };
+    enum Undoability { kRegularUndo, kAutoUndo };
+
+    // The items the command works on; a command that makes items reports them here, the new
+    // one first.
+    virtual const UIDList& GetItemList() const = 0;
+    virtual void SetItemList(const UIDList& list) = 0;
+    // Recorded only: there is no undo.
+    virtual void SetUndoability(Undoability undoability) = 0;
+    virtual Undoability GetUndoability() const = 0;
+};
+
+namespace host {
+class CommandRunner;
+}
+
+// Base of every command, the host's and the plug-ins'.
+class Command : public CPMUnknown<ICommand> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    const UIDList& GetItemList() const override { return fItemList; }
+    void SetItemList(const UIDList& list) override { fItemList = list; }
+    void SetUndoability(Undoability undoability) override { fUndoability = undoability; }
+    Undoability GetUndoability() const override { return fUndoability; }
+
+protected:
+    virtual void Do() = 0;
+    // Broadcasts, after success only.
+    virtual void DoNotify() {}
+    // The command's name key, or null; the caller deletes it.
+    virtual PMString* CreateName() { return nullptr; }
+    // A summary of the command's data for the journal: "bounds=(0,0,72,72)".
+    virtual std::string Describe() const { return {}; }
+
+    UIDList& ItemList() { return fItemList; }
+
+private:
+    friend class host::CommandRunner;
+
+    UIDList fItemList;
+    Undoability fUndoability = kRegularUndo;
+};

@@ -1,0 +1,124 @@
+#pragma once
+// The layout tree: every node (spread, layer, page, frame, text frame, column, image, group,
+// inline holder) has a parent, children, inner bounds and an inner-to-parent matrix.
+
+#include "host/command.h"
+#include "host/database.h"
+#include "host/geometry.h"
+#include "host/host_ids.h"
+
+class IHierarchy : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11268 };
+    virtual UID GetChildUID(int32 index) const = 0;  // 4: kInvalidUID past the end
+    virtual int32 GetChildCount() const = 0;         // 6
+    // 8, and 11 for callers that read the parent there: kInvalidUID at the top.
+    virtual UID GetParentUID() const = 0;
+    virtual UID GetSpreadUID() const = 0;              // 21: the spread above, itself for a spread
+    virtual int32 GetChildIndex(UID child) const = 0;  // -1 when not a child
+    virtual UID GetLayerUID() const = 0;               // the layer above, or kInvalidUID
+    // Tree edits, used by the host's commands and the document builder.
+    virtual void AddChild(UID child, int32 index = -1) = 0;  // at the end for -1
+    virtual void RemoveChild(UID child) = 0;
+    virtual void SetParentUID(UID parent) = 0;
+};
+
+class IGeometry : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5832 };
+    // 4: the bounds with the stroke, in inner coordinates (no strokes yet: the inner bounds).
+    virtual PMRect GetStrokeBoundingBox() const = 0;
+    virtual PMRect GetInnerBounds() const = 0;  // 8 (path bounds in inner coordinates)
+    virtual void SetInnerBounds(const PMRect& bounds) = 0;
+};
+
+class ITransform : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11271 };
+    virtual PMReal GetItemScaleX() const = 0;             // 3
+    virtual PMReal GetItemScaleY() const = 0;             // 4
+    virtual PMMatrix GetInnerToParentMatrix() const = 0;  // 5
+    virtual void SetInnerToParentMatrix(const PMMatrix& matrix) = 0;
+};
+
+// Graphic-frame data of a frame (class 25089).
+class IGraphicFrameData : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5837 };
+    virtual bool16 IsGraphicFrame() const = 0;  // 3
+    virtual bool16 HasContent() const = 0;      // 5: it has a child (a text frame or an image)
+    // 8: the UID of its text frame (598), 0 when it holds none; "is a text frame" tests it for
+    // non-zero.
+    virtual UID GetTextFrameUID() const = 0;
+    virtual IPMUnknown* QueryTextFrame() const = 0;  // 9: the text frame's 598, or null
+};
+
+// A text frame (child of a frame): columns and their gutter; its children are its columns.
+class IMultiColumnTextFrame : public IPMUnknown {
+public:
+    enum { kDefaultIID = 598 };
+    virtual int32 GetColumnCount() const = 0;    // 3
+    virtual PMReal GetGutter() const = 0;        // 4
+    virtual UIDRef GetTextModelRef() const = 0;  // 5: the story shown, kInvalidUIDRef for none
+    virtual int32 TextStart() const = 0;         // 6: of its first column
+    virtual int32 TextSpan() const = 0;          // 7: of all its columns
+    virtual void SetColumns(int32 count, PMReal gutter) = 0;
+};
+
+// One column of a text frame: the text it shows after composition.
+class ITextFrameColumn : public IPMUnknown {
+public:
+    enum { kDefaultIID = 51730 };
+    virtual int32 TextStart() const = 0;         // 3
+    virtual int32 TextSpan() const = 0;          // 4
+    virtual UID GetNextColumnUID() const = 0;    // 5: the next column of the story, or 0
+    virtual UIDRef GetTextModelRef() const = 0;  // 6
+    // Set when the column joins a story's frame list, and by the composer.
+    virtual void SetStoryUID(UID story) = 0;
+    virtual void SetComposed(int32 start, int32 span) = 0;
+};
+
+// Item flags the utilities answer; stored per item, default false, settable by tests.
+class IItemFlags : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(10) };
+    enum Flag : uint32 { kInline = 1, kGroup = 2, kSingleGraphicChild = 4, kSpecialContent = 8 };
+    virtual bool16 Has(Flag flag) const = 0;
+    virtual void Set(Flag flag, bool16 on) = 0;
+};
+
+// The layout utility.
+class ILayoutUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11320 };
+    virtual bool16 IsInline(const UIDRef& item) const = 0;  // 23
+    virtual bool16 IsAGroup(const UIDRef& item) const = 0;  // 29
+};
+
+namespace host {
+// A new node of class `cls`, the last child of `parent`, with its inner bounds and its
+// inner-to-parent matrix.
+UID NewLayoutNode(IDataBase* db, UID parent, ClassID cls, const PMRect& inner, const PMMatrix& toParent = {});
+// A text frame at `bounds` (in the parent's coordinates) showing `story` (kInvalidUID for none):
+// a frame (25089) holding a text frame (598) of `columns` columns of equal width split by
+// `gutter`; its columns join the end of the story's frame list. Answers the frame's UID.
+UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int32 columns = 1,
+                 PMReal gutter = 12);
+// Deletes the node and its subtree: it leaves its parent, its columns leave their stories.
+void DeleteLayoutNode(IDataBase* db, UID uid);
+// Bounds in the item's spread coordinates: the inner bounds taken through each matrix up to
+// the spread (the bounding box of the transformed corners).
+PMRect InnerBoundsInSpread(const UIDRef& item);
+PMMatrix InnerToSpreadMatrix(const UIDRef& item);
+}  // namespace host
+
+// A point in the item's inner coordinates taken to its spread's (origin at the spread's top-left).
+void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point);
+
+// The delete command of an item (11274).
+class IDeleteCommandSource : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11274 };
+    // 3: a new command that deletes the item and everything under it, with one reference.
+    virtual ICommand* GetDeleteCmd(bool16 withContent) const = 0;
+};

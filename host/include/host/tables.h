@@ -1,0 +1,110 @@
+#pragma once
+// Tables: a grid of rows and columns (header, body and footer rows), cells that may span
+// several grid positions, one text thread per cell in the anchoring story, and the frames that
+// show each row.
+
+#include <algorithm>
+
+#include "host/database.h"
+#include "host/host_ids.h"
+
+using GridID = uint32;
+constexpr GridID kInvalidGridID = 0;
+constexpr int32 kBadCoord = -1;
+
+struct GridAddress {
+    int32 row = kBadCoord;
+    int32 col = kBadCoord;
+    friend bool operator==(const GridAddress&, const GridAddress&) = default;
+};
+constexpr GridAddress kBadGridAddress{kBadCoord, kBadCoord};
+
+// Rows top..bottom and columns left..right, the last two exclusive.
+struct GridArea {
+    int32 topRow = 0;
+    int32 leftCol = 0;
+    int32 bottomRow = 0;
+    int32 rightCol = 0;
+
+    bool IsEmpty() const { return topRow >= bottomRow || leftCol >= rightCol; }
+    bool Contains(const GridAddress& a) const {
+        return a.row >= topRow && a.row < bottomRow && a.col >= leftCol && a.col < rightCol;
+    }
+    GridArea Intersect(const GridArea& o) const {
+        return {std::max(topRow, o.topRow), std::max(leftCol, o.leftCol), std::min(bottomRow, o.bottomRow),
+                std::min(rightCol, o.rightCol)};
+    }
+    friend bool operator==(const GridArea&, const GridArea&) = default;
+};
+
+class ITableModel : public IPMUnknown {
+public:
+    enum { kDefaultIID = 46598 };
+    virtual int32 GetRowCount() const = 0;        // 3
+    virtual int32 GetColumnCount() const = 0;     // 4
+    virtual int32 GetHeaderRowCount() const = 0;  // 5
+    virtual int32 GetFooterRowCount() const = 0;  // 6
+    virtual UIDRef GetTextModelRef() const = 0;   // 7: the anchoring story
+    virtual GridArea GetTotalArea() const = 0;    // 11
+    // 12: a table frame showing the table (its first), kInvalidUID when it is shown nowhere.
+    virtual UID GetFrameUID() const = 0;
+    // 14: the area of the cell whose anchor (top-left address) is given.
+    virtual GridArea GetCellArea(const GridAddress& anchor) const = 0;
+    // 15: the anchor of the cell at an address (the cell's identity); kBadGridAddress outside.
+    virtual GridAddress GetCellAnchor(const GridAddress& at) const = 0;
+    // 20: the grid ID of the cell with that anchor; kInvalidGridID for none.
+    virtual GridID GetGridID(const GridAddress& anchor) const = 0;
+    // The anchor of the cell with a grid ID; kBadGridAddress for none.
+    virtual GridAddress GetCellAnchorByID(GridID id) const = 0;
+    // The text thread of a cell (by the thread's index in the story's text model); -1 for none.
+    virtual int32 GetCellThread(GridID id) const = 0;
+
+    // Used by the host and the document builder.
+    virtual void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) = 0;
+    virtual void SetCellThread(GridID id, int32 thread) = 0;
+    // Merges the cells of `area` into the top-left one; answers false when the area cuts a cell.
+    virtual bool16 MergeCells(const GridArea& area) = 0;
+};
+
+// Which table frames show each row, in layout order.
+class ITableLayout : public IPMUnknown {
+public:
+    enum { kDefaultIID = 46687 };
+    // 3: the first frame that shows `row`; kInvalidUID when the row is shown nowhere.
+    virtual UID GetFirstRowFrameUID(int32 row) const = 0;
+    virtual int32 GetRowFrameCount(int32 row) const = 0;
+    virtual UID GetNthRowFrameUID(int32 row, int32 n) const = 0;
+    virtual void AddRowFrame(int32 row, UID frame) = 0;
+    virtual void ClearRowFrames() = 0;
+};
+
+// A table frame: the part of a table that one column shows.
+class ITableFrame : public IPMUnknown {
+public:
+    enum { kDefaultIID = 46638 };
+    virtual UID GetTableModelUID() const = 0;  // 3
+    // 6: true when it shows the whole table; otherwise the area of the rows it shows.
+    virtual bool16 GetShownArea(GridArea* area) const = 0;
+    virtual UID GetAnchoringItemUID() const = 0;  // 12: the column it stands in
+    virtual void Set(UID table, const GridArea& shown, bool16 whole) = 0;
+};
+
+// The range of a cell's text in the story holding the table.
+class ICellTextRanges : public IPMUnknown {
+public:
+    enum { kDefaultIID = 625 };
+    // 3: start and end of the cell's thread, its closing CR included; false for an unknown
+    // table or cell.
+    virtual bool16 GetCellTextRange(UID table, GridID cell, int32* start, int32* end) const = 0;
+};
+
+namespace host {
+
+// A table anchored by a U+0016 inserted at `index` of `story`, with one empty thread per cell
+// (grid IDs from 1 in row order). Answers the table model's UID.
+UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int32 headerRows = 0,
+             int32 footerRows = 0);
+// Shows rows first..last (exclusive) of `table` in a table frame inside `column`.
+UID ShowTableRows(IDataBase* db, UID table, UID column, int32 firstRow, int32 lastRow);
+
+}  // namespace host

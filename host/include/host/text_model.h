@@ -1,0 +1,75 @@
+#pragma once
+// Stories: UTF-16 text in which CR ends a paragraph, divided into threads (the main thread and
+// one per table cell, each ending with its own CR), and the frame list of the main thread.
+
+#include <string>
+#include <string_view>
+
+#include "host/database.h"
+#include "host/host_ids.h"
+
+constexpr UTF16TextChar kTextChar_CR = 0x000D;
+constexpr UTF16TextChar kTextChar_Table = 0x0016;
+constexpr UTF16TextChar kTextChar_ObjectReplacementCharacter = 0xFFFC;
+
+class ITextModel : public IPMUnknown {
+public:
+    enum { kDefaultIID = 514 };
+    // 3: every unit of every thread.
+    virtual int32 TotalLength() const = 0;
+    // 4: the main thread's length, its closing CR included.
+    virtual int32 GetPrimaryStoryThreadSpan() const = 0;
+    // 5: the thread holding `index`: its start and length, its closing CR included; false for
+    // an index outside the text.
+    virtual bool16 GetThreadRange(int32 index, int32* start, int32* length) const = 0;
+    // 6: up to `count` units from `index` (reads of at most 256 units each underneath).
+    virtual std::u16string GetText(int32 index, int32 count) const = 0;
+    virtual int32 GetThreadCount() const = 0;
+    // The n-th thread's start (0 is the main thread).
+    virtual int32 GetNthThreadStart(int32 n) const = 0;
+
+    // Edits, used by the host's commands and the document builder. Inserting at a thread's
+    // closing CR puts the text before it; the closing CR itself is never deleted.
+    virtual bool16 Insert(int32 index, std::u16string_view text) = 0;
+    virtual bool16 Delete(int32 index, int32 count) = 0;
+    // A new thread at the end of the text: `text` and its closing CR. Answers the thread's ID,
+    // which stays with it while other threads come and go (the main thread's is 0).
+    virtual int32 AppendThread(std::u16string_view text) = 0;
+    // The thread's start and length (its closing CR included); false for an unknown ID.
+    virtual bool16 GetThreadRangeByID(int32 threadID, int32* start, int32* length) const = 0;
+    // Removes a thread other than the main one, with its text.
+    virtual bool16 RemoveThread(int32 threadID) = 0;
+};
+
+// The objects that characters of the text stand for: a table (U+0016), an inline holder
+// (U+FFFC) or an anchor marker (U+FEFF), by text index; they move with edits.
+class IOwnedItemStrand : public IPMUnknown {
+public:
+    enum { kDefaultIID = 520 };
+    virtual UID GetOwnedUID(int32 index) const = 0;    // 3: kInvalidUID for none
+    virtual int32 GetOwnedIndex(UID owned) const = 0;  // 4: -1 for none
+    virtual void SetOwnedUID(int32 index, UID owned) = 0;
+    // Called by the text model: an edit of `count` units at `index` (negative for a deletion).
+    virtual void Shift(int32 index, int32 count) = 0;
+};
+
+// The columns showing the main thread, in thread order.
+class IFrameList : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(11) };
+    virtual int32 GetFrameCount() const = 0;
+    virtual UID GetNthFrameUID(int32 index) const = 0;  // a column (51730)
+    virtual int32 GetFrameIndex(UID column) const = 0;
+    virtual void InsertFrame(UID column, int32 index) = 0;  // -1 at the end
+    virtual void RemoveFrame(UID column) = 0;
+    // After the main thread's last column, text remains.
+    virtual bool16 IsOverset() const = 0;
+    virtual void SetOverset(bool16 overset) = 0;  // the composer's
+};
+
+namespace host {
+// A new story holding `text` before its closing CR, at the end of the document's story list.
+UID NewStory(IDataBase* db, std::u16string_view text);
+// Lays the story's main thread out in its columns (see README: the composer).
+void ComposeStory(const UIDRef& story);
+}  // namespace host

@@ -1,0 +1,103 @@
+#include "host/boss.h"
+
+#include <algorithm>
+
+#include "host/database.h"
+#include "host/object_model.h"
+#include "object_model_state.h"
+
+Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fDataBase(db), fUID(uid) {
+    host::NoteBossMade();
+}
+
+Boss::~Boss() {
+    // Newest first, so an implementation made from another's data goes before it.
+    for (auto made = fMade.rbegin(); made != fMade.rend(); ++made)
+        delete made->object;
+    host::NoteBossDeleted();
+}
+
+const Boss::Override* Boss::FindOverride(PMIID iid) const {
+    auto found =
+        std::find_if(fOverrides.begin(), fOverrides.end(), [iid](const Override& o) { return o.iid == iid; });
+    return found == fOverrides.end() ? nullptr : &*found;
+}
+
+ImplementationID Boss::GetImplementationID(PMIID iid) const {
+    if (const Override* o = FindOverride(iid))
+        return o->impl;
+    for (const Made& made : fMade) {
+        if (made.iid == iid)
+            return made.impl;
+    }
+    return host::ResolveInterface(fClass, iid);
+}
+
+bool Boss::HasInterface(PMIID iid) const {
+    ImplementationID impl = GetImplementationID(iid);
+    return impl != ImplementationID{} && host::FindImplementation(impl) != nullptr;
+}
+
+IPMUnknown* Boss::Query(PMIID iid) {
+    if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
+        return nullptr;
+    for (const Made& made : fMade) {
+        if (made.iid == iid) {
+            AddRef();
+            return made.object;
+        }
+    }
+    ImplementationID impl = GetImplementationID(iid);
+    const ImplementationInfo* info = impl == ImplementationID{} ? nullptr : host::FindImplementation(impl);
+    if (!info)
+        return nullptr;
+    IPMUnknown* object = info->create(this);
+    if (!object)
+        return nullptr;
+    fMade.push_back({iid, impl, object});
+    AddRef();
+    return object;
+}
+
+void Boss::AddRef() { ++fRefCount; }
+
+void Boss::Release() {
+    if (--fRefCount > 0)
+        return;
+    fRefCount = 0;
+    if (fDataBase == nullptr)
+        delete this;
+}
+
+void Boss::DetachFromDataBase() {
+    fDataBase = nullptr;
+    if (fRefCount == 0)
+        delete this;
+}
+
+void Boss::PreDirty(ImplementationID impl) {
+    if (fDataBase)
+        fDataBase->PreDirty(fUID, impl);
+}
+
+void Boss::PreDirty(const IPMUnknown* implementation) {
+    for (const Made& made : fMade) {
+        if (made.object == implementation) {
+            PreDirty(made.impl);
+            return;
+        }
+    }
+}
+
+void Boss::SetHasInterface(PMIID iid, bool on) {
+    if (on && host::ResolveInterface(fClass, iid) != ImplementationID{}) {
+        std::erase_if(fOverrides, [iid](const Override& o) { return o.iid == iid; });
+        return;
+    }
+    SetImplementation(iid, on ? host::kMarkerImpl : ImplementationID{});
+}
+
+void Boss::SetImplementation(PMIID iid, ImplementationID impl) {
+    std::erase_if(fOverrides, [iid](const Override& o) { return o.iid == iid; });
+    fOverrides.push_back({iid, impl});
+}

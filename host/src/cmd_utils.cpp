@@ -1,0 +1,135 @@
+#include "host/cmd_utils.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "command_faults.h"
+#include "host/error_utils.h"
+#include "host/object_model.h"
+#include "host/testing/command_journal.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+std::vector<std::unique_ptr<ICommandSequence>>& OpenSequences() {
+    static std::vector<std::unique_ptr<ICommandSequence>> sequences;
+    return sequences;
+}
+
+testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::size_t depth) {
+    testing::JournalEntry entry;
+    entry.kind = kind;
+    for (std::size_t i = 0; i < depth; ++i)
+        entry.sequences.push_back(OpenSequences()[i]->GetNameKey());
+    entry.depth = static_cast<int32>(depth);
+    return entry;
+}
+
+// Plug-in code must not throw into the host: an exception becomes kHostExceptionError.
+template <class F>
+void CallGuarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "host: exception in %s: %s\n", what, e.what());
+        ErrorUtils::PMSetGlobalErrorCode(kHostExceptionError);
+    } catch (...) {
+        std::fprintf(stderr, "host: exception in %s\n", what);
+        ErrorUtils::PMSetGlobalErrorCode(kHostExceptionError);
+    }
+}
+
+ICommandSequence* BeginSequence(std::string nameKey) {
+    auto& open = OpenSequences();
+    auto entry = EntryInSequence(testing::JournalEntry::kSequenceBegin, open.size());
+    entry.nameKey = nameKey;
+    open.push_back(std::make_unique<ICommandSequence>(std::move(nameKey)));
+    testing::CommandJournal().Append(std::move(entry));
+    return open.back().get();
+}
+
+}  // namespace
+
+class CommandRunner {
+public:
+    static ErrorCode Process(ICommand* cmd);
+};
+
+ErrorCode CommandRunner::Process(ICommand* cmd) {
+    auto* command = static_cast<Command*>(cmd);
+    ClassID cls = command->GetBoss()->GetClass();
+    testing::JournalEntry entry = EntryInSequence(testing::JournalEntry::kCommand, OpenSequences().size());
+    entry.cls = cls;
+    std::unique_ptr<PMString> name;
+    CallGuarded("command name", [&] { name.reset(command->CreateName()); });
+    if (name)
+        entry.nameKey = name->GetUTF8String();
+
+    if (ErrorCode pending = ErrorUtils::PMGetGlobalErrorCode(); pending != kSuccess) {
+        entry.refused = true;
+        entry.result = pending;
+    } else if (ErrorCode injected = InjectedCommandFailure(cls); injected != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(injected);
+    } else {
+        CallGuarded("command Do", [&] { command->Do(); });
+        if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
+            CallGuarded("command DoNotify", [&] { command->DoNotify(); });
+            if (IDataBase* db = command->GetItemList().GetDataBase())
+                db->SetModified(kTrue);
+        }
+    }
+    if (!entry.refused)
+        entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    entry.items = command->GetItemList().UIDs();
+    CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
+    const ErrorCode result = entry.result;
+    testing::CommandJournal().Append(std::move(entry));
+    return result;
+}
+
+void RegisterCommandClasses() {}
+
+void CloseOpenSequences() { OpenSequences().clear(); }
+
+}  // namespace host
+
+namespace CmdUtils {
+
+ICommand* CreateCommand(ClassID cls) {
+    if (host::ResolveInterface(cls, PMIID{ICommand::kDefaultIID}) == ImplementationID{})
+        return nullptr;
+    if (host::CommandCreationFails(cls))
+        return nullptr;
+    return static_cast<ICommand*>(CreateObject(cls, PMIID{ICommand::kDefaultIID}));
+}
+
+ErrorCode ProcessCommand(ICommand* cmd) {
+    if (!cmd)
+        return kFailure;
+    return host::CommandRunner::Process(cmd);
+}
+
+ICommandSequence* BeginCommandSequence() { return host::BeginSequence({}); }
+
+void EndCommandSequence(ICommandSequence* sequence) {
+    auto& open = host::OpenSequences();
+    if (open.empty() || open.back().get() != sequence)
+        return;
+    auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceEnd, open.size() - 1);
+    entry.nameKey = sequence->GetNameKey();
+    entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    open.pop_back();
+    host::testing::CommandJournal().Append(std::move(entry));
+}
+
+SequenceContext::SequenceContext() : fSequence(BeginCommandSequence()) {}
+
+SequenceContext::SequenceContext(const char* nameKey)
+    : fSequence(host::BeginSequence(nameKey ? nameKey : "")) {}
+
+SequenceContext::~SequenceContext() { EndCommandSequence(fSequence); }
+
+}  // namespace CmdUtils

@@ -1,0 +1,76 @@
+#include "host/database.h"
+
+#include <algorithm>
+
+#include "host/object_model.h"
+
+IDataBase::IDataBase(ClassID rootClass) {
+    fRootUID = NewUID(rootClass);
+    fModified = false;
+}
+
+IDataBase::~IDataBase() {
+    // Newest first, so children go before the objects that made them.
+    for (auto object = fObjects.rbegin(); object != fObjects.rend(); ++object)
+        object->second->DetachFromDataBase();
+}
+
+IPMUnknown* IDataBase::Instantiate(UID uid, PMIID iid) {
+    Boss* boss = FindBoss(uid);
+    return boss ? boss->Query(iid) : nullptr;
+}
+
+bool16 IDataBase::IsValidUID(UID uid) const { return fObjects.contains(uid) ? kTrue : kFalse; }
+
+ClassID IDataBase::GetClass(UID uid) const {
+    Boss* boss = FindBoss(uid);
+    return boss ? boss->GetClass() : ClassID{};
+}
+
+Boss* IDataBase::FindBoss(UID uid) const {
+    auto found = fObjects.find(uid);
+    return found == fObjects.end() ? nullptr : found->second;
+}
+
+UID IDataBase::NewUID(ClassID cls) {
+    UID uid = fNextUID++;
+    fObjects.emplace(uid, new Boss(cls, this, uid));
+    fModified = true;
+    return uid;
+}
+
+void IDataBase::DeleteUID(UID uid) {
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end())
+        return;
+    Boss* boss = found->second;
+    fObjects.erase(found);
+    fModified = true;
+    // Still referenced, it lives on outside the database until its last reference goes.
+    boss->DetachFromDataBase();
+}
+
+std::vector<UID> IDataBase::GetUIDs() const {
+    std::vector<UID> uids;
+    uids.reserve(fObjects.size());
+    for (const auto& [uid, boss] : fObjects)
+        uids.push_back(uid);
+    return uids;
+}
+
+void IDataBase::PreDirty(UID, ImplementationID) { fModified = true; }
+
+int32 UIDList::Location(UID uid) const {
+    auto found = std::find(fUIDs.begin(), fUIDs.end(), uid);
+    return found == fUIDs.end() ? -1 : static_cast<int32>(found - fUIDs.begin());
+}
+
+bool16 UIDRef::ExistsInDB() const { return fDataBase && fDataBase->IsValidUID(fUID) ? kTrue : kFalse; }
+
+namespace host {
+
+IPMUnknown* InstantiateInterface(IDataBase* db, UID uid, PMIID iid) {
+    return db ? db->Instantiate(uid, iid) : nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,302 @@
+// The document root and its lists, spreads, the workspace's text-threads setting and its
+// command, and the open documents.
+
+#include "host/document.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kDocumentImpl = HostImpl(40);
+constexpr ImplementationID kSpreadListImpl = HostImpl(41);
+constexpr ImplementationID kMasterSpreadListImpl = HostImpl(42);
+constexpr ImplementationID kPageListImpl = HostImpl(43);
+constexpr ImplementationID kStoryListImpl = HostImpl(44);
+constexpr ImplementationID kSpreadImpl = HostImpl(45);
+constexpr ImplementationID kTextThreadsDisplayImpl = HostImpl(46);
+constexpr ImplementationID kSetShowTextThreadsCmdImpl = HostImpl(47);
+constexpr ImplementationID kShowTextThreadsCmdDataImpl = HostImpl(48);
+
+// Spreads stand one below the other on the pasteboard, this far apart.
+constexpr PMReal kSpreadGap = 72;
+
+class Document final : public CPMUnknown<IDocument> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return fName; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
+    IDataBase* GetDocDataBase() const override { return GetBoss()->GetDataBase(); }
+    UIDRef GetDocWorkSpace() const override { return UIDRef(GetBoss()->GetDataBase(), fWorkspace); }
+    void SetDocWorkSpace(UID workspace) override {
+        PreDirty();
+        fWorkspace = workspace;
+    }
+
+private:
+    PMString fName;
+    UID fWorkspace = kInvalidUID;
+};
+
+template <class I>
+class SpreadList final : public CPMUnknown<I> {
+public:
+    using CPMUnknown<I>::CPMUnknown;
+    int32 GetSpreadCount() const override { return static_cast<int32>(fSpreads.size()); }
+    UID GetNthSpreadUID(int32 index) const override { return UIDAt(fSpreads, index); }
+    int32 GetSpreadIndex(UID spread) const override { return IndexIn(fSpreads, spread); }
+    void InsertSpread(UID spread, int32 index) override {
+        this->PreDirty();
+        InsertAt(fSpreads, spread, index);
+    }
+
+private:
+    std::vector<UID> fSpreads;
+};
+
+class PageList final : public CPMUnknown<IPageList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetPageCount() const override { return static_cast<int32>(Pages().size()); }
+    UID GetNthPageUID(int32 index) const override { return UIDAt(Pages(), index); }
+    int32 GetPageIndex(UID page) const override { return IndexIn(Pages(), page); }
+
+private:
+    std::vector<UID> Pages() const {
+        std::vector<UID> pages;
+        InterfacePtr<ISpreadList> spreads(this, UseDefaultIID());
+        IDataBase* db = GetBoss()->GetDataBase();
+        for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+            InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), UseDefaultIID());
+            for (int32 p = 0; spread && p < spread->GetNumPages(); ++p)
+                pages.push_back(spread->GetNthPageUID(p));
+        }
+        return pages;
+    }
+};
+
+class StoryList final : public CPMUnknown<IStoryList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetStoryCount() const override { return static_cast<int32>(fStories.size()); }
+    UIDRef GetNthStoryRef(int32 index) const override {
+        const UID story = UIDAt(fStories, index);
+        return story == kInvalidUID ? kInvalidUIDRef : UIDRef(GetBoss()->GetDataBase(), story);
+    }
+    void AddStory(UID story) override {
+        PreDirty();
+        fStories.push_back(story);
+    }
+    void RemoveStory(UID story) override {
+        PreDirty();
+        std::erase(fStories, story);
+    }
+
+private:
+    std::vector<UID> fStories;
+};
+
+PMReal SpreadHeight(IDataBase* db, UID spread) {
+    PMReal height = 0;
+    InterfacePtr<ISpread> s(db, spread, UseDefaultIID());
+    for (int32 p = 0; s && p < s->GetNumPages(); ++p) {
+        if (InterfacePtr<IGeometry> page(db, s->GetNthPageUID(p), UseDefaultIID()); page)
+            height = std::max(height, page->GetInnerBounds().Height());
+    }
+    return height;
+}
+
+class Spread final : public CPMUnknown<ISpread> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetNumPages() const override { return static_cast<int32>(fPages.size()); }
+    UID GetNthPageUID(int32 index) const override { return UIDAt(fPages, index); }
+    int32 GetPageIndex(UID page) const override { return IndexIn(fPages, page); }
+    void AddPage(UID page) override {
+        PreDirty();
+        fPages.push_back(page);
+    }
+
+    // The document's spreads, then its master spreads, stand one below the other.
+    PMPoint GetOrigin() const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        const UID self = GetBoss()->GetUID();
+        PMReal y = 0;
+        InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), UseDefaultIID());
+        InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), UseDefaultIID());
+        for (const ISpreadList* list : {static_cast<const ISpreadList*>(spreads.get()),
+                                        static_cast<const ISpreadList*>(masters.get())}) {
+            for (int32 i = 0; list && i < list->GetSpreadCount(); ++i) {
+                const UID spread = list->GetNthSpreadUID(i);
+                if (spread == self)
+                    return {0, y};
+                y += SpreadHeight(db, spread) + kSpreadGap;
+            }
+        }
+        return {0, y};
+    }
+
+private:
+    std::vector<UID> fPages;
+};
+
+class TextThreadsDisplay final : public CPMUnknown<ITextThreadsDisplay> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetShowTextThreads(bool16 show) override {
+        PreDirty();
+        fShow = show != 0;
+    }
+    bool16 GetShowTextThreads() const override { return fShow ? kTrue : kFalse; }
+
+private:
+    bool fShow = false;
+};
+
+class ShowTextThreadsCmdData final : public CPMUnknown<IShowTextThreadsCmdData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void Set(const UIDRef& document, bool16 show) override {
+        fDocument = document;
+        fShow = show;
+    }
+    UIDRef GetDocument() const override { return fDocument; }
+    bool16 GetShow() const override { return fShow; }
+
+private:
+    UIDRef fDocument;
+    bool16 fShow = kFalse;
+};
+
+class SetShowTextThreadsCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IShowTextThreadsCmdData> data(this, UseDefaultIID());
+        InterfacePtr<IDocument> document(data->GetDocument(), UseDefaultIID());
+        InterfacePtr<ITextThreadsDisplay> display(document ? document->GetDocWorkSpace() : kInvalidUIDRef,
+                                                  UseDefaultIID());
+        if (!display) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        display->SetShowTextThreads(data->GetShow());
+        SetItemList(UIDList(data->GetDocument()));
+    }
+    std::string Describe() const override {
+        InterfacePtr<IShowTextThreadsCmdData> data(this, UseDefaultIID());
+        return data->GetShow() ? "show=1" : "show=0";
+    }
+};
+
+std::vector<std::unique_ptr<IDataBase>>& OpenDocuments() {
+    static std::vector<std::unique_ptr<IDataBase>> documents;
+    return documents;
+}
+
+}  // namespace
+
+void RegisterDocumentClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kDocumentImpl, &MakeImplementation<Document>},
+        {kSpreadListImpl, &MakeImplementation<SpreadList<ISpreadList>>},
+        {kMasterSpreadListImpl, &MakeImplementation<SpreadList<IMasterSpreadList>>},
+        {kPageListImpl, &MakeImplementation<PageList>},
+        {kStoryListImpl, &MakeImplementation<StoryList>},
+        {kSpreadImpl, &MakeImplementation<Spread>},
+        {kTextThreadsDisplayImpl, &MakeImplementation<TextThreadsDisplay>},
+        {kSetShowTextThreadsCmdImpl, &MakeImplementation<SetShowTextThreadsCmd>},
+        {kShowTextThreadsCmdDataImpl, &MakeImplementation<ShowTextThreadsCmdData>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kDocBoss,
+         ClassID{},
+         {{PMIID{IDocument::kDefaultIID}, kDocumentImpl},
+          {PMIID{ISpreadList::kDefaultIID}, kSpreadListImpl},
+          {PMIID{IMasterSpreadList::kDefaultIID}, kMasterSpreadListImpl},
+          {PMIID{IPageList::kDefaultIID}, kPageListImpl},
+          {PMIID{IStoryList::kDefaultIID}, kStoryListImpl}}},
+        {kDocWorkspaceBoss, ClassID{}, {{PMIID{ITextThreadsDisplay::kDefaultIID}, kTextThreadsDisplayImpl}}},
+        {kSpreadBoss, kLayoutNodeBoss, {{PMIID{ISpread::kDefaultIID}, kSpreadImpl}}},
+        {kMasterSpreadBoss, kSpreadBoss, {}},
+        {kPageBoss, kLayoutNodeBoss, {}},
+        {kSetShowTextThreadsCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kSetShowTextThreadsCmdImpl},
+          {PMIID{IShowTextThreadsCmdData::kDefaultIID}, kShowTextThreadsCmdDataImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+}
+
+UID NewSpread(IDataBase* db, int32 index, int32 pages, PMReal width, PMReal height, bool master) {
+    const UID spread = NewLayoutNode(db, kInvalidUID, master ? kMasterSpreadBoss : kSpreadBoss,
+                                     {0, 0, pages * width, height});
+    NewLayoutNode(db, spread, kSpreadLayerBoss, {0, 0, pages * width, height});
+    InterfacePtr<ISpread> s(db, spread, UseDefaultIID());
+    for (int32 p = 0; p < pages; ++p)
+        s->AddPage(
+            NewLayoutNode(db, spread, kPageBoss, {0, 0, width, height}, PMMatrix::Translation(p * width, 0)));
+    InterfacePtr<ISpreadList> list(
+        db, db->GetRootUID(),
+        master ? PMIID{IMasterSpreadList::kDefaultIID} : PMIID{ISpreadList::kDefaultIID});
+    list->InsertSpread(spread, index);
+    return spread;
+}
+
+UID GetSpreadLayer(IDataBase* db, UID spread) {
+    InterfacePtr<IHierarchy> hierarchy(db, spread, UseDefaultIID());
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+        const UID child = hierarchy->GetChildUID(i);
+        if (db->GetClass(child) == kSpreadLayerBoss)
+            return child;
+    }
+    return kInvalidUID;
+}
+
+UID NewStory(IDataBase* db, std::u16string_view text) {
+    const UID story = db->NewUID(kTextStoryBoss);
+    InterfacePtr<ITextModel>(db, story, UseDefaultIID())->Insert(0, text);
+    InterfacePtr<IStoryList>(db, db->GetRootUID(), UseDefaultIID())->AddStory(story);
+    return story;
+}
+
+IDataBase* NewDocument() {
+    auto db = std::make_unique<IDataBase>(kDocBoss);
+    const UID workspace = db->NewUID(kDocWorkspaceBoss);
+    InterfacePtr<IDocument>(db.get(), db->GetRootUID(), UseDefaultIID())->SetDocWorkSpace(workspace);
+    NewSpread(db.get(), -1, 1, 612, 792);
+    NewSpread(db.get(), -1, 1, 612, 792, true);
+    db->SetModified(kFalse);
+    OpenDocuments().push_back(std::move(db));
+    return OpenDocuments().back().get();
+}
+
+void CloseDocument(IDataBase* db) {
+    std::erase_if(OpenDocuments(), [db](const auto& open) { return open.get() == db; });
+}
+
+void CloseAllDocuments() {
+    // Newest first.
+    while (!OpenDocuments().empty())
+        OpenDocuments().pop_back();
+}
+
+int32 GetOpenDocumentCount() { return static_cast<int32>(OpenDocuments().size()); }
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#include "host/geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr PMReal kTolerance = 1e-8;
+
+bool Near(PMReal a, PMReal b) { return std::fabs(a - b) <= kTolerance; }
+
+PMReal Radians(PMReal degrees) { return degrees * std::numbers::pi / 180.0; }
+
+}  // namespace
+
+PMMatrix PMMatrix::Rotation(PMReal degrees) {
+    // y grows downwards, so a turn that looks counter-clockwise negates the usual sine.
+    const PMReal c = std::cos(Radians(degrees));
+    const PMReal s = std::sin(Radians(degrees));
+    return {c, -s, s, c, 0, 0};
+}
+
+PMMatrix PMMatrix::Skew(PMReal degrees) { return {1, 0, -std::tan(Radians(degrees)), 1, 0, 0}; }
+
+PMMatrix PMMatrix::After(const PMMatrix& first) const {
+    return {fA * first.fA + fC * first.fB,         fB * first.fA + fD * first.fB,
+            fA * first.fC + fC * first.fD,         fB * first.fC + fD * first.fD,
+            fA * first.fTx + fC * first.fTy + fTx, fB * first.fTx + fD * first.fTy + fTy};
+}
+
+PMMatrix PMMatrix::Inverse() const {
+    const PMReal det = fA * fD - fB * fC;
+    if (Near(det, 0))
+        return {};
+    return {
+        fD / det, -fB / det, -fC / det, fA / det, (fC * fTy - fD * fTx) / det, (fB * fTx - fA * fTy) / det};
+}
+
+PMReal PMMatrix::GetXScale() const {
+    const PMReal length = std::hypot(fA, fB);
+    return fA * fD - fB * fC < 0 ? -length : length;
+}
+
+PMReal PMMatrix::GetYScale() const {
+    // The y axis's length perpendicular to the x axis, so a skew does not count as scale.
+    const PMReal xLength = std::hypot(fA, fB);
+    if (Near(xLength, 0))
+        return std::hypot(fC, fD);
+    return std::fabs(fA * fD - fB * fC) / xLength;
+}
+
+int32 PMMatrix::GetMatrixContent() const {
+    int32 content = 0;
+    if (!Near(std::fabs(GetXScale()), 1) || !Near(GetYScale(), 1) || GetXScale() < 0)
+        content |= 1;
+    if (!Near(fB, 0))
+        content |= 2;
+    // Skew: the axes are not perpendicular.
+    if (!Near(fA * fC + fB * fD, 0))
+        content |= 4;
+    return content;
+}

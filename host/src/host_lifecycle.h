@@ -1,0 +1,34 @@
+#pragma once
+// Start and end of the host's process-wide objects; the reset between tests ends them all.
+
+#include "host/ids.h"
+
+class Boss;
+class IPMUnknown;
+
+namespace host {
+
+// Registers the host's own modules (host_start.cpp).
+void RegisterHostModules();
+IPMUnknown* MakeServiceRegistry(Boss* boss);
+
+// Each module registers its own implementations and classes (host_start.cpp calls them).
+void RegisterSessionClasses();
+void RegisterServiceClasses();
+void RegisterUtilsClasses();
+void RegisterCommandClasses();
+void RegisterLayoutClasses();
+void RegisterTextClasses();
+void RegisterDocumentClasses();
+void RegisterTextFrameClasses();
+void RegisterTableClasses();
+void RegisterDeleteCommandClasses();
+
+// Lets the session and the utilities object go; the next use makes new ones.
+void ShutDownSession();
+void ReleaseUtilsBoss();
+void ReplaceUtility(PMIID iid, ImplementationID impl);
+void ResetServices();
+void CloseOpenSequences();
+
+}  // namespace host

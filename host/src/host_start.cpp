@@ -1,0 +1,20 @@
+// The host registers its own implementations and classes explicitly, once, before the first
+// object is made: no static initialisers, so the order is the one written here.
+
+#include "host_lifecycle.h"
+
+namespace host {
+
+void RegisterHostModules() {
+    RegisterSessionClasses();
+    RegisterServiceClasses();
+    RegisterUtilsClasses();
+    RegisterCommandClasses();
+    RegisterLayoutClasses();
+    RegisterTextClasses();
+    RegisterDocumentClasses();
+    RegisterTableClasses();
+    RegisterDeleteCommandClasses();
+}
+
+}  // namespace host

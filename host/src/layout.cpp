@@ -1,0 +1,229 @@
+// The layout tree's own interfaces: hierarchy, geometry, transformation, item flags, graphic
+// frame data and the layout utility.
+
+#include "host/layout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/object_model.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kHierarchyImpl = HostImpl(20);
+constexpr ImplementationID kGeometryImpl = HostImpl(21);
+constexpr ImplementationID kTransformImpl = HostImpl(22);
+constexpr ImplementationID kItemFlagsImpl = HostImpl(23);
+constexpr ImplementationID kGraphicFrameDataImpl = HostImpl(24);
+constexpr ImplementationID kLayoutUtilsImpl = HostImpl(25);
+
+bool IsSpreadClass(ClassID cls) { return cls == kSpreadBoss || cls == kMasterSpreadBoss; }
+
+UID ParentOf(IDataBase* db, UID uid) {
+    InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+    return hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+}
+
+// The first object at or above `uid` whose class passes `test`.
+template <class Test>
+UID FindAbove(IDataBase* db, UID uid, Test test) {
+    for (int depth = 0; uid != kInvalidUID && depth < 256; ++depth) {
+        if (test(db->GetClass(uid)))
+            return uid;
+        uid = ParentOf(db, uid);
+    }
+    return kInvalidUID;
+}
+
+class Hierarchy final : public CPMUnknown<IHierarchy> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 GetChildCount() const override { return static_cast<int32>(fChildren.size()); }
+    UID GetChildUID(int32 index) const override { return UIDAt(fChildren, index); }
+    int32 GetChildIndex(UID child) const override { return IndexIn(fChildren, child); }
+    UID GetSpreadUID() const override { return FindAbove(Db(), GetBoss()->GetUID(), IsSpreadClass); }
+    UID GetLayerUID() const override {
+        return FindAbove(Db(), GetBoss()->GetUID(), [](ClassID cls) { return cls == kSpreadLayerBoss; });
+    }
+    UID GetParentUID() const override { return fParent; }
+
+    void AddChild(UID child, int32 index) override {
+        PreDirty();
+        InsertAt(fChildren, child, index);
+    }
+    void RemoveChild(UID child) override {
+        PreDirty();
+        std::erase(fChildren, child);
+    }
+    void SetParentUID(UID parent) override {
+        PreDirty();
+        fParent = parent;
+    }
+
+private:
+    IDataBase* Db() const { return GetBoss()->GetDataBase(); }
+
+    UID fParent = kInvalidUID;
+    std::vector<UID> fChildren;
+};
+
+class Geometry final : public CPMUnknown<IGeometry> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMRect GetStrokeBoundingBox() const override { return fBounds; }
+    PMRect GetInnerBounds() const override { return fBounds; }
+    void SetInnerBounds(const PMRect& bounds) override {
+        PreDirty();
+        fBounds = bounds;
+    }
+
+private:
+    PMRect fBounds;
+};
+
+class Transform final : public CPMUnknown<ITransform> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMReal GetItemScaleX() const override { return fMatrix.GetXScale(); }
+    PMReal GetItemScaleY() const override { return fMatrix.GetYScale(); }
+    PMMatrix GetInnerToParentMatrix() const override { return fMatrix; }
+    void SetInnerToParentMatrix(const PMMatrix& matrix) override {
+        PreDirty();
+        fMatrix = matrix;
+    }
+
+private:
+    PMMatrix fMatrix;
+};
+
+class ItemFlags final : public CPMUnknown<IItemFlags> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 Has(Flag flag) const override { return (fFlags & flag) != 0 ? kTrue : kFalse; }
+    void Set(Flag flag, bool16 on) override {
+        PreDirty();
+        fFlags = on ? (fFlags | flag) : (fFlags & ~static_cast<uint32>(flag));
+    }
+
+private:
+    uint32 fFlags = 0;
+};
+
+class GraphicFrameData final : public CPMUnknown<IGraphicFrameData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsGraphicFrame() const override { return kTrue; }
+    bool16 HasContent() const override {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        return hierarchy && hierarchy->GetChildCount() > 0 ? kTrue : kFalse;
+    }
+    UID GetTextFrameUID() const override {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        IDataBase* db = GetBoss()->GetDataBase();
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+            UID child = hierarchy->GetChildUID(i);
+            if (db && db->GetClass(child) == kMultiColumnItemBoss)
+                return child;
+        }
+        return kInvalidUID;
+    }
+    IPMUnknown* QueryTextFrame() const override {
+        UID textFrame = GetTextFrameUID();
+        return textFrame == kInvalidUID ? nullptr
+                                        : GetBoss()->GetDataBase()->Instantiate(
+                                              textFrame, PMIID{IMultiColumnTextFrame::kDefaultIID});
+    }
+};
+
+bool16 HasFlag(const UIDRef& item, IItemFlags::Flag flag) {
+    InterfacePtr<IItemFlags> flags(item, UseDefaultIID());
+    return flags ? flags->Has(flag) : kFalse;
+}
+
+class LayoutUtils final : public CPMUnknown<ILayoutUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsInline(const UIDRef& item) const override { return HasFlag(item, IItemFlags::kInline); }
+    bool16 IsAGroup(const UIDRef& item) const override {
+        if (item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kGroupItemBoss)
+            return kTrue;
+        return HasFlag(item, IItemFlags::kGroup);
+    }
+};
+
+}  // namespace
+
+void RegisterLayoutClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kHierarchyImpl, &MakeImplementation<Hierarchy>},
+        {kGeometryImpl, &MakeImplementation<Geometry>},
+        {kTransformImpl, &MakeImplementation<Transform>},
+        {kItemFlagsImpl, &MakeImplementation<ItemFlags>},
+        {kGraphicFrameDataImpl, &MakeImplementation<GraphicFrameData>},
+        {kLayoutUtilsImpl, &MakeImplementation<LayoutUtils>},
+    };
+    const PMIID hierarchy{IHierarchy::kDefaultIID};
+    const PMIID geometry{IGeometry::kDefaultIID};
+    const PMIID transform{ITransform::kDefaultIID};
+    const PMIID flags{IItemFlags::kDefaultIID};
+    // Every node of the tree; the classes that add more derive from it.
+    static const ClassDescription kClasses[] = {
+        {kLayoutNodeBoss,
+         ClassID{},
+         {{hierarchy, kHierarchyImpl},
+          {geometry, kGeometryImpl},
+          {transform, kTransformImpl},
+          {flags, kItemFlagsImpl}}},
+        {kSpreadLayerBoss, kLayoutNodeBoss, {}},
+        {kSplineItemBoss, kLayoutNodeBoss, {{PMIID{IGraphicFrameData::kDefaultIID}, kGraphicFrameDataImpl}}},
+        {kImageItemBoss, kLayoutNodeBoss, {}},
+        {kGroupItemBoss, kLayoutNodeBoss, {}},
+    };
+    static const AddIn kAddIns[] = {{kUtilsBoss, {{PMIID{ILayoutUtils::kDefaultIID}, kLayoutUtilsImpl}}}};
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+PMMatrix InnerToSpreadMatrix(const UIDRef& item) {
+    PMMatrix total;
+    IDataBase* db = item.GetDataBase();
+    UID uid = item.GetUID();
+    for (int depth = 0; db && uid != kInvalidUID && depth < 256; ++depth) {
+        if (IsSpreadClass(db->GetClass(uid)))
+            break;
+        if (InterfacePtr<ITransform> transform(db, uid, UseDefaultIID()); transform)
+            total = transform->GetInnerToParentMatrix().After(total);
+        uid = ParentOf(db, uid);
+    }
+    return total;
+}
+
+PMRect InnerBoundsInSpread(const UIDRef& item) {
+    InterfacePtr<IGeometry> geometry(item, UseDefaultIID());
+    if (!geometry)
+        return {};
+    const PMRect inner = geometry->GetInnerBounds();
+    const PMMatrix m = InnerToSpreadMatrix(item);
+    const PMPoint corners[] = {m.Transform({inner.left, inner.top}), m.Transform({inner.right, inner.top}),
+                               m.Transform({inner.left, inner.bottom}),
+                               m.Transform({inner.right, inner.bottom})};
+    PMRect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const PMPoint& p : corners) {
+        bounds.left = std::min(bounds.left, p.x);
+        bounds.top = std::min(bounds.top, p.y);
+        bounds.right = std::max(bounds.right, p.x);
+        bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    return bounds;
+}
+
+}  // namespace host
+
+void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point) {
+    *point = host::InnerToSpreadMatrix(item).Transform(*point);
+}

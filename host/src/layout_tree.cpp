@@ -1,0 +1,58 @@
+// Making and deleting nodes of the layout tree.
+
+#include <vector>
+
+#include "host/layout.h"
+#include "host/text_model.h"
+
+namespace host {
+
+UID NewLayoutNode(IDataBase* db, UID parent, ClassID cls, const PMRect& inner, const PMMatrix& toParent) {
+    const UID uid = db->NewUID(cls);
+    InterfacePtr<IGeometry>(db, uid, UseDefaultIID())->SetInnerBounds(inner);
+    InterfacePtr<ITransform>(db, uid, UseDefaultIID())->SetInnerToParentMatrix(toParent);
+    InterfacePtr<IHierarchy>(db, uid, UseDefaultIID())->SetParentUID(parent);
+    if (InterfacePtr<IHierarchy> parentHierarchy(db, parent, UseDefaultIID()); parentHierarchy)
+        parentHierarchy->AddChild(uid);
+    return uid;
+}
+
+UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int32 columns, PMReal gutter) {
+    // The frame's inner coordinates have their origin at its centre, as the host's do.
+    const PMPoint centre = bounds.GetCenter();
+    const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
+                       bounds.bottom - centre.y};
+    const UID frame =
+        NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
+    const UID textFrame = NewLayoutNode(db, frame, kMultiColumnItemBoss, inner);
+    columns = columns < 1 ? 1 : columns;
+    InterfacePtr<IMultiColumnTextFrame>(db, textFrame, UseDefaultIID())->SetColumns(columns, gutter);
+    const PMReal width = (inner.Width() - (columns - 1) * gutter) / columns;
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    for (int32 i = 0; i < columns; ++i) {
+        const PMReal left = inner.left + i * (width + gutter);
+        const UID column =
+            NewLayoutNode(db, textFrame, kFrameColumnBoss, {left, inner.top, left + width, inner.bottom});
+        if (frames)
+            frames->InsertFrame(column, -1);
+    }
+    return frame;
+}
+
+void DeleteLayoutNode(IDataBase* db, UID uid) {
+    InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+    if (!hierarchy)
+        return;
+    while (hierarchy->GetChildCount() > 0)
+        DeleteLayoutNode(db, hierarchy->GetChildUID(hierarchy->GetChildCount() - 1));
+    if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column) {
+        if (InterfacePtr<IFrameList> frames(column->GetTextModelRef(), UseDefaultIID()); frames)
+            frames->RemoveFrame(uid);
+    }
+    if (InterfacePtr<IHierarchy> parent(db, hierarchy->GetParentUID(), UseDefaultIID()); parent)
+        parent->RemoveChild(uid);
+    hierarchy.reset();
+    db->DeleteUID(uid);
+}
+
+}  // namespace host

@@ -1,0 +1,196 @@
+#include "host/object_model.h"
+
+#include <algorithm>
+#include <map>
+
+#include "host/register_implementation.h"
+#include "host_lifecycle.h"
+#include "object_model_state.h"
+
+namespace host {
+namespace {
+
+// Entries carry whether the host registered them, so a reset keeps those and drops the rest.
+template <class T>
+struct Entry {
+    T value;
+    bool host;
+};
+
+struct Registry {
+    std::map<ImplementationID, Entry<ImplementationInfo>> implementations;
+    std::map<ClassID, Entry<ClassDescription>> classes;
+    // Per class, in registration order.
+    std::map<ClassID, std::vector<Entry<InterfaceBinding>>> addIns;
+    std::vector<ImplementationInfo> pending;
+    bool registeringHost = false;
+    bool hostRegistered = false;
+    int64 liveBosses = 0;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+class MarkerImplementation final : public CPMUnknown<IPMUnknown> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+// Registers every value under its ID, or nothing when one ID is taken.
+template <class Map, class T>
+bool RegisterAllOrNone(Map& map, std::span<const T> values) {
+    for (const T& value : values) {
+        if (map.contains(value.id))
+            return false;
+    }
+    for (const T& value : values)
+        map.emplace(value.id, Entry<T>{value, TheRegistry().registeringHost});
+    return true;
+}
+
+bool ClassAnswers(ClassID cls, PMIID iid) { return ResolveInterface(cls, iid) != ImplementationID{}; }
+
+}  // namespace
+
+void NoteBossMade() { ++TheRegistry().liveBosses; }
+
+void NoteBossDeleted() { --TheRegistry().liveBosses; }
+
+int64 LiveBossCount() { return TheRegistry().liveBosses; }
+
+bool RegisterImplementations(std::span<const ImplementationInfo> implementations) {
+    return RegisterAllOrNone(TheRegistry().implementations, implementations);
+}
+
+void UnregisterImplementations(std::span<const ImplementationInfo> implementations) {
+    for (const ImplementationInfo& info : implementations)
+        TheRegistry().implementations.erase(info.id);
+}
+
+bool RegisterClasses(std::span<const ClassDescription> classes) {
+    return RegisterAllOrNone(TheRegistry().classes, classes);
+}
+
+void UnregisterClasses(std::span<const ClassDescription> classes) {
+    for (const ClassDescription& cls : classes)
+        TheRegistry().classes.erase(cls.id);
+}
+
+bool RegisterAddIns(std::span<const AddIn> addIns) {
+    Registry& r = TheRegistry();
+    for (const AddIn& addIn : addIns) {
+        for (const InterfaceBinding& binding : addIn.interfaces) {
+            if (ClassAnswers(addIn.cls, binding.iid))
+                return false;
+        }
+    }
+    for (const AddIn& addIn : addIns) {
+        for (const InterfaceBinding& binding : addIn.interfaces)
+            r.addIns[addIn.cls].push_back({binding, r.registeringHost});
+    }
+    return true;
+}
+
+void UnregisterAddIns(std::span<const AddIn> addIns) {
+    Registry& r = TheRegistry();
+    for (const AddIn& addIn : addIns) {
+        auto found = r.addIns.find(addIn.cls);
+        if (found == r.addIns.end())
+            continue;
+        for (const InterfaceBinding& binding : addIn.interfaces) {
+            std::erase_if(found->second, [&](const Entry<InterfaceBinding>& e) {
+                return e.value.iid == binding.iid && e.value.impl == binding.impl;
+            });
+        }
+    }
+}
+
+const ImplementationInfo* FindImplementation(ImplementationID id) {
+    EnsureHostRegistered();
+    const Registry& r = TheRegistry();
+    auto found = r.implementations.find(id);
+    return found == r.implementations.end() ? nullptr : &found->second.value;
+}
+
+bool IsClassRegistered(ClassID cls) {
+    EnsureHostRegistered();
+    return TheRegistry().classes.contains(cls);
+}
+
+ImplementationID ResolveInterface(ClassID cls, PMIID iid) {
+    EnsureHostRegistered();
+    const Registry& r = TheRegistry();
+    // A base chain is short; the bound guards against a class table that loops.
+    for (int depth = 0; depth < 64 && cls != ClassID{}; ++depth) {
+        if (auto added = r.addIns.find(cls); added != r.addIns.end()) {
+            for (const auto& entry : added->second) {
+                if (entry.value.iid == iid)
+                    return entry.value.impl;
+            }
+        }
+        auto found = r.classes.find(cls);
+        if (found == r.classes.end())
+            return ImplementationID{};
+        for (const InterfaceBinding& binding : found->second.value.interfaces) {
+            if (binding.iid == iid)
+                return binding.impl;
+        }
+        cls = found->second.value.base;
+    }
+    return ImplementationID{};
+}
+
+bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {
+    const Registry& r = TheRegistry();
+    for (int depth = 0; depth < 64 && cls != ClassID{}; ++depth) {
+        if (cls == ancestor)
+            return true;
+        auto found = r.classes.find(cls);
+        if (found == r.classes.end())
+            return false;
+        cls = found->second.value.base;
+    }
+    return false;
+}
+
+void AddPendingImplementation(const ImplementationInfo& implementation) {
+    TheRegistry().pending.push_back(implementation);
+}
+
+std::vector<ImplementationInfo> TakePendingImplementations() {
+    return std::exchange(TheRegistry().pending, {});
+}
+
+void EnsureHostRegistered() {
+    Registry& r = TheRegistry();
+    if (r.hostRegistered)
+        return;
+    r.hostRegistered = true;
+    r.registeringHost = true;
+    static const ImplementationInfo kMarker[] = {{kMarkerImpl, &MakeImplementation<MarkerImplementation>}};
+    RegisterImplementations(kMarker);
+    RegisterHostModules();
+    r.registeringHost = false;
+}
+
+void ResetObjectModel() {
+    Registry& r = TheRegistry();
+    std::erase_if(r.implementations, [](const auto& e) { return !e.second.host; });
+    std::erase_if(r.classes, [](const auto& e) { return !e.second.host; });
+    for (auto& [cls, entries] : r.addIns)
+        std::erase_if(entries, [](const auto& e) { return !e.host; });
+}
+
+}  // namespace host
+
+IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
+    if (!host::IsClassRegistered(cls) || host::ResolveInterface(cls, iid) == ImplementationID{})
+        return nullptr;
+    Boss* boss = new Boss(cls, nullptr, kInvalidUID);
+    IPMUnknown* answer = boss->Query(iid);
+    if (!answer)
+        delete boss;
+    return answer;
+}

@@ -1,0 +1,264 @@
+// Tables: the grid and its cells, the frames showing each row, table frames, and the ranges
+// of cell text in the anchoring story.
+
+#include "host/tables.h"
+
+#include <vector>
+
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kTableModelImpl = HostImpl(50);
+constexpr ImplementationID kTableLayoutImpl = HostImpl(51);
+constexpr ImplementationID kTableFrameImpl = HostImpl(52);
+constexpr ImplementationID kCellTextRangesImpl = HostImpl(53);
+
+struct Cell {
+    GridArea area;
+    GridID id = kInvalidGridID;
+    int32 thread = -1;
+};
+
+class TableModel final : public CPMUnknown<ITableModel> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 GetRowCount() const override { return fRows; }
+    int32 GetColumnCount() const override { return fCols; }
+    int32 GetHeaderRowCount() const override { return fHeaderRows; }
+    int32 GetFooterRowCount() const override { return fFooterRows; }
+    UIDRef GetTextModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fStory); }
+    GridArea GetTotalArea() const override { return {0, 0, fRows, fCols}; }
+
+    UID GetFrameUID() const override {
+        InterfacePtr<ITableLayout> layout(this, UseDefaultIID());
+        for (int32 row = 0; layout && row < fRows; ++row) {
+            if (UID frame = layout->GetFirstRowFrameUID(row); frame != kInvalidUID)
+                return frame;
+        }
+        return kInvalidUID;
+    }
+
+    GridArea GetCellArea(const GridAddress& anchor) const override {
+        const Cell* cell = CellAt(anchor);
+        return cell && cell->area.topRow == anchor.row && cell->area.leftCol == anchor.col ? cell->area
+                                                                                           : GridArea{};
+    }
+    GridAddress GetCellAnchor(const GridAddress& at) const override {
+        const Cell* cell = CellAt(at);
+        return cell ? GridAddress{cell->area.topRow, cell->area.leftCol} : kBadGridAddress;
+    }
+    GridID GetGridID(const GridAddress& anchor) const override {
+        const Cell* cell = CellAt(anchor);
+        return cell ? cell->id : kInvalidGridID;
+    }
+    GridAddress GetCellAnchorByID(GridID id) const override {
+        for (const Cell& cell : fCells) {
+            if (cell.id == id)
+                return {cell.area.topRow, cell.area.leftCol};
+        }
+        return kBadGridAddress;
+    }
+    int32 GetCellThread(GridID id) const override {
+        for (const Cell& cell : fCells) {
+            if (cell.id == id)
+                return cell.thread;
+        }
+        return -1;
+    }
+
+    void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) override {
+        PreDirty();
+        fStory = story;
+        fRows = rows;
+        fCols = cols;
+        fHeaderRows = headerRows;
+        fFooterRows = footerRows;
+        fCells.clear();
+        fGrid.assign(static_cast<std::size_t>(rows * cols), -1);
+        for (int32 r = 0; r < rows; ++r) {
+            for (int32 c = 0; c < cols; ++c) {
+                fGrid[static_cast<std::size_t>(r * cols + c)] = static_cast<int32>(fCells.size());
+                fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1});
+            }
+        }
+    }
+
+    void SetCellThread(GridID id, int32 thread) override {
+        PreDirty();
+        for (Cell& cell : fCells) {
+            if (cell.id == id)
+                cell.thread = thread;
+        }
+    }
+
+    bool16 MergeCells(const GridArea& area) override {
+        if (area.IsEmpty() || area.Intersect(GetTotalArea()) != area)
+            return kFalse;
+        for (int32 r = area.topRow; r < area.bottomRow; ++r) {
+            for (int32 c = area.leftCol; c < area.rightCol; ++c) {
+                if (fCells[Slot(r, c)].area.Intersect(area) != fCells[Slot(r, c)].area)
+                    return kFalse;
+            }
+        }
+        PreDirty();
+        InterfacePtr<ITextModel> model(GetTextModelRef(), UseDefaultIID());
+        const int32 kept = fGrid[Slot(area.topRow, area.leftCol)];
+        for (int32 r = area.topRow; r < area.bottomRow; ++r) {
+            for (int32 c = area.leftCol; c < area.rightCol; ++c) {
+                Cell& cell = fCells[static_cast<std::size_t>(fGrid[Slot(r, c)])];
+                if (fGrid[Slot(r, c)] != kept && cell.id != kInvalidGridID) {
+                    if (model && cell.thread >= 0)
+                        model->RemoveThread(cell.thread);
+                    cell = Cell{};
+                }
+                fGrid[Slot(r, c)] = kept;
+            }
+        }
+        fCells[static_cast<std::size_t>(kept)].area = area;
+        return kTrue;
+    }
+
+private:
+    std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
+    const Cell* CellAt(const GridAddress& at) const {
+        if (!GetTotalArea().Contains(at))
+            return nullptr;
+        return &fCells[static_cast<std::size_t>(fGrid[Slot(at.row, at.col)])];
+    }
+
+    UID fStory = kInvalidUID;
+    int32 fRows = 0, fCols = 0, fHeaderRows = 0, fFooterRows = 0;
+    std::vector<Cell> fCells;
+    // Per grid position, the index of its cell in fCells.
+    std::vector<int32> fGrid;
+};
+
+class TableLayout final : public CPMUnknown<ITableLayout> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetFirstRowFrameUID(int32 row) const override { return GetNthRowFrameUID(row, 0); }
+    int32 GetRowFrameCount(int32 row) const override {
+        return row >= 0 && row < static_cast<int32>(fRowFrames.size())
+                   ? static_cast<int32>(fRowFrames[static_cast<std::size_t>(row)].size())
+                   : 0;
+    }
+    UID GetNthRowFrameUID(int32 row, int32 n) const override {
+        return row >= 0 && row < static_cast<int32>(fRowFrames.size())
+                   ? UIDAt(fRowFrames[static_cast<std::size_t>(row)], n)
+                   : kInvalidUID;
+    }
+    void AddRowFrame(int32 row, UID frame) override {
+        if (row < 0)
+            return;
+        if (row >= static_cast<int32>(fRowFrames.size()))
+            fRowFrames.resize(static_cast<std::size_t>(row) + 1);
+        fRowFrames[static_cast<std::size_t>(row)].push_back(frame);
+    }
+    void ClearRowFrames() override { fRowFrames.clear(); }
+
+private:
+    std::vector<std::vector<UID>> fRowFrames;
+};
+
+class TableFrame final : public CPMUnknown<ITableFrame> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetTableModelUID() const override { return fTable; }
+    bool16 GetShownArea(GridArea* area) const override {
+        if (!fWhole && area)
+            *area = fShown;
+        return fWhole ? kTrue : kFalse;
+    }
+    UID GetAnchoringItemUID() const override {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        return hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    }
+    void Set(UID table, const GridArea& shown, bool16 whole) override {
+        fTable = table;
+        fShown = shown;
+        fWhole = whole != 0;
+    }
+
+private:
+    UID fTable = kInvalidUID;
+    GridArea fShown;
+    bool fWhole = false;
+};
+
+class CellTextRanges final : public CPMUnknown<ICellTextRanges> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 GetCellTextRange(UID table, GridID cell, int32* start, int32* end) const override {
+        InterfacePtr<ITableModel> model(GetBoss()->GetDataBase(), table, UseDefaultIID());
+        InterfacePtr<ITextModel> text(this, UseDefaultIID());
+        int32 length = 0;
+        if (!model || !text || !text->GetThreadRangeByID(model->GetCellThread(cell), start, &length))
+            return kFalse;
+        *end = *start + length;
+        return kTrue;
+    }
+};
+
+}  // namespace
+
+void RegisterTableClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTableModelImpl, &MakeImplementation<TableModel>},
+        {kTableLayoutImpl, &MakeImplementation<TableLayout>},
+        {kTableFrameImpl, &MakeImplementation<TableFrame>},
+        {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kTableModelBoss,
+         ClassID{},
+         {{PMIID{ITableModel::kDefaultIID}, kTableModelImpl},
+          {PMIID{ITableLayout::kDefaultIID}, kTableLayoutImpl}}},
+        {kTableLayoutFrameBoss, kLayoutNodeBoss, {{PMIID{ITableFrame::kDefaultIID}, kTableFrameImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss, {{PMIID{ICellTextRanges::kDefaultIID}, kCellTextRangesImpl}}}};
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int32 headerRows,
+             int32 footerRows) {
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+    if (!text || !owned || !text->Insert(index, std::u16string(1, kTextChar_Table)))
+        return kInvalidUID;
+    const UID table = db->NewUID(kTableModelBoss);
+    owned->SetOwnedUID(index, table);
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    model->Setup(story, rows, cols, headerRows, footerRows);
+    for (int32 r = 0; r < rows; ++r) {
+        for (int32 c = 0; c < cols; ++c)
+            model->SetCellThread(model->GetGridID({r, c}), text->AppendThread(u""));
+    }
+    return table;
+}
+
+UID ShowTableRows(IDataBase* db, UID table, UID column, int32 firstRow, int32 lastRow) {
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    InterfacePtr<ITableLayout> layout(db, table, UseDefaultIID());
+    InterfacePtr<IGeometry> columnGeometry(db, column, UseDefaultIID());
+    if (!model || !layout || !columnGeometry)
+        return kInvalidUID;
+    const UID frame = NewLayoutNode(db, column, kTableLayoutFrameBoss, columnGeometry->GetInnerBounds());
+    const bool whole = firstRow == 0 && lastRow == model->GetRowCount();
+    InterfacePtr<ITableFrame>(db, frame, UseDefaultIID())
+        ->Set(table, {firstRow, 0, lastRow, model->GetColumnCount()}, whole ? kTrue : kFalse);
+    for (int32 row = firstRow; row < lastRow; ++row)
+        layout->AddRowFrame(row, frame);
+    return frame;
+}
+
+}  // namespace host

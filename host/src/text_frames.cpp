@@ -1,0 +1,108 @@
+// Text frames (598) and their columns (51730).
+
+#include <vector>
+
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kMultiColumnImpl = HostImpl(32);
+constexpr ImplementationID kFrameColumnImpl = HostImpl(33);
+
+class FrameColumn final : public CPMUnknown<ITextFrameColumn> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 TextStart() const override { return fStart; }
+    int32 TextSpan() const override { return fSpan; }
+    UID GetNextColumnUID() const override {
+        InterfacePtr<IFrameList> frames(GetTextModelRef(), UseDefaultIID());
+        if (!frames)
+            return kInvalidUID;
+        return frames->GetNthFrameUID(frames->GetFrameIndex(GetBoss()->GetUID()) + 1);
+    }
+    UIDRef GetTextModelRef() const override {
+        return fStory == kInvalidUID ? kInvalidUIDRef : UIDRef(GetBoss()->GetDataBase(), fStory);
+    }
+    void SetStoryUID(UID story) override {
+        PreDirty();
+        fStory = story;
+    }
+    // Composition is not part of the document's data.
+    void SetComposed(int32 start, int32 span) override {
+        fStart = start;
+        fSpan = span;
+    }
+
+private:
+    UID fStory = kInvalidUID;
+    int32 fStart = 0;
+    int32 fSpan = 0;
+};
+
+class MultiColumnTextFrame final : public CPMUnknown<IMultiColumnTextFrame> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 GetColumnCount() const override { return fColumnCount; }
+    PMReal GetGutter() const override { return fGutter; }
+    UIDRef GetTextModelRef() const override {
+        InterfacePtr<ITextFrameColumn> first(FirstColumn());
+        return first ? first->GetTextModelRef() : kInvalidUIDRef;
+    }
+    int32 TextStart() const override {
+        InterfacePtr<ITextFrameColumn> first(FirstColumn());
+        return first ? first->TextStart() : 0;
+    }
+    int32 TextSpan() const override {
+        int32 span = 0;
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+            if (InterfacePtr<ITextFrameColumn> column(GetBoss()->GetDataBase(), hierarchy->GetChildUID(i),
+                                                      UseDefaultIID());
+                column)
+                span += column->TextSpan();
+        }
+        return span;
+    }
+    void SetColumns(int32 count, PMReal gutter) override {
+        PreDirty();
+        fColumnCount = count;
+        fGutter = gutter;
+    }
+
+private:
+    ITextFrameColumn* FirstColumn() const {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        if (!hierarchy || hierarchy->GetChildCount() == 0)
+            return nullptr;
+        return static_cast<ITextFrameColumn*>(GetBoss()->GetDataBase()->Instantiate(
+            hierarchy->GetChildUID(0), PMIID{ITextFrameColumn::kDefaultIID}));
+    }
+
+    int32 fColumnCount = 1;
+    PMReal fGutter = 12;
+};
+
+}  // namespace
+
+void RegisterTextFrameClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>},
+        {kFrameColumnImpl, &MakeImplementation<FrameColumn>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kMultiColumnItemBoss,
+         kLayoutNodeBoss,
+         {{PMIID{IMultiColumnTextFrame::kDefaultIID}, kMultiColumnImpl}}},
+        {kFrameColumnBoss, kLayoutNodeBoss, {{PMIID{ITextFrameColumn::kDefaultIID}, kFrameColumnImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+}
+
+}  // namespace host

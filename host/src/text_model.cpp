@@ -1,0 +1,237 @@
+// Stories: the text model with its threads and the frame list of the main thread.
+
+#include "host/text_model.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kTextModelImpl = HostImpl(30);
+constexpr ImplementationID kFrameListImpl = HostImpl(31);
+constexpr ImplementationID kOwnedItemStrandImpl = HostImpl(34);
+// Text is handed out in reads of at most this many units, as the real model's chunks.
+constexpr int32 kChunkLength = 256;
+
+class TextModel final : public CPMUnknown<ITextModel> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 TotalLength() const override { return static_cast<int32>(fText.size()); }
+    int32 GetPrimaryStoryThreadSpan() const override { return ThreadEnd(0); }
+
+    bool16 GetThreadRange(int32 index, int32* start, int32* length) const override {
+        if (index < 0 || index >= TotalLength())
+            return kFalse;
+        const int32 n = ThreadOf(index);
+        *start = fThreadStarts[static_cast<std::size_t>(n)];
+        *length = ThreadEnd(n) - *start;
+        return kTrue;
+    }
+
+    bool16 GetThreadRangeByID(int32 threadID, int32* start, int32* length) const override {
+        const int32 n = IndexIn(fThreadIDs, static_cast<UID>(threadID));
+        if (n < 0)
+            return kFalse;
+        *start = fThreadStarts[static_cast<std::size_t>(n)];
+        *length = ThreadEnd(n) - *start;
+        return kTrue;
+    }
+
+    bool16 RemoveThread(int32 threadID) override {
+        const int32 n = IndexIn(fThreadIDs, static_cast<UID>(threadID));
+        if (n <= 0)
+            return kFalse;
+        PreDirty();
+        const int32 start = fThreadStarts[static_cast<std::size_t>(n)];
+        const int32 length = ThreadEnd(n) - start;
+        fText.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        fThreadStarts.erase(fThreadStarts.begin() + n);
+        fThreadIDs.erase(fThreadIDs.begin() + n);
+        for (int32& s : fThreadStarts) {
+            if (s > start)
+                s -= length;
+        }
+        ShiftOwned(start, -length);
+        return kTrue;
+    }
+
+    std::u16string GetText(int32 index, int32 count) const override {
+        std::u16string text;
+        index = std::max(index, 0);
+        const int32 end = std::min(TotalLength(), index + std::max(count, 0));
+        for (int32 at = index; at < end; at += kChunkLength)
+            text.append(fText, static_cast<std::size_t>(at),
+                        static_cast<std::size_t>(std::min(kChunkLength, end - at)));
+        return text;
+    }
+
+    int32 GetThreadCount() const override { return static_cast<int32>(fThreadStarts.size()); }
+    int32 GetNthThreadStart(int32 n) const override {
+        return n >= 0 && n < GetThreadCount() ? fThreadStarts[static_cast<std::size_t>(n)] : -1;
+    }
+
+    bool16 Insert(int32 index, std::u16string_view text) override {
+        if (index < 0 || index >= TotalLength())
+            return kFalse;
+        PreDirty();
+        fText.insert(static_cast<std::size_t>(index), text);
+        const auto count = static_cast<int32>(text.size());
+        for (int32& start : fThreadStarts) {
+            if (start > index)
+                start += count;
+        }
+        ShiftOwned(index, count);
+        Recompose();
+        return kTrue;
+    }
+
+    bool16 Delete(int32 index, int32 count) override {
+        if (index < 0 || count < 0 || index + count > TotalLength())
+            return kFalse;
+        // A thread's closing CR stays.
+        for (int32 n = 0; n < GetThreadCount(); ++n) {
+            const int32 closing = ThreadEnd(n) - 1;
+            if (closing >= index && closing < index + count)
+                return kFalse;
+        }
+        PreDirty();
+        fText.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+        for (int32& start : fThreadStarts) {
+            if (start > index)
+                start -= count;
+        }
+        ShiftOwned(index, -count);
+        Recompose();
+        return kTrue;
+    }
+
+    int32 AppendThread(std::u16string_view text) override {
+        PreDirty();
+        fThreadStarts.push_back(TotalLength());
+        fThreadIDs.push_back(fNextThreadID);
+        fText.append(text);
+        fText.push_back(kTextChar_CR);
+        return static_cast<int32>(fNextThreadID++);
+    }
+
+private:
+    int32 ThreadEnd(int32 n) const {
+        return n + 1 < GetThreadCount() ? fThreadStarts[static_cast<std::size_t>(n) + 1] : TotalLength();
+    }
+    int32 ThreadOf(int32 index) const {
+        auto after = std::upper_bound(fThreadStarts.begin(), fThreadStarts.end(), index);
+        return static_cast<int32>(after - fThreadStarts.begin()) - 1;
+    }
+    void ShiftOwned(int32 index, int32 count) const {
+        if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
+            owned->Shift(index, count);
+    }
+    void Recompose() const { ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID())); }
+
+    std::u16string fText{kTextChar_CR};
+    std::vector<int32> fThreadStarts{0};
+    // Thread IDs in the order of the threads; IDs are never reused.
+    std::vector<UID> fThreadIDs{0};
+    UID fNextThreadID = 1;
+};
+
+class OwnedItemStrand final : public CPMUnknown<IOwnedItemStrand> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetOwnedUID(int32 index) const override {
+        auto found = fOwned.find(index);
+        return found == fOwned.end() ? kInvalidUID : found->second;
+    }
+    int32 GetOwnedIndex(UID owned) const override {
+        for (const auto& [index, uid] : fOwned) {
+            if (uid == owned)
+                return index;
+        }
+        return -1;
+    }
+    void SetOwnedUID(int32 index, UID owned) override {
+        PreDirty();
+        if (owned == kInvalidUID)
+            fOwned.erase(index);
+        else
+            fOwned[index] = owned;
+    }
+    void Shift(int32 index, int32 count) override {
+        PreDirty();
+        std::map<int32, UID> shifted;
+        for (const auto& [at, uid] : fOwned) {
+            if (at < index)
+                shifted.emplace(at, uid);
+            else if (count > 0)
+                shifted.emplace(at + count, uid);
+            else if (at >= index - count)
+                shifted.emplace(at + count, uid);
+            // A deleted character takes its object's place in the strand with it.
+        }
+        fOwned = std::move(shifted);
+    }
+
+private:
+    std::map<int32, UID> fOwned;
+};
+
+class FrameList final : public CPMUnknown<IFrameList> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 GetFrameCount() const override { return static_cast<int32>(fColumns.size()); }
+    UID GetNthFrameUID(int32 index) const override { return UIDAt(fColumns, index); }
+    int32 GetFrameIndex(UID column) const override { return IndexIn(fColumns, column); }
+    void InsertFrame(UID column, int32 index) override {
+        PreDirty();
+        InsertAt(fColumns, column, index);
+        if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c)
+            c->SetStoryUID(GetBoss()->GetUID());
+        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+    }
+    void RemoveFrame(UID column) override {
+        PreDirty();
+        std::erase(fColumns, column);
+        if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c) {
+            c->SetStoryUID(kInvalidUID);
+            c->SetComposed(0, 0);
+        }
+        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+    }
+    bool16 IsOverset() const override { return fOverset ? kTrue : kFalse; }
+    void SetOverset(bool16 overset) override { fOverset = overset != 0; }
+
+private:
+    std::vector<UID> fColumns;
+    bool fOverset = false;
+};
+
+}  // namespace
+
+void RegisterTextClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTextModelImpl, &MakeImplementation<TextModel>},
+        {kFrameListImpl, &MakeImplementation<FrameList>},
+        {kOwnedItemStrandImpl, &MakeImplementation<OwnedItemStrand>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kTextStoryBoss,
+         ClassID{},
+         {{PMIID{ITextModel::kDefaultIID}, kTextModelImpl},
+          {PMIID{IFrameList::kDefaultIID}, kFrameListImpl},
+          {PMIID{IOwnedItemStrand::kDefaultIID}, kOwnedItemStrandImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterTextFrameClasses();
+}
+
+}  // namespace host

@@ -1,0 +1,52 @@
+#pragma once
+// What Corvel did through commands: one entry per command, sequence begin and end. Per-class
+// counts are kept even while details are switched off.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/ids.h"
+
+namespace host::testing {
+
+struct JournalEntry {
+    enum Kind { kCommand, kSequenceBegin, kSequenceEnd };
+    Kind kind = kCommand;
+    ClassID cls{};                       // commands only
+    std::string nameKey;                 // the command's or the sequence's name key
+    std::vector<UID> items;              // the command's item list after processing
+    std::string description;             // the command's Describe()
+    std::vector<std::string> sequences;  // enclosing sequence names, outermost first
+    int32 depth = 0;                     // number of enclosing sequences
+    ErrorCode result = 0;                // command: its answer; sequence end: the error pending at close
+    bool refused = false;                // the command did not run: an error code was pending
+};
+
+class Journal {
+public:
+    const std::vector<JournalEntry>& Entries() const { return fEntries; }
+    // Commands of `cls` processed (refused ones included).
+    int32 Count(ClassID cls) const;
+    void Clear();
+    // Details on (the default in tests): entries are kept; off: counts only.
+    void SetDetails(bool on) { fDetails = on; }
+
+    void Append(JournalEntry entry);
+
+private:
+    std::vector<JournalEntry> fEntries;
+    std::map<ClassID, int32> fCounts;
+    bool fDetails = true;
+};
+
+Journal& CommandJournal();
+
+// The creation of commands of `cls` answers null: the occurrence-th one from now (1 = the
+// next), or every one with 0.
+void FailCommandCreation(ClassID cls, int32 occurrence = 0);
+// Processing commands of `cls` sets `code` instead of running them (occurrence as above).
+void FailCommand(ClassID cls, ErrorCode code, int32 occurrence = 0);
+void ClearFaults();
+
+}  // namespace host::testing

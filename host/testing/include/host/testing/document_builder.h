@@ -1,0 +1,51 @@
+#pragma once
+// Builds documents for tests through the stand-in: spreads, pages, frames with stories, images,
+// groups. Bounds are in spread coordinates.
+
+#include <string_view>
+#include <vector>
+
+#include "host/database.h"
+#include "host/geometry.h"
+#include "host/tables.h"
+
+namespace host::testing {
+
+class DocumentBuilder {
+public:
+    // A new document (one spread with one 612 x 792 page, a master spread "A").
+    DocumentBuilder();
+    IDataBase* GetDataBase() const { return fDataBase; }
+    UID GetSpread(int32 index) const;
+    UID GetPage(int32 index) const;
+    // The layer of spread `spread` that items go into.
+    UID GetLayer(int32 spread = 0) const;
+
+    UID AddSpread(int32 pages = 1, PMReal width = 612, PMReal height = 792);
+    UID AddStory(std::u16string_view text);
+    // A text frame showing `story` (after its other frames) on spread `spread`.
+    UID AddTextFrame(UID story, const PMRect& bounds, int32 spread = 0, int32 columns = 1,
+                     PMReal gutter = 12);
+    // An empty graphic frame, or one holding an image of the frame's size.
+    UID AddGraphicFrame(const PMRect& bounds, bool withImage = false, int32 spread = 0);
+    // A group of existing items of one layer; they keep their place on the spread.
+    UID AddGroup(const std::vector<UID>& items);
+    // A table anchored at `index` of `story`, one empty text thread per cell.
+    UID AddTable(UID story, int32 index, int32 rows, int32 cols, int32 headerRows = 0, int32 footerRows = 0);
+    // Merges the cells of an area (rows and columns, the last two exclusive).
+    void MergeCells(UID table, const GridArea& area);
+    // Puts `text` in the cell at `row`, `col` (before its closing CR).
+    void SetCellText(UID table, int32 row, int32 col, std::u16string_view text);
+    // Shows rows first..last (exclusive) in a table frame of the text frame's first column;
+    // answers the table frame.
+    UID ShowTableRows(UID table, UID textFrame, int32 firstRow, int32 lastRow);
+    // The first column of a text frame (a frame made by AddTextFrame).
+    UID GetFirstColumn(UID textFrame) const;
+    // Sets the matrix of an item (inner to parent).
+    void SetMatrix(UID item, const PMMatrix& matrix);
+
+private:
+    IDataBase* fDataBase;
+};
+
+}  // namespace host::testing

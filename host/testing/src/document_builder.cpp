@@ -1,0 +1,97 @@
+#include "host/testing/document_builder.h"
+
+#include "host/document.h"
+#include "host/layout.h"
+#include "host/tables.h"
+#include "host/text_model.h"
+
+namespace host::testing {
+
+DocumentBuilder::DocumentBuilder() : fDataBase(NewDocument()) {}
+
+UID DocumentBuilder::GetSpread(int32 index) const {
+    InterfacePtr<ISpreadList> spreads(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+    return spreads->GetNthSpreadUID(index);
+}
+
+UID DocumentBuilder::GetPage(int32 index) const {
+    InterfacePtr<IPageList> pages(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+    return pages->GetNthPageUID(index);
+}
+
+UID DocumentBuilder::GetLayer(int32 spread) const { return GetSpreadLayer(fDataBase, GetSpread(spread)); }
+
+UID DocumentBuilder::AddSpread(int32 pages, PMReal width, PMReal height) {
+    return NewSpread(fDataBase, -1, pages, width, height);
+}
+
+UID DocumentBuilder::AddStory(std::u16string_view text) { return NewStory(fDataBase, text); }
+
+UID DocumentBuilder::AddTextFrame(UID story, const PMRect& bounds, int32 spread, int32 columns,
+                                  PMReal gutter) {
+    return NewTextFrame(fDataBase, GetLayer(spread), bounds, story, columns, gutter);
+}
+
+UID DocumentBuilder::AddGraphicFrame(const PMRect& bounds, bool withImage, int32 spread) {
+    const PMPoint centre = bounds.GetCenter();
+    const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
+                       bounds.bottom - centre.y};
+    const UID frame = NewLayoutNode(fDataBase, GetLayer(spread), kSplineItemBoss, inner,
+                                    PMMatrix::Translation(centre.x, centre.y));
+    if (withImage)
+        NewLayoutNode(fDataBase, frame, kImageItemBoss, inner);
+    return frame;
+}
+
+UID DocumentBuilder::AddGroup(const std::vector<UID>& items) {
+    InterfacePtr<IHierarchy> first(fDataBase, items.at(0), UseDefaultIID());
+    const UID layer = first->GetParentUID();
+    const UID group = NewLayoutNode(fDataBase, layer, kGroupItemBoss, {});
+    InterfacePtr<IHierarchy> groupHierarchy(fDataBase, group, UseDefaultIID());
+    InterfacePtr<IHierarchy> layerHierarchy(fDataBase, layer, UseDefaultIID());
+    PMRect bounds{1e9, 1e9, -1e9, -1e9};
+    for (UID item : items) {
+        layerHierarchy->RemoveChild(item);
+        groupHierarchy->AddChild(item);
+        InterfacePtr<IHierarchy>(fDataBase, item, UseDefaultIID())->SetParentUID(group);
+        const PMRect b = InnerBoundsInSpread(UIDRef(fDataBase, item));
+        bounds = {std::min(bounds.left, b.left), std::min(bounds.top, b.top), std::max(bounds.right, b.right),
+                  std::max(bounds.bottom, b.bottom)};
+    }
+    InterfacePtr<IGeometry>(fDataBase, group, UseDefaultIID())->SetInnerBounds(bounds);
+    return group;
+}
+
+UID DocumentBuilder::AddTable(UID story, int32 index, int32 rows, int32 cols, int32 headerRows,
+                              int32 footerRows) {
+    return NewTable(fDataBase, story, index, rows, cols, headerRows, footerRows);
+}
+
+void DocumentBuilder::MergeCells(UID table, const GridArea& area) {
+    InterfacePtr<ITableModel>(fDataBase, table, UseDefaultIID())->MergeCells(area);
+}
+
+void DocumentBuilder::SetCellText(UID table, int32 row, int32 col, std::u16string_view text) {
+    InterfacePtr<ITableModel> model(fDataBase, table, UseDefaultIID());
+    InterfacePtr<ITextModel> story(model->GetTextModelRef(), UseDefaultIID());
+    int32 start = 0, length = 0;
+    story->GetThreadRangeByID(model->GetCellThread(model->GetGridID(model->GetCellAnchor({row, col}))),
+                              &start, &length);
+    story->Insert(start + length - 1, text);
+}
+
+UID DocumentBuilder::ShowTableRows(UID table, UID textFrame, int32 firstRow, int32 lastRow) {
+    return host::ShowTableRows(fDataBase, table, GetFirstColumn(textFrame), firstRow, lastRow);
+}
+
+UID DocumentBuilder::GetFirstColumn(UID textFrame) const {
+    InterfacePtr<IGraphicFrameData> frame(fDataBase, textFrame, UseDefaultIID());
+    InterfacePtr<IHierarchy> columns(fDataBase, frame->GetTextFrameUID(), UseDefaultIID());
+    return columns->GetChildUID(0);
+}
+
+void DocumentBuilder::SetMatrix(UID item, const PMMatrix& matrix) {
+    InterfacePtr<ITransform>(fDataBase, item, UseDefaultIID())->SetInnerToParentMatrix(matrix);
+}
+
+}  // namespace host::testing

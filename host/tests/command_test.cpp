@@ -1,0 +1,148 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/object_model.h"
+#include "host/testing/command_journal.h"
+#include "host/testing/global_error_log.h"
+
+namespace {
+
+using host::testing::CommandJournal;
+using host::testing::JournalEntry;
+
+int32 gDone = 0;
+int32 gNotified = 0;
+
+// Appends a new object to its item list; fails with the code in its first item when that UID
+// is not in the database; throws when told to.
+class MakeItemCmd : public Command {
+public:
+    using Command::Command;
+    static bool sThrow;
+
+protected:
+    void Do() override {
+        if (sThrow)
+            throw std::runtime_error("broken");
+        IDataBase* db = GetItemList().GetDataBase();
+        if (!db) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        ++gDone;
+        ItemList().Insert(db->NewUID(ClassID{0x7E0201}), 0);
+    }
+    void DoNotify() override { ++gNotified; }
+    PMString* CreateName() override { return new PMString("HostMakeItem"); }
+    std::string Describe() const override { return "kind=test"; }
+};
+bool MakeItemCmd::sThrow = false;
+
+constexpr ClassID kMakeItemCmdBoss{0x7E0202};
+constexpr ImplementationID kMakeItemCmdImpl{0x7E0101};
+
+const ImplementationInfo kImplementations[] = {{kMakeItemCmdImpl, &host::MakeImplementation<MakeItemCmd>}};
+const ClassDescription kClasses[] = {
+    {kMakeItemCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, kMakeItemCmdImpl}}},
+    {ClassID{0x7E0201}, ClassID{}, {}},
+};
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gDone = gNotified = 0;
+        MakeItemCmd::sThrow = false;
+        ASSERT_TRUE(host::RegisterImplementations(kImplementations));
+        ASSERT_TRUE(host::RegisterClasses(kClasses));
+        db.SetModified(kFalse);
+    }
+
+    ErrorCode Run() {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMakeItemCmdBoss));
+        if (!cmd)
+            return -1;
+        cmd->SetItemList(UIDList(&db));
+        return CmdUtils::ProcessCommand(cmd.get());
+    }
+
+    IDataBase db{ClassID{0x7E0201}};
+};
+
+TEST_F(CommandTest, ProcessesAndJournalsWithinNestedSequences) {
+    {
+        CmdUtils::SequenceContext outer("HostOuter");
+        CmdUtils::SequenceContext inner;
+        EXPECT_EQ(Run(), kSuccess);
+    }
+    EXPECT_EQ(gDone, 1);
+    EXPECT_EQ(gNotified, 1);
+    EXPECT_TRUE(db.IsModified());
+    const auto& entries = CommandJournal().Entries();
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].kind, JournalEntry::kSequenceBegin);
+    EXPECT_EQ(entries[0].nameKey, "HostOuter");
+    const JournalEntry& command = entries[2];
+    EXPECT_EQ(command.kind, JournalEntry::kCommand);
+    EXPECT_EQ(command.cls, kMakeItemCmdBoss);
+    EXPECT_EQ(command.nameKey, "HostMakeItem");
+    EXPECT_EQ(command.items, (std::vector<UID>{2}));
+    EXPECT_EQ(command.description, "kind=test");
+    EXPECT_EQ(command.sequences, (std::vector<std::string>{"HostOuter", ""}));
+    EXPECT_EQ(command.depth, 2);
+    EXPECT_EQ(entries[4].kind, JournalEntry::kSequenceEnd);
+    EXPECT_EQ(entries[4].nameKey, "HostOuter");
+    EXPECT_EQ(CommandJournal().Count(kMakeItemCmdBoss), 1);
+}
+
+TEST_F(CommandTest, PendingErrorRefusesCommands) {
+    ErrorUtils::PMSetGlobalErrorCode(42);
+    EXPECT_EQ(Run(), 42);
+    EXPECT_EQ(gDone, 0);
+    EXPECT_FALSE(db.IsModified());
+    ASSERT_EQ(CommandJournal().Entries().size(), 1u);
+    EXPECT_TRUE(CommandJournal().Entries()[0].refused);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(Run(), kSuccess);
+    EXPECT_EQ(host::testing::GlobalErrorLog(), (std::vector<ErrorCode>{42, 0}));
+}
+
+TEST_F(CommandTest, InjectedFailuresHitTheChosenOccurrence) {
+    host::testing::FailCommand(kMakeItemCmdBoss, 29441, 2);
+    EXPECT_EQ(Run(), kSuccess);
+    EXPECT_EQ(Run(), 29441);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 29441);
+    EXPECT_EQ(gDone, 1);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(Run(), kSuccess);
+
+    host::testing::FailCommandCreation(kMakeItemCmdBoss);
+    EXPECT_EQ(CmdUtils::CreateCommand(kMakeItemCmdBoss), nullptr);
+    host::testing::ClearFaults();
+    EXPECT_EQ(Run(), kSuccess);
+    EXPECT_EQ(CmdUtils::CreateCommand(ClassID{0x7E0201}), nullptr);
+}
+
+TEST_F(CommandTest, FailedOrThrowingCommandsChangeNothingAndReportOnce) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMakeItemCmdBoss));
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kFailure);
+    EXPECT_EQ(gNotified, 0);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    MakeItemCmd::sThrow = true;
+    EXPECT_EQ(Run(), kHostExceptionError);
+    EXPECT_FALSE(db.IsModified());
+    { CmdUtils::SequenceContext sequence("HostFailing"); }
+    EXPECT_EQ(CommandJournal().Entries().back().result, kHostExceptionError);
+}
+
+TEST_F(CommandTest, CountsSurviveWithDetailsOff) {
+    CommandJournal().SetDetails(false);
+    EXPECT_EQ(Run(), kSuccess);
+    EXPECT_EQ(Run(), kSuccess);
+    EXPECT_TRUE(CommandJournal().Entries().empty());
+    EXPECT_EQ(CommandJournal().Count(kMakeItemCmdBoss), 2);
+}
+
+}  // namespace
