@@ -25,6 +25,7 @@ void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
+void RegisterLayoutWindowClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();
