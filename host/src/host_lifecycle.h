@@ -26,6 +26,7 @@ void RegisterDeleteCommandClasses();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
 void RegisterLayoutWindowClasses();
+void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();
