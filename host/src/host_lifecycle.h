@@ -23,6 +23,10 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterPersistenceClasses();
+void RegisterSelectionClasses();
+void RegisterLayoutWindowClasses();
+void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

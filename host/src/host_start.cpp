@@ -6,15 +6,19 @@
 namespace host {
 
 void RegisterHostModules() {
+    RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();
+    RegisterCommandDataClasses();
     RegisterLayoutClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterSelectionClasses();
+    RegisterLayoutWindowClasses();
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -17,8 +18,14 @@ class FrameColumn final : public CPMUnknown<ITextFrameColumn> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    int32 TextStart() const override { return fStart; }
-    int32 TextSpan() const override { return fSpan; }
+    int32 TextStart() const override {
+        EnsureComposed(GetTextModelRef());
+        return fStart;
+    }
+    int32 TextSpan() const override {
+        EnsureComposed(GetTextModelRef());
+        return fSpan;
+    }
     UID GetNextColumnUID() const override {
         InterfacePtr<IFrameList> frames(GetTextModelRef(), UseDefaultIID());
         if (!frames)
@@ -36,6 +43,12 @@ public:
     void SetComposed(int32 start, int32 span) override {
         fStart = start;
         fSpan = span;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
     }
 
 private:
@@ -75,6 +88,13 @@ public:
         fGutter = gutter;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fColumnCount);
+        XferReal(stream, fGutter);
+    }
+
 private:
     ITextFrameColumn* FirstColumn() const {
         InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
@@ -92,8 +112,9 @@ private:
 
 void RegisterTextFrameClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>},
-        {kFrameColumnImpl, &MakeImplementation<FrameColumn>},
+        {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>,
+         &ReadWriteImplementation<MultiColumnTextFrame>},
+        {kFrameColumnImpl, &MakeImplementation<FrameColumn>, &ReadWriteImplementation<FrameColumn>},
     };
     static const ClassDescription kClasses[] = {
         {kMultiColumnItemBoss,

@@ -11,6 +11,7 @@
 #include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
+#include "host/testing/url_log.h"
 #include "host/volumes.h"
 
 namespace host::testing {
@@ -26,6 +27,7 @@ void ResetStandIn() {
     ResetProgressBars();
     ResetApplication();
     ResetObjectModel();
+    ClearOpenedURLs();
     ClearFileOperationFailures();
     SetBootVolumeName(u"Disk");
     SetVolumesFolder("/Volumes");
