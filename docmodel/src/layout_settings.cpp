@@ -26,7 +26,7 @@ int32 SetPDFPlacePreferences(int32 page, int32 cropIndex) {
     if (page < 1)
         return kSuccess;
     const int32 crop = CropValue(cropIndex);
-    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession(), UseDefaultIID());
+    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
     if (!prefs)
         return kFailure;
     if (prefs->GetPageNumber() == page && prefs->GetCrop() == crop)

@@ -1,36 +1,32 @@
 #include "docmodel/status_state_guard.h"
 
-#include "host/active_context.h"
-#include "host/session.h"
+#include "host/application.h"
 
 namespace {
-IActiveContext* ActiveContext() {
-    ISession* session = GetExecutionContextSession();
-    return session ? session->GetActiveContext() : nullptr;
+IStatusText* StatusText() {
+    IApplication* application = GetExecutionContextApplication();
+    return application ? application->GetStatusText() : nullptr;
 }
 }  // namespace
 
 void StatusStateGuard::Begin() {
     End();
-    IActiveContext* context = ActiveContext();
-    state = context ? static_cast<IStatusState*>(context->QueryInterface(PMIID{IStatusState::kDefaultIID}))
-                    : nullptr;
+    state = StatusText();
     if (!state)
         return;
-    savedState = state->GetState();
-    state->SetState(1);
+    savedState = state->GetStatusState();
+    state->SetStatusState(1);
 }
 
 void StatusStateGuard::End() {
     if (!state)
         return;
-    state->SetState(savedState);
-    state->Release();
+    state->SetStatusState(savedState);
     state = nullptr;
 }
 
 void SetContextStamp(ContextStamp& record, IPMUnknown* object) {
-    IActiveContext* context = ActiveContext();
+    const IApplication* application = GetExecutionContextApplication();
     record.object = object;
-    record.stamp = context ? context->GetContextStamp() : 0;
+    record.stamp = application ? application->GetContextStamp() : 0;
 }

@@ -5,13 +5,13 @@
 #include "docmodel/layout_settings.h"
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/status_state_guard.h"
-#include "host/active_context.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/masters.h"
 #include "host/pdf_place_prefs.h"
 #include "host/session.h"
+#include "host/application.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/layout_limits.h"
@@ -167,7 +167,7 @@ TEST_F(DocumentPagesTest, CyclicMasterChainEndsTheWalk) {
 }
 
 TEST(PDFPlacePreferences, ChangeOnlyWhatDiffers) {
-    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession(), UseDefaultIID());
+    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
     const int32 before = CommandJournal().Count(host::kSetPDFPlacePrefsCmdBoss);
     EXPECT_EQ(SetPDFPlacePreferences(0, 2), 0);
     EXPECT_EQ(SetPDFPlacePreferences(1, 7), 0);  // crop 7 is crop value 0: as it stands
@@ -192,20 +192,20 @@ TEST(LayoutLimits, ComeFromTheLayoutUtility) {
 }
 
 TEST(StatusStateGuard, HoldsStateOneAndRestoresIt) {
-    IActiveContext* context = GetExecutionContextSession()->GetActiveContext();
-    InterfacePtr<IStatusState> state(context, UseDefaultIID());
-    state->SetState(5);
+    IStatusText* state = GetExecutionContextApplication()->GetStatusText();
+    state->SetStatusState(5);
     {
         StatusStateGuard guard;
         guard.Begin();
-        EXPECT_EQ(state->GetState(), 1);
+        EXPECT_EQ(state->GetStatusState(), 1);
     }
-    EXPECT_EQ(state->GetState(), 5);
+    EXPECT_EQ(state->GetStatusState(), 5);
 
+    InterfacePtr<IPDFPlacePrefs> object(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
     ContextStamp stamp;
-    SetContextStamp(stamp, context);
-    EXPECT_EQ(stamp.object, context);
-    EXPECT_EQ(stamp.stamp, context->GetContextStamp());
+    SetContextStamp(stamp, object.get());
+    EXPECT_EQ(stamp.object, object.get());
+    EXPECT_EQ(stamp.stamp, GetExecutionContextApplication()->GetContextStamp());
 }
 
 }  // namespace

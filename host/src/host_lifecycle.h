@@ -43,6 +43,8 @@ void SetUpStrokeStyles(IDataBase* db);
 void SetUpStyles(IDataBase* db);
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
+void RegisterLayoutWindowClasses();
+void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -11,6 +11,7 @@ void RegisterHostModules() {
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();
+    RegisterCommandDataClasses();
     RegisterLayoutClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();
@@ -27,6 +28,7 @@ void RegisterHostModules() {
     RegisterArrowheadClasses();
     RegisterSectionClasses();
     RegisterSelectionClasses();
+    RegisterLayoutWindowClasses();
 }
 
 }  // namespace host

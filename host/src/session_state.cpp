@@ -1,7 +1,5 @@
-// The session's active context with its status state, the session's PDF place preferences
-// and their command, and the layout's limits.
+// The session workspace's PDF place preferences and their command, and the layout's limits.
 
-#include "host/active_context.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/error_utils.h"
@@ -16,8 +14,6 @@
 namespace host {
 namespace {
 
-constexpr ImplementationID kActiveContextImpl = HostImpl(310);
-constexpr ImplementationID kStatusStateImpl = HostImpl(311);
 constexpr ImplementationID kPDFPlacePrefsImpl = HostImpl(312);
 constexpr ImplementationID kSetPDFPlacePrefsCmdImpl = HostImpl(313);
 constexpr ImplementationID kLayoutLimitsImpl = HostImpl(314);
@@ -25,22 +21,6 @@ constexpr ImplementationID kLayoutLimitsImpl = HostImpl(314);
 constexpr PMReal kDefaultMaxCoordinate = 15552;
 PMReal gMaxHorizontal = kDefaultMaxCoordinate;
 PMReal gMaxVertical = kDefaultMaxCoordinate;
-
-class ActiveContext final : public CPMUnknown<IActiveContext> {
-public:
-    using CPMUnknown::CPMUnknown;
-    uint32 GetContextStamp() const override { return 1; }
-};
-
-class StatusState final : public CPMUnknown<IStatusState> {
-public:
-    using CPMUnknown::CPMUnknown;
-    void SetState(int16 state) override { fState = state; }
-    int16 GetState() const override { return fState; }
-
-private:
-    int16 fState = 0;
-};
 
 class PDFPlacePrefs final : public CPMUnknown<IPDFPlacePrefs> {
 public:
@@ -67,7 +47,7 @@ public:
 protected:
     void Do() override {
         InterfacePtr<IPDFPlacePrefs> data(this, UseDefaultIID());
-        InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession(), UseDefaultIID());
+        InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
         if (!prefs || data->GetPageNumber() < 1) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
@@ -91,24 +71,18 @@ public:
 
 void RegisterSessionStateClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kActiveContextImpl, &MakeImplementation<ActiveContext>},
-        {kStatusStateImpl, &MakeImplementation<StatusState>},
         {kPDFPlacePrefsImpl, &MakeImplementation<PDFPlacePrefs>},
         {kSetPDFPlacePrefsCmdImpl, &MakeImplementation<SetPDFPlacePrefsCmd>},
         {kLayoutLimitsImpl, &MakeImplementation<LayoutLimits>},
     };
     static const ClassDescription kClasses[] = {
-        {kActiveContextBoss,
-         ClassID{},
-         {{PMIID{IActiveContext::kDefaultIID}, kActiveContextImpl},
-          {PMIID{IStatusState::kDefaultIID}, kStatusStateImpl}}},
         {kSetPDFPlacePrefsCmdBoss,
          ClassID{},
          {{PMIID{ICommand::kDefaultIID}, kSetPDFPlacePrefsCmdImpl},
           {PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
     };
     static const AddIn kAddIns[] = {
-        {kSessionBoss, {{PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
+        {kSessionWorkspaceBoss, {{PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
         {kUtilsBoss, {{PMIID{ILayoutLimitsUtils::kDefaultIID}, kLayoutLimitsImpl}}},
     };
     RegisterImplementations(kImplementations);

@@ -1,14 +1,14 @@
 #pragma once
 // Small guards the placing code wraps around host calls: the application's status state held
-// at 1 for the duration, and the active context's stamp taken for a command's data.
+// at 1 for the duration, and the application's context stamp taken for a command's data.
 
 #include "host/ids.h"
 #include "host/pm_unknown.h"
 
-class IStatusState;
+class IStatusText;
 
-// Begin saves the status state of the session's active context (when it has one) and sets it
-// to 1; End puts the saved value back. Ending twice, or without a state, does nothing.
+// Begin saves the status state of the application's status-text service (when it has one)
+// and sets it to 1; End puts the saved value back. Ending twice, or without one, does nothing.
 struct StatusStateGuard {
     StatusStateGuard() = default;
     StatusStateGuard(const StatusStateGuard&) = delete;
@@ -19,10 +19,10 @@ struct StatusStateGuard {
     void End();
 
     int16 savedState = 0;
-    IStatusState* state = nullptr;  // referenced while begun
+    IStatusText* state = nullptr;  // the application's, while begun
 };
 
-// An object paired with the active context's stamp at the time it was taken.
+// An object paired with the application's context stamp at the time it was taken.
 struct ContextStamp {
     IPMUnknown* object = nullptr;
     uint32 stamp = 0;

@@ -29,10 +29,10 @@ constexpr ClassID kTableLayoutFrameBoss = HostClass(14);
 constexpr ClassID kLayoutNodeBoss = HostClass(15);
 // Deletes the items of its list with everything under them.
 constexpr ClassID kDeleteItemCmdBoss = HostClass(16);
-// The session's active context.
-constexpr ClassID kActiveContextBoss = HostClass(300);
 constexpr ClassID kLayoutViewBoss = HostClass(17);
 constexpr ClassID kSelectionManagerBoss = HostClass(18);
+// The session workspace: the application's defaults, where plug-ins add their data.
+constexpr ClassID kSessionWorkspaceBoss = HostClass(19);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
 constexpr ClassID kTableModelBoss{46673};

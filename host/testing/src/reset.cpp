@@ -11,6 +11,7 @@
 #include "host/testing/languages.h"
 #include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
+#include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
 #include "host/testing/translations.h"
@@ -27,6 +28,8 @@ void ResetStandIn() {
     ClearRecordedAlerts();
     ClearInstalledResources();
     UseVirtualClock();
+    ResetProgressBars();
+    ResetApplication();
     ResetObjectModel();
     ClearOpenedURLs();
     ClearFileOperationFailures();

@@ -1,0 +1,36 @@
+#pragma once
+// The host application as the session leads to it: its name and version texts, and its
+// status-text service (interface 381), where long tasks can show a line of text in place of a
+// progress window.
+
+#include "host/ids.h"
+#include "host/pm_string.h"
+
+class IStatusText {
+public:
+    enum { kDefaultIID = 381 };
+    virtual ~IStatusText() = default;
+    // How many tasks report their progress through the status area now.
+    virtual int32 GetActiveTaskCount() const = 0;
+    virtual void SetStatusText(const PMString& text) = 0;
+    virtual void ClearStatusText() = 0;
+    // 15, 16: a state that callers hold at 1 around host calls that must not be interrupted.
+    virtual void SetStatusState(int16 state) = 0;
+    virtual int16 GetStatusState() const = 0;
+};
+
+class IApplication {
+public:
+    virtual ~IApplication() = default;
+    virtual PMString GetApplicationName() const = 0;
+    // The version text, such as "19.0".
+    virtual PMString GetVersionString() const = 0;
+    // The status-text service; null when the application has none.
+    virtual IStatusText* GetStatusText() = 0;
+    // 4: a number that changes whenever the application's context does (the stand-in's never
+    // does); commands that read streams are given it.
+    virtual uint32 GetContextStamp() const = 0;
+};
+
+// The application of the execution context's session; null when there is none.
+IApplication* GetExecutionContextApplication();
