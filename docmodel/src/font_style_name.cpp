@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "font_words.h"
 #include "host/unicode_class.h"
 
 namespace {
 
 using Word = std::u16string_view;
 
-constexpr Word kPlainWords[] = {u"Regular", u"Roman", u"Plain", u"Normal", u"Book", u"Rmn", u"Thin"};
 constexpr Word kItalicWords[] = {u"Italic", u"Oblique", u"Ital",    u"Itl",      u"Obl",
                                  u"Ita",    u"It",      u"Slanted", u"Inclined", u"Cursive"};
 constexpr Word kBoldWords[] = {u"Bold", u"Bld", u"Bol", u"Bd", u"Wide", u"Heavy", u"Black"};
@@ -70,7 +70,7 @@ private:
 
     // Answers true when a plain word ended the name (no style words are looked for then).
     bool RemovePlainWord() {
-        for (Word word : kPlainWords) {
+        for (Word word : font_words::kPlainWords) {
             const std::size_t at = Find(word, fStart);
             if (at == U16String::npos)
                 continue;

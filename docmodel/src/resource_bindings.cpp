@@ -7,6 +7,12 @@
 
 namespace {
 
+// The default swatches of the built-in colours 4 to 9, by name.
+constexpr std::u16string_view kBuiltInSwatchNames[] = {
+    u"C=100 M=0 Y=0 K=0",    u"C=0 M=100 Y=0 K=0",  u"C=0 M=0 Y=100 K=0",
+    u"C=15 M=100 Y=100 K=0", u"C=75 M=5 Y=100 K=0", u"C=100 M=90 Y=10 K=0",
+};
+
 IDataBase* DataBaseOf(const ZqDocument* document) { return document ? document->GetDataBase() : nullptr; }
 
 void StoreName(FixedName& name, const PMString& text) {
@@ -40,7 +46,7 @@ UID GetBuiltInSwatch(ZqDocument* document, int32 index) {
     }
     if (index < kColorCyan || index > kColorBlue)
         return kInvalidUID;
-    const std::u16string_view name = host::kDefaultCMYKSwatchNames[index - kColorCyan];
+    const std::u16string_view name = kBuiltInSwatchNames[index - kColorCyan];
     return document->FindSwatchByName(name.data(), static_cast<int32>(name.size()));
 }
 
@@ -67,7 +73,7 @@ bool DescribeSwatch(ZqDocument* document, UID swatch, ColorSpec& spec) {
         return false;
     }
     for (int32 i = kColorCyan; i <= kColorBlue && builtIn < 0; ++i) {
-        if (name.View() == host::kDefaultCMYKSwatchNames[i - kColorCyan])
+        if (name.View() == kBuiltInSwatchNames[i - kColorCyan])
             builtIn = i;
     }
     if (builtIn >= 0)
