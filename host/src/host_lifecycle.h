@@ -23,6 +23,11 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterAttributeClasses();
+void RegisterStrandClasses();
+void RegisterTextCommandClasses();
+// The host's own providers of the kerning methods service, registered again after each reset.
+void RegisterKerningMethods();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -15,6 +15,9 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterAttributeClasses();
+    RegisterStrandClasses();
+    RegisterTextCommandClasses();
 }
 
 }  // namespace host

@@ -1,0 +1,352 @@
+// The text commands, their factory on the story, the apply-one-attribute utility, the text
+// scanner and the kerning methods.
+
+#include "host/text_commands.h"
+
+#include <string>
+
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/object_model.h"
+#include "host/services.h"
+#include "host/strands.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kTextCmdDataImpl = HostImpl(240);
+constexpr ImplementationID kInsertTextCmdImpl = HostImpl(241);
+constexpr ImplementationID kDeleteTextCmdImpl = HostImpl(242);
+constexpr ImplementationID kReplaceTextCmdImpl = HostImpl(243);
+constexpr ImplementationID kApplyTextOverridesCmdImpl = HostImpl(244);
+constexpr ImplementationID kApplyTextStyleCmdImpl = HostImpl(245);
+constexpr ImplementationID kClearTextOverridesCmdImpl = HostImpl(246);
+constexpr ImplementationID kTextModelCmdsImpl = HostImpl(247);
+constexpr ImplementationID kTextAttributeUtilsImpl = HostImpl(248);
+constexpr ImplementationID kTextScannerImpl = HostImpl(249);
+constexpr ImplementationID kMetricsKerningImpl = HostImpl(250);
+constexpr ImplementationID kOpticalKerningImpl = HostImpl(251);
+// The registry's provider implementation (services.cpp).
+constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
+
+// What a text command works on.
+class ITextCmdData : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(231) };
+    UIDRef story;
+    int32 index = 0;
+    int32 length = 0;
+    boost::shared_ptr<WideString> text;
+    boost::shared_ptr<AttributeBossList> list;
+    UID style = kInvalidUID;
+    ClassID strand{};
+};
+
+class TextCmdData final : public CPMUnknown<ITextCmdData> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+// Whether index..index + length lies in the text and keeps every thread's closing CR.
+bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
+    if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
+        return false;
+    for (int32 n = 0; n < model->GetThreadCount(); ++n) {
+        const int32 next = n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
+        if (next - 1 >= index && next - 1 < index + length)
+            return false;
+    }
+    return true;
+}
+
+// Base of the text commands: finds the story's model, checks, then changes.
+class TextCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    InterfacePtr<ITextCmdData> Data() const { return InterfacePtr<ITextCmdData>(this, UseDefaultIID()); }
+    std::string Describe() const override {
+        InterfacePtr<ITextCmdData> data = Data();
+        return "index=" + std::to_string(data->index) + " length=" + std::to_string(data->length);
+    }
+    void Do() final {
+        InterfacePtr<ITextCmdData> data = Data();
+        InterfacePtr<ITextModel> model(data->story, UseDefaultIID());
+        if (!model || !Check(model.get(), data.get())) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        SetItemList(UIDList(data->story));
+        Change(model.get(), data.get());
+    }
+    virtual bool Check(const ITextModel* model, const ITextCmdData* data) const = 0;
+    virtual void Change(ITextModel* model, const ITextCmdData* data) = 0;
+};
+
+class InsertTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return data->index >= 0 && data->index < model->TotalLength();
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        if (data->text)
+            model->Insert(data->index, data->text->View());
+    }
+};
+
+class DeleteTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return IsEditableStretch(model, data->index, data->length);
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override { model->Delete(data->index, data->length); }
+};
+
+// The new text goes in before the old, so it takes the attributes an insertion there takes.
+class ReplaceTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return IsEditableStretch(model, data->index, data->length);
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        const int32 length = data->text ? data->text->Length() : 0;
+        if (length > 0)
+            model->Insert(data->index, data->text->View());
+        model->Delete(data->index + length, data->length);
+    }
+};
+
+InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
+    return InterfacePtr<IAttributeStrand>(
+        static_cast<IAttributeStrand*>(model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID})));
+}
+
+// Base of the three attribute commands: a known strand and a range inside the text.
+class StrandCmd : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return QueryStrand(model, data->strand) && data->index >= 0 && data->length >= 0 &&
+               data->index + data->length <= model->TotalLength();
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        ChangeStrand(QueryStrand(model, data->strand).get(), data);
+    }
+    virtual void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) = 0;
+};
+
+class ApplyTextOverridesCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        if (data->list)
+            strand->ApplyOverrides(data->index, data->length, *data->list);
+    }
+};
+
+class ApplyTextStyleCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        strand->ApplyStyle(data->index, data->length, data->style);
+    }
+    std::string Describe() const override { return TextCmd::Describe() + " style=" + std::to_string(Data()->style); }
+};
+
+class ClearTextOverridesCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        if (data->list)
+            strand->ClearOverrides(data->index, data->length, *data->list);
+    }
+};
+
+// A new command of `cls` on `story` with the data that `fill` sets; null when it cannot be made.
+template <class F>
+ICommand* MakeTextCmd(ClassID cls, const UIDRef& story, int32 index, int32 length, F fill) {
+    ICommand* cmd = CmdUtils::CreateCommand(cls);
+    if (!cmd)
+        return nullptr;
+    InterfacePtr<ITextCmdData> data(cmd, UseDefaultIID());
+    data->story = story;
+    data->index = index;
+    data->length = length;
+    fill(*data.get());
+    return cmd;
+}
+
+class TextModelCmds final : public CPMUnknown<ITextModelCmds> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* InsertCmd(int32 index, const boost::shared_ptr<WideString>& text, int32) override {
+        return MakeTextCmd(kInsertTextCmdBoss, Story(), index, text ? text->Length() : 0,
+                           [&](ITextCmdData& d) { d.text = text; });
+    }
+    ICommand* DeleteCmd(int32 index, int32 length, int32) override {
+        return MakeTextCmd(kDeleteTextCmdBoss, Story(), index, length, [](ITextCmdData&) {});
+    }
+    ICommand* ReplaceCmd(int32 index, int32 length, const boost::shared_ptr<WideString>& text, int32,
+                         bool16) override {
+        return MakeTextCmd(kReplaceTextCmdBoss, Story(), index, length, [&](ITextCmdData& d) { d.text = text; });
+    }
+    ICommand* ApplyCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& overrides,
+                       ClassID strand) override {
+        return MakeTextCmd(kApplyTextOverridesCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.list = overrides;
+            d.strand = strand;
+        });
+    }
+    ICommand* ApplyStyleCmd(int32 index, int32 length, UID style, ClassID strand, int32) override {
+        return MakeTextCmd(kApplyTextStyleCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.style = style;
+            d.strand = strand;
+        });
+    }
+    ICommand* ClearOverridesCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& classes,
+                                ClassID strand) override {
+        return MakeTextCmd(kClearTextOverridesCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.list = classes;
+            d.strand = strand;
+        });
+    }
+
+private:
+    UIDRef Story() const { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+};
+
+class TextAttributeUtils final : public CPMUnknown<ITextAttributeUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* BuildApplyTextAttrCmd(ITextModel* model, int32 start, int32 count, const IPMUnknown* attribute,
+                                    ClassID strand) const override {
+        InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+        if (!cmds || !attribute)
+            return nullptr;
+        auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+        InterfacePtr<IPMUnknown> copy(CloneAttribute(attribute));
+        list->ApplyAttribute(copy.get());
+        return cmds->ApplyCmd(start, count, list, strand);
+    }
+};
+
+class TextScanner final : public CPMUnknown<ITextScanner> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 FindParagraph(int32 index, int32* length, bool16, bool16) const override {
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        if (!model || index < 0 || index >= model->TotalLength())
+            return -1;
+        int32 start = index;
+        while (start > 0 && model->GetText(start - 1, 1)[0] != kTextChar_CR)
+            --start;
+        int32 end = index;
+        while (model->GetText(end, 1)[0] != kTextChar_CR)
+            ++end;
+        if (length)
+            *length = end + 1 - start;
+        return start;
+    }
+
+    IPMUnknown* QueryAttributeAt(int32 index, ClassID cls, PMIID iid, int32* length) const override {
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        if (!model || index < 0 || index >= model->TotalLength() || !FindAttributeClass(cls))
+            return nullptr;
+        int32 shortest = model->TotalLength() - index;
+        for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand = QueryStrand(model.get(), strandClass);
+            int32 count = 0;
+            const AttributeBossList* overrides = strand ? strand->GetLocalOverrides(index, &count, nullptr) : nullptr;
+            shortest = std::min(shortest, count);
+            if (overrides && overrides->ContainsClass(cls)) {
+                if (length)
+                    *length = shortest;
+                return overrides->QueryByClassID(cls, iid);
+            }
+        }
+        if (length)
+            *length = shortest;
+        return CreateObject(cls, iid);
+    }
+};
+
+template <const char* kName, ClassID kClass>
+class KerningMethod final : public CPMUnknown<IKerningMethodProvider> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return PMString(kName); }
+    ClassID GetMethodClass() const override { return kClass; }
+};
+constexpr char kMetricsName[] = "Metrics";
+constexpr char kOpticalName[] = "Optical";
+
+}  // namespace
+
+void RegisterKerningMethods() {
+    RegisterServiceProvider(kKerningMethodService, kMetricsKerningBoss);
+    RegisterServiceProvider(kKerningMethodService, kOpticalKerningBoss);
+}
+
+void RegisterTextCommandClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTextCmdDataImpl, &MakeImplementation<TextCmdData>},
+        {kInsertTextCmdImpl, &MakeImplementation<InsertTextCmd>},
+        {kDeleteTextCmdImpl, &MakeImplementation<DeleteTextCmd>},
+        {kReplaceTextCmdImpl, &MakeImplementation<ReplaceTextCmd>},
+        {kApplyTextOverridesCmdImpl, &MakeImplementation<ApplyTextOverridesCmd>},
+        {kApplyTextStyleCmdImpl, &MakeImplementation<ApplyTextStyleCmd>},
+        {kClearTextOverridesCmdImpl, &MakeImplementation<ClearTextOverridesCmd>},
+        {kTextModelCmdsImpl, &MakeImplementation<TextModelCmds>},
+        {kTextAttributeUtilsImpl, &MakeImplementation<TextAttributeUtils>},
+        {kTextScannerImpl, &MakeImplementation<TextScanner>},
+        {kMetricsKerningImpl, &MakeImplementation<KerningMethod<kMetricsName, kMetricsKerningBoss>>},
+        {kOpticalKerningImpl, &MakeImplementation<KerningMethod<kOpticalName, kOpticalKerningBoss>>},
+    };
+    const PMIID command{ICommand::kDefaultIID};
+    const PMIID data{ITextCmdData::kDefaultIID};
+    const PMIID provider{IK2ServiceProvider::kDefaultIID};
+    const PMIID kerning{IKerningMethodProvider::kDefaultIID};
+    static const ClassDescription kClasses[] = {
+        {kInsertTextCmdBoss, ClassID{}, {{command, kInsertTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kDeleteTextCmdBoss, ClassID{}, {{command, kDeleteTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kReplaceTextCmdBoss, ClassID{}, {{command, kReplaceTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kApplyTextOverridesCmdBoss, ClassID{}, {{command, kApplyTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kApplyTextStyleCmdBoss, ClassID{}, {{command, kApplyTextStyleCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kClearTextOverridesCmdBoss, ClassID{}, {{command, kClearTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kMetricsKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kMetricsKerningImpl}}},
+        {kOpticalKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kOpticalKerningImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss,
+         {{PMIID{ITextModelCmds::kDefaultIID}, kTextModelCmdsImpl},
+          {PMIID{ITextScanner::kDefaultIID}, kTextScannerImpl}}},
+        {kUtilsBoss, {{PMIID{ITextAttributeUtils::kDefaultIID}, kTextAttributeUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+    RegisterKerningMethods();
+}
+
+}  // namespace host
