@@ -25,6 +25,16 @@ bool Process(ICommand* cmd) {
     return CmdUtils::ProcessCommand(owned.get()) == kSuccess;
 }
 
+// As Process, clearing the global error code after a failure; false without a command.
+bool ProcessClearingError(ICommand* cmd) {
+    if (!cmd)
+        return false;
+    const bool done = Process(cmd);
+    if (!done)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return done;
+}
+
 boost::shared_ptr<AttributeBossList> Shared(const AttributeBossList& list) {
     return boost::shared_ptr<AttributeBossList>(new AttributeBossList(list));
 }
@@ -158,14 +168,8 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
 
 bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, const IPMUnknown* attribute) {
     InterfacePtr<ITextAttributeUtils> utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
-    ICommand* cmd = utils && model && attribute ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand)
-                                                : nullptr;
-    if (!cmd)
-        return false;
-    const bool done = Process(cmd);
-    if (!done)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return done;
+    return ProcessClearingError(
+        utils && model && attribute ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand) : nullptr);
 }
 
 bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, ClassID cls) {
@@ -175,13 +179,7 @@ bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 co
         return false;
     AttributeBossList classes;
     classes.ApplyAttribute(bare.get());
-    ICommand* cmd = cmds->ClearOverridesCmd(start, count, Shared(classes), strand);
-    if (!cmd)
-        return false;
-    const bool done = Process(cmd);
-    if (!done)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return done;
+    return ProcessClearingError(cmds->ClearOverridesCmd(start, count, Shared(classes), strand));
 }
 
 IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index, int32* runStart,

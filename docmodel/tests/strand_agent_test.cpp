@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "attribute_lists.h"
+
 #include "docmodel/strand_agent.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
@@ -15,19 +17,6 @@ namespace {
 
 using host::testing::CommandJournal;
 
-InterfacePtr<IPMUnknown> RealAttribute(ClassID cls, double value) {
-    InterfacePtr<ITextAttrRealNumber> attribute(
-        static_cast<ITextAttrRealNumber*>(CreateObject(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
-    attribute->Set(value);
-    return InterfacePtr<IPMUnknown>(attribute.get(), PMIID{IAttributeIdentity::kDefaultIID});
-}
-
-AttributeBossList ListOf(std::initializer_list<std::pair<ClassID, double>> values) {
-    AttributeBossList list;
-    for (const auto& [cls, value] : values)
-        list.ApplyAttribute(RealAttribute(cls, value).get());
-    return list;
-}
 
 constexpr ClassID kChars = host::kCharAttrStrandBoss;
 constexpr ClassID kParas = host::kParaAttrStrandBoss;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "attribute_lists.h"
+
 #include "catalogue_fake.h"
 #include "docmodel/style_info.h"
 #include "host/object_model.h"
@@ -7,19 +9,6 @@
 
 namespace {
 
-InterfacePtr<IPMUnknown> RealAttribute(ClassID cls, double value) {
-    InterfacePtr<ITextAttrRealNumber> attribute(
-        static_cast<ITextAttrRealNumber*>(CreateObject(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
-    attribute->Set(value);
-    return InterfacePtr<IPMUnknown>(attribute.get(), PMIID{IAttributeIdentity::kDefaultIID});
-}
-
-AttributeBossList ListOf(std::initializer_list<std::pair<ClassID, double>> values) {
-    AttributeBossList list;
-    for (const auto& [cls, value] : values)
-        list.ApplyAttribute(RealAttribute(cls, value).get());
-    return list;
-}
 
 struct TextMgrFixture : ::testing::Test {
     host::testing::DocumentBuilder builder;

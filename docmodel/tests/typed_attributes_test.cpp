@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "attribute_lists.h"
+
 #include "catalogue_fake.h"
 #include "docmodel/attribute_set_mgr.h"
 #include "host/object_model.h"
@@ -7,14 +9,6 @@
 
 namespace {
 
-AttributeBossList RealList(ClassID cls, double value) {
-    InterfacePtr<ITextAttrRealNumber> attribute(
-        static_cast<ITextAttrRealNumber*>(CreateObject(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
-    attribute->Set(value);
-    AttributeBossList list;
-    list.ApplyAttribute(attribute.get());
-    return list;
-}
 
 struct ManagerFixture : ::testing::Test {
     host::testing::DocumentBuilder builder;
@@ -24,7 +18,7 @@ struct ManagerFixture : ::testing::Test {
 };
 
 TEST_F(ManagerFixture, GettersReadTheOverrideFirstAndTheStyleSecond) {
-    const UID style = catalogue.AddStyle(ZqStyleKind::kCharacter, "Big", RealList(host::kTextAttrPointSizeBoss, 24));
+    const UID style = catalogue.AddStyle(ZqStyleKind::kCharacter, "Big", ListOf({{host::kTextAttrPointSizeBoss, 24}}));
     mgr.SetStyleUID(style);
     double size = 0;
     ASSERT_TRUE(mgr.GetRealAttribute(host::kTextAttrPointSizeBoss, &size));
@@ -108,7 +102,7 @@ TEST_F(ManagerFixture, LeadingIsIncrementalOnlyAsAnOverrideFrom2840) {
     }
     // A style's leading of 3000 stays absolute.
     mgr.Clear();
-    mgr.SetStyleUID(catalogue.AddStyle(ZqStyleKind::kParagraph, "P", RealList(host::kTextAttrLeadBoss, 3000)));
+    mgr.SetStyleUID(catalogue.AddStyle(ZqStyleKind::kParagraph, "P", ListOf({{host::kTextAttrLeadBoss, 3000}})));
     double read = 0;
     bool incremental = true;
     ASSERT_TRUE(mgr.GetLeading(&read, &incremental));
