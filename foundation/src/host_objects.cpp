@@ -1,8 +1,10 @@
 #include "foundation/host_objects.h"
 
 #include "host/cmd_utils.h"
+#include "host/persistence.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/stream_xfer.h"
 
 ErrorCode DeleteObject(const UIDRef& object) {
     InterfacePtr<IDeleteCommandSource> source(object, UseDefaultIID());
@@ -20,6 +22,37 @@ IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid) {
         return nullptr;
     InterfacePtr<IPMUnknown> found(registry->QueryServiceProviderByClassID(service, provider));
     return found ? found->QueryInterface(iid) : nullptr;
+}
+
+bool SaveObjectToBytes(IXferBytes* bytes, const UIDRef& object, PMIID iid) {
+    InterfacePtr<IPMUnknown> target(object, iid);
+    InterfacePtr<IPMPersist> persist(target.get(), UseDefaultIID());
+    InterfacePtr<IImplementationIDs> ids(target.get(), UseDefaultIID());
+    if (!persist || !ids)
+        return false;
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(bytes, 0, 1);
+    if (!stream)
+        return false;
+    persist->WriteImplementation(stream.get(), ids->GetImplementationID(iid));
+    stream->Flush();
+    stream->Close();
+    return true;
+}
+
+bool LoadObjectFromBytes(const UIDRef& object, IXferBytes* bytes, PMIID iid, int32 flags) {
+    InterfacePtr<IPMUnknown> target(object, iid);
+    if (!target)
+        return false;
+    InterfacePtr<IPMPersist> persist(target.get(), UseDefaultIID());
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(bytes, 0, 1);
+    if (persist && stream) {
+        uint32 impl = 0;
+        XferUInt32(stream.get(), impl);
+        if (impl != 0 && stream->GetStreamState() == kStreamStateGood)
+            persist->ReadImplementation(stream.get(), ImplementationID{impl}, flags);
+        stream->Close();
+    }
+    return true;
 }
 
 namespace {

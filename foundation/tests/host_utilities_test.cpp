@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/browser.h"
 #include "foundation/frame_threads_shown_state.h"
 #include "foundation/host_objects.h"
 #include "foundation/host_strings.h"
+#include "foundation/memory_xfer_bytes.h"
 #include "foundation/text_visitor.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -13,6 +15,7 @@
 #include "host/services.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/url_log.h"
 
 namespace {
 
@@ -247,6 +250,73 @@ TEST_F(HostUtilitiesTest, TextVisitorWalksFramesGroupsAndCells) {
     CollectingVisitor rightColumn;
     EXPECT_TRUE(rightColumn.VisitTableCells(UIDRef(db, table), {0, 1, 2, 2}));
     EXPECT_EQ(rightColumn.texts, (std::vector<std::u16string>{u"head", u"d"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records each piece written to it.
+class RecordingXferBytes : public IXferBytes {
+public:
+    uint32 Read(void*, uint32) override { return 0; }
+    uint32 Write(const void* buffer, uint32 count) override {
+        pieces.emplace_back(static_cast<const char*>(buffer), count);
+        return count;
+    }
+    uint64 Seek(int64, SeekFromWhere) override { return 0; }
+    void Flush() override {}
+    StreamState GetStreamState() override { return kStreamStateGood; }
+    void SetEndOfStream() override {}
+
+    std::vector<std::string> pieces;
+};
+
+TEST(WriteUTF16AsUTF8, WritesPiecesOfAtMost128Bytes) {
+    const std::u16string text(300, u'a');
+    RecordingXferBytes out;
+    WriteUTF16AsUTF8(&out, text.data(), 300);
+    ASSERT_EQ(out.pieces.size(), 3u);
+    EXPECT_EQ(out.pieces[0].size(), 125u);
+    EXPECT_EQ(out.pieces[1].size(), 125u);
+    EXPECT_EQ(out.pieces[2].size(), 50u);
+    RecordingXferBytes none;
+    WriteUTF16AsUTF8(&none, text.data(), 0);
+    EXPECT_TRUE(none.pieces.empty());
+}
+
+TEST_F(HostUtilitiesTest, SavesAndLoadsOneInterfaceThroughBytes) {
+    IDataBase* db = doc.GetDataBase();
+    const UIDRef frame(db, doc.AddGraphicFrame({0, 0, 50, 40}));
+    ZqMemoryXferBytes bytes;
+    ASSERT_TRUE(SaveObjectToBytes(&bytes, frame, PMIID{IGeometry::kDefaultIID}));
+    EXPECT_GT(bytes.GetLength(), 4u);
+    InterfacePtr<IGeometry> geometry(frame, UseDefaultIID());
+    const PMRect saved = geometry->GetInnerBounds();
+    geometry->SetInnerBounds({1, 2, 3, 4});
+    bytes.Seek(0, kSeekFromStart);
+    db->SetModified(kFalse);
+    EXPECT_TRUE(LoadObjectFromBytes(frame, &bytes, PMIID{IGeometry::kDefaultIID}, 0));
+    EXPECT_EQ(geometry->GetInnerBounds(), saved);
+    EXPECT_TRUE(db->IsModified());
+
+    // An interface the object lacks: nothing to save or load into.
+    ZqMemoryXferBytes other;
+    EXPECT_FALSE(SaveObjectToBytes(&other, frame, PMIID{ITextModel::kDefaultIID}));
+    EXPECT_FALSE(LoadObjectFromBytes(frame, &other, PMIID{ITextModel::kDefaultIID}, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenURLInBrowser, OpensOnlyWhatMakesAURL) {
+    OpenURLInBrowser("https://example.com/a%20b?q=1");
+    OpenURLInBrowser("not a url");
+    OpenURLInBrowser("");
+    OpenURLInBrowser(nullptr);
+    OpenURLInBrowser("http://example.com/\x8E");  // Mac Roman e-acute: not ASCII, no URL
+    EXPECT_EQ(host::testing::OpenedURLs(), (std::vector<std::string>{"https://example.com/a%20b?q=1"}));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ void RegisterStrandClasses();
 void RegisterTextCommandClasses();
 // The host's own providers of the kerning methods service, registered again after each reset.
 void RegisterKerningMethods();
+void RegisterPersistenceClasses();
+void RegisterSelectionClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -6,6 +6,7 @@
 namespace host {
 
 void RegisterHostModules() {
+    RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
@@ -18,6 +19,7 @@ void RegisterHostModules() {
     RegisterAttributeClasses();
     RegisterStrandClasses();
     RegisterTextCommandClasses();
+    RegisterSelectionClasses();
 }
 
 }  // namespace host

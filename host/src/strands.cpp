@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -114,7 +115,77 @@ public:
         MergeAround(RunAt(std::max(index - 1, 0)));
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fLength);
+        int32 count = RunCount();
+        XferInt32(stream, count);
+        if (!stream->IsWriting()) {
+            if (count < 1 || count > fLength || fLength < 1) {
+                Reset(stream);
+                return;
+            }
+            fRuns.assign(static_cast<std::size_t>(count), Run{});
+        }
+        for (Run& run : fRuns) {
+            XferInt32(stream, run.start);
+            XferUID(stream, run.style);
+            if (!XferOverrides(stream, run.overrides)) {
+                Reset(stream);
+                return;
+            }
+        }
+        if (!stream->IsWriting() && !RunsAreSound())
+            Reset(stream);
+    }
+
 private:
+    // A run's overrides: a count, then each class with its value bytes.
+    static bool XferOverrides(IPMStream* stream, AttributeBossList& overrides) {
+        int32 count = overrides.CountBossesWithData();
+        XferInt32(stream, count);
+        if (count < 0 || count > 10000)
+            return false;
+        for (int32 n = 0; n < count; ++n) {
+            uint32 cls = 0;
+            std::string bytes;
+            if (stream->IsWriting()) {
+                cls = static_cast<uint32>(overrides.GetClassN(n));
+                InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
+                    overrides.QueryBossN(n, PMIID{IAttributeIdentity::kDefaultIID})));
+                bytes = attribute->GetValueBytes();
+            }
+            XferUInt32(stream, cls);
+            std::u16string units(bytes.begin(), bytes.end());
+            XferUnits(stream, units);
+            if (stream->IsWriting())
+                continue;
+            InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
+                CreateObject(ClassID{cls}, PMIID{IAttributeIdentity::kDefaultIID})));
+            if (!attribute)
+                return false;
+            bytes.clear();
+            for (char16_t unit : units)
+                bytes.push_back(static_cast<char>(unit));
+            attribute->SetValueBytes(bytes);
+            overrides.ApplyAttribute(attribute.get());
+        }
+        return true;
+    }
+    bool RunsAreSound() const {
+        for (int32 n = 0; n < RunCount(); ++n) {
+            if (fRuns[At(n)].start >= fLength || (n > 0 && fRuns[At(n)].start <= fRuns[At(n - 1)].start))
+                return false;
+        }
+        return fRuns.front().start == 0;
+    }
+    void Reset(IPMStream* stream) {
+        fRuns.assign(1, Run{});
+        fLength = std::max(fLength, 1);
+        FailTransfer(stream);
+    }
+
     static std::size_t At(int32 n) { return static_cast<std::size_t>(n); }
     int32 RunCount() const { return static_cast<int32>(fRuns.size()); }
     int32 RunEnd(int32 n) const { return n + 1 < RunCount() ? fRuns[At(n + 1)].start : fLength; }
@@ -211,8 +282,8 @@ public:
 
 void RegisterStrandClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kParaStrandImpl, &MakeImplementation<ParagraphStrand>},
-        {kCharStrandImpl, &MakeImplementation<CharacterStrand>},
+        {kParaStrandImpl, &MakeImplementation<ParagraphStrand>, &ReadWriteImplementation<ParagraphStrand>},
+        {kCharStrandImpl, &MakeImplementation<CharacterStrand>, &ReadWriteImplementation<CharacterStrand>},
     };
     // The strands answer on the story under their strand class numbers.
     static const AddIn kAddIns[] = {

@@ -3,10 +3,12 @@
 
 #include "host/tables.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -125,6 +127,43 @@ public:
         return kTrue;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
+        for (int32* count : {&fRows, &fCols, &fHeaderRows, &fFooterRows})
+            XferInt32(stream, *count);
+        std::vector<UID> cells;
+        for (const Cell& cell : fCells) {
+            for (int32 value : {cell.area.topRow, cell.area.leftCol, cell.area.bottomRow, cell.area.rightCol,
+                                static_cast<int32>(cell.id), cell.thread})
+                cells.push_back(static_cast<UID>(value));
+        }
+        XferUIDs(stream, cells);
+        std::vector<UID> grid(fGrid.begin(), fGrid.end());
+        XferUIDs(stream, grid);
+        if (stream->IsWriting())
+            return;
+        fCells.clear();
+        for (std::size_t i = 0; i + 5 < cells.size(); i += 6) {
+            auto at = [&](std::size_t k) { return static_cast<int32>(cells[i + k]); };
+            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5)});
+        }
+        fGrid.assign(grid.begin(), grid.end());
+        // A grid that does not match its table or points past its cells is damage.
+        const bool sane = fRows >= 0 && fCols >= 0 &&
+                          static_cast<int64>(fRows) * fCols == static_cast<int64>(fGrid.size()) &&
+                          std::all_of(fGrid.begin(), fGrid.end(), [this](int32 cell) {
+                              return cell >= 0 && cell < static_cast<int32>(fCells.size());
+                          });
+        if (!sane) {
+            fRows = fCols = 0;
+            fGrid.clear();
+            fCells.clear();
+            FailTransfer(stream);
+        }
+    }
+
 private:
     std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
     const Cell* CellAt(const GridAddress& at) const {
@@ -210,7 +249,7 @@ public:
 
 void RegisterTableClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTableModelImpl, &MakeImplementation<TableModel>},
+        {kTableModelImpl, &MakeImplementation<TableModel>, &ReadWriteImplementation<TableModel>},
         {kTableLayoutImpl, &MakeImplementation<TableLayout>},
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
         {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},

@@ -304,6 +304,12 @@ constexpr char kOpticalName[] = "Optical";
 }  // namespace
 
 void RegisterKerningMethods() {
+    // Once each, whoever registers them first; the first query of the registries registers the
+    // host's modules, these providers among them.
+    if (!IsClassRegistered(kMetricsKerningBoss))
+        return;
+    UnregisterServiceProvider(kKerningMethodService, kMetricsKerningBoss);
+    UnregisterServiceProvider(kKerningMethodService, kOpticalKerningBoss);
     RegisterServiceProvider(kKerningMethodService, kMetricsKerningBoss);
     RegisterServiceProvider(kKerningMethodService, kOpticalKerningBoss);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/document_file.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/services.h"
@@ -173,6 +174,24 @@ TEST_F(StoryFixture, TextCommandsCheckBeforeTheyChange) {
               kSuccess);
     EXPECT_TRUE(Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(0, nullptr, nullptr)->ContainsClass(
         host::kTextAttrLeadBoss));
+}
+
+TEST_F(StoryFixture, StrandsAreSavedWithTheDocument) {
+    ASSERT_EQ(ApplyStyle(3, 0, 9, host::kParaAttrStrandBoss), kSuccess);
+    ASSERT_EQ(Apply(1, 4, ListOf({{host::kTextAttrPointSizeBoss, 30}}), host::kCharAttrStrandBoss), kSuccess);
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+    ErrorCode error = kFailure;
+    std::unique_ptr<IDataBase> read = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(host::WriteDocumentBytes(read.get()), bytes);
+    InterfacePtr<ITextModel> copy(read.get(), story, UseDefaultIID());
+    InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
+        copy->QueryStrand(host::kParaAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+    EXPECT_EQ(paragraphs->GetStyleUID(4, nullptr), 9u);
+    InterfacePtr<IAttributeStrand> characters(static_cast<IAttributeStrand*>(
+        copy->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+    const AttributeBossList expected = ListOf({{host::kTextAttrPointSizeBoss, 30}});
+    EXPECT_TRUE(characters->GetLocalOverrides(2, nullptr, nullptr)->IsEqual(&expected, nullptr));
 }
 
 TEST(KerningMethods, TheHostOffersMetricsAndOptical) {
