@@ -130,6 +130,8 @@ public:
         return static_cast<int32>(fNextThreadID++);
     }
 
+    UIDRef GetStoryRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+
     IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override {
         if (strand != kParaAttrStrandBoss && strand != kCharAttrStrandBoss)
             return nullptr;
