@@ -3,6 +3,7 @@
 #include "host/cmd_utils.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
+#include "host/layout.h"
 #include "host/object_model.h"
 #include "host/services.h"
 #include "host/session.h"
@@ -192,6 +193,36 @@ TEST_F(StoryFixture, StrandsAreSavedWithTheDocument) {
         copy->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
     const AttributeBossList expected = ListOf({{host::kTextAttrPointSizeBoss, 30}});
     EXPECT_TRUE(characters->GetLocalOverrides(2, nullptr, nullptr)->IsEqual(&expected, nullptr));
+}
+
+TEST(Composer, ReadsPointSizeScaleAndLeadingFromTheStrands) {
+    DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const UID story = doc.AddStory(std::u16string(40, u'a'));
+    const UID frame = doc.AddTextFrame(story, {0, 0, 100, 30});
+    InterfacePtr<ITextFrameColumn> column(db, doc.GetFirstColumn(frame), UseDefaultIID());
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    InterfacePtr<ITextModelCmds> cmds(db, story, UseDefaultIID());
+    auto apply = [&](ClassID cls, double value, int32 start, int32 count) {
+        InterfacePtr<ICommand> cmd(cmds->ApplyCmd(
+            start, count, boost::shared_ptr<AttributeBossList>(new AttributeBossList(ListOf({{cls, value}}))),
+            host::kCharAttrStrandBoss));
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    };
+    // 12 pt: 16 characters a line, two lines of 14.4 pt.
+    EXPECT_EQ(column->TextSpan(), 32);
+    EXPECT_TRUE(frames->IsOverset());
+    apply(host::kTextAttrPointSizeBoss, 24, 0, 41);
+    EXPECT_EQ(column->TextSpan(), 8);
+    apply(host::kTextAttrPointSizeBoss, 12, 0, 41);
+    apply(host::kTextAttrXGlyphScaleBoss, 0.5, 0, 41);
+    EXPECT_EQ(column->TextSpan(), 41);  // 33 characters a line
+    apply(host::kTextAttrXGlyphScaleBoss, 1, 0, 41);
+    EXPECT_EQ(column->TextSpan(), 32);
+    // Absolute leading of 10 pt: three lines.
+    apply(host::kTextAttrLeadBoss, 10, 0, 41);
+    EXPECT_EQ(column->TextSpan(), 41);
+    EXPECT_FALSE(frames->IsOverset());
 }
 
 TEST(KerningMethods, TheHostOffersMetricsAndOptical) {
