@@ -8,6 +8,7 @@
 #include "foundation/unicode_codec.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/layout.h"
 #include "host/strands.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
@@ -276,6 +277,13 @@ bool ZqStory::ReplaceRangeWithChar(int32 start, int32 end, UTF32TextChar codePoi
     UTF16TextChar units[2] = {};
     const int32 count = UnitsOf(codePoint, units);
     return count > 0 && ReplaceRange(start, end, units, count);
+}
+
+void ZqStory::DeleteStoryAndRelease() {
+    InterfacePtr<IDeleteCommandSource> source(fTextModel, UseDefaultIID());
+    if (source && !Process(source->GetDeleteCmd(kTrue)))
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    ZqRelease(this);
 }
 
 void ZqStory::OnInsertDelete(int32 position, int32 delta) {

@@ -197,6 +197,14 @@ TEST_F(StoryFixture, ReplacingOverTheRangeLeavesAnInsertionPointAfterTheNewText)
     EXPECT_EQ(story->GetRange(), (TextRange{5, 6}));
 }
 
+TEST_F(StoryFixture, ATemporaryStoryIsDeletedWithItsTextModel) {
+    MakeStory(u"ab");
+    auto* story = new ZqStory(document.get(), storyUID);
+    story->DeleteStoryAndRelease();
+    EXPECT_FALSE(db->IsValidUID(storyUID));
+    EXPECT_EQ(CommandJournal().Count(host::kDeleteStoryCmdBoss), 1);
+}
+
 TEST_F(StoryFixture, MissingFactoriesAndFailedCommandsAreAnsweredFalse) {
     ZqCounted<ZqStory> story = MakeStory(u"ab", {2, 2});
     host::testing::FailCommand(host::kInsertTextCmdBoss, kFailure, 2);

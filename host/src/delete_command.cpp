@@ -1,5 +1,6 @@
 // Deleting page items: the command and the interface that gives it.
 
+#include "delete_command_source.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
@@ -31,16 +32,7 @@ protected:
     }
 };
 
-class DeleteCommandSource final : public CPMUnknown<IDeleteCommandSource> {
-public:
-    using CPMUnknown::CPMUnknown;
-    ICommand* GetDeleteCmd(bool16) const override {
-        ICommand* cmd = CmdUtils::CreateCommand(kDeleteItemCmdBoss);
-        if (cmd)
-            cmd->SetItemList(UIDList(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
-        return cmd;
-    }
-};
+using DeleteCommandSource = DeleteCommandSourceOf<static_cast<uint32>(kDeleteItemCmdBoss)>;
 
 }  // namespace
 

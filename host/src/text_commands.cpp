@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "delete_command_source.h"
 #include "host/cmd_utils.h"
+#include "host/document.h"
 #include "host/error_utils.h"
+#include "host/layout.h"
 #include "host/object_model.h"
 #include "host/services.h"
 #include "host/strands.h"
@@ -28,6 +31,8 @@ constexpr ImplementationID kTextAttributeUtilsImpl = HostImpl(248);
 constexpr ImplementationID kTextScannerImpl = HostImpl(249);
 constexpr ImplementationID kMetricsKerningImpl = HostImpl(250);
 constexpr ImplementationID kOpticalKerningImpl = HostImpl(251);
+constexpr ImplementationID kDeleteStoryCmdImpl = HostImpl(252);
+constexpr ImplementationID kStoryDeleteSourceImpl = HostImpl(253);
 // The registry's provider implementation (services.cpp).
 constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
 
@@ -291,6 +296,30 @@ public:
     }
 };
 
+// Takes the story out of the document's story list and its frames' columns, then deletes it.
+class DeleteStoryCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const UIDList& items = GetItemList();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+        InterfacePtr<IFrameList> frames(db, items.Length() == 1 ? items[0] : kInvalidUID, UseDefaultIID());
+        if (!stories || !frames) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        while (frames->GetFrameCount() > 0)
+            frames->RemoveFrame(frames->GetNthFrameUID(0));
+        stories->RemoveStory(items[0]);
+        db->DeleteUID(items[0]);
+    }
+};
+
+using StoryDeleteSource = DeleteCommandSourceOf<static_cast<uint32>(kDeleteStoryCmdBoss)>;
+
 template <const char* kName, ClassID kClass>
 class KerningMethod final : public CPMUnknown<IKerningMethodProvider> {
 public:
@@ -328,6 +357,8 @@ void RegisterTextCommandClasses() {
         {kTextScannerImpl, &MakeImplementation<TextScanner>},
         {kMetricsKerningImpl, &MakeImplementation<KerningMethod<kMetricsName, kMetricsKerningBoss>>},
         {kOpticalKerningImpl, &MakeImplementation<KerningMethod<kOpticalName, kOpticalKerningBoss>>},
+        {kDeleteStoryCmdImpl, &MakeImplementation<DeleteStoryCmd>},
+        {kStoryDeleteSourceImpl, &MakeImplementation<StoryDeleteSource>},
     };
     const PMIID command{ICommand::kDefaultIID};
     const PMIID data{ITextCmdData::kDefaultIID};
@@ -342,11 +373,13 @@ void RegisterTextCommandClasses() {
         {kClearTextOverridesCmdBoss, ClassID{}, {{command, kClearTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
         {kMetricsKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kMetricsKerningImpl}}},
         {kOpticalKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kOpticalKerningImpl}}},
+        {kDeleteStoryCmdBoss, ClassID{}, {{command, kDeleteStoryCmdImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kTextStoryBoss,
          {{PMIID{ITextModelCmds::kDefaultIID}, kTextModelCmdsImpl},
-          {PMIID{ITextScanner::kDefaultIID}, kTextScannerImpl}}},
+          {PMIID{ITextScanner::kDefaultIID}, kTextScannerImpl},
+          {PMIID{IDeleteCommandSource::kDefaultIID}, kStoryDeleteSourceImpl}}},
         {kUtilsBoss, {{PMIID{ITextAttributeUtils::kDefaultIID}, kTextAttributeUtilsImpl}}},
     };
     RegisterImplementations(kImplementations);

@@ -60,6 +60,9 @@ public:
     bool ReplaceRange(int32 start, int32 end, const UTF16TextChar* units, int32 count);
     bool ReplaceRangeWithChar(int32 start, int32 end, UTF32TextChar codePoint);
     bool ApplyPendingAttributes(int32 start, int32 end, bool character, bool paragraph);
+    // Deletes the story's text model from the document, then drops one reference on this
+    // object (which may delete it).
+    void DeleteStoryAndRelease();
 
     std::vector<int32>& PendingDestinations() { return fPendingDestinations; }
     boost::container::small_vector<int32, 8>& PendingInlineItems() { return fPendingInlineItems; }

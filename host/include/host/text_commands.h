@@ -79,4 +79,6 @@ constexpr ClassID kReplaceTextCmdBoss = HostClass(234);
 constexpr ClassID kApplyTextOverridesCmdBoss = HostClass(235);
 constexpr ClassID kApplyTextStyleCmdBoss = HostClass(236);
 constexpr ClassID kClearTextOverridesCmdBoss = HostClass(237);
+// Deletes the story of its item list (the story's 11274 gives it).
+constexpr ClassID kDeleteStoryCmdBoss = HostClass(238);
 }  // namespace host
