@@ -17,8 +17,6 @@ constexpr uint32 kAttrImplBase = 200;
 constexpr ImplementationID kAttrReportImpl = HostImpl(kAttrImplBase);
 constexpr ImplementationID kAttrIdentityImpl = HostImpl(kAttrImplBase + 1);
 
-constexpr double kNoLimit = 1e9;
-
 // Per class: value interface, paragraph or character, default, range.
 const AttributeClassInfo kAttributeClasses[] = {
     {kTextAttrColorBoss, PMIID{6913}},
