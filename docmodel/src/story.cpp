@@ -280,7 +280,7 @@ bool ZqStory::ReplaceRangeWithChar(int32 start, int32 end, UTF32TextChar codePoi
 }
 
 void ZqStory::DeleteStoryAndRelease() {
-    InterfacePtr<IDeleteCommandSource> source(fTextModel, UseDefaultIID());
+    InterfacePtr<IItemCommands> source(fTextModel, UseDefaultIID());
     if (source && !Process(source->GetDeleteCmd(kTrue)))
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     ZqRelease(this);

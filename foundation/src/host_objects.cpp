@@ -5,15 +5,37 @@
 #include "host/services.h"
 #include "host/session.h"
 #include "host/stream_xfer.h"
+#include "host/utils_boss.h"
 
 ErrorCode DeleteObject(const UIDRef& object) {
-    InterfacePtr<IDeleteCommandSource> source(object, UseDefaultIID());
+    InterfacePtr<IItemCommands> source(object, UseDefaultIID());
     if (!source || !object.GetDataBase())
         return kFailure;
     InterfacePtr<ICommand> cmd(source->GetDeleteCmd(kTrue));
     if (!cmd)
         return kFailure;
     return CmdUtils::ProcessCommand(cmd.get());
+}
+
+bool DuplicatePageItem(const UIDRef& source, const UIDRef& target, UIDRef* newItem,
+                       ICommand::Undoability undo) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kCopyCmdBoss));
+    InterfacePtr<ICopyCmdData> data(cmd.get(), UseDefaultIID());
+    if (!data)
+        return false;
+    cmd->SetUndoability(undo);
+    InterfacePtr<IPMUnknown> targetData(target, PMIID{5127});
+    InterfacePtr<IPlacementUtils> placement = UtilsBoss::QueryUtils<IPlacementUtils>();
+    data->Set(UIDList(source), UIDList(target),
+              placement ? placement->GetPlacement(targetData.get(), nullptr) : -1);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess)
+        return false;
+    const UIDList& copies = cmd->GetItemList();
+    if (copies.IsEmpty() || copies.GetDataBase() != source.GetDataBase() || !copies.GetRef(0).ExistsInDB())
+        return false;
+    if (newItem)
+        *newItem = copies.GetRef(0);
+    return true;
 }
 
 IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid) {

@@ -320,3 +320,85 @@ TEST(OpenURLInBrowser, OpensOnlyWhatMakesAURL) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostUtilitiesTest, DuplicatesAnItemWithItsSubtreeAndStory) {
+    IDataBase* db = doc.GetDataBase();
+    const UID story = doc.AddStory(u"text in a box");
+    const UID table = doc.AddTable(story, 4, 1, 2);
+    doc.SetCellText(table, 0, 1, u"cell");
+    const UID frame = doc.AddTextFrame(story, {10, 10, 110, 60});
+    doc.SetMatrix(frame, PMMatrix::Translation(60, 35).After(PMMatrix::Rotation(15)));
+    doc.AddSpread();
+
+    UIDRef copy;
+    ASSERT_TRUE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetPage(1)), &copy, ICommand::kAutoUndo));
+    EXPECT_NE(copy.GetUID(), frame);
+    InterfacePtr<IHierarchy> copied(copy, UseDefaultIID());
+    EXPECT_EQ(copied->GetParentUID(), doc.GetLayer(1));
+    EXPECT_EQ(copied->GetSpreadUID(), doc.GetSpread(1));
+    EXPECT_EQ(host::InnerBoundsInSpread(copy), host::InnerBoundsInSpread(UIDRef(db, frame)));
+    // The copy shows a story of its own with the same text and table.
+    InterfacePtr<IMultiColumnTextFrame> textFrame(static_cast<IMultiColumnTextFrame*>(
+        InterfacePtr<IGraphicFrameData>(copy, UseDefaultIID())->QueryTextFrame()));
+    const UIDRef copiedStory = textFrame->GetTextModelRef();
+    EXPECT_NE(copiedStory.GetUID(), story);
+    InterfacePtr<ITextModel> original(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(copiedStory, UseDefaultIID());
+    EXPECT_EQ(text->GetText(0, 100), original->GetText(0, 100));
+    EXPECT_EQ(textFrame->TextSpan(), original->GetPrimaryStoryThreadSpan());
+    const UID copiedTable = InterfacePtr<IOwnedItemStrand>(copiedStory, UseDefaultIID())->GetOwnedUID(4);
+    EXPECT_NE(copiedTable, table);
+    EXPECT_EQ(InterfacePtr<ITableModel>(db, copiedTable, UseDefaultIID())->GetTextModelRef(), copiedStory);
+    // The original is untouched.
+    EXPECT_EQ(InterfacePtr<IFrameList>(db, story, UseDefaultIID())->GetFrameCount(), 1);
+    EXPECT_EQ(host::testing::CommandJournal().Entries().back().items, (std::vector<UID>{copy.GetUID()}));
+
+    // Into itself, or from nothing: no copy.
+    EXPECT_FALSE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, frame), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, kInvalidUID), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    host::testing::FailCommandCreation(host::kCopyCmdBoss);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
+}
+
+}  // namespace
+
+namespace {
+
+UID gPathTextFrame = kInvalidUID;
+
+// Text on a frame's path, which the host does not make yet: the text frame of another frame.
+class FakeTextOnPath : public CPMUnknown<ITextOnPath> {
+public:
+    using CPMUnknown::CPMUnknown;
+    IPMUnknown* QueryTextFrame() const override {
+        return GetBoss()->GetDataBase()->Instantiate(gPathTextFrame,
+                                                     PMIID{IMultiColumnTextFrame::kDefaultIID});
+    }
+};
+
+TEST_F(HostUtilitiesTest, TextVisitorVisitsTextOnAPathLast) {
+    static const ImplementationInfo implementations[] = {
+        {ImplementationID{0x780101}, &host::MakeImplementation<FakeTextOnPath>}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    IDataBase* db = doc.GetDataBase();
+    const UID onPath = doc.AddTextFrame(doc.AddStory(u"path"), {0, 0, 100, 100});
+    gPathTextFrame = InterfacePtr<IGraphicFrameData>(db, onPath, UseDefaultIID())->GetTextFrameUID();
+    const UID frame = doc.AddTextFrame(doc.AddStory(u"inside"), {200, 0, 300, 100});
+    db->FindBoss(frame)->SetImplementation(PMIID{ITextOnPath::kDefaultIID}, ImplementationID{0x780101});
+    CollectingVisitor visitor;
+    EXPECT_TRUE(visitor.VisitPageItem(UIDRef(db, frame)));
+    EXPECT_EQ(visitor.texts, (std::vector<std::u16string>{u"inside", u"path"}));
+    // The path's text is visited even after the frame's text ended the walk; its answer counts.
+    CollectingVisitor stopping;
+    stopping.stopAfter = 1;
+    EXPECT_FALSE(stopping.VisitPageItem(UIDRef(db, frame)));
+    EXPECT_EQ(stopping.texts.size(), 2u);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "persistent_data.h"
 
 namespace host {
 namespace {
@@ -39,18 +40,6 @@ uint32 Crc32(const uint8* bytes, std::size_t size) {
         at += piece;
     }
     return static_cast<uint32>(crc);
-}
-
-// The persistent implementations an object of `cls` keeps, each once, in the class's order.
-std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
-    std::vector<const ImplementationInfo*> persistent;
-    for (const InterfaceBinding& binding : ClassBindings(cls)) {
-        const ImplementationInfo* info = FindImplementation(binding.impl);
-        if (info && info->readWrite &&
-            std::find(persistent.begin(), persistent.end(), info) == persistent.end())
-            persistent.push_back(info);
-    }
-    return persistent;
 }
 
 class Reader {
@@ -148,16 +137,8 @@ std::vector<uint8> WriteDocumentBytes(IDataBase* db) {
         // Known and opaque implementations alike in the order of their IDs, so a document
         // written back without a plug-in keeps its bytes.
         std::vector<std::pair<ImplementationID, std::vector<uint8>>> implementations;
-        for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass())) {
-            std::vector<uint8> data;
-            ByteBuffer buffer(data);
-            std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&buffer);
-            InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info->id));
-            if (object)
-                info->readWrite(object.get(), stream.get(), info->id);
-            stream->Close();
-            implementations.emplace_back(info->id, std::move(data));
-        }
+        for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
+            implementations.emplace_back(info->id, WritePersistentData(boss, *info));
         for (const Boss::OpaqueData& opaque : boss->Opaque())
             implementations.emplace_back(opaque.impl, opaque.bytes);
         std::sort(implementations.begin(), implementations.end(),
@@ -244,11 +225,8 @@ std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t siz
                      std::vector<uint8>(implementation.bytes, implementation.bytes + implementation.size)});
                 continue;
             }
-            ByteBuffer buffer(implementation.bytes, implementation.size);
-            std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(&buffer);
-            info->readWrite(target.get(), stream.get(), implementation.id);
             // An implementation that reads past its own bytes is damage.
-            if (stream->GetStreamState() != kStreamStateGood)
+            if (!ReadPersistentData(boss, *info, implementation.bytes, implementation.size))
                 return nullptr;
         }
     }

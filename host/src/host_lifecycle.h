@@ -30,6 +30,7 @@ void RegisterTextCommandClasses();
 void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
+void RegisterLayoutWindowClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -20,6 +20,7 @@ void RegisterHostModules() {
     RegisterStrandClasses();
     RegisterTextCommandClasses();
     RegisterSelectionClasses();
+    RegisterLayoutWindowClasses();
 }
 
 }  // namespace host

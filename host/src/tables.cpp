@@ -92,6 +92,11 @@ public:
         }
     }
 
+    void SetTextModelUID(UID story) override {
+        PreDirty();
+        fStory = story;
+    }
+
     void SetCellThread(GridID id, int32 thread) override {
         PreDirty();
         for (Cell& cell : fCells) {

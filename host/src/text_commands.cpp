@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "delete_command_source.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -32,7 +31,7 @@ constexpr ImplementationID kTextScannerImpl = HostImpl(249);
 constexpr ImplementationID kMetricsKerningImpl = HostImpl(250);
 constexpr ImplementationID kOpticalKerningImpl = HostImpl(251);
 constexpr ImplementationID kDeleteStoryCmdImpl = HostImpl(252);
-constexpr ImplementationID kStoryDeleteSourceImpl = HostImpl(253);
+constexpr ImplementationID kStoryCommandsImpl = HostImpl(253);
 // The registry's provider implementation (services.cpp).
 constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
 
@@ -318,7 +317,18 @@ protected:
     }
 };
 
-using StoryDeleteSource = DeleteCommandSourceOf<static_cast<uint32>(kDeleteStoryCmdBoss)>;
+// A story's delete command; stories are not duplicated as items.
+class StoryCommands final : public CPMUnknown<IItemCommands> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* GetDeleteCmd(bool16) const override {
+        ICommand* cmd = CmdUtils::CreateCommand(kDeleteStoryCmdBoss);
+        if (cmd)
+            cmd->SetItemList(UIDList(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        return cmd;
+    }
+    ICommand* GetDuplicateCmd(int32, IDataBase*, UID, int32, bool16) const override { return nullptr; }
+};
 
 template <const char* kName, ClassID kClass>
 class KerningMethod final : public CPMUnknown<IKerningMethodProvider> {
@@ -358,7 +368,7 @@ void RegisterTextCommandClasses() {
         {kMetricsKerningImpl, &MakeImplementation<KerningMethod<kMetricsName, kMetricsKerningBoss>>},
         {kOpticalKerningImpl, &MakeImplementation<KerningMethod<kOpticalName, kOpticalKerningBoss>>},
         {kDeleteStoryCmdImpl, &MakeImplementation<DeleteStoryCmd>},
-        {kStoryDeleteSourceImpl, &MakeImplementation<StoryDeleteSource>},
+        {kStoryCommandsImpl, &MakeImplementation<StoryCommands>},
     };
     const PMIID command{ICommand::kDefaultIID};
     const PMIID data{ITextCmdData::kDefaultIID};
@@ -379,7 +389,7 @@ void RegisterTextCommandClasses() {
         {kTextStoryBoss,
          {{PMIID{ITextModelCmds::kDefaultIID}, kTextModelCmdsImpl},
           {PMIID{ITextScanner::kDefaultIID}, kTextScannerImpl},
-          {PMIID{IDeleteCommandSource::kDefaultIID}, kStoryDeleteSourceImpl}}},
+          {PMIID{IItemCommands::kDefaultIID}, kStoryCommandsImpl}}},
         {kUtilsBoss, {{PMIID{ITextAttributeUtils::kDefaultIID}, kTextAttributeUtilsImpl}}},
     };
     RegisterImplementations(kImplementations);

@@ -280,6 +280,11 @@ public:
         }
         ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
     }
+    void SetFrames(const std::vector<UID>& columns) override {
+        PreDirty();
+        fColumns = columns;
+        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+    }
     bool16 IsOverset() const override { return fOverset ? kTrue : kFalse; }
     void SetOverset(bool16 overset) override { fOverset = overset != 0; }
 

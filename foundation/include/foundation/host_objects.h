@@ -23,3 +23,9 @@ ITextFrameColumn* FindTextFrameForIndex(const UIDRef& story, int32 index, bool16
 bool SaveObjectToBytes(IXferBytes* bytes, const UIDRef& object, PMIID iid);
 // Reads such bytes back into the object's interface. True when the interface exists.
 bool LoadObjectFromBytes(const UIDRef& object, IXferBytes* bytes, PMIID iid, int32 flags);
+
+// Copies the item into the target (a spread, layer, page or group) with the host's copy
+// command (5126), placed where the placement utility (5139) says. True, with the copy in
+// *newItem, when the command succeeded and reported a copy in the source's database.
+bool DuplicatePageItem(const UIDRef& source, const UIDRef& target, UIDRef* newItem,
+                       ICommand::Undoability undo);
