@@ -199,6 +199,13 @@ bool K2AttributeSetMgr::SetRuleWidthAttribute(ClassID cls, int32 mode) {
 bool K2AttributeSetMgr::SetGridAlignAttribute(ClassID cls, int32 value) {
     return SetValue<ITextAttrGridAlign>(cls, value == 1 ? kTrue : kFalse, false);
 }
+bool K2AttributeSetMgr::SetTabStopsAttribute(ClassID cls, const TabStopTable* table) {
+    if (!table) {
+        fStatus = kAttributeSetEmptyArgument;
+        return false;
+    }
+    return SetValue<ITextAttrTabs>(cls, *table, false);
+}
 bool K2AttributeSetMgr::SetPositionAttribute(ClassID cls, int32 value) {
     // Superior is kept as superscript.
     return SetValue<ITextAttrPosition>(cls, value == 7 ? 1 : value, false);
@@ -296,4 +303,23 @@ bool K2AttributeSetMgr::GetPositionalFormAttribute(ClassID cls, int32* value) co
         return false;
     *value = stored >= 1 && stored <= 5 ? stored : 0;
     return true;
+}
+
+void SetTabStopAlignment(TabStop& stop, int32 readerCode) {
+    if (readerCode != 4 && readerCode != 5) {
+        stop.alignment = readerCode;
+        return;
+    }
+    stop.alignment = TabStop::kTabAlignChar;
+    stop.alignChar = readerCode == 4 ? u'.' : u',';
+    TabStop::tl_DefaultAlignChar = stop.alignChar;
+}
+
+void SetTabStopLeader(TabStop& stop, UTF16TextChar first, UTF16TextChar second) {
+    stop.leader.clear();
+    if (first == u' ' && (second == 0 || second == u' '))
+        return;
+    stop.leader.push_back(first);
+    if (second != 0)
+        stop.leader.push_back(second);
 }

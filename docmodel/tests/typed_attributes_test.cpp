@@ -153,6 +153,36 @@ TEST_F(ManagerFixture, TypeStyleFlagsFollowTheAttributes) {
     EXPECT_EQ(caps, 2);
 }
 
+TEST_F(ManagerFixture, TabStopsTravelAsOneTable) {
+    EXPECT_FALSE(mgr.SetTabStopsAttribute(host::kTextAttrTabsBoss, nullptr));
+    EXPECT_EQ(mgr.GetStatus(), kAttributeSetEmptyArgument);
+    TabStop decimal;
+    decimal.position = 72;
+    SetTabStopAlignment(decimal, 5);
+    SetTabStopLeader(decimal, u'.', u' ');
+    TabStop right;
+    right.position = 36;
+    SetTabStopAlignment(right, 2);
+    SetTabStopLeader(right, u' ', 0);
+    EXPECT_EQ(decimal.alignment, TabStop::kTabAlignChar);
+    EXPECT_EQ(decimal.alignChar, u',');
+    EXPECT_EQ(TabStop().alignChar, u',');  // the thread's default follows
+    EXPECT_EQ(decimal.leader, u". ");
+    EXPECT_TRUE(right.leader.empty());
+    TabStopTable table;
+    table.Insert(decimal);
+    table.Insert(right);
+    ASSERT_TRUE(mgr.SetTabStopsAttribute(host::kTextAttrTabsBoss, &table));
+    InterfacePtr<ITextAttrTabs> stored(static_cast<ITextAttrTabs*>(
+        mgr.QueryAttribute(host::kTextAttrTabsBoss, PMIID{ITextAttrTabs::kDefaultIID})));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Get()[0].position, 36);
+    // A copied list carries the same table.
+    AttributeBossList copy(*mgr.GetOverrides());
+    EXPECT_TRUE(copy.IsEqual(mgr.GetOverrides(), nullptr));
+    TabStop::tl_DefaultAlignChar = u'.';
+}
+
 TEST(OpenTypeFeatures, TagsMapToClassesAndBack) {
     EXPECT_EQ(OpenTypeFeatureFromTag(OpenTypeTag("ss03"), 1), (OpenTypeFeature{7049, 8}));
     EXPECT_EQ(OpenTypeFeatureFromTag(OpenTypeTag("ss03"), 0), OpenTypeFeature{});

@@ -34,6 +34,7 @@ const AttributeClassInfo kAttributeClasses[] = {
     {kTextAttrLeadBoss, PMIID{6918}, false, -1, u"", true, -1, 5000},
     {kTextAttrLanguageBoss, PMIID{6913}},
     {kTextAttrNoBreakBoss, PMIID{6914}},
+    {kTextAttrTabsBoss, PMIID{6917}, true},
     {kTextAttrUnderlineBoss, PMIID{6928}, false, 0, u"", true, 0, 1},
     {kTextAttrFontUIDBoss, PMIID{6913}},
     {kTextAttrFigureStyleBoss, PMIID{6934}, false, 4, u"", true, 0, 4},
@@ -83,6 +84,44 @@ PMString FromBytes(const std::string& bytes) {
             static_cast<int32>(bytes.size() / sizeof(UTF16TextChar))};
 }
 
+// A table as its stops one after the other: position, alignment, align character, companion,
+// leader length and units.
+template <>
+std::string ToBytes(const TabStopTable& value) {
+    std::string bytes;
+    for (int32 n = 0; n < value.size(); ++n) {
+        const TabStop& stop = value[n];
+        bytes += ToBytes(stop.position) + ToBytes(stop.alignment) + ToBytes(stop.alignChar) +
+                 ToBytes(stop.positionCompanion) + ToBytes(static_cast<int32>(stop.leader.size()));
+        for (UTF16TextChar unit : stop.leader)
+            bytes += ToBytes(unit);
+    }
+    return bytes;
+}
+template <>
+TabStopTable FromBytes(const std::string& bytes) {
+    TabStopTable table;
+    std::size_t at = 0;
+    auto take = [&](auto& field) {
+        if (at + sizeof(field) > bytes.size())
+            return false;
+        std::memcpy(&field, bytes.data() + at, sizeof(field));
+        at += sizeof(field);
+        return true;
+    };
+    while (at < bytes.size()) {
+        TabStop stop;
+        int32 leaderLength = 0;
+        if (!take(stop.position) || !take(stop.alignment) || !take(stop.alignChar) || !take(stop.positionCompanion) ||
+            !take(leaderLength) || leaderLength < 0 || leaderLength > 2)
+            break;
+        for (UTF16TextChar unit = 0; leaderLength-- > 0 && take(unit);)
+            stop.leader.push_back(unit);
+        table.Insert(stop);
+    }
+    return table;
+}
+
 template <class T>
 T FromNumber(double number) {
     return static_cast<T>(number);
@@ -101,7 +140,7 @@ public:
             return;
         if constexpr (std::is_same_v<T, PMString>)
             fValue = PMString(fInfo->defaultText, static_cast<int32>(std::char_traits<char16_t>::length(fInfo->defaultText)));
-        else
+        else if constexpr (!std::is_same_v<T, TabStopTable>)
             fValue = FromNumber<T>(fInfo->defaultValue);
     }
     T Get() const override { return fValue; }
@@ -173,7 +212,8 @@ constexpr ImplementationInfo ValueImplementation(uint32 offset) {
         X(ITextAttrInt16, 5) X(ITextAttrAlign, 6) X(ITextAttrCapitalMode, 7) X(ITextAttrFont, 8)         \
             X(ITextAttrBreakKind, 9) X(ITextAttrPosition, 10) X(ITextAttrUnderline, 11)                  \
                 X(ITextAttrRuleWidthMode, 12) X(ITextAttrPageNumberKind, 13) X(ITextAttrFigureStyle, 14) \
-                    X(ITextAttrPositionalForm, 15) X(ITextAttrStrokeType, 16) X(ITextAttrGridAlign, 17)
+                    X(ITextAttrPositionalForm, 15) X(ITextAttrStrokeType, 16) X(ITextAttrGridAlign, 17)     \
+                        X(ITextAttrTabs, 18)
 
 const std::vector<InterfaceBinding>& ValueBindings() {
 #define X(I, n) ValueBinding<I>(n),
@@ -235,6 +275,19 @@ void RegisterAttributeClasses() {
 }
 
 }  // namespace host
+
+// Tab stops
+
+thread_local UTF16TextChar TabStop::tl_DefaultAlignChar = u'.';
+
+void TabStopTable::Insert(const TabStop& stop) {
+    auto at = std::lower_bound(fStops.begin(), fStops.end(), stop.position,
+                               [](const TabStop& s, double position) { return s.position < position; });
+    if (at != fStops.end() && at->position == stop.position)
+        *at = stop;
+    else
+        fStops.insert(at, stop);
+}
 
 // AttributeBossList
 

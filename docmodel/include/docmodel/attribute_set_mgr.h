@@ -30,6 +30,12 @@ constexpr TypeStyleFlags kTypeStyleWordUnderline = 0x800;
 constexpr int32 kReaderAutoKerning = -10000;
 constexpr double kHostAutoKerning = 1e8;
 
+// Reader alignment codes 4 and 5 align on '.' and ','; that character also becomes the thread's
+// default align character. Other codes are the alignment.
+void SetTabStopAlignment(TabStop& stop, int32 readerCode);
+// A lone space (the second character 0 or a space) means no leader.
+void SetTabStopLeader(TabStop& stop, UTF16TextChar first, UTF16TextChar second);
+
 class ZqBaseAttributeMgr {
 public:
     virtual ~ZqBaseAttributeMgr() = default;
@@ -79,6 +85,8 @@ public:
     bool SetAlignmentAttribute(ClassID cls, int32 value);
     bool SetRuleWidthAttribute(ClassID cls, int32 mode);
     bool SetGridAlignAttribute(ClassID cls, int32 value);
+    // No table: status 11.
+    bool SetTabStopsAttribute(ClassID cls, const TabStopTable* table);
     bool SetPositionAttribute(ClassID cls, int32 value);
     bool SetCapitalizationAttribute(ClassID cls, int32 value);
     bool SetFigureStyleAttribute(ClassID cls, int32 readerValue);

@@ -14,6 +14,7 @@
 #include "host/host_ids.h"
 #include "host/pm_string.h"
 #include "host/pm_unknown.h"
+#include "host/tab_stops.h"
 
 // What every attribute object answers, also under the ID used to make a bare object of a class.
 class IAttributeIdentity : public IPMUnknown {
@@ -63,6 +64,7 @@ using ITextAttrInt16 = ITextAttrValue<int16, 6919>;
 using ITextAttrAlign = ITextAttrValue<int32, 6921>;
 using ITextAttrCapitalMode = ITextAttrValue<int32, 6924>;
 using ITextAttrFont = ITextAttrValue<PMString, 6925>;
+using ITextAttrTabs = ITextAttrValue<TabStopTable, 6917>;
 using ITextAttrBreakKind = ITextAttrValue<int32, 6926>;
 using ITextAttrPosition = ITextAttrValue<int32, 6927>;
 using ITextAttrUnderline = ITextAttrValue<int32, 6928>;
@@ -85,6 +87,7 @@ constexpr ClassID kTextAttrNoBreakFlagBoss{6920};
 constexpr ClassID kTextAttrPageNumberKindBoss{6921};
 constexpr ClassID kTextAttrTrackBoss{6923};
 constexpr ClassID kTextAttrBaselineShiftBoss{6928};
+constexpr ClassID kTextAttrTabsBoss{6953};
 constexpr ClassID kTextAttrCapitalModeBoss{6929};
 constexpr ClassID kTextAttrPairKernBoss{6931};
 constexpr ClassID kTextAttrYGlyphScaleBoss{6933};
