@@ -54,6 +54,17 @@ ZqStory::ZqStory(ZqDocument* document, ITextModel* textModel, const TextRange* r
     CreateAgents();
 }
 
+ZqStory::ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container)
+    : ZqBaseStory(document), K2StoryAttributeMgr(document) {
+    if (container) {
+        const UIDRef story = container->GetTextModelRef();
+        fTextModel = static_cast<ITextModel*>(
+            host::InstantiateInterface(story.GetDataBase(), story.GetUID(), PMIID{ITextModel::kDefaultIID}));
+        fThreadStart = container->TextStart();
+    }
+    CreateAgents();
+}
+
 ZqStory::~ZqStory() {
     // The managers borrow the agents: they let go of them first.
     Paragraph().UseAttributeSet(nullptr);

@@ -4,6 +4,7 @@
 #include "docmodel/deferred_leading.h"
 #include "docmodel/story.h"
 #include "host/error_utils.h"
+#include "host/layout.h"
 #include "host/strands.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
@@ -195,6 +196,19 @@ TEST_F(StoryFixture, ReplacingOverTheRangeLeavesAnInsertionPointAfterTheNewText)
     EXPECT_EQ(story->GetRange(), (TextRange{5, 6}));
     EXPECT_FALSE(story->DeleteRange(5, 9));  // the closing CR stays
     EXPECT_EQ(story->GetRange(), (TextRange{5, 6}));
+}
+
+TEST_F(StoryFixture, AFramesStoryCountsFromTheFramesFirstCharacter) {
+    MakeStory(u"first\rsecond");
+    builder.AddTextFrame(storyUID, {0, 0, 200, 20});
+    const UID second = builder.AddTextFrame(storyUID, {0, 100, 200, 120});
+    InterfacePtr<IMultiColumnTextFrame> container(db, InterfacePtr<IGraphicFrameData>(db, second, UseDefaultIID())
+                                                          ->GetTextFrameUID(), UseDefaultIID());
+    ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), container.get()));
+    ASSERT_TRUE(story->IsValid());
+    EXPECT_EQ(story->GetThreadStart(), 6);
+    ASSERT_TRUE(story->InsertText(u"2nd ", 4));
+    EXPECT_EQ(Text(), u"first\r2nd second\r");
 }
 
 TEST_F(StoryFixture, ATemporaryStoryIsDeletedWithItsTextModel) {

@@ -13,6 +13,7 @@
 #include "docmodel/text_attribute_mgr.h"
 #include "docmodel/text_range.h"
 
+class IMultiColumnTextFrame;
 class ITextModel;
 
 // The story's attribute managers: the paragraph part works on the paragraph strand agent, the
@@ -28,6 +29,9 @@ public:
     ZqStory(ZqDocument* document, UID textModel, const TextRange* range = nullptr);
     // Takes a reference on the model.
     ZqStory(ZqDocument* document, ITextModel* textModel, const TextRange* range = nullptr);
+    // The story a text frame shows, its positions counted from the frame's first character;
+    // the range starts as 0..0.
+    ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container);
     ~ZqStory() override;
 
     // The text model and both agents exist.
