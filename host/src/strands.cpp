@@ -7,6 +7,7 @@
 
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -205,21 +206,21 @@ private:
     }
     // The start of the paragraph after the one holding `index` (the text's length after the last).
     int32 NextParagraphStart(int32 index) const {
-        InterfacePtr<ITextModel> model(this, UseDefaultIID());
-        if (!model)
-            return fLength;
-        const std::u16string text = model->GetText(index, fLength - index);
-        const auto cr = text.find(kTextChar_CR);
-        return cr == std::u16string::npos ? fLength : index + static_cast<int32>(cr) + 1;
+        InterfacePtr<ITextScanner> scanner(this, UseDefaultIID());
+        int32 length = 0;
+        const int32 start = scanner ? scanner->FindParagraph(index, &length) : -1;
+        return start < 0 ? fLength : start + length;
     }
     // The stretch a paragraph-strand change covers: whole paragraphs.
     void WidenToParagraphs(int32& start, int32& end) const {
-        InterfacePtr<ITextModel> model(this, UseDefaultIID());
-        if (!model)
+        InterfacePtr<ITextScanner> scanner(this, UseDefaultIID());
+        if (!scanner)
             return;
-        while (start > 0 && !IsParagraphStart(start))
-            --start;
-        end = NextParagraphStart(std::max(end, start + 1) - 1);
+        int32 length = 0;
+        const int32 last = std::max(end, start + 1) - 1;
+        start = scanner->FindParagraph(start, &length);
+        const int32 lastStart = scanner->FindParagraph(last, &length);
+        end = lastStart < 0 ? fLength : lastStart + length;
     }
 
     // Splits the run holding `index` so that a run starts there; answers that run.

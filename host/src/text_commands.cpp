@@ -3,6 +3,7 @@
 
 #include "host/text_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/cmd_utils.h"
@@ -262,12 +263,29 @@ public:
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
         if (!model || index < 0 || index >= model->TotalLength())
             return -1;
+        // Backwards and forwards to the CRs, a piece of text at a time.
+        constexpr int32 kPiece = 256;
         int32 start = index;
-        while (start > 0 && model->GetText(start - 1, 1)[0] != kTextChar_CR)
-            --start;
+        while (start > 0) {
+            const int32 from = std::max(0, start - kPiece);
+            const std::u16string text = model->GetText(from, start - from);
+            const auto cr = text.rfind(kTextChar_CR);
+            if (cr != std::u16string::npos) {
+                start = from + static_cast<int32>(cr) + 1;
+                break;
+            }
+            start = from;
+        }
         int32 end = index;
-        while (model->GetText(end, 1)[0] != kTextChar_CR)
-            ++end;
+        for (;;) {
+            const std::u16string text = model->GetText(end, kPiece);
+            const auto cr = text.find(kTextChar_CR);
+            if (cr != std::u16string::npos || text.empty()) {
+                end += cr != std::u16string::npos ? static_cast<int32>(cr) : static_cast<int32>(text.size()) - 1;
+                break;
+            }
+            end += static_cast<int32>(text.size());
+        }
         if (length)
             *length = end + 1 - start;
         return start;
