@@ -137,7 +137,18 @@ void ComposeStory(const UIDRef& story) {
         }
         column->SetComposed(start, position - start);
     }
-    frames->SetOverset(position < end ? kTrue : kFalse);
+    frames->SetComposed(position < end ? kTrue : kFalse);
+}
+
+void EnsureComposed(const UIDRef& story) {
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (frames && frames->IsDamaged())
+        ComposeStory(story);
+}
+
+void DamageStory(const UIDRef& story) {
+    if (InterfacePtr<IFrameList> frames(story, UseDefaultIID()); frames)
+        frames->Damage();
 }
 
 }  // namespace host

@@ -31,6 +31,7 @@ void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
 void RegisterLayoutWindowClasses();
+void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -250,7 +250,7 @@ private:
             change(fRuns[At(i)]);
         MergeAround(std::max(first - 1, 0), last);
         // Sizes and leading lay the text out.
-        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
     }
 
     // Joins equal neighbours among the runs from..to (to inclusive, clamped).
