@@ -173,7 +173,9 @@ bool K2AttributeSetMgr::SetRealAttribute(ClassID cls, double value) {
 bool K2AttributeSetMgr::SetPercentAttribute(ClassID cls, double fraction) {
     return SetRealAttribute(cls, fraction * 100);
 }
-bool K2AttributeSetMgr::SetUIDAttribute(ClassID cls, UID value) { return SetValue<ITextAttrUID>(cls, value, false); }
+bool K2AttributeSetMgr::SetUIDAttribute(ClassID cls, UID value) {
+    return SetValue<ITextAttrUID>(cls, value, false);
+}
 bool K2AttributeSetMgr::SetClassIDAttribute(ClassID cls, ClassID value) {
     return SetValue<ITextAttrClassID>(cls, value, false);
 }
@@ -214,7 +216,8 @@ bool K2AttributeSetMgr::SetCapitalizationAttribute(ClassID cls, int32 value) {
     return SetValue<ITextAttrCapitalMode>(cls, value, false);
 }
 bool K2AttributeSetMgr::SetFigureStyleAttribute(ClassID cls, int32 readerValue) {
-    return SetValue<ITextAttrFigureStyle>(cls, readerValue >= 1 && readerValue <= 4 ? readerValue - 1 : 4, false);
+    return SetValue<ITextAttrFigureStyle>(cls, readerValue >= 1 && readerValue <= 4 ? readerValue - 1 : 4,
+                                          false);
 }
 bool K2AttributeSetMgr::SetPositionalFormAttribute(ClassID cls, int32 value) {
     return SetValue<ITextAttrPositionalForm>(cls, value >= 1 && value <= 5 ? value : 0, false);
@@ -259,7 +262,9 @@ bool K2AttributeSetMgr::GetPercentAttribute(ClassID cls, double* fraction) const
     *fraction = stored == -1 ? 1.0 : stored / 100;
     return true;
 }
-bool K2AttributeSetMgr::GetUIDAttribute(ClassID cls, UID* value) const { return GetValue<ITextAttrUID>(cls, value); }
+bool K2AttributeSetMgr::GetUIDAttribute(ClassID cls, UID* value) const {
+    return GetValue<ITextAttrUID>(cls, value);
+}
 bool K2AttributeSetMgr::GetInt16Attribute(ClassID cls, int32* value) const {
     int16 stored = 0;
     if (!GetValue<ITextAttrInt16>(cls, &stored))

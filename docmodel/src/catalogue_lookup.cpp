@@ -7,7 +7,9 @@ const ZqCatalogueLookup* gLookup = &gNoCatalogues;
 
 UID ZqCatalogueLookup::GetDefaultStyle(IDataBase*, ZqStyleKind) const { return kInvalidUID; }
 UID ZqCatalogueLookup::FindStyle(IDataBase*, ZqStyleKind, const PMString&) const { return kInvalidUID; }
-bool ZqCatalogueLookup::IsStyleNameUnambiguous(IDataBase*, ZqStyleKind, const PMString&) const { return false; }
+bool ZqCatalogueLookup::IsStyleNameUnambiguous(IDataBase*, ZqStyleKind, const PMString&) const {
+    return false;
+}
 void ZqCatalogueLookup::AddResolvedAttributes(IDataBase*, UID, AttributeBossList*) const {}
 bool ZqCatalogueLookup::DescribeStyle(IDataBase*, UID, ZqStyleRecord*) const { return false; }
 UTF32TextChar ZqCatalogueLookup::GetLanguageQuote(IDataBase*, UID, bool, bool) const { return 0; }

@@ -39,7 +39,8 @@ void DeferredLeadingAndLanguage::Extract(ZqTextAttributeMgr& manager) {
         paragraph->ClearAttribute(host::kTextAttrLeadBoss);
     hasLanguage = overrides && overrides->ContainsClass(host::kTextAttrLanguageBoss);
     language = kInvalidUID;
-    if (hasLanguage && paragraph->GetUIDAttribute(host::kTextAttrLanguageBoss, &language) && language != kInvalidUID)
+    if (hasLanguage && paragraph->GetUIDAttribute(host::kTextAttrLanguageBoss, &language) &&
+        language != kInvalidUID)
         paragraph->ClearAttribute(host::kTextAttrLanguageBoss);
 }
 
@@ -79,7 +80,8 @@ bool DeferredLeadingAndLanguage::ApplyToRange(ITextModel* model, int32 start, in
                 int32 ignored = 0;
                 own = kAutoLeadingFactor * RealAt(scanner.get(), at, host::kTextAttrPointSizeBoss, &ignored);
             }
-            ok = ApplyTextAttribute(model, host::kCharAttrStrandBoss, at, count, LeadingAttribute(own + leading).get()) &&
+            ok = ApplyTextAttribute(model, host::kCharAttrStrandBoss, at, count,
+                                    LeadingAttribute(own + leading).get()) &&
                  ok;
             at += count;
         }

@@ -13,21 +13,29 @@ struct FeatureRow {
 constexpr int32 kOnOff = -1;
 
 constexpr FeatureRow kFeatureTable[] = {
-    {OpenTypeTag("salt"), 7034, kOnOff}, {OpenTypeTag("zero"), 7048, kOnOff}, {OpenTypeTag("calt"), 7052, kOnOff},
-    {OpenTypeTag("swsh"), 7114, kOnOff}, {OpenTypeTag("ital"), 17046, kOnOff}, {OpenTypeTag("titl"), 7023, kOnOff},
-    {OpenTypeTag("dlig"), 7022, kOnOff}, {OpenTypeTag("frac"), 7021, kOnOff}, {OpenTypeTag("ordn"), 7020, kOnOff},
-    {OpenTypeTag("hist"), 7050, kOnOff}, {OpenTypeTag("mark"), 7042, kOnOff}, {OpenTypeTag("locl"), 7044, kOnOff},
-    {OpenTypeTag("ss01"), 7049, 1},      {OpenTypeTag("ss02"), 7049, 2},      {OpenTypeTag("ss03"), 7049, 3},
-    {OpenTypeTag("ss04"), 7049, 4},      {OpenTypeTag("ss05"), 7049, 5},      {OpenTypeTag("ss06"), 7049, 6},
-    {OpenTypeTag("ss07"), 7049, 7},      {OpenTypeTag("ss08"), 7049, 8},      {OpenTypeTag("ss09"), 7049, 9},
-    {OpenTypeTag("ss10"), 7049, 10},     {OpenTypeTag("ss11"), 7049, 11},     {OpenTypeTag("ss12"), 7049, 12},
-    {OpenTypeTag("ss13"), 7049, 13},     {OpenTypeTag("ss14"), 7049, 14},     {OpenTypeTag("ss15"), 7049, 15},
-    {OpenTypeTag("ss16"), 7049, 16},     {OpenTypeTag("ss17"), 7049, 17},     {OpenTypeTag("ss18"), 7049, 18},
-    {OpenTypeTag("ss19"), 7049, 19},     {OpenTypeTag("ss20"), 7049, 20},     {OpenTypeTag("sups"), 6972, 3},
-    {OpenTypeTag("subs"), 6972, 4},      {OpenTypeTag("numr"), 6972, 5},      {OpenTypeTag("dnom"), 6972, 6},
-    {OpenTypeTag("a2sc"), 6929, 3},      {OpenTypeTag("plin"), 6956, 3},      {OpenTypeTag("pold"), 6956, 2},
-    {OpenTypeTag("tlin"), 6956, 1},      {OpenTypeTag("told"), 6956, 4},      {OpenTypeTag("init"), 7041, 2},
-    {OpenTypeTag("medi"), 7041, 3},      {OpenTypeTag("fina"), 7041, 4},      {OpenTypeTag("isol"), 7041, 5},
+    {OpenTypeTag("salt"), 7034, kOnOff},  {OpenTypeTag("zero"), 7048, kOnOff},
+    {OpenTypeTag("calt"), 7052, kOnOff},  {OpenTypeTag("swsh"), 7114, kOnOff},
+    {OpenTypeTag("ital"), 17046, kOnOff}, {OpenTypeTag("titl"), 7023, kOnOff},
+    {OpenTypeTag("dlig"), 7022, kOnOff},  {OpenTypeTag("frac"), 7021, kOnOff},
+    {OpenTypeTag("ordn"), 7020, kOnOff},  {OpenTypeTag("hist"), 7050, kOnOff},
+    {OpenTypeTag("mark"), 7042, kOnOff},  {OpenTypeTag("locl"), 7044, kOnOff},
+    {OpenTypeTag("ss01"), 7049, 1},       {OpenTypeTag("ss02"), 7049, 2},
+    {OpenTypeTag("ss03"), 7049, 3},       {OpenTypeTag("ss04"), 7049, 4},
+    {OpenTypeTag("ss05"), 7049, 5},       {OpenTypeTag("ss06"), 7049, 6},
+    {OpenTypeTag("ss07"), 7049, 7},       {OpenTypeTag("ss08"), 7049, 8},
+    {OpenTypeTag("ss09"), 7049, 9},       {OpenTypeTag("ss10"), 7049, 10},
+    {OpenTypeTag("ss11"), 7049, 11},      {OpenTypeTag("ss12"), 7049, 12},
+    {OpenTypeTag("ss13"), 7049, 13},      {OpenTypeTag("ss14"), 7049, 14},
+    {OpenTypeTag("ss15"), 7049, 15},      {OpenTypeTag("ss16"), 7049, 16},
+    {OpenTypeTag("ss17"), 7049, 17},      {OpenTypeTag("ss18"), 7049, 18},
+    {OpenTypeTag("ss19"), 7049, 19},      {OpenTypeTag("ss20"), 7049, 20},
+    {OpenTypeTag("sups"), 6972, 3},       {OpenTypeTag("subs"), 6972, 4},
+    {OpenTypeTag("numr"), 6972, 5},       {OpenTypeTag("dnom"), 6972, 6},
+    {OpenTypeTag("a2sc"), 6929, 3},       {OpenTypeTag("plin"), 6956, 3},
+    {OpenTypeTag("pold"), 6956, 2},       {OpenTypeTag("tlin"), 6956, 1},
+    {OpenTypeTag("told"), 6956, 4},       {OpenTypeTag("init"), 7041, 2},
+    {OpenTypeTag("medi"), 7041, 3},       {OpenTypeTag("fina"), 7041, 4},
+    {OpenTypeTag("isol"), 7041, 5},
 };
 
 bool IsMultiValued(int32 cls) { return cls == 6929 || cls == 6956 || cls == 6972 || cls == 7041; }
@@ -42,7 +50,9 @@ OpenTypeFeature OpenTypeFeatureFromTag(uint32 tag, int32 flag) {
         return {};
     const bool sets = row->cls == kOpenTypeStylisticSetsClass;
     if (flag == 1)
-        return {row->cls, sets ? static_cast<int32>(1u << row->value) : row->value == kOnOff ? 1 : row->value};
+        return {row->cls, sets                   ? static_cast<int32>(1u << row->value)
+                          : row->value == kOnOff ? 1
+                                                 : row->value};
     if (flag == 0)
         return sets ? OpenTypeFeature{} : OpenTypeFeature{row->cls, row->value == kOnOff ? 0 : row->value};
     return {row->cls, sets ? 1 : row->value == kOnOff ? 0 : row->value};
@@ -74,13 +84,16 @@ const OpenTypeFeature* OpenTypeFeatureList::Find(int32 cls) const {
     return nullptr;
 }
 
-OpenTypeFeature* OpenTypeFeatureList::FindMutable(int32 cls) { return const_cast<OpenTypeFeature*>(Find(cls)); }
+OpenTypeFeature* OpenTypeFeatureList::FindMutable(int32 cls) {
+    return const_cast<OpenTypeFeature*>(Find(cls));
+}
 
 void OpenTypeFeatureList::Set(const OpenTypeFeature& feature) {
     if (feature.cls == 0)
         return;
     if (OpenTypeFeature* present = FindMutable(feature.cls)) {
-        present->value = feature.cls == kOpenTypeStylisticSetsClass ? present->value | feature.value : feature.value;
+        present->value =
+            feature.cls == kOpenTypeStylisticSetsClass ? present->value | feature.value : feature.value;
         return;
     }
     fFeatures.push_back(feature);

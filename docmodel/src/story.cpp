@@ -40,8 +40,8 @@ int32 UnitsOf(UTF32TextChar codePoint, UTF16TextChar (&units)[2]) {
 ZqStory::ZqStory(ZqDocument* document, UID textModel, const TextRange* range)
     : ZqBaseStory(document), K2StoryAttributeMgr(document) {
     IDataBase* db = document ? document->GetDataBase() : nullptr;
-    fTextModel = static_cast<ITextModel*>(
-        host::InstantiateInterface(db, textModel, PMIID{ITextModel::kDefaultIID}));
+    fTextModel =
+        static_cast<ITextModel*>(host::InstantiateInterface(db, textModel, PMIID{ITextModel::kDefaultIID}));
     InitRange(range);
     CreateAgents();
 }
@@ -110,7 +110,8 @@ void ZqStory::DeleteAgents() {
 bool ZqStory::IsParagraphStart(int32 position) const {
     if (position <= 0)
         return true;
-    return fTextModel && fTextModel->GetText(fThreadStart + position - 1, 1) == std::u16string(1, kTextChar_CR);
+    return fTextModel &&
+           fTextModel->GetText(fThreadStart + position - 1, 1) == std::u16string(1, kTextChar_CR);
 }
 
 int32 ZqStory::GetAttributePosition() const {
@@ -191,7 +192,8 @@ void ZqStory::SetTextModel(UID textModel, const TextRange* range) {
     if (fTextModel)
         fTextModel->Release();
     IDataBase* db = ZqBaseStory::GetDocument() ? ZqBaseStory::GetDocument()->GetDataBase() : nullptr;
-    fTextModel = static_cast<ITextModel*>(host::InstantiateInterface(db, textModel, PMIID{ITextModel::kDefaultIID}));
+    fTextModel =
+        static_cast<ITextModel*>(host::InstantiateInterface(db, textModel, PMIID{ITextModel::kDefaultIID}));
     fThreadStart = 0;
     InitRange(range);
     CreateAgents();
@@ -220,7 +222,8 @@ bool ZqStory::InsertTextAt(int32 position, const UTF16TextChar* units, int32 cou
     for (const std::u16string_view piece : pieces) {
         if (piece.empty())
             continue;
-        const boost::shared_ptr<WideString> shared = SharedText(piece.data(), static_cast<int32>(piece.size()));
+        const boost::shared_ptr<WideString> shared =
+            SharedText(piece.data(), static_cast<int32>(piece.size()));
         const int32 length = shared->Length();
         ICommand* cmd = cmds->InsertCmd(fThreadStart + position, shared, 0);
         if (!cmd)
@@ -231,7 +234,8 @@ bool ZqStory::InsertTextAt(int32 position, const UTF16TextChar* units, int32 cou
         }
         if (piece.back() == kTextChar_CR) {
             // The CR keeps none of the character overrides it inherited.
-            ApplyTextOverrides(fThreadStart + position + length - 1, 1, nullptr, fTextModel, host::kCharAttrStrandBoss);
+            ApplyTextOverrides(fThreadStart + position + length - 1, 1, nullptr, fTextModel,
+                               host::kCharAttrStrandBoss);
             ApplyPendingAttributes(position, position + length, true, true);
         } else {
             ApplyPendingAttributes(position, position + length, true, false);

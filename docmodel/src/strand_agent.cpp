@@ -14,9 +14,9 @@
 namespace {
 
 InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
-    return InterfacePtr<IAttributeStrand>(
-        model ? static_cast<IAttributeStrand*>(model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID}))
-              : nullptr);
+    return InterfacePtr<IAttributeStrand>(model ? static_cast<IAttributeStrand*>(model->QueryStrand(
+                                                      strand, PMIID{IAttributeStrand::kDefaultIID}))
+                                                : nullptr);
 }
 
 // Processes and releases the command; whether it succeeded.
@@ -72,7 +72,8 @@ void ExtendAttributeRun(const IAttributeStrand* strand, const IPMUnknown* attrib
     }
     while (*runStart + *runLength < upper) {
         int32 start = 0, length = 0;
-        InterfacePtr<IPMUnknown> after(QueryAttributeAt(strand, cls, iid, *runStart + *runLength, &start, &length));
+        InterfacePtr<IPMUnknown> after(
+            QueryAttributeAt(strand, cls, iid, *runStart + *runLength, &start, &length));
         if (!after || !SameValue(after.get(), attribute))
             break;
         *runLength = start + length - *runStart;
@@ -121,7 +122,8 @@ bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, Clas
     return cmd && Process(cmd);
 }
 
-bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model, ClassID strand) {
+bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
+                        ClassID strand) {
     InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
     InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
     if (!attributes || !cmds)
@@ -166,10 +168,12 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
     return built;
 }
 
-bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, const IPMUnknown* attribute) {
+bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
+                        const IPMUnknown* attribute) {
     InterfacePtr<ITextAttributeUtils> utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
-    return ProcessClearingError(
-        utils && model && attribute ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand) : nullptr);
+    return ProcessClearingError(utils && model && attribute
+                                    ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand)
+                                    : nullptr);
 }
 
 bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, ClassID cls) {
@@ -182,8 +186,8 @@ bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 co
     return ProcessClearingError(cmds->ClearOverridesCmd(start, count, Shared(classes), strand));
 }
 
-IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index, int32* runStart,
-                             int32* runLength) {
+IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index,
+                             int32* runStart, int32* runLength) {
     int32 count = 0, start = index;
     const AttributeBossList* overrides = strand ? strand->GetLocalOverrides(index, &count, &start) : nullptr;
     *runStart = start;
@@ -191,8 +195,8 @@ IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID 
     return overrides ? overrides->QueryByClassID(cls, iid) : nullptr;
 }
 
-IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start, int32 end,
-                                 int32* runStart, int32* runLength) {
+IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start,
+                                 int32 end, int32* runStart, int32* runLength) {
     InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
     int32 threadStart = 0, threadLength = 0;
     if (!attributes || !model->GetThreadRange(start, &threadStart, &threadLength))

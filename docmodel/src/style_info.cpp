@@ -2,13 +2,15 @@
 
 UID ZqCharacterStyleInfo::FindUnambiguous(ZqStyleKind kind, const PMString& name) const {
     const ZqCatalogueLookup& lookup = ZqGetCatalogueLookup();
-    return lookup.IsStyleNameUnambiguous(GetDataBase(), kind, name) ? lookup.FindStyle(GetDataBase(), kind, name)
-                                                                     : kInvalidUID;
+    return lookup.IsStyleNameUnambiguous(GetDataBase(), kind, name)
+               ? lookup.FindStyle(GetDataBase(), kind, name)
+               : kInvalidUID;
 }
 
 bool ZqCharacterStyleInfo::Load(UID style) {
     ZqStyleRecord record;
-    if (style == kInvalidUID || !GetDataBase() || !ZqGetCatalogueLookup().DescribeStyle(GetDataBase(), style, &record)) {
+    if (style == kInvalidUID || !GetDataBase() ||
+        !ZqGetCatalogueLookup().DescribeStyle(GetDataBase(), style, &record)) {
         Clear();
         return false;
     }

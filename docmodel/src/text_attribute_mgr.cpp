@@ -165,7 +165,8 @@ void ZqTextAttributeMgr::Assign(const ZqTextAttributeMgr& other) {
     AssignFromAgents(other.Paragraph().GetAgent(), other.Character().GetAgent());
 }
 
-void ZqTextAttributeMgr::AssignFromAgents(const IK2AttributeAgent* paragraph, const IK2AttributeAgent* character) {
+void ZqTextAttributeMgr::AssignFromAgents(const IK2AttributeAgent* paragraph,
+                                          const IK2AttributeAgent* character) {
     Paragraph().SetStyleAndOverrides(paragraph ? *paragraph->GetStyle() : kInvalidUID,
                                      paragraph ? paragraph->GetAttributes() : nullptr);
     Character().SetStyleAndOverrides(character ? *character->GetStyle() : kInvalidUID,
@@ -213,7 +214,8 @@ void ZqTextAttributeMgr::ApplyAttribute(const IPMUnknown* attribute, ClassID cls
 }
 
 void ZqTextAttributeMgr::ClearAttribute(ClassID cls) {
-    InterfacePtr<IAttrReport> report(static_cast<IAttrReport*>(CreateObject(cls, PMIID{IAttrReport::kDefaultIID})));
+    InterfacePtr<IAttrReport> report(
+        static_cast<IAttrReport*>(CreateObject(cls, PMIID{IAttrReport::kDefaultIID})));
     if (report && report->IsParagraphAttribute())
         Paragraph().ClearAttribute(cls);
     else
@@ -230,8 +232,8 @@ UTF32TextChar ZqTextAttributeMgr::GetTypographicQuote(bool isDouble, bool closin
     if (!Character().GetUIDAttribute(host::kTextAttrLanguageBoss, &language) || language == kInvalidUID)
         Paragraph().GetUIDAttribute(host::kTextAttrLanguageBoss, &language);
     if (language != kInvalidUID) {
-        if (const UTF32TextChar quote =
-                ZqGetCatalogueLookup().GetLanguageQuote(Paragraph().GetDataBase(), language, isDouble, closing))
+        if (const UTF32TextChar quote = ZqGetCatalogueLookup().GetLanguageQuote(Paragraph().GetDataBase(),
+                                                                                language, isDouble, closing))
             return quote;
     }
     if (isDouble)

@@ -25,7 +25,7 @@ constexpr uint32 kCapsBits = kTypeStyleAllCaps | kTypeStyleSmallCaps;
 
 // The on/off features in the order they are read.
 constexpr std::array<int32, 11> kOnOffFeatureClasses = {7048, 7052, 7114, 17046, 7023, 7022,
-                                                        7021, 7020, 7050, 7042, 7044};
+                                                        7021, 7020, 7050, 7042,  7044};
 constexpr int32 kStylisticAlternateClass = 7034;
 constexpr int32 kPositionClass = 6972;
 constexpr int32 kCapitalizationClass = 6929;
@@ -67,8 +67,9 @@ bool K2AttributeSetMgr::GetKerning(int32* readerValue) const {
     double stored = 0;
     if (!GetRealAttribute(host::kTextAttrPairKernBoss, &stored))
         return false;
-    *readerValue = stored == kHostAutoKerning ? kReaderAutoKerning
-                                              : static_cast<int32>(std::lround(stored * kReaderUnitsPerHostUnit));
+    *readerValue = stored == kHostAutoKerning
+                       ? kReaderAutoKerning
+                       : static_cast<int32>(std::lround(stored * kReaderUnitsPerHostUnit));
     return true;
 }
 
@@ -85,7 +86,8 @@ bool K2AttributeSetMgr::SetKerningMethod(const PMString& name) {
             continue;
         const PMString methodName = method->GetName();
         if (methodName.NumUTF16TextChars() == name.NumUTF16TextChars() &&
-            UStrCaseCompareN(methodName.GetUTF16Buffer(), name.GetUTF16Buffer(), name.NumUTF16TextChars()) == 0)
+            UStrCaseCompareN(methodName.GetUTF16Buffer(), name.GetUTF16Buffer(), name.NumUTF16TextChars()) ==
+                0)
             return SetClassIDAttribute(host::kTextAttrPairKernMethodBoss, method->GetMethodClass());
     }
     SetStatus(kAttributeSetKerningMethodNotFound);
@@ -106,9 +108,9 @@ bool K2AttributeSetMgr::GetTracking(int32* readerValue) const {
 
 bool K2AttributeSetMgr::SetLeading(bool incremental, double value) {
     if (incremental)
-        return SetRealAttribute(host::kTextAttrLeadBoss,
-                                kIncrementalLeadingBase +
-                                    std::clamp(value, -kLeadingIncrementLimit, kLeadingIncrementLimit));
+        return SetRealAttribute(
+            host::kTextAttrLeadBoss,
+            kIncrementalLeadingBase + std::clamp(value, -kLeadingIncrementLimit, kLeadingIncrementLimit));
     return SetRealAttribute(host::kTextAttrLeadBoss, value == 0 ? -1 : value);
 }
 
@@ -148,7 +150,10 @@ uint32 K2AttributeSetMgr::ComputeTypeStyleFlags(const K2AttributeSetMgr* other) 
         flags = strike ? flags | kTypeStyleStrikethrough : flags & ~kTypeStyleStrikethrough;
     if (GetPositionAttribute(host::kTextAttrPositionModeBoss, &value)) {
         flags &= ~kPositionBits;
-        flags |= value == 1 ? kTypeStyleSuperscript : value == 2 ? kTypeStyleSubscript : value == 7 ? kTypeStyleSuperior : 0;
+        flags |= value == 1   ? kTypeStyleSuperscript
+                 : value == 2 ? kTypeStyleSubscript
+                 : value == 7 ? kTypeStyleSuperior
+                              : 0;
     }
     if (GetCapitalizationAttribute(host::kTextAttrCapitalModeBoss, &value)) {
         flags &= ~kCapsBits;
@@ -190,15 +195,19 @@ void K2AttributeSetMgr::SetTypeStyleFlags(uint32 flags, const K2AttributeSetMgr*
     };
     setOrClear(kUnderlineBits, host::kTextAttrUnderlineBoss,
                [&] { SetUnderlineAttribute(host::kTextAttrUnderlineBoss, (flags & kUnderlineBits) != 0); });
-    setOrClear(kTypeStyleStrikethrough, host::kTextAttrStrikethroughBoss,
-               [&] { SetBoolAttribute(host::kTextAttrStrikethroughBoss, (flags & kTypeStyleStrikethrough) != 0); });
+    setOrClear(kTypeStyleStrikethrough, host::kTextAttrStrikethroughBoss, [&] {
+        SetBoolAttribute(host::kTextAttrStrikethroughBoss, (flags & kTypeStyleStrikethrough) != 0);
+    });
     setOrClear(kCapsBits, host::kTextAttrCapitalModeBoss, [&] {
-        SetCapitalizationAttribute(host::kTextAttrCapitalModeBoss,
-                                   flags & kTypeStyleAllCaps ? 2 : flags & kTypeStyleSmallCaps ? 1 : 0);
+        SetCapitalizationAttribute(host::kTextAttrCapitalModeBoss, flags & kTypeStyleAllCaps     ? 2
+                                                                   : flags & kTypeStyleSmallCaps ? 1
+                                                                                                 : 0);
     });
     setOrClear(kPositionBits, host::kTextAttrPositionModeBoss, [&] {
-        SetPositionAttribute(host::kTextAttrPositionModeBoss,
-                             flags & kTypeStyleSuperscript ? 1 : flags & kTypeStyleSubscript ? 2 : flags & kTypeStyleSuperior ? 1 : 0);
+        SetPositionAttribute(host::kTextAttrPositionModeBoss, flags & kTypeStyleSuperscript ? 1
+                                                              : flags & kTypeStyleSubscript ? 2
+                                                              : flags & kTypeStyleSuperior  ? 1
+                                                                                            : 0);
     });
     fTypeStyleCache = flags | kTypeStyleValid;
 }
@@ -283,7 +292,7 @@ void K2AttributeSetMgr::ClearOpenTypeFeatures(const OpenTypeFeatureList* list) {
     ClearAttribute(Class(kStylisticAlternateClass));
     for (const int32 cls : kOnOffFeatureClasses)
         ClearAttribute(Class(cls));
-    for (const int32 cls : {kOpenTypeStylisticSetsClass, kPositionClass, kCapitalizationClass, kFigureStyleClass,
-                            kPositionalFormClass})
+    for (const int32 cls : {kOpenTypeStylisticSetsClass, kPositionClass, kCapitalizationClass,
+                            kFigureStyleClass, kPositionalFormClass})
         ClearAttribute(Class(cls));
 }

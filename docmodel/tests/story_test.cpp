@@ -202,8 +202,8 @@ TEST_F(StoryFixture, AFramesStoryCountsFromTheFramesFirstCharacter) {
     MakeStory(u"first\rsecond");
     builder.AddTextFrame(storyUID, {0, 0, 200, 20});
     const UID second = builder.AddTextFrame(storyUID, {0, 100, 200, 120});
-    InterfacePtr<IMultiColumnTextFrame> container(db, InterfacePtr<IGraphicFrameData>(db, second, UseDefaultIID())
-                                                          ->GetTextFrameUID(), UseDefaultIID());
+    InterfacePtr<IMultiColumnTextFrame> container(
+        db, InterfacePtr<IGraphicFrameData>(db, second, UseDefaultIID())->GetTextFrameUID(), UseDefaultIID());
     ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), container.get()));
     ASSERT_TRUE(story->IsValid());
     EXPECT_EQ(story->GetThreadStart(), 6);

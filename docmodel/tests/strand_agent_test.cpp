@@ -17,7 +17,6 @@ namespace {
 
 using host::testing::CommandJournal;
 
-
 constexpr ClassID kChars = host::kCharAttrStrandBoss;
 constexpr ClassID kParas = host::kParaAttrStrandBoss;
 const ClassID kSize = host::kTextAttrPointSizeBoss;
@@ -31,8 +30,8 @@ struct StrandFixture : ::testing::Test {
 
     void SetOverrides(int32 start, int32 count, const AttributeBossList& list) {
         InterfacePtr<ITextModelCmds> cmds(model.get(), UseDefaultIID());
-        InterfacePtr<ICommand> cmd(
-            cmds->ApplyCmd(start, count, boost::shared_ptr<AttributeBossList>(new AttributeBossList(list)), kChars));
+        InterfacePtr<ICommand> cmd(cmds->ApplyCmd(
+            start, count, boost::shared_ptr<AttributeBossList>(new AttributeBossList(list)), kChars));
         ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
     }
     const AttributeBossList* OverridesAt(int32 index) const {
@@ -102,20 +101,20 @@ TEST_F(StrandFixture, AttributeRunsAreFoundAndWidened) {
     SetOverrides(1, 2, ListOf({{kLead, 20}}));
     SetOverrides(3, 2, ListOf({{kLead, 20}, {kSize, 9}}));  // another run, equal leading
     int32 start = -1, length = -1;
-    InterfacePtr<IPMUnknown> found(FindTextAttributeRun(model.get(), kChars, kLead,
-                                                        PMIID{ITextAttrRealNumber::kDefaultIID}, 4, 9, &start, &length));
+    InterfacePtr<IPMUnknown> found(FindTextAttributeRun(
+        model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 4, 9, &start, &length));
     ASSERT_TRUE(found);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(length, 4);
-    found.reset(static_cast<IPMUnknown*>(
-        FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 0, 9, &start, &length)));
+    found.reset(static_cast<IPMUnknown*>(FindTextAttributeRun(
+        model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 0, 9, &start, &length)));
     ASSERT_TRUE(found);
     EXPECT_EQ(start, 1);  // found in a later run: starts there
-    EXPECT_EQ(FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 9, 10, &start,
-                                   &length),
+    EXPECT_EQ(FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 9, 10,
+                                   &start, &length),
               nullptr);
-    EXPECT_EQ(FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 5, 9, &start,
-                                   &length),
+    EXPECT_EQ(FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID}, 5, 9,
+                                   &start, &length),
               nullptr);
 }
 
@@ -127,9 +126,9 @@ TEST_F(StrandFixture, ARunIsCutAtTheStartOfItsThread) {
     // Over the main thread's closing CR into the cell's text.
     SetOverrides(cellStart - 3, 5, ListOf({{kLead, 20}}));
     int32 start = -1, length = -1;
-    InterfacePtr<IPMUnknown> found(FindTextAttributeRun(model.get(), kChars, kLead,
-                                                        PMIID{ITextAttrRealNumber::kDefaultIID}, cellStart + 1,
-                                                        model->TotalLength(), &start, &length));
+    InterfacePtr<IPMUnknown> found(
+        FindTextAttributeRun(model.get(), kChars, kLead, PMIID{ITextAttrRealNumber::kDefaultIID},
+                             cellStart + 1, model->TotalLength(), &start, &length));
     ASSERT_TRUE(found);
     EXPECT_EQ(start, cellStart);
     EXPECT_EQ(length, 2);

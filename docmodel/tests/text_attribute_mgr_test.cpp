@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct TextMgrFixture : ::testing::Test {
     host::testing::DocumentBuilder builder;
     ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(builder.GetDataBase()));
@@ -20,9 +19,8 @@ struct TextMgrFixture : ::testing::Test {
 TEST_F(TextMgrFixture, FlatteningMovesTheStylesCharacterAttributesIntoCharacterOverrides) {
     catalogue.defaultParagraph = catalogue.AddStyle(ZqStyleKind::kParagraph, "Body");
     catalogue.defaultCharacter = catalogue.AddStyle(ZqStyleKind::kCharacter, "None");
-    const UID heading = catalogue.AddStyle(
-        ZqStyleKind::kParagraph, "Heading",
-        ListOf({{host::kTextAttrPointSizeBoss, 18}}));
+    const UID heading =
+        catalogue.AddStyle(ZqStyleKind::kParagraph, "Heading", ListOf({{host::kTextAttrPointSizeBoss, 18}}));
     mgr.Paragraph().SetStyle(heading);
     ASSERT_TRUE(mgr.Paragraph().SetRealAttribute(host::kTextAttrLeadBoss, 20));
     mgr.FlattenStyles();
@@ -56,7 +54,8 @@ TEST_F(TextMgrFixture, NormalStylesGoTogether) {
 }
 
 TEST_F(TextMgrFixture, AttributesAreRoutedToTheirPart) {
-    InterfacePtr<IPMUnknown> alignment(CreateObject(host::kTextAttrAlignmentBoss, PMIID{IAttributeIdentity::kDefaultIID}));
+    InterfacePtr<IPMUnknown> alignment(
+        CreateObject(host::kTextAttrAlignmentBoss, PMIID{IAttributeIdentity::kDefaultIID}));
     mgr.ApplyAttribute(alignment.get(), host::kTextAttrAlignmentBoss);
     mgr.ApplyAttribute(RealAttribute(host::kTextAttrPointSizeBoss, 8).get(), host::kTextAttrPointSizeBoss);
     EXPECT_TRUE(mgr.Paragraph().GetOverrides()->ContainsClass(host::kTextAttrAlignmentBoss));
@@ -80,9 +79,12 @@ TEST_F(TextMgrFixture, TypographicQuotesComeFromTheLanguageOrTheDefaults) {
 }
 
 TEST_F(TextMgrFixture, StyleDescriptionsLoadAndInherit) {
-    const UID base = catalogue.AddStyle(ZqStyleKind::kParagraph, "Base", ListOf({{host::kTextAttrLeadBoss, 30}}));
-    const UID styled = catalogue.AddStyle(ZqStyleKind::kParagraph, "Styled", ListOf({{host::kTextAttrPointSizeBoss, 14}}), base);
-    const UID bold = catalogue.AddStyle(ZqStyleKind::kCharacter, "Strong", ListOf({{host::kTextAttrTrackBoss, 1}}));
+    const UID base =
+        catalogue.AddStyle(ZqStyleKind::kParagraph, "Base", ListOf({{host::kTextAttrLeadBoss, 30}}));
+    const UID styled = catalogue.AddStyle(ZqStyleKind::kParagraph, "Styled",
+                                          ListOf({{host::kTextAttrPointSizeBoss, 14}}), base);
+    const UID bold =
+        catalogue.AddStyle(ZqStyleKind::kCharacter, "Strong", ListOf({{host::kTextAttrTrackBoss, 1}}));
     ZqParagraphStyleInfo info(styled, document.get());
     EXPECT_EQ(info.GetName(), PMString("Styled"));
     EXPECT_EQ(info.GetBasedOn(), base);

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct ManagerFixture : ::testing::Test {
     host::testing::DocumentBuilder builder;
     ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(builder.GetDataBase()));
@@ -18,7 +17,8 @@ struct ManagerFixture : ::testing::Test {
 };
 
 TEST_F(ManagerFixture, GettersReadTheOverrideFirstAndTheStyleSecond) {
-    const UID style = catalogue.AddStyle(ZqStyleKind::kCharacter, "Big", ListOf({{host::kTextAttrPointSizeBoss, 24}}));
+    const UID style =
+        catalogue.AddStyle(ZqStyleKind::kCharacter, "Big", ListOf({{host::kTextAttrPointSizeBoss, 24}}));
     mgr.SetStyleUID(style);
     double size = 0;
     ASSERT_TRUE(mgr.GetRealAttribute(host::kTextAttrPointSizeBoss, &size));
@@ -41,15 +41,32 @@ TEST_F(ManagerFixture, SettersCheckRangesAndReportTheirStatus) {
         AttributeSetStatus status;
     };
     const Case cases[] = {
-        {"size at the limit within slack", [](K2AttributeSetMgr& m) { return m.SetRealAttribute(host::kTextAttrPointSizeBoss, 1296 + 1e-9); }, true, kAttributeSetOK},
-        {"size too large", [](K2AttributeSetMgr& m) { return m.SetRealAttribute(host::kTextAttrPointSizeBoss, 1296.001); }, false, kAttributeSetOutOfRange},
-        {"int16 beyond 16 bits", [](K2AttributeSetMgr& m) { return m.SetInt16Attribute(host::kTextAttrStylisticAlternateBoss, 70000); }, false, kAttributeSetOutOfRange},
-        {"int32 outside the range", [](K2AttributeSetMgr& m) { return m.SetInt32Attribute(host::kTextAttrStylisticSetsBoss, -1); }, false, kAttributeSetOutOfRange},
-        {"class without that value", [](K2AttributeSetMgr& m) { return m.SetBoolAttribute(host::kTextAttrPointSizeBoss, true); }, false, kAttributeSetNoObject},
-        {"empty face", [](K2AttributeSetMgr& m) { return m.SetFontStyleName(PMString()); }, false, kAttributeSetEmptyArgument},
-        {"unknown kerning method", [](K2AttributeSetMgr& m) { return m.SetKerningMethod(PMString("Tight")); }, false, kAttributeSetKerningMethodNotFound},
-        {"kerning method in any case", [](K2AttributeSetMgr& m) { return m.SetKerningMethod(PMString("optical")); }, true, kAttributeSetOK},
-        {"automatic kerning skips the range", [](K2AttributeSetMgr& m) { return m.SetKerningValueAttribute(host::kTextAttrPairKernBoss, 1e8); }, true, kAttributeSetOK},
+        {"size at the limit within slack",
+         [](K2AttributeSetMgr& m) { return m.SetRealAttribute(host::kTextAttrPointSizeBoss, 1296 + 1e-9); },
+         true, kAttributeSetOK},
+        {"size too large",
+         [](K2AttributeSetMgr& m) { return m.SetRealAttribute(host::kTextAttrPointSizeBoss, 1296.001); },
+         false, kAttributeSetOutOfRange},
+        {"int16 beyond 16 bits",
+         [](K2AttributeSetMgr& m) {
+             return m.SetInt16Attribute(host::kTextAttrStylisticAlternateBoss, 70000);
+         },
+         false, kAttributeSetOutOfRange},
+        {"int32 outside the range",
+         [](K2AttributeSetMgr& m) { return m.SetInt32Attribute(host::kTextAttrStylisticSetsBoss, -1); },
+         false, kAttributeSetOutOfRange},
+        {"class without that value",
+         [](K2AttributeSetMgr& m) { return m.SetBoolAttribute(host::kTextAttrPointSizeBoss, true); }, false,
+         kAttributeSetNoObject},
+        {"empty face", [](K2AttributeSetMgr& m) { return m.SetFontStyleName(PMString()); }, false,
+         kAttributeSetEmptyArgument},
+        {"unknown kerning method", [](K2AttributeSetMgr& m) { return m.SetKerningMethod(PMString("Tight")); },
+         false, kAttributeSetKerningMethodNotFound},
+        {"kerning method in any case",
+         [](K2AttributeSetMgr& m) { return m.SetKerningMethod(PMString("optical")); }, true, kAttributeSetOK},
+        {"automatic kerning skips the range",
+         [](K2AttributeSetMgr& m) { return m.SetKerningValueAttribute(host::kTextAttrPairKernBoss, 1e8); },
+         true, kAttributeSetOK},
     };
     for (const Case& c : cases) {
         K2AttributeSetMgr m(document.get());
@@ -102,7 +119,8 @@ TEST_F(ManagerFixture, LeadingIsIncrementalOnlyAsAnOverrideFrom2840) {
     }
     // A style's leading of 3000 stays absolute.
     mgr.Clear();
-    mgr.SetStyleUID(catalogue.AddStyle(ZqStyleKind::kParagraph, "P", ListOf({{host::kTextAttrLeadBoss, 3000}})));
+    mgr.SetStyleUID(
+        catalogue.AddStyle(ZqStyleKind::kParagraph, "P", ListOf({{host::kTextAttrLeadBoss, 3000}})));
     double read = 0;
     bool incremental = true;
     ASSERT_TRUE(mgr.GetLeading(&read, &incremental));

@@ -112,8 +112,8 @@ TabStopTable FromBytes(const std::string& bytes) {
     while (at < bytes.size()) {
         TabStop stop;
         int32 leaderLength = 0;
-        if (!take(stop.position) || !take(stop.alignment) || !take(stop.alignChar) || !take(stop.positionCompanion) ||
-            !take(leaderLength) || leaderLength < 0 || leaderLength > 2)
+        if (!take(stop.position) || !take(stop.alignment) || !take(stop.alignChar) ||
+            !take(stop.positionCompanion) || !take(leaderLength) || leaderLength < 0 || leaderLength > 2)
             break;
         for (UTF16TextChar unit = 0; leaderLength-- > 0 && take(unit);)
             stop.leader.push_back(unit);
@@ -139,7 +139,8 @@ public:
         if (!fInfo)
             return;
         if constexpr (std::is_same_v<T, PMString>)
-            fValue = PMString(fInfo->defaultText, static_cast<int32>(std::char_traits<char16_t>::length(fInfo->defaultText)));
+            fValue = PMString(fInfo->defaultText,
+                              static_cast<int32>(std::char_traits<char16_t>::length(fInfo->defaultText)));
         else if constexpr (!std::is_same_v<T, TabStopTable>)
             fValue = FromNumber<T>(fInfo->defaultValue);
     }
@@ -206,14 +207,14 @@ constexpr ImplementationInfo ValueImplementation(uint32 offset) {
     return {HostImpl(kAttrImplBase + 2 + offset), &MakeImplementation<AttrValue<I>>};
 }
 
-#define CORVEL_ATTR_VALUE_KINDS(X)                                                                       \
-    X(ITextAttrBoolean, 0)                                                                               \
-    X(ITextAttrRealNumber, 1) X(ITextAttrUID, 2) X(ITextAttrClassID, 3) X(ITextAttrInt32, 4)             \
-        X(ITextAttrInt16, 5) X(ITextAttrAlign, 6) X(ITextAttrCapitalMode, 7) X(ITextAttrFont, 8)         \
-            X(ITextAttrBreakKind, 9) X(ITextAttrPosition, 10) X(ITextAttrUnderline, 11)                  \
-                X(ITextAttrRuleWidthMode, 12) X(ITextAttrPageNumberKind, 13) X(ITextAttrFigureStyle, 14) \
-                    X(ITextAttrPositionalForm, 15) X(ITextAttrStrokeType, 16) X(ITextAttrGridAlign, 17)     \
-                        X(ITextAttrTabs, 18)
+#define CORVEL_ATTR_VALUE_KINDS(X)                                                                           \
+    X(ITextAttrBoolean, 0)                                                                                   \
+    X(ITextAttrRealNumber, 1)                                                                                \
+    X(ITextAttrUID, 2) X(ITextAttrClassID, 3) X(ITextAttrInt32, 4) X(ITextAttrInt16, 5) X(ITextAttrAlign, 6) \
+        X(ITextAttrCapitalMode, 7) X(ITextAttrFont, 8) X(ITextAttrBreakKind, 9) X(ITextAttrPosition, 10)     \
+            X(ITextAttrUnderline, 11) X(ITextAttrRuleWidthMode, 12) X(ITextAttrPageNumberKind, 13)           \
+                X(ITextAttrFigureStyle, 14) X(ITextAttrPositionalForm, 15) X(ITextAttrStrokeType, 16)        \
+                    X(ITextAttrGridAlign, 17) X(ITextAttrTabs, 18)
 
 const std::vector<InterfaceBinding>& ValueBindings() {
 #define X(I, n) ValueBinding<I>(n),
@@ -260,7 +261,8 @@ void RegisterAttributeClasses() {
     static std::vector<ClassDescription> classes;
     if (classes.empty()) {
         for (const AttributeClassInfo& info : kAttributeClasses) {
-            ClassDescription description{info.cls, ClassID{},
+            ClassDescription description{info.cls,
+                                         ClassID{},
                                          {{PMIID{IAttributeIdentity::kDefaultIID}, kAttrIdentityImpl},
                                           {PMIID{IAttrReport::kDefaultIID}, kAttrReportImpl}}};
             for (const InterfaceBinding& binding : ValueBindings()) {
@@ -304,7 +306,8 @@ AttributeBossList& AttributeBossList::operator=(const AttributeBossList& other) 
     return *this;
 }
 
-AttributeBossList::AttributeBossList(AttributeBossList&& other) noexcept : fEntries(std::move(other.fEntries)) {
+AttributeBossList::AttributeBossList(AttributeBossList&& other) noexcept
+    : fEntries(std::move(other.fEntries)) {
     other.fEntries.clear();
 }
 
@@ -335,7 +338,9 @@ IPMUnknown* AttributeBossList::QueryBossN(int32 n, PMIID iid) const {
     return fEntries[static_cast<std::size_t>(n)].attribute->QueryInterface(iid);
 }
 
-IPMUnknown* AttributeBossList::QueryByClassID(ClassID cls, PMIID iid) const { return QueryBossN(Find(cls), iid); }
+IPMUnknown* AttributeBossList::QueryByClassID(ClassID cls, PMIID iid) const {
+    return QueryBossN(Find(cls), iid);
+}
 
 bool AttributeBossList::ContainsClass(ClassID cls) const { return Find(cls) >= 0; }
 
@@ -383,7 +388,8 @@ void AttributeBossList::ClearOverrides(const AttributeBossList* classes) {
         ClearOverride(entry.cls);
 }
 
-void AttributeBossList::CopyTheseAttributes(const AttributeBossList* source, const AttributeBossList* classes) {
+void AttributeBossList::CopyTheseAttributes(const AttributeBossList* source,
+                                            const AttributeBossList* classes) {
     AttributeBossList result;
     if (source && classes) {
         for (const Entry& entry : source->fEntries) {

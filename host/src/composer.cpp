@@ -120,7 +120,8 @@ void ComposeStory(const UIDRef& story) {
         frames->GetFrameCount() > 0 ? ReadMetrics(scanner.get(), end) : std::vector<CharMetrics>();
     int32 position = 0;
     for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
-        InterfacePtr<ITextFrameColumn> column(story.GetDataBase(), frames->GetNthFrameUID(i), UseDefaultIID());
+        InterfacePtr<ITextFrameColumn> column(story.GetDataBase(), frames->GetNthFrameUID(i),
+                                              UseDefaultIID());
         InterfacePtr<IGeometry> geometry(column.get(), UseDefaultIID());
         if (!column)
             continue;

@@ -29,7 +29,9 @@ bool SameAttributes(const Run& a, const Run& b) {
 
 class AttributeStrand : public CPMUnknown<IAttributeStrand> {
 public:
-    AttributeStrand(Boss* boss, bool paragraph) : CPMUnknown(boss), fParagraph(paragraph) { fRuns.push_back({}); }
+    AttributeStrand(Boss* boss, bool paragraph) : CPMUnknown(boss), fParagraph(paragraph) {
+        fRuns.push_back({});
+    }
 
     UID GetStyleUID(int32 index, int32* count, int32*) const override {
         const int32 n = RunAt(index);

@@ -59,7 +59,8 @@ bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
     if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
         return false;
     for (int32 n = 0; n < model->GetThreadCount(); ++n) {
-        const int32 next = n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
+        const int32 next =
+            n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
         if (next - 1 >= index && next - 1 < index + length)
             return false;
     }
@@ -113,7 +114,9 @@ protected:
     bool Check(const ITextModel* model, const ITextCmdData* data) const override {
         return IsEditableStretch(model, data->index, data->length);
     }
-    void Change(ITextModel* model, const ITextCmdData* data) override { model->Delete(data->index, data->length); }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        model->Delete(data->index, data->length);
+    }
 };
 
 // The new text goes in before the old, so it takes the attributes an insertion there takes.
@@ -173,7 +176,9 @@ protected:
     void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
         strand->ApplyStyle(data->index, data->length, data->style);
     }
-    std::string Describe() const override { return TextCmd::Describe() + " style=" + std::to_string(Data()->style); }
+    std::string Describe() const override {
+        return TextCmd::Describe() + " style=" + std::to_string(Data()->style);
+    }
 };
 
 class ClearTextOverridesCmd final : public StrandCmd {
@@ -213,7 +218,8 @@ public:
     }
     ICommand* ReplaceCmd(int32 index, int32 length, const boost::shared_ptr<WideString>& text, int32,
                          bool16) override {
-        return MakeTextCmd(kReplaceTextCmdBoss, Story(), index, length, [&](ITextCmdData& d) { d.text = text; });
+        return MakeTextCmd(kReplaceTextCmdBoss, Story(), index, length,
+                           [&](ITextCmdData& d) { d.text = text; });
     }
     ICommand* ApplyCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& overrides,
                        ClassID strand) override {
@@ -228,7 +234,8 @@ public:
             d.strand = strand;
         });
     }
-    ICommand* ClearOverridesCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& classes,
+    ICommand* ClearOverridesCmd(int32 index, int32 length,
+                                const boost::shared_ptr<AttributeBossList>& classes,
                                 ClassID strand) override {
         return MakeTextCmd(kClearTextOverridesCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
             d.list = classes;
@@ -281,7 +288,8 @@ public:
             const std::u16string text = model->GetText(end, kPiece);
             const auto cr = text.find(kTextChar_CR);
             if (cr != std::u16string::npos || text.empty()) {
-                end += cr != std::u16string::npos ? static_cast<int32>(cr) : static_cast<int32>(text.size()) - 1;
+                end +=
+                    cr != std::u16string::npos ? static_cast<int32>(cr) : static_cast<int32>(text.size()) - 1;
                 break;
             }
             end += static_cast<int32>(text.size());
@@ -299,7 +307,8 @@ public:
         for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
             InterfacePtr<IAttributeStrand> strand = QueryStrand(model.get(), strandClass);
             int32 count = 0;
-            const AttributeBossList* overrides = strand ? strand->GetLocalOverrides(index, &count, nullptr) : nullptr;
+            const AttributeBossList* overrides =
+                strand ? strand->GetLocalOverrides(index, &count, nullptr) : nullptr;
             shortest = std::min(shortest, count);
             if (overrides && overrides->ContainsClass(cls)) {
                 if (length)
@@ -396,9 +405,13 @@ void RegisterTextCommandClasses() {
         {kInsertTextCmdBoss, ClassID{}, {{command, kInsertTextCmdImpl}, {data, kTextCmdDataImpl}}},
         {kDeleteTextCmdBoss, ClassID{}, {{command, kDeleteTextCmdImpl}, {data, kTextCmdDataImpl}}},
         {kReplaceTextCmdBoss, ClassID{}, {{command, kReplaceTextCmdImpl}, {data, kTextCmdDataImpl}}},
-        {kApplyTextOverridesCmdBoss, ClassID{}, {{command, kApplyTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kApplyTextOverridesCmdBoss,
+         ClassID{},
+         {{command, kApplyTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
         {kApplyTextStyleCmdBoss, ClassID{}, {{command, kApplyTextStyleCmdImpl}, {data, kTextCmdDataImpl}}},
-        {kClearTextOverridesCmdBoss, ClassID{}, {{command, kClearTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kClearTextOverridesCmdBoss,
+         ClassID{},
+         {{command, kClearTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
         {kMetricsKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kMetricsKerningImpl}}},
         {kOpticalKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kOpticalKerningImpl}}},
         {kDeleteStoryCmdBoss, ClassID{}, {{command, kDeleteStoryCmdImpl}}},

@@ -37,15 +37,15 @@ TEST(TextAttributes, ObjectsHoldTheClassDefaultAndRange) {
     double minimum = 0, maximum = 0;
     ASSERT_TRUE(size->GetRange(&minimum, &maximum));
     EXPECT_GT(maximum, minimum);
-    InterfacePtr<ITextAttrFont> face(
-        static_cast<ITextAttrFont*>(CreateObject(host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID})));
+    InterfacePtr<ITextAttrFont> face(static_cast<ITextAttrFont*>(
+        CreateObject(host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID})));
     EXPECT_EQ(face->Get(), PMString("Regular"));
     // A class answers only its own value interface.
     EXPECT_EQ(CreateObject(host::kTextAttrFontStyleBoss, PMIID{ITextAttrBoolean::kDefaultIID}), nullptr);
     InterfacePtr<IAttrReport> report(size.get(), UseDefaultIID());
     EXPECT_FALSE(report->IsParagraphAttribute());
-    InterfacePtr<IAttrReport> alignment(
-        static_cast<IAttrReport*>(CreateObject(host::kTextAttrAlignmentBoss, PMIID{IAttrReport::kDefaultIID})));
+    InterfacePtr<IAttrReport> alignment(static_cast<IAttrReport*>(
+        CreateObject(host::kTextAttrAlignmentBoss, PMIID{IAttrReport::kDefaultIID})));
     EXPECT_TRUE(alignment->IsParagraphAttribute());
 }
 
@@ -92,8 +92,8 @@ struct StoryFixture : ::testing::Test {
         return Process(cmds->ApplyStyleCmd(start, length, style, strand, 0));
     }
     ErrorCode Apply(int32 start, int32 length, const AttributeBossList& list, ClassID strand) {
-        return Process(cmds->ApplyCmd(start, length, boost::shared_ptr<AttributeBossList>(new AttributeBossList(list)),
-                                      strand));
+        return Process(cmds->ApplyCmd(
+            start, length, boost::shared_ptr<AttributeBossList>(new AttributeBossList(list)), strand));
     }
     UID StyleAt(ClassID strand, int32 index, int32* count = nullptr) const {
         return Strand(strand)->GetStyleUID(index, count);
@@ -133,14 +133,17 @@ TEST_F(StoryFixture, OverridesMergeRunsAndClearByClass) {
     ASSERT_EQ(Apply(0, 2, size, host::kCharAttrStrandBoss), kSuccess);
     ASSERT_EQ(Apply(2, 2, size, host::kCharAttrStrandBoss), kSuccess);
     int32 count = 0, start = -1;
-    const AttributeBossList* overrides = Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(1, &count, &start);
+    const AttributeBossList* overrides =
+        Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(1, &count, &start);
     EXPECT_TRUE(overrides->IsEqual(&size, nullptr));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(count, 3);  // equal runs are one
-    ASSERT_EQ(Process(cmds->ClearOverridesCmd(1, 1, boost::shared_ptr<AttributeBossList>(new AttributeBossList(size)),
-                                              host::kCharAttrStrandBoss)),
+    ASSERT_EQ(Process(cmds->ClearOverridesCmd(
+                  1, 1, boost::shared_ptr<AttributeBossList>(new AttributeBossList(size)),
+                  host::kCharAttrStrandBoss)),
               kSuccess);
-    EXPECT_EQ(Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(1, &count, &start)->CountBossesWithData(), 0);
+    EXPECT_EQ(Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(1, &count, &start)->CountBossesWithData(),
+              0);
     EXPECT_EQ(Strand(host::kCharAttrStrandBoss)->GetRunCount(), 4);
 
     InterfacePtr<ITextScanner> scanner(model.get(), UseDefaultIID());
@@ -169,12 +172,13 @@ TEST_F(StoryFixture, TextCommandsCheckBeforeTheyChange) {
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 
     auto utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
-    EXPECT_EQ(Process(utils->BuildApplyTextAttrCmd(model.get(), 0, 1,
-                                                   RealAttribute(host::kTextAttrLeadBoss, 30).get(),
-                                                   host::kCharAttrStrandBoss)),
-              kSuccess);
-    EXPECT_TRUE(Strand(host::kCharAttrStrandBoss)->GetLocalOverrides(0, nullptr, nullptr)->ContainsClass(
-        host::kTextAttrLeadBoss));
+    EXPECT_EQ(
+        Process(utils->BuildApplyTextAttrCmd(
+            model.get(), 0, 1, RealAttribute(host::kTextAttrLeadBoss, 30).get(), host::kCharAttrStrandBoss)),
+        kSuccess);
+    EXPECT_TRUE(Strand(host::kCharAttrStrandBoss)
+                    ->GetLocalOverrides(0, nullptr, nullptr)
+                    ->ContainsClass(host::kTextAttrLeadBoss));
 }
 
 TEST_F(StoryFixture, StrandsAreSavedWithTheDocument) {

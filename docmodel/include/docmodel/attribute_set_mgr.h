@@ -147,7 +147,8 @@ private:
     uint32 ComputeTypeStyleFlags(const K2AttributeSetMgr* other) const;
     // Sets the class to `value` when it differs from what the style alone gives, else removes
     // the override.
-    void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue, bool (K2AttributeSetMgr::*setter)(ClassID, int32));
+    void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue,
+                                 bool (K2AttributeSetMgr::*setter)(ClassID, int32));
 
     AttributeSetStatus fStatus = kAttributeSetOK;
     // The cached font: family 0 means none cached.

@@ -35,15 +35,17 @@ bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, Clas
 // Makes the range carry exactly `list` on top of its style (no list: no overrides): clears what
 // runs hold beyond it run by run, then applies the list once over the whole range when any run
 // differs. False only when a needed command could not be built.
-bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model, ClassID strand);
+bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
+                        ClassID strand);
 // Through the text-attribute utility; true exactly when the command succeeded.
-bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, const IPMUnknown* attribute);
+bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
+                        const IPMUnknown* attribute);
 bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, ClassID cls);
 // The attribute of `cls` in the overrides of the run holding `index`, with the run's start and
 // length; null when the run has none.
-IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index, int32* runStart,
-                             int32* runLength);
+IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index,
+                             int32* runStart, int32* runLength);
 // The first run from `start` (before `end`, never past the thread's closing CR) carrying an
 // attribute of `cls`, widened over neighbouring runs with an equal value.
-IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start, int32 end,
-                                 int32* runStart, int32* runLength);
+IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start,
+                                 int32 end, int32* runStart, int32* runLength);

@@ -7,7 +7,8 @@
 class ZqCharacterStyleInfo : public K2AttributeSetMgr {
 public:
     // Empty.
-    explicit ZqCharacterStyleInfo(ZqDocument* document) : ZqCharacterStyleInfo(document, ZqStyleKind::kCharacter) {}
+    explicit ZqCharacterStyleInfo(ZqDocument* document)
+        : ZqCharacterStyleInfo(document, ZqStyleKind::kCharacter) {}
     ZqCharacterStyleInfo(UID style, ZqDocument* document) : ZqCharacterStyleInfo(document) { Load(style); }
     ~ZqCharacterStyleInfo() override = default;
 
@@ -34,7 +35,8 @@ protected:
 
 class ZqParagraphStyleInfo : public ZqCharacterStyleInfo {
 public:
-    explicit ZqParagraphStyleInfo(ZqDocument* document) : ZqCharacterStyleInfo(document, ZqStyleKind::kParagraph) {}
+    explicit ZqParagraphStyleInfo(ZqDocument* document)
+        : ZqCharacterStyleInfo(document, ZqStyleKind::kParagraph) {}
     ZqParagraphStyleInfo(UID style, ZqDocument* document) : ZqParagraphStyleInfo(document) { Load(style); }
     ~ZqParagraphStyleInfo() override = default;
 

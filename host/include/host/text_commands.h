@@ -21,15 +21,16 @@ public:
     // 7: deletes `length` units.
     virtual ICommand* DeleteCmd(int32 index, int32 length, int32 unused) = 0;
     // 9: replaces `length` units by the text.
-    virtual ICommand* ReplaceCmd(int32 index, int32 length, const boost::shared_ptr<WideString>& text, int32 unused,
-                                 bool16 unused2) = 0;
+    virtual ICommand* ReplaceCmd(int32 index, int32 length, const boost::shared_ptr<WideString>& text,
+                                 int32 unused, bool16 unused2) = 0;
     // 12: applies the overrides to the range of the strand.
-    virtual ICommand* ApplyCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& overrides,
-                               ClassID strand) = 0;
+    virtual ICommand* ApplyCmd(int32 index, int32 length,
+                               const boost::shared_ptr<AttributeBossList>& overrides, ClassID strand) = 0;
     // 14: gives the range of the strand the style.
     virtual ICommand* ApplyStyleCmd(int32 index, int32 length, UID style, ClassID strand, int32 unused) = 0;
     // 16: removes the overrides of the classes the list holds from the range of the strand.
-    virtual ICommand* ClearOverridesCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& classes,
+    virtual ICommand* ClearOverridesCmd(int32 index, int32 length,
+                                        const boost::shared_ptr<AttributeBossList>& classes,
                                         ClassID strand) = 0;
 };
 
@@ -39,8 +40,8 @@ public:
     enum { kDefaultIID = 653 };
     // 3: a command applying one attribute object (the command takes its own reference) to a
     // range of the strand; null when the model or the object is missing.
-    virtual ICommand* BuildApplyTextAttrCmd(ITextModel* model, int32 start, int32 count, const IPMUnknown* attribute,
-                                            ClassID strand) const = 0;
+    virtual ICommand* BuildApplyTextAttrCmd(ITextModel* model, int32 start, int32 count,
+                                            const IPMUnknown* attribute, ClassID strand) const = 0;
 };
 
 // The text scanner of a story.
@@ -49,7 +50,8 @@ public:
     enum { kDefaultIID = 563 };
     // 10: the start of the paragraph holding `index`; `length` receives its length, its CR
     // included. -1 outside the text.
-    virtual int32 FindParagraph(int32 index, int32* length, bool16 unused = kTrue, bool16 unused2 = kTrue) const = 0;
+    virtual int32 FindParagraph(int32 index, int32* length, bool16 unused = kTrue,
+                                bool16 unused2 = kTrue) const = 0;
     // 12: the attribute of class `cls` as `iid` that holds at `index`: the character strand's
     // override, else the paragraph strand's, else the class's default; `length` receives the
     // characters from the index over which that answer holds. Null for an index outside the
