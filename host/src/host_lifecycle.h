@@ -41,6 +41,11 @@ void SetUpLanguages(IDataBase* db);
 void SetUpSwatches(IDataBase* db);
 void SetUpStrokeStyles(IDataBase* db);
 void SetUpStyles(IDataBase* db);
+void RegisterAttributeClasses();
+void RegisterStrandClasses();
+void RegisterTextCommandClasses();
+// The host's own providers of the kerning methods service, registered again after each reset.
+void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
 void RegisterLayoutWindowClasses();

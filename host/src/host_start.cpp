@@ -27,6 +27,9 @@ void RegisterHostModules() {
     RegisterFontClasses();
     RegisterArrowheadClasses();
     RegisterSectionClasses();
+    RegisterAttributeClasses();
+    RegisterStrandClasses();
+    RegisterTextCommandClasses();
     RegisterSelectionClasses();
     RegisterLayoutWindowClasses();
 }
