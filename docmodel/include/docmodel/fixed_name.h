@@ -1,5 +1,5 @@
 #pragma once
-// A name of at most 64 UTF-16 units held in place, as the specification records carry it.
+// A name of at most 64 UTF-16 units held in place, as the settings records carry it.
 
 #include <string_view>
 
