@@ -62,7 +62,15 @@ void GetURIPathSegments(std::vector<adobe::afl::AString>& segments, const URI& u
 }
 
 void GetURIString(std::string& text, const URI& uri) {
-    text = uri.GetURI();
-    for (std::size_t found = text.find("%2B"); found != std::string::npos; found = text.find("%2B", found + 1))
-        text.replace(found, 3, "+");
+    const std::string escaped = uri.GetURI();
+    text.clear();
+    text.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped.compare(i, 3, "%2B") == 0) {
+            text += '+';
+            i += 2;
+            continue;
+        }
+        text += escaped[i];
+    }
 }

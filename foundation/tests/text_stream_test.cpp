@@ -138,7 +138,8 @@ TEST(TextStream, UngetCharCrossesBufferBoundariesBySeeking) {
 TEST(TextStream, SetEncodingRespectsTheSettledGroup) {
     {
         // Settled as UTF-16 by its mark: an 8-bit encoding is refused.
-        ZqMemoryStreamAgent agent("\xFF\xFE" "A\0B\0", "\xFF\xFE" "A\0B\0" + 6, kZqEncodingMacRoman);
+        const std::string bytes("\xFF\xFE" "A\0B\0", 6);
+        ZqMemoryStreamAgent agent(bytes.data(), bytes.data() + bytes.size(), kZqEncodingMacRoman);
         ZqTextStream stream(&agent, 1);
         EXPECT_EQ(stream.GetChar(), 'A');
         EXPECT_TRUE(stream.IsEncodingSettled());
@@ -193,7 +194,8 @@ protected:
 }  // namespace
 
 TEST(TextStream, AgentMayRefuseAnEncoding) {
-    EightBitOnlyAgent agent("ab", "ab" + 2, kZqEncodingUTF8);
+    const std::string bytes = "ab";
+    EightBitOnlyAgent agent(bytes.data(), bytes.data() + bytes.size(), kZqEncodingUTF8);
     ZqTextStream stream(&agent, 1);
     EXPECT_EQ(stream.GetEncoding(), kZqEncodingUTF8);
     stream.SetEncoding(kZqEncodingUTF16Native, false);

@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "foundation/resource_strings.h"
+#include "host/plug_in.h"
+
+namespace {
+
+TEST(CorvelPlugIn, BringsTheLexicalMessages) {
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_TRUE(plugIn->Load(nullptr));
+    UTF16TextChar text[kResourceStringCapacity];
+    for (int32 index = 1; index <= 10; ++index)
+        EXPECT_GT(GetResourceString(text, kResourceStringCapacity, 21012, index), 0) << index;
+    EXPECT_EQ(text[0], u' ');  // the suffixes follow a message
+    plugIn->Unload();
+}
+
+}  // namespace

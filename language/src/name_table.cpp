@@ -1,0 +1,200 @@
+#include "language/name_table.h"
+
+#include <cstring>
+
+#include "foundation/ustr_compare.h"
+#include "language/parse_arena.h"
+
+const char* const kSymbolKindNames[kSymbolKindCount + 1] = {
+    "",
+    "debugtree",
+    "debugterse",
+    "empty",
+    "filetype",
+    "viewfrequency",
+    "startrecord",
+    "endrecord",
+    "autostart",
+    "true",
+    "false",
+    "guillemetleft",
+    "guillemetright",
+    "clipboard",
+    "filequoting",
+    "filename",
+    "fn",
+    "picture",
+    "pic",
+    "pictureposition",
+    "picpos",
+    "width",
+    "height",
+    "xscale",
+    "yscale",
+    "xoffset",
+    "yoffset",
+    "xmargin",
+    "ymargin",
+    "tab",
+    "return",
+    "quote",
+    "columnbreak",
+    "framebreak",
+    "pagebreak",
+    "oddpagebreak",
+    "evenpagebreak",
+    "forcedlinebreak",
+    "discretionarylinebreak",
+    "fieldseparator",
+    "fldsep",
+    "subfieldseparator",
+    "subfldsep",
+    "fieldquote",
+    "recordseparator",
+    "recsep",
+    "topleft",
+    "center",
+    "fit",
+    "aspectratiofit",
+    "aspectratiofitleft",
+    "boxfit",
+    "framefit",
+    "fithboxv",
+    "fithframev",
+    "aspectratiofill",
+    "picturefolders",
+    "ignoremissingpictures",
+    "randomfonts",
+    "sequentialfonts",
+    "master",
+    "parent",
+    "firstmaster",
+    "firstparent",
+    "page",
+    "spread",
+    "length",
+    "recordnumber",
+    "it",
+    "offset",
+    "defaultisstyled",
+    "pageinfo",
+    "upcase",
+    "downcase",
+    "wordcase",
+    "trim",
+    "dec2frac",
+    "fileexists",
+    "worddelimiters",
+    "wordcharacters",
+    "numtochar",
+    "chartonum",
+    "itemdelimiter",
+    "filecontents",
+    "number",
+    "characters",
+    "chars",
+    "words",
+    "items",
+    "lines",
+    "a",
+    "an",
+    "logical",
+    "integer",
+    "fieldvalue",
+    "fieldindex",
+    "boxinfo",
+    "frameinfo",
+    "fileinfo",
+    "pictureimportoptions",
+    "pictureimportcrop",
+    "pictureimportpage",
+    "picturebox",
+    "pictureframe",
+    "textbox",
+    "textframe",
+    "fithv",
+    "fitv",
+    "fith",
+    "manual",
+    "table",
+    "format",
+    "fmt",
+    "replace",
+    "replaceall",
+    "defaultisxpresstagged",
+    "url",
+    "contents",
+    "",
+};
+
+namespace {
+
+Symbol* gNewest = nullptr;
+
+Symbol* NewSymbol(int64 nameLength) {
+    const std::size_t size = sizeof(Symbol) + static_cast<std::size_t>(nameLength) * sizeof(UTF16TextChar);
+    auto* symbol = static_cast<Symbol*>(memalloc(size));
+    if (!symbol)
+        return nullptr;
+    symbol->nameLength = nameLength;
+    symbol->next = gNewest;
+    gNewest = symbol;
+    return symbol;
+}
+
+UTF16TextChar* NameUnits(Symbol* symbol) { return reinterpret_cast<UTF16TextChar*>(symbol + 1); }
+
+}  // namespace
+
+void nameinit() { gNewest = nullptr; }
+
+void namefree() {}
+
+Symbol* nameadd(const char* name) {
+    const auto length = static_cast<int64>(std::strlen(name));
+    Symbol* symbol = NewSymbol(length);
+    if (!symbol)
+        return nullptr;
+    UTF16TextChar* units = NameUnits(symbol);
+    for (int64 i = 0; i < length; ++i)
+        units[i] = static_cast<uint8>(name[i]);
+    return symbol;
+}
+
+Symbol* namelookup(const UTF16TextChar* units, int64 count) {
+    if (!units || count <= 0)
+        return nullptr;
+    for (Symbol* symbol = gNewest; symbol; symbol = symbol->next) {
+        if (symbol->nameLength == count &&
+            UStrCaseCompareN(symbol->Name(), units, static_cast<int32>(count)) == 0)
+            return symbol;
+    }
+    return nullptr;
+}
+
+Symbol* nameenter(const UTF16TextChar* units, int64 count) {
+    if (Symbol* known = namelookup(units, count))
+        return known;
+    if (!units || count <= 0 || count > kLongestName)
+        return nullptr;
+    Symbol* symbol = NewSymbol(count);
+    if (symbol)
+        std::memcpy(NameUnits(symbol), units, static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
+    return symbol;
+}
+
+bool namegrowvalue(Symbol* symbol, int64 count) {
+    if (symbol->valueCapacity >= count)
+        return true;
+    if (count > kLargestValue)
+        return false;
+    const int64 capacity = (count + 15) & ~int64{15};
+    void* value =
+        memgrow(symbol->value, static_cast<std::size_t>(symbol->valueCapacity) * sizeof(UTF16TextChar),
+                static_cast<std::size_t>(capacity) * sizeof(UTF16TextChar));
+    if (!value)
+        return false;
+    symbol->value = static_cast<UTF16TextChar*>(value);
+    symbol->valueCapacity = capacity;
+    return true;
+}
