@@ -3,6 +3,7 @@
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/layout_commands.h"
 #include "host/object_model.h"
 #include "host_lifecycle.h"
 
@@ -39,6 +40,9 @@ public:
         if (cmd)
             cmd->SetItemList(UIDList(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
         return cmd;
+    }
+    ICommand* GetDuplicateCmd(int32, IDataBase*, UID target, int32, bool16) const override {
+        return NewDuplicateCmd(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), target);
     }
 };
 

@@ -5,6 +5,8 @@
 
 class Boss;
 class IPMUnknown;
+class ICommand;
+class UIDRef;
 
 namespace host {
 
@@ -23,6 +25,11 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterPageItemClasses();
+void RegisterLayoutCommandClasses();
+void RegisterInlineItemClasses();
+// A new duplicate command for `item` into `target` (its parent for kInvalidUID).
+ICommand* NewDuplicateCmd(const UIDRef& item, UID target);
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

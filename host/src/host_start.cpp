@@ -15,6 +15,9 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterPageItemClasses();
+    RegisterLayoutCommandClasses();
+    RegisterInlineItemClasses();
 }
 
 }  // namespace host

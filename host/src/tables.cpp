@@ -23,6 +23,7 @@ struct Cell {
     GridArea area;
     GridID id = kInvalidGridID;
     int32 thread = -1;
+    ClassID content = kTextCellContentBoss;
 };
 
 class TableModel final : public CPMUnknown<ITableModel> {
@@ -73,6 +74,17 @@ public:
         return -1;
     }
 
+    ClassID GetCellContentClass(const GridAddress& anchor) const override {
+        const Cell* cell = CellAt(anchor);
+        return cell && cell->id != kInvalidGridID ? cell->content : ClassID{};
+    }
+    void SetCellContentClass(const GridAddress& anchor, ClassID content) override {
+        if (!GetTotalArea().Contains(anchor))
+            return;
+        PreDirty();
+        fCells[static_cast<std::size_t>(fGrid[Slot(anchor.row, anchor.col)])].content = content;
+    }
+
     void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) override {
         PreDirty();
         fStory = story;
@@ -85,7 +97,7 @@ public:
         for (int32 r = 0; r < rows; ++r) {
             for (int32 c = 0; c < cols; ++c) {
                 fGrid[static_cast<std::size_t>(r * cols + c)] = static_cast<int32>(fCells.size());
-                fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1});
+                fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
             }
         }
     }

@@ -9,6 +9,17 @@
 #include "host/tables.h"
 
 class IHierarchy;
+class ZqInlineItem;
+
+// How the language treats a page item.
+enum PageItemKind : int32 {
+    kEmptyFrameKind = 0,    // a frame with no content that is no graphic frame
+    kTextFrameKind = 1,     // a text frame, or a table cell holding text
+    kGraphicFrameKind = 2,  // a graphic frame, a frame whose one child is graphic, a graphic cell
+    kGroupKind = 3,         // a group, or a frame holding children that count
+    kSpecialContentKind = 4,
+    kOtherKind = 5,
+};
 
 class K2ZqPageItemRef : public ZqObject {
 public:
@@ -70,6 +81,24 @@ public:
     UID FindAncestor(PMIID iid) const;
     // The frame anchored at an inline holder (or at the table frame a cell reference names).
     static ZqPageItem FrameOfInlineHolder(const K2ZqPageItemRef& holder);
+    // The object whose hierarchy QueryFrameHierarchy answers.
+    UIDRef GetFrameHierarchyRef() const;
+
+    // Kinds, states and predicates.
+    PageItemKind GetKind() const;
+    bool IsGroup() const;
+    bool IsExcludedGroup() const { return false; }
+    bool IsInlineOrCell() const;
+    bool IsPutAsOther() const;
+    bool GetItemState() const;
+    bool SetItemState(bool state) const;
+    bool IsOnDocumentSpread() const;
+    bool TestOwnerState() const;
+    // The item that the item's associated-item interface names, in the same document.
+    static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
+    // A copy of the item made by its duplicate command; the null item on failure.
+    static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
+
 
 private:
     GridID fGridID = kInvalidGridID;
@@ -98,6 +127,9 @@ class ZqTableModel : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
 };
+
+// The kind of the host item `uid`, by its hierarchy, graphic-frame data and children.
+PageItemKind ClassifyPageItem(IDataBase* db, UID uid);
 
 // Starting with `uid` itself, the first object up the hierarchy that has `iid`; 0 when an
 // object has no hierarchy or the UID becomes 0.

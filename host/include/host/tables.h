@@ -59,7 +59,12 @@ public:
     // The text thread of a cell (by the thread's index in the story's text model); -1 for none.
     virtual int32 GetCellThread(GridID id) const = 0;
 
+    // 36 and 17 in one: the class of the content of the cell with that anchor (kTextCellContentBoss
+    // for text, kGraphicCellContentBoss for a graphic), ClassID{} for no content or no cell.
+    virtual ClassID GetCellContentClass(const GridAddress& anchor) const = 0;
+
     // Used by the host and the document builder.
+    virtual void SetCellContentClass(const GridAddress& anchor, ClassID content) = 0;
     virtual void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) = 0;
     virtual void SetCellThread(GridID id, int32 thread) = 0;
     // Merges the cells of `area` into the top-left one; answers false when the area cuts a cell.
@@ -100,8 +105,11 @@ public:
 
 namespace host {
 
+constexpr ClassID kTextCellContentBoss{46693};
+constexpr ClassID kGraphicCellContentBoss{66664};
+
 // A table anchored by a U+0016 inserted at `index` of `story`, with one empty thread per cell
-// (grid IDs from 1 in row order). Answers the table model's UID.
+// (grid IDs from 1 in row order) and text content in every cell. Answers the table model's UID.
 UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int32 headerRows = 0,
              int32 footerRows = 0);
 // Shows rows first..last (exclusive) of `table` in a table frame inside `column`.

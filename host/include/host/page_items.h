@@ -1,0 +1,71 @@
+#pragma once
+// What the host tells about page items beyond their place in the tree: the item state and the
+// command that sets it, the associated item, the frame's path, the state of a layer, the path
+// utility and the page utility (the object holding an item, document spreads, the largest
+// coordinates).
+
+#include "host/command.h"
+#include "host/database.h"
+#include "host/geometry.h"
+#include "host/host_ids.h"
+
+// A stored state of a page item that stories read before anchoring it in text and set again
+// afterwards.
+class IItemState : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11289 };
+    virtual bool16 GetState() const = 0;  // 5
+    virtual void SetState(bool16 state) = 0;
+};
+
+// The item associated with a page item (kInvalidUID for none).
+class IAssociatedItem : public IPMUnknown {
+public:
+    enum { kDefaultIID = 45825 };
+    virtual UID GetAssociatedUID() const = 0;  // 7
+    virtual void SetAssociatedUID(UID item) = 0;
+};
+
+// The path of a frame. Only its presence is read so far.
+class IPathGeometry : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5839 };
+};
+
+// A stored state of a layer, read through the hierarchy's layer (11268 method 20).
+class ILayerState : public IPMUnknown {
+public:
+    enum { kDefaultIID = 771 };
+    virtual bool16 GetState() const = 0;  // 10
+    virtual void SetState(bool16 state) = 0;
+};
+
+// The path utility.
+class IPathUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11321 };
+    // 19: the stored "put as other" flag of the item whose path this is.
+    virtual bool16 IsPutAsOther(const IPathGeometry* path) const = 0;
+};
+
+// The page utility.
+class ILayoutPageUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 2098 };
+    // 4: the object holding the item: the page of its spread whose bounds contain the centre
+    // of the item's bounds, else its spread; kInvalidUID for an item outside any spread.
+    virtual UID GetItemHolderUID(const UIDRef& item, int32 options) const = 0;
+    // 18 and 20: the largest horizontal and vertical measure the layout accepts.
+    virtual PMReal GetMaxHorizontalCoordinate() const = 0;
+    virtual PMReal GetMaxVerticalCoordinate() const = 0;
+    // 25: whether the spread is one of the document's (not a master spread).
+    virtual bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const = 0;
+    // Tests change the largest coordinates; a new utilities object starts at 15552 pt.
+    virtual void SetMaxCoordinates(PMReal horizontal, PMReal vertical) = 0;
+};
+
+namespace host {
+// Sets the item state of the items of its list to the byte of its 4098 data.
+constexpr ClassID kSetItemStateCmdBoss{11297};
+constexpr PMReal kDefaultMaxCoordinate = 15552;
+}  // namespace host

@@ -1,0 +1,169 @@
+// Item states and their command, associated items, frame paths, layer states, and the path and
+// page utilities.
+
+#include "host/page_items.h"
+
+#include "host/command_data.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kItemStateImpl = HostImpl(200);
+constexpr ImplementationID kAssociatedItemImpl = HostImpl(201);
+constexpr ImplementationID kPathGeometryImpl = HostImpl(202);
+constexpr ImplementationID kLayerStateImpl = HostImpl(203);
+constexpr ImplementationID kPathUtilsImpl = HostImpl(204);
+constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(205);
+constexpr ImplementationID kIntDataImpl = HostImpl(206);
+constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(207);
+
+// A stored boolean behind one interface.
+template <class I>
+class StoredState final : public CPMUnknown<I> {
+public:
+    using CPMUnknown<I>::CPMUnknown;
+    bool16 GetState() const override { return fState ? kTrue : kFalse; }
+    void SetState(bool16 state) override {
+        this->PreDirty();
+        fState = state != 0;
+    }
+
+private:
+    bool fState = false;
+};
+
+class AssociatedItem final : public CPMUnknown<IAssociatedItem> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetAssociatedUID() const override { return fItem; }
+    void SetAssociatedUID(UID item) override {
+        PreDirty();
+        fItem = item;
+    }
+
+private:
+    UID fItem = kInvalidUID;
+};
+
+class PathGeometry final : public CPMUnknown<IPathGeometry> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+class PathUtils final : public CPMUnknown<IPathUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsPutAsOther(const IPathGeometry* path) const override {
+        if (!path)
+            return kFalse;
+        InterfacePtr<IItemFlags> flags(path, UseDefaultIID());
+        return flags ? flags->Has(IItemFlags::kPutAsOther) : kFalse;
+    }
+};
+
+class LayoutPageUtils final : public CPMUnknown<ILayoutPageUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    UID GetItemHolderUID(const UIDRef& item, int32) const override {
+        InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
+        const UID spreadUID = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+        if (spreadUID == kInvalidUID)
+            return kInvalidUID;
+        const PMPoint centre = InnerBoundsInSpread(item).GetCenter();
+        InterfacePtr<ISpread> spread(item.GetDataBase(), spreadUID, UseDefaultIID());
+        for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
+            const UID page = spread->GetNthPageUID(i);
+            if (InnerBoundsInSpread(UIDRef(item.GetDataBase(), page)).Contains(centre))
+                return page;
+        }
+        return spreadUID;
+    }
+    PMReal GetMaxHorizontalCoordinate() const override { return fMaxHorizontal; }
+    PMReal GetMaxVerticalCoordinate() const override { return fMaxVertical; }
+    bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const override {
+        InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+        return spreads && spreads->GetSpreadIndex(spread) >= 0 ? kTrue : kFalse;
+    }
+    void SetMaxCoordinates(PMReal horizontal, PMReal vertical) override {
+        fMaxHorizontal = horizontal;
+        fMaxVertical = vertical;
+    }
+
+private:
+    PMReal fMaxHorizontal = kDefaultMaxCoordinate;
+    PMReal fMaxVertical = kDefaultMaxCoordinate;
+};
+
+class IntData final : public CPMUnknown<IIntData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void Set(int32 value) override { fValue = value; }
+    int32 GetInt() const override { return fValue; }
+
+private:
+    int32 fValue = 0;
+};
+
+class SetItemStateCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const UIDList& items = GetItemList();
+        for (int32 i = 0; i < items.Length(); ++i) {
+            if (!InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())) {
+                ErrorUtils::PMSetGlobalErrorCode(kFailure);
+                return;
+            }
+        }
+        InterfacePtr<IIntData> data(this, UseDefaultIID());
+        for (int32 i = 0; i < items.Length(); ++i)
+            InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())->SetState(data->GetInt() != 0);
+    }
+    std::string Describe() const override {
+        InterfacePtr<IIntData> data(this, UseDefaultIID());
+        return "state=" + std::to_string(data->GetInt());
+    }
+};
+
+}  // namespace
+
+void RegisterPageItemClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>},
+        {kAssociatedItemImpl, &MakeImplementation<AssociatedItem>},
+        {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
+        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>},
+        {kPathUtilsImpl, &MakeImplementation<PathUtils>},
+        {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
+        {kIntDataImpl, &MakeImplementation<IntData>},
+        {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kSetItemStateCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kSetItemStateCmdImpl}, {PMIID{IIntData::kDefaultIID}, kIntDataImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kLayoutNodeBoss,
+         {{PMIID{IItemState::kDefaultIID}, kItemStateImpl},
+          {PMIID{IAssociatedItem::kDefaultIID}, kAssociatedItemImpl}}},
+        {kSplineItemBoss, {{PMIID{IPathGeometry::kDefaultIID}, kPathGeometryImpl}}},
+        {kSpreadLayerBoss, {{PMIID{ILayerState::kDefaultIID}, kLayerStateImpl}}},
+        {kUtilsBoss,
+         {{PMIID{IPathUtils::kDefaultIID}, kPathUtilsImpl},
+          {PMIID{ILayoutPageUtils::kDefaultIID}, kLayoutPageUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
