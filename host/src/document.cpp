@@ -27,6 +27,7 @@ constexpr ImplementationID kSpreadImpl = HostImpl(45);
 constexpr ImplementationID kTextThreadsDisplayImpl = HostImpl(46);
 constexpr ImplementationID kSetShowTextThreadsCmdImpl = HostImpl(47);
 constexpr ImplementationID kShowTextThreadsCmdDataImpl = HostImpl(48);
+constexpr ImplementationID kSectionListImpl = HostImpl(230);
 
 // Spreads stand one below the other on the pasteboard, this far apart.
 constexpr PMReal kSpreadGap = 72;
@@ -73,6 +74,19 @@ public:
     int32 GetPageCount() const override { return static_cast<int32>(Pages().size()); }
     UID GetNthPageUID(int32 index) const override { return UIDAt(Pages(), index); }
     int32 GetPageIndex(UID page) const override { return IndexIn(Pages(), page); }
+    int32 GetPagePosition(UID page) const override {
+        if (GetPageIndex(page) < 0)
+            return -1;
+        IDataBase* db = GetBoss()->GetDataBase();
+        InterfacePtr<IHierarchy> hierarchy(db, page, UseDefaultIID());
+        InterfacePtr<ISpread> spread(db, hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID, UseDefaultIID());
+        if (!spread)
+            return -1;
+        const int32 index = spread->GetPageIndex(page), count = spread->GetNumPages();
+        if (count == 1)
+            return 0;
+        return index == 0 ? 1 : index == count - 1 ? 2 : 3;
+    }
 
 private:
     std::vector<UID> Pages() const {
@@ -85,6 +99,15 @@ private:
                 pages.push_back(spread->GetNthPageUID(p));
         }
         return pages;
+    }
+};
+
+class SectionList final : public CPMUnknown<ISectionList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetPageNumber(UID page) const override {
+        InterfacePtr<IPageList> pages(this, UseDefaultIID());
+        return pages ? pages->GetPageIndex(page) + 1 : 0;
     }
 };
 
@@ -222,6 +245,7 @@ void RegisterDocumentClasses() {
         {kTextThreadsDisplayImpl, &MakeImplementation<TextThreadsDisplay>},
         {kSetShowTextThreadsCmdImpl, &MakeImplementation<SetShowTextThreadsCmd>},
         {kShowTextThreadsCmdDataImpl, &MakeImplementation<ShowTextThreadsCmdData>},
+        {kSectionListImpl, &MakeImplementation<SectionList>},
     };
     static const ClassDescription kClasses[] = {
         {kDocBoss,
@@ -230,7 +254,8 @@ void RegisterDocumentClasses() {
           {PMIID{ISpreadList::kDefaultIID}, kSpreadListImpl},
           {PMIID{IMasterSpreadList::kDefaultIID}, kMasterSpreadListImpl},
           {PMIID{IPageList::kDefaultIID}, kPageListImpl},
-          {PMIID{IStoryList::kDefaultIID}, kStoryListImpl}}},
+          {PMIID{IStoryList::kDefaultIID}, kStoryListImpl},
+          {PMIID{ISectionList::kDefaultIID}, kSectionListImpl}}},
         {kDocWorkspaceBoss, ClassID{}, {{PMIID{ITextThreadsDisplay::kDefaultIID}, kTextThreadsDisplayImpl}}},
         {kSpreadBoss, kLayoutNodeBoss, {{PMIID{ISpread::kDefaultIID}, kSpreadImpl}}},
         {kMasterSpreadBoss, kSpreadBoss, {}},

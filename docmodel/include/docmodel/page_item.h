@@ -3,6 +3,8 @@
 // for a table cell, the cell's grid ID). Every operation resolves the reference through the
 // document's database when it runs, so a reference to a deleted item only finds nothing.
 
+#include <cfloat>
+
 #include "docmodel/document.h"
 #include "foundation/zq_object.h"
 #include "host/geometry.h"
@@ -10,6 +12,10 @@
 
 class IHierarchy;
 class ZqInlineItem;
+struct PageLocation;
+
+// A width or height that is not given: the dimension stays as it is.
+constexpr PMReal kUnsetDimension = -DBL_MAX;
 
 // How the language treats a page item.
 enum PageItemKind : int32 {
@@ -98,6 +104,19 @@ public:
     static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
     // A copy of the item made by its duplicate command; the null item on failure.
     static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
+
+    // Geometry and page location. SetSize answers 0 (done, or nothing to change), -5 (no
+    // geometry or no command) or -3 (the command failed).
+    int32 SetSize(bool onlyShrink, PMReal width, PMReal height) const;
+    // Bounds relative to the top-left of spread `spreadIndex` (the item's own for a negative
+    // index); an inline item or a cell only takes the size.
+    bool SetBounds(const PMRect& bounds, int32 spreadIndex) const;
+    // Moves by an offset on the pasteboard; an item anchored with custom settings stays.
+    bool Move(PMReal dx, PMReal dy) const;
+    // -1 on the pasteboard or without hierarchy.
+    int32 GetPageIndex() const;
+    int32 GetSpreadIndex() const;
+    void GetPageLocation(PageLocation* location) const;
 
 
 private:
