@@ -28,6 +28,7 @@ void RegisterDeleteCommandClasses();
 void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();
+void RegisterTableRowClasses();
 // A new duplicate command for `item` into `target` (its parent for kInvalidUID).
 ICommand* NewDuplicateCmd(const UIDRef& item, UID target);
 

@@ -18,6 +18,7 @@ void RegisterHostModules() {
     RegisterPageItemClasses();
     RegisterLayoutCommandClasses();
     RegisterInlineItemClasses();
+    RegisterTableRowClasses();
 }
 
 }  // namespace host

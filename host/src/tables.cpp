@@ -36,6 +36,11 @@ public:
     int32 GetFooterRowCount() const override { return fFooterRows; }
     UIDRef GetTextModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fStory); }
     GridArea GetTotalArea() const override { return {0, 0, fRows, fCols}; }
+    RowRange GetHeaderRows() const override { return {0, fHeaderRows}; }
+    RowRange GetBodyRows() const override { return {fHeaderRows, fRows - fHeaderRows - fFooterRows}; }
+    RowRange GetFooterRows() const override { return {fRows - fFooterRows, fFooterRows}; }
+    RowRange GetTotalRows() const override { return {0, fRows}; }
+    ColRange GetTotalCols() const override { return {0, fCols}; }
 
     UID GetFrameUID() const override {
         InterfacePtr<ITableLayout> layout(this, UseDefaultIID());
@@ -61,7 +66,7 @@ public:
     }
     GridAddress GetCellAnchorByID(GridID id) const override {
         for (const Cell& cell : fCells) {
-            if (cell.id == id)
+            if (cell.id == id && id != kInvalidGridID)
                 return {cell.area.topRow, cell.area.leftCol};
         }
         return kBadGridAddress;
@@ -93,6 +98,8 @@ public:
         fHeaderRows = headerRows;
         fFooterRows = footerRows;
         fCells.clear();
+        fRowAttributes.assign(static_cast<std::size_t>(rows), {});
+        fNextGridID = static_cast<GridID>(rows * cols + 1);
         fGrid.assign(static_cast<std::size_t>(rows * cols), -1);
         for (int32 r = 0; r < rows; ++r) {
             for (int32 c = 0; c < cols; ++c) {
@@ -137,17 +144,118 @@ public:
         return kTrue;
     }
 
+    bool16 InsertRowsAt(int32 at, int32 count) override {
+        if (at < 0 || at > fRows || count <= 0)
+            return kFalse;
+        PreDirty();
+        for (Cell& cell : fCells) {
+            if (cell.id == kInvalidGridID)
+                continue;
+            if (cell.area.topRow >= at) {
+                cell.area.topRow += count;
+                cell.area.bottomRow += count;
+            } else if (cell.area.bottomRow > at) {
+                cell.area.bottomRow += count;
+            }
+        }
+        if (at < fHeaderRows)
+            fHeaderRows += count;
+        else if (fFooterRows > 0 && at > fRows - fFooterRows)
+            fFooterRows += count;
+        const RowAttributeList neighbour =
+            fRowAttributes.empty() ? RowAttributeList{} : fRowAttributes[static_cast<std::size_t>(at > 0 ? at - 1 : 0)];
+        fRowAttributes.insert(fRowAttributes.begin() + at, static_cast<std::size_t>(count), neighbour);
+        fRows += count;
+        RebuildGrid();
+        InterfacePtr<ITextModel> model(GetTextModelRef(), UseDefaultIID());
+        for (int32 r = at; r < at + count; ++r) {
+            for (int32 c = 0; c < fCols; ++c) {
+                if (fGrid[Slot(r, c)] >= 0)
+                    continue;
+                fGrid[Slot(r, c)] = static_cast<int32>(fCells.size());
+                fCells.push_back(
+                    {{r, c, r + 1, c + 1}, fNextGridID++, model ? model->AppendThread(u"") : -1, kTextCellContentBoss});
+            }
+        }
+        if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
+            layout->ShiftRows(at, count);
+        return kTrue;
+    }
+
+    bool16 DeleteRowsAt(const RowRange& rows) override {
+        const int32 start = rows.start, end = rows.start + rows.count;
+        if (start < 0 || rows.count <= 0 || end > fRows)
+            return kFalse;
+        PreDirty();
+        InterfacePtr<ITextModel> model(GetTextModelRef(), UseDefaultIID());
+        for (Cell& cell : fCells) {
+            if (cell.id == kInvalidGridID)
+                continue;
+            const int32 overlap = std::max(0, std::min(cell.area.bottomRow, end) - std::max(cell.area.topRow, start));
+            const int32 kept = cell.area.bottomRow - cell.area.topRow - overlap;
+            if (kept == 0) {
+                if (model && cell.thread >= 0)
+                    model->RemoveThread(cell.thread);
+                cell = Cell{};
+                continue;
+            }
+            const int32 top = cell.area.topRow < start ? cell.area.topRow
+                              : cell.area.topRow >= end ? cell.area.topRow - rows.count
+                                                        : start;
+            cell.area.topRow = top;
+            cell.area.bottomRow = top + kept;
+        }
+        const auto overlapWith = [&](int32 first, int32 last) {
+            return std::max(0, std::min(last, end) - std::max(first, start));
+        };
+        const int32 footerLost = overlapWith(fRows - fFooterRows, fRows);
+        fHeaderRows -= overlapWith(0, fHeaderRows);
+        fFooterRows -= footerLost;
+        fRowAttributes.erase(fRowAttributes.begin() + start, fRowAttributes.begin() + end);
+        fRows -= rows.count;
+        RebuildGrid();
+        if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
+            layout->ShiftRows(start, -rows.count);
+        return kTrue;
+    }
+
+    const RowAttributeList& GetRowAttributeList(int32 row) const override {
+        static const RowAttributeList kNone;
+        return row >= 0 && row < fRows ? fRowAttributes[static_cast<std::size_t>(row)] : kNone;
+    }
+    void SetRowAttributeList(int32 row, const RowAttributeList& attributes) override {
+        if (row < 0 || row >= fRows)
+            return;
+        PreDirty();
+        fRowAttributes[static_cast<std::size_t>(row)] = attributes;
+    }
+
 private:
     std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
+    // Each grid position points at the live cell covering it, -1 where none does.
+    void RebuildGrid() {
+        fGrid.assign(static_cast<std::size_t>(fRows * fCols), -1);
+        for (std::size_t i = 0; i < fCells.size(); ++i) {
+            const GridArea& area = fCells[i].area;
+            if (fCells[i].id == kInvalidGridID)
+                continue;
+            for (int32 r = area.topRow; r < area.bottomRow; ++r) {
+                for (int32 c = area.leftCol; c < area.rightCol; ++c)
+                    fGrid[Slot(r, c)] = static_cast<int32>(i);
+            }
+        }
+    }
     const Cell* CellAt(const GridAddress& at) const {
-        if (!GetTotalArea().Contains(at))
+        if (!GetTotalArea().Contains(at) || fGrid[Slot(at.row, at.col)] < 0)
             return nullptr;
         return &fCells[static_cast<std::size_t>(fGrid[Slot(at.row, at.col)])];
     }
 
     UID fStory = kInvalidUID;
     int32 fRows = 0, fCols = 0, fHeaderRows = 0, fFooterRows = 0;
+    GridID fNextGridID = 1;
     std::vector<Cell> fCells;
+    std::vector<RowAttributeList> fRowAttributes;
     // Per grid position, the index of its cell in fCells.
     std::vector<int32> fGrid;
 };
@@ -174,6 +282,15 @@ public:
         fRowFrames[static_cast<std::size_t>(row)].push_back(frame);
     }
     void ClearRowFrames() override { fRowFrames.clear(); }
+    void ShiftRows(int32 at, int32 count) override {
+        if (at >= static_cast<int32>(fRowFrames.size()))
+            return;
+        if (count > 0)
+            fRowFrames.insert(fRowFrames.begin() + at, static_cast<std::size_t>(count), {});
+        else
+            fRowFrames.erase(fRowFrames.begin() + at,
+                             fRowFrames.begin() + std::min<int32>(at - count, static_cast<int32>(fRowFrames.size())));
+    }
 
 private:
     std::vector<std::vector<UID>> fRowFrames;

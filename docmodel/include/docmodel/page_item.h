@@ -12,6 +12,7 @@
 
 class IHierarchy;
 class ZqInlineItem;
+class IZqPageItemIterator;
 struct PageLocation;
 
 // A width or height that is not given: the dimension stays as it is.
@@ -105,6 +106,19 @@ public:
     // A copy of the item made by its duplicate command; the null item on failure.
     static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
 
+    // Children and table cells.
+    int32 GetChildCount() const;
+    // The child at `index`; the null item for an index out of range or an item without
+    // hierarchy.
+    static ZqPageItem FromChild(const ZqPageItem& item, int32 index);
+    // (row, column) of a cell reference, the row in the low 32 bits; both kBadCoord when the
+    // cell's table cannot be found.
+    int64 GetCellAddress() const;
+    // Iterators over the cells of the table this reference names (the whole table when `area`
+    // is null); the caller deletes them.
+    IZqPageItemIterator* CreateCellIterator(const GridArea* area, bool forward) const;
+    IZqPageItemIterator* CreateRowRangeIterator(const RowRange& rows) const;
+
     // Geometry and page location. SetSize answers 0 (done, or nothing to change), -5 (no
     // geometry or no command) or -3 (the command failed).
     int32 SetSize(bool onlyShrink, PMReal width, PMReal height) const;
@@ -145,6 +159,23 @@ public:
 class ZqTableModel : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
+
+    int32 GetRowCount() const;
+    int32 GetColumnCount() const;
+    bool HasSameColumnCount(const ZqTableModel& other) const;
+    // Appends the source's rows (the given range when its count is not 0, else all of them)
+    // with their cells and row attributes: after the header rows when the source has header
+    // rows, else after the body rows when it has body rows, else at the end. A given range
+    // receives (insertion row, count). 0; 1 a table missing; 259 no copy command; else the
+    // host's failure. When the copy fails the inserted rows are deleted again.
+    int32 AppendRowsFrom(const ZqTableModel& source, RowRange* rows) const;
+    // Deletes body rows: 0 for a count of 0 (nothing is done); 1 (refused) for a negative count,
+    // a range that leaves the body rows, or all body rows of a table with header or footer
+    // rows; else the host's answer.
+    int32 DeleteRows(const RowRange& rows) const;
+
+private:
+    ITableModel* QueryTable() const;
 };
 
 // The kind of the host item `uid`, by its hierarchy, graphic-frame data and children.
