@@ -113,7 +113,7 @@ ZqPageItem ZqPageItem::FromAssociatedItem(const ZqPageItem& item) {
 }
 
 ZqPageItem ZqPageItem::MakeDuplicate(const ZqPageItem& item, UID target) {
-    InterfacePtr<IDeleteCommandSource> source(item.GetRef(), UseDefaultIID());
+    InterfacePtr<IItemCommands> source(item.GetRef(), UseDefaultIID());
     if (!source)
         return gNullPageItem;
     InterfacePtr<ICommand> cmd(source->GetDuplicateCmd(0, item.GetDataBase(), target, 0, kTrue));

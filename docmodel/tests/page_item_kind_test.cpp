@@ -192,7 +192,7 @@ TEST_F(PageItemKindTest, AssociatedItemsAndDuplicates) {
     InterfacePtr<ITextModel> story(columns->GetTextModelRef(), UseDefaultIID());
     EXPECT_EQ(story->GetText(0, 5), u"words");
 
-    host::testing::FailCommand(host::kDuplicateItemCmdBoss, 1);
+    host::testing::FailCommand(host::kCopyCmdBoss, 1);
     EXPECT_EQ(ZqPageItem::MakeDuplicate(Item(frame), kInvalidUID).GetDocument(), nullptr);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_EQ(ZqPageItem::MakeDuplicate(Item(doc.GetLayer()), kInvalidUID).GetUID(), kInvalidUID);

@@ -1,11 +1,14 @@
 #include "foundation/host_objects.h"
 
 #include "host/cmd_utils.h"
+#include "host/persistence.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/stream_xfer.h"
+#include "host/utils_boss.h"
 
 ErrorCode DeleteObject(const UIDRef& object) {
-    InterfacePtr<IDeleteCommandSource> source(object, UseDefaultIID());
+    InterfacePtr<IItemCommands> source(object, UseDefaultIID());
     if (!source || !object.GetDataBase())
         return kFailure;
     InterfacePtr<ICommand> cmd(source->GetDeleteCmd(kTrue));
@@ -14,12 +17,64 @@ ErrorCode DeleteObject(const UIDRef& object) {
     return CmdUtils::ProcessCommand(cmd.get());
 }
 
+bool DuplicatePageItem(const UIDRef& source, const UIDRef& target, UIDRef* newItem,
+                       ICommand::Undoability undo) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kCopyCmdBoss));
+    InterfacePtr<ICopyCmdData> data(cmd.get(), UseDefaultIID());
+    if (!data)
+        return false;
+    cmd->SetUndoability(undo);
+    InterfacePtr<IPMUnknown> targetData(target, PMIID{5127});
+    InterfacePtr<IPlacementUtils> placement = UtilsBoss::QueryUtils<IPlacementUtils>();
+    data->Set(UIDList(source), UIDList(target),
+              placement ? placement->GetPlacement(targetData.get(), nullptr) : -1);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess)
+        return false;
+    const UIDList& copies = cmd->GetItemList();
+    if (copies.IsEmpty() || copies.GetDataBase() != source.GetDataBase() || !copies.GetRef(0).ExistsInDB())
+        return false;
+    if (newItem)
+        *newItem = copies.GetRef(0);
+    return true;
+}
+
 IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
     if (!registry)
         return nullptr;
     InterfacePtr<IPMUnknown> found(registry->QueryServiceProviderByClassID(service, provider));
     return found ? found->QueryInterface(iid) : nullptr;
+}
+
+bool SaveObjectToBytes(IXferBytes* bytes, const UIDRef& object, PMIID iid) {
+    InterfacePtr<IPMUnknown> target(object, iid);
+    InterfacePtr<IPMPersist> persist(target.get(), UseDefaultIID());
+    InterfacePtr<IImplementationIDs> ids(target.get(), UseDefaultIID());
+    if (!persist || !ids)
+        return false;
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(bytes, 0, 1);
+    if (!stream)
+        return false;
+    persist->WriteImplementation(stream.get(), ids->GetImplementationID(iid));
+    stream->Flush();
+    stream->Close();
+    return true;
+}
+
+bool LoadObjectFromBytes(const UIDRef& object, IXferBytes* bytes, PMIID iid, int32 flags) {
+    InterfacePtr<IPMUnknown> target(object, iid);
+    if (!target)
+        return false;
+    InterfacePtr<IPMPersist> persist(target.get(), UseDefaultIID());
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(bytes, 0, 1);
+    if (persist && stream) {
+        uint32 impl = 0;
+        XferUInt32(stream.get(), impl);
+        if (impl != 0 && stream->GetStreamState() == kStreamStateGood)
+            persist->ReadImplementation(stream.get(), ImplementationID{impl}, flags);
+        stream->Close();
+    }
+    return true;
 }
 
 namespace {

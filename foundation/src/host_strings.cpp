@@ -50,6 +50,13 @@ int32 AppendUTF16AsUTF8(std::string& out, const UTF16TextChar* units, int32 coun
     return 0;
 }
 
+void WriteUTF16AsUTF8(IXferBytes* out, const UTF16TextChar* units, int32 count) {
+    if (!out || !units || count < 1)
+        return;
+    ForEachUTF8Piece(units, count,
+                     [out](const uint8* bytes, int32 n) { out->Write(bytes, static_cast<uint32>(n)); });
+}
+
 void AppendUTF8ToPMString(PMString& text, const char* bytes, int32 length) {
     const auto* in = reinterpret_cast<const uint8*>(bytes);
     for (int32 at = 0; in && at < length;) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/browser.h"
 #include "foundation/frame_threads_shown_state.h"
 #include "foundation/host_objects.h"
 #include "foundation/host_strings.h"
+#include "foundation/memory_xfer_bytes.h"
 #include "foundation/text_visitor.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -13,6 +15,7 @@
 #include "host/services.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/url_log.h"
 
 namespace {
 
@@ -247,6 +250,120 @@ TEST_F(HostUtilitiesTest, TextVisitorWalksFramesGroupsAndCells) {
     CollectingVisitor rightColumn;
     EXPECT_TRUE(rightColumn.VisitTableCells(UIDRef(db, table), {0, 1, 2, 2}));
     EXPECT_EQ(rightColumn.texts, (std::vector<std::u16string>{u"head", u"d"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records each piece written to it.
+class RecordingXferBytes : public IXferBytes {
+public:
+    uint32 Read(void*, uint32) override { return 0; }
+    uint32 Write(const void* buffer, uint32 count) override {
+        pieces.emplace_back(static_cast<const char*>(buffer), count);
+        return count;
+    }
+    uint64 Seek(int64, SeekFromWhere) override { return 0; }
+    void Flush() override {}
+    StreamState GetStreamState() override { return kStreamStateGood; }
+    void SetEndOfStream() override {}
+
+    std::vector<std::string> pieces;
+};
+
+TEST(WriteUTF16AsUTF8, WritesPiecesOfAtMost128Bytes) {
+    const std::u16string text(300, u'a');
+    RecordingXferBytes out;
+    WriteUTF16AsUTF8(&out, text.data(), 300);
+    ASSERT_EQ(out.pieces.size(), 3u);
+    EXPECT_EQ(out.pieces[0].size(), 125u);
+    EXPECT_EQ(out.pieces[1].size(), 125u);
+    EXPECT_EQ(out.pieces[2].size(), 50u);
+    RecordingXferBytes none;
+    WriteUTF16AsUTF8(&none, text.data(), 0);
+    EXPECT_TRUE(none.pieces.empty());
+}
+
+TEST_F(HostUtilitiesTest, SavesAndLoadsOneInterfaceThroughBytes) {
+    IDataBase* db = doc.GetDataBase();
+    const UIDRef frame(db, doc.AddGraphicFrame({0, 0, 50, 40}));
+    ZqMemoryXferBytes bytes;
+    ASSERT_TRUE(SaveObjectToBytes(&bytes, frame, PMIID{IGeometry::kDefaultIID}));
+    EXPECT_GT(bytes.GetLength(), 4u);
+    InterfacePtr<IGeometry> geometry(frame, UseDefaultIID());
+    const PMRect saved = geometry->GetInnerBounds();
+    geometry->SetInnerBounds({1, 2, 3, 4});
+    bytes.Seek(0, kSeekFromStart);
+    db->SetModified(kFalse);
+    EXPECT_TRUE(LoadObjectFromBytes(frame, &bytes, PMIID{IGeometry::kDefaultIID}, 0));
+    EXPECT_EQ(geometry->GetInnerBounds(), saved);
+    EXPECT_TRUE(db->IsModified());
+
+    // An interface the object lacks: nothing to save or load into.
+    ZqMemoryXferBytes other;
+    EXPECT_FALSE(SaveObjectToBytes(&other, frame, PMIID{ITextModel::kDefaultIID}));
+    EXPECT_FALSE(LoadObjectFromBytes(frame, &other, PMIID{ITextModel::kDefaultIID}, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenURLInBrowser, OpensOnlyWhatMakesAURL) {
+    OpenURLInBrowser("https://example.com/a%20b?q=1");
+    OpenURLInBrowser("not a url");
+    OpenURLInBrowser("");
+    OpenURLInBrowser(nullptr);
+    OpenURLInBrowser("http://example.com/\x8E");  // Mac Roman e-acute: not ASCII, no URL
+    EXPECT_EQ(host::testing::OpenedURLs(), (std::vector<std::string>{"https://example.com/a%20b?q=1"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostUtilitiesTest, DuplicatesAnItemWithItsSubtreeAndStory) {
+    IDataBase* db = doc.GetDataBase();
+    const UID story = doc.AddStory(u"text in a box");
+    const UID table = doc.AddTable(story, 4, 1, 2);
+    doc.SetCellText(table, 0, 1, u"cell");
+    const UID frame = doc.AddTextFrame(story, {10, 10, 110, 60});
+    doc.SetMatrix(frame, PMMatrix::Translation(60, 35).After(PMMatrix::Rotation(15)));
+    doc.AddSpread();
+
+    UIDRef copy;
+    ASSERT_TRUE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetPage(1)), &copy, ICommand::kAutoUndo));
+    EXPECT_NE(copy.GetUID(), frame);
+    InterfacePtr<IHierarchy> copied(copy, UseDefaultIID());
+    EXPECT_EQ(copied->GetParentUID(), doc.GetLayer(1));
+    EXPECT_EQ(copied->GetSpreadUID(), doc.GetSpread(1));
+    EXPECT_EQ(host::InnerBoundsInSpread(copy), host::InnerBoundsInSpread(UIDRef(db, frame)));
+    // The copy shows a story of its own with the same text and table.
+    InterfacePtr<IMultiColumnTextFrame> textFrame(static_cast<IMultiColumnTextFrame*>(
+        InterfacePtr<IGraphicFrameData>(copy, UseDefaultIID())->QueryTextFrame()));
+    const UIDRef copiedStory = textFrame->GetTextModelRef();
+    EXPECT_NE(copiedStory.GetUID(), story);
+    InterfacePtr<ITextModel> original(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(copiedStory, UseDefaultIID());
+    EXPECT_EQ(text->GetText(0, 100), original->GetText(0, 100));
+    EXPECT_EQ(textFrame->TextSpan(), original->GetPrimaryStoryThreadSpan());
+    const UID copiedTable = InterfacePtr<IOwnedItemStrand>(copiedStory, UseDefaultIID())->GetOwnedUID(4);
+    EXPECT_NE(copiedTable, table);
+    EXPECT_EQ(InterfacePtr<ITableModel>(db, copiedTable, UseDefaultIID())->GetTextModelRef(), copiedStory);
+    // The original is untouched.
+    EXPECT_EQ(InterfacePtr<IFrameList>(db, story, UseDefaultIID())->GetFrameCount(), 1);
+    EXPECT_EQ(host::testing::CommandJournal().Entries().back().items, (std::vector<UID>{copy.GetUID()}));
+
+    // Into itself, or from nothing: no copy.
+    EXPECT_FALSE(DuplicatePageItem(UIDRef(db, frame), UIDRef(db, frame), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, kInvalidUID), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    host::testing::FailCommandCreation(host::kCopyCmdBoss);
+    EXPECT_FALSE(
+        DuplicatePageItem(UIDRef(db, frame), UIDRef(db, doc.GetLayer()), &copy, ICommand::kAutoUndo));
 }
 
 }  // namespace

@@ -30,7 +30,29 @@ ImplementationID Boss::GetImplementationID(PMIID iid) const {
         if (made.iid == iid)
             return made.impl;
     }
-    return host::ResolveInterface(fClass, iid);
+    const ImplementationID resolved = host::ResolveInterface(fClass, iid);
+    if (resolved != ImplementationID{})
+        return resolved;
+    // Every object answers the persistence interfaces.
+    if (iid == PMIID{304})
+        return host::kPMPersistImpl;
+    if (iid == PMIID{306})
+        return host::kImplementationIDsImpl;
+    return ImplementationID{};
+}
+
+IPMUnknown* Boss::QueryImplementation(ImplementationID impl) {
+    for (const Made& made : fMade) {
+        if (made.impl == impl) {
+            AddRef();
+            return made.object;
+        }
+    }
+    for (const InterfaceBinding& binding : host::ClassBindings(fClass)) {
+        if (binding.impl == impl && GetImplementationID(binding.iid) == impl)
+            return Query(binding.iid);
+    }
+    return nullptr;
 }
 
 bool Boss::HasInterface(PMIID iid) const {

@@ -31,9 +31,11 @@ struct __CFData : __CFType {
     std::vector<uint8> fBytes;
 };
 
-// A file URL: a path in the platform's form.
+// A file URL: a path in the platform's form; or any other URL by its text (fPath empty).
 struct __CFURL : __CFType {
     __CFURL(std::string path, bool isDirectory) : fPath(std::move(path)), fIsDirectory(isDirectory) {}
+    explicit __CFURL(std::string text) : fPath(), fIsDirectory(false), fText(std::move(text)) {}
     std::string fPath;
     bool fIsDirectory;
+    std::string fText;
 };

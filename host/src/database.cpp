@@ -9,6 +9,16 @@ IDataBase::IDataBase(ClassID rootClass) {
     fModified = false;
 }
 
+void IDataBase::RestoreUID(UID uid, ClassID cls) {
+    if (!fObjects.contains(uid))
+        fObjects.emplace(uid, new Boss(cls, this, uid));
+}
+
+void IDataBase::SetRootAndNextUID(UID root, UID next) {
+    fRootUID = root;
+    fNextUID = next;
+}
+
 IDataBase::~IDataBase() {
     // Newest first, so children go before the objects that made them.
     for (auto object = fObjects.rbegin(); object != fObjects.rend(); ++object)

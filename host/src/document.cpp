@@ -11,6 +11,8 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/selection.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -47,6 +49,13 @@ public:
         fWorkspace = workspace;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fName);
+        XferUID(stream, fWorkspace);
+    }
+
 private:
     PMString fName;
     UID fWorkspace = kInvalidUID;
@@ -62,6 +71,12 @@ public:
     void InsertSpread(UID spread, int32 index) override {
         this->PreDirty();
         InsertAt(fSpreads, spread, index);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fSpreads);
     }
 
 private:
@@ -128,6 +143,12 @@ public:
         std::erase(fStories, story);
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fStories);
+    }
+
 private:
     std::vector<UID> fStories;
 };
@@ -172,6 +193,12 @@ public:
         return {0, y};
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fPages);
+    }
+
 private:
     std::vector<UID> fPages;
 };
@@ -184,6 +211,12 @@ public:
         fShow = show != 0;
     }
     bool16 GetShowTextThreads() const override { return fShow ? kTrue : kFalse; }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferBool(stream, fShow);
+    }
 
 private:
     bool fShow = false;
@@ -236,13 +269,16 @@ std::vector<std::unique_ptr<IDataBase>>& OpenDocuments() {
 
 void RegisterDocumentClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kDocumentImpl, &MakeImplementation<Document>},
-        {kSpreadListImpl, &MakeImplementation<SpreadList<ISpreadList>>},
-        {kMasterSpreadListImpl, &MakeImplementation<SpreadList<IMasterSpreadList>>},
+        {kDocumentImpl, &MakeImplementation<Document>, &ReadWriteImplementation<Document>},
+        {kSpreadListImpl, &MakeImplementation<SpreadList<ISpreadList>>,
+         &ReadWriteImplementation<SpreadList<ISpreadList>>},
+        {kMasterSpreadListImpl, &MakeImplementation<SpreadList<IMasterSpreadList>>,
+         &ReadWriteImplementation<SpreadList<IMasterSpreadList>>},
         {kPageListImpl, &MakeImplementation<PageList>},
-        {kStoryListImpl, &MakeImplementation<StoryList>},
-        {kSpreadImpl, &MakeImplementation<Spread>},
-        {kTextThreadsDisplayImpl, &MakeImplementation<TextThreadsDisplay>},
+        {kStoryListImpl, &MakeImplementation<StoryList>, &ReadWriteImplementation<StoryList>},
+        {kSpreadImpl, &MakeImplementation<Spread>, &ReadWriteImplementation<Spread>},
+        {kTextThreadsDisplayImpl, &MakeImplementation<TextThreadsDisplay>,
+         &ReadWriteImplementation<TextThreadsDisplay>},
         {kSetShowTextThreadsCmdImpl, &MakeImplementation<SetShowTextThreadsCmd>},
         {kShowTextThreadsCmdDataImpl, &MakeImplementation<ShowTextThreadsCmdData>},
         {kSectionListImpl, &MakeImplementation<SectionList>},
@@ -308,18 +344,29 @@ IDataBase* NewDocument() {
     NewSpread(db.get(), -1, 1, 612, 792);
     NewSpread(db.get(), -1, 1, 612, 792, true);
     db->SetModified(kFalse);
+    return AdoptDocument(std::move(db));
+}
+
+IDataBase* AdoptDocument(std::unique_ptr<IDataBase> db) {
     OpenDocuments().push_back(std::move(db));
+    ActivateDocumentView(OpenDocuments().back().get());
     return OpenDocuments().back().get();
 }
 
 void CloseDocument(IDataBase* db) {
+    DropLayoutView(db);
     std::erase_if(OpenDocuments(), [db](const auto& open) { return open.get() == db; });
 }
 
 void CloseAllDocuments() {
     // Newest first.
     while (!OpenDocuments().empty())
-        OpenDocuments().pop_back();
+        CloseDocument(OpenDocuments().back().get());
+}
+
+IDataBase* GetNthOpenDocument(int32 n) {
+    return n >= 0 && n < GetOpenDocumentCount() ? OpenDocuments()[static_cast<std::size_t>(n)].get()
+                                                : nullptr;
 }
 
 int32 GetOpenDocumentCount() { return static_cast<int32>(OpenDocuments().size()); }

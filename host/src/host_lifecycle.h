@@ -25,12 +25,12 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterPersistenceClasses();
+void RegisterSelectionClasses();
 void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();
 void RegisterTableRowClasses();
-// A new duplicate command for `item` into `target` (its parent for kInvalidUID).
-ICommand* NewDuplicateCmd(const UIDRef& item, UID target);
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -6,6 +6,7 @@
 namespace host {
 
 void RegisterHostModules() {
+    RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
@@ -15,6 +16,7 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterSelectionClasses();
     RegisterPageItemClasses();
     RegisterLayoutCommandClasses();
     RegisterInlineItemClasses();

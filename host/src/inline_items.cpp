@@ -4,6 +4,7 @@
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -27,6 +28,12 @@ public:
         fStory = story.GetUID();
         fIndex = index;
     }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
+        XferInt32(stream, fIndex);
+    }
 
 private:
     UID fStory = kInvalidUID;
@@ -41,6 +48,11 @@ public:
         fPosition = position;
     }
     int32 GetPosition() const override { return fPosition; }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fPosition);
+    }
 
 private:
     int32 fPosition = 0;
@@ -75,8 +87,9 @@ private:
 
 void RegisterInlineItemClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>},
-        {kAnchoredObjectDataImpl, &MakeImplementation<AnchoredObjectData>},
+        {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>, &ReadWriteImplementation<InlineAnchor>},
+        {kAnchoredObjectDataImpl, &MakeImplementation<AnchoredObjectData>,
+         &ReadWriteImplementation<AnchoredObjectData>},
         {kOwnedItemRunsImpl, &MakeImplementation<OwnedItemRuns>},
     };
     static const ClassDescription kClasses[] = {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -64,6 +65,13 @@ public:
         fParent = parent;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fParent);
+        XferUIDs(stream, fChildren);
+    }
+
 private:
     IDataBase* Db() const { return GetBoss()->GetDataBase(); }
 
@@ -81,6 +89,12 @@ public:
         fBounds = bounds;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferRect(stream, fBounds);
+    }
+
 private:
     PMRect fBounds;
 };
@@ -96,6 +110,15 @@ public:
         fMatrix = matrix;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        PMReal m[6] = {fMatrix.A(), fMatrix.B(), fMatrix.C(), fMatrix.D(), fMatrix.Tx(), fMatrix.Ty()};
+        for (PMReal& value : m)
+            XferReal(stream, value);
+        fMatrix = PMMatrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    }
+
 private:
     PMMatrix fMatrix;
 };
@@ -107,6 +130,12 @@ public:
     void Set(Flag flag, bool16 on) override {
         PreDirty();
         fFlags = on ? (fFlags | flag) : (fFlags & ~static_cast<uint32>(flag));
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUInt32(stream, fFlags);
     }
 
 private:
@@ -170,10 +199,10 @@ public:
 
 void RegisterLayoutClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kHierarchyImpl, &MakeImplementation<Hierarchy>},
-        {kGeometryImpl, &MakeImplementation<Geometry>},
-        {kTransformImpl, &MakeImplementation<Transform>},
-        {kItemFlagsImpl, &MakeImplementation<ItemFlags>},
+        {kHierarchyImpl, &MakeImplementation<Hierarchy>, &ReadWriteImplementation<Hierarchy>},
+        {kGeometryImpl, &MakeImplementation<Geometry>, &ReadWriteImplementation<Geometry>},
+        {kTransformImpl, &MakeImplementation<Transform>, &ReadWriteImplementation<Transform>},
+        {kItemFlagsImpl, &MakeImplementation<ItemFlags>, &ReadWriteImplementation<ItemFlags>},
         {kGraphicFrameDataImpl, &MakeImplementation<GraphicFrameData>},
         {kLayoutUtilsImpl, &MakeImplementation<LayoutUtils>},
     };

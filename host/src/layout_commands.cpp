@@ -1,10 +1,9 @@
-// Commands that change the geometry of page items (resize, set bounds, move, compound) and the
-// duplicate command, with the pasteboard conversions they rest on.
+// Commands that change the geometry of page items (resize, set bounds, move, compound), with the
+// pasteboard conversions they rest on.
 
 #include "host/layout_commands.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "host/cmd_utils.h"
@@ -12,7 +11,6 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
-#include "host/page_items.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -69,8 +67,6 @@ constexpr ImplementationID kTransformCmdImpl = HostImpl(214);
 constexpr ImplementationID kTransformCmdDataImpl = HostImpl(215);
 constexpr ImplementationID kCompoundCmdImpl = HostImpl(216);
 constexpr ImplementationID kCommandListDataImpl = HostImpl(217);
-constexpr ImplementationID kDuplicateCmdImpl = HostImpl(218);
-constexpr ImplementationID kDuplicateCmdDataImpl = HostImpl(219);
 
 bool IsFinite(const PMRect& r) {
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
@@ -328,107 +324,7 @@ protected:
     }
 };
 
-class DuplicateCmdData final : public CPMUnknown<IDuplicateCmdData> {
-public:
-    using CPMUnknown::CPMUnknown;
-    void SetTarget(UID parent) override { fTarget = parent; }
-    UID GetTarget() const override { return fTarget; }
-
-private:
-    UID fTarget = kInvalidUID;
-};
-
-// A copy of the node `uid` with its subtree as the last child of `parent`. Table frames and
-// inline holders stay behind; a copied text frame shows a new story holding a copy of its
-// story's text (characters only).
-class TreeCopier {
-public:
-    explicit TreeCopier(IDataBase* db) : fDataBase(db) {}
-
-    UID Copy(UID uid, UID parent) {
-        const ClassID cls = fDataBase->GetClass(uid);
-        if (cls == kTableLayoutFrameBoss || cls == kInlineBoss)
-            return kInvalidUID;
-        const UID copy =
-            NewLayoutNode(fDataBase, parent, cls, InterfacePtr<IGeometry>(fDataBase, uid, UseDefaultIID())->GetInnerBounds(),
-                          InterfacePtr<ITransform>(fDataBase, uid, UseDefaultIID())->GetInnerToParentMatrix());
-        CopyStates(uid, copy);
-        if (InterfacePtr<IMultiColumnTextFrame> columns(fDataBase, uid, UseDefaultIID()); columns)
-            InterfacePtr<IMultiColumnTextFrame>(fDataBase, copy, UseDefaultIID())
-                ->SetColumns(columns->GetColumnCount(), columns->GetGutter());
-        InterfacePtr<IHierarchy> hierarchy(fDataBase, uid, UseDefaultIID());
-        for (int32 i = 0; i < hierarchy->GetChildCount(); ++i)
-            Copy(hierarchy->GetChildUID(i), copy);
-        if (InterfacePtr<ITextFrameColumn> column(fDataBase, uid, UseDefaultIID()); column)
-            JoinCopiedStory(column->GetTextModelRef().GetUID(), copy);
-        return copy;
-    }
-
-private:
-    void CopyStates(UID from, UID to) {
-        InterfacePtr<IItemFlags> flags(fDataBase, from, UseDefaultIID());
-        InterfacePtr<IItemFlags> copyFlags(fDataBase, to, UseDefaultIID());
-        for (uint32 bit = 1; flags && copyFlags && bit != 0; bit <<= 1) {
-            if (flags->Has(static_cast<IItemFlags::Flag>(bit)))
-                copyFlags->Set(static_cast<IItemFlags::Flag>(bit), kTrue);
-        }
-        InterfacePtr<IItemState> state(fDataBase, from, UseDefaultIID());
-        InterfacePtr<IItemState> copyState(fDataBase, to, UseDefaultIID());
-        if (state && copyState)
-            copyState->SetState(state->GetState());
-    }
-
-    void JoinCopiedStory(UID story, UID column) {
-        InterfacePtr<ITextModel> text(fDataBase, story, UseDefaultIID());
-        if (!text)
-            return;
-        auto found = fStories.find(story);
-        if (found == fStories.end()) {
-            const int32 span = text->GetPrimaryStoryThreadSpan();
-            found = fStories.emplace(story, NewStory(fDataBase, text->GetText(0, span - 1))).first;
-        }
-        InterfacePtr<IFrameList>(fDataBase, found->second, UseDefaultIID())->InsertFrame(column, -1);
-    }
-
-    IDataBase* fDataBase;
-    std::map<UID, UID> fStories;
-};
-
-class DuplicateCmd final : public Command {
-public:
-    using Command::Command;
-
-protected:
-    void Do() override {
-        const UIDList items = GetItemList();
-        IDataBase* db = items.GetDataBase();
-        const UID target = InterfacePtr<IDuplicateCmdData>(this, UseDefaultIID())->GetTarget();
-        bool valid = db && AllItemsAreNodes(items) &&
-                     (target == kInvalidUID || InterfacePtr<IHierarchy>(db, target, UseDefaultIID()));
-        for (int32 i = 0; valid && i < items.Length(); ++i)
-            valid = ParentOf(items.GetRef(i)) != kInvalidUID || target != kInvalidUID;
-        if (!valid) {
-            ErrorUtils::PMSetGlobalErrorCode(kFailure);
-            return;
-        }
-        UIDList copies(db);
-        TreeCopier copier(db);
-        for (int32 i = 0; i < items.Length(); ++i)
-            copies.Append(copier.Copy(items[i], target != kInvalidUID ? target : ParentOf(items.GetRef(i))));
-        SetItemList(copies);
-    }
-};
-
 }  // namespace
-
-ICommand* NewDuplicateCmd(const UIDRef& item, UID target) {
-    ICommand* cmd = CmdUtils::CreateCommand(kDuplicateItemCmdBoss);
-    if (!cmd)
-        return nullptr;
-    cmd->SetItemList(UIDList(item));
-    InterfacePtr<IDuplicateCmdData>(cmd, UseDefaultIID())->SetTarget(target);
-    return cmd;
-}
 
 void RegisterLayoutCommandClasses() {
     static const ImplementationInfo kImplementations[] = {
@@ -440,8 +336,6 @@ void RegisterLayoutCommandClasses() {
         {kTransformCmdDataImpl, &MakeImplementation<TransformCmdData>},
         {kCompoundCmdImpl, &MakeImplementation<CompoundCmd>},
         {kCommandListDataImpl, &MakeImplementation<CommandListData>},
-        {kDuplicateCmdImpl, &MakeImplementation<DuplicateCmd>},
-        {kDuplicateCmdDataImpl, &MakeImplementation<DuplicateCmdData>},
     };
     const PMIID command{ICommand::kDefaultIID};
     static const ClassDescription kClasses[] = {
@@ -457,9 +351,6 @@ void RegisterLayoutCommandClasses() {
         {kCompoundCmdBoss,
          ClassID{},
          {{command, kCompoundCmdImpl}, {PMIID{ICommandListData::kDefaultIID}, kCommandListDataImpl}}},
-        {kDuplicateItemCmdBoss,
-         ClassID{},
-         {{command, kDuplicateCmdImpl}, {PMIID{IDuplicateCmdData::kDefaultIID}, kDuplicateCmdDataImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

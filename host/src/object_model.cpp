@@ -142,6 +142,32 @@ ImplementationID ResolveInterface(ClassID cls, PMIID iid) {
     return ImplementationID{};
 }
 
+std::vector<InterfaceBinding> ClassBindings(ClassID cls) {
+    EnsureHostRegistered();
+    const Registry& r = TheRegistry();
+    std::vector<InterfaceBinding> bindings;
+    auto add = [&bindings](const InterfaceBinding& binding) {
+        for (const InterfaceBinding& known : bindings) {
+            if (known.iid == binding.iid)
+                return;
+        }
+        bindings.push_back(binding);
+    };
+    for (int depth = 0; depth < 64 && cls != ClassID{}; ++depth) {
+        if (auto added = r.addIns.find(cls); added != r.addIns.end()) {
+            for (const auto& entry : added->second)
+                add(entry.value);
+        }
+        auto found = r.classes.find(cls);
+        if (found == r.classes.end())
+            break;
+        for (const InterfaceBinding& binding : found->second.value.interfaces)
+            add(binding);
+        cls = found->second.value.base;
+    }
+    return bindings;
+}
+
 bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {
     const Registry& r = TheRegistry();
     for (int depth = 0; depth < 64 && cls != ClassID{}; ++depth) {

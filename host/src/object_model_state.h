@@ -8,6 +8,9 @@ namespace host {
 
 // Implementation with no methods of its own, for SetHasInterface(iid, on).
 constexpr ImplementationID kMarkerImpl{kHostPrefix + 0x0001};
+// What every object answers: 304 and 306.
+constexpr ImplementationID kPMPersistImpl{kHostPrefix + 0x0002};
+constexpr ImplementationID kImplementationIDsImpl{kHostPrefix + 0x0003};
 
 void NoteBossMade();
 void NoteBossDeleted();

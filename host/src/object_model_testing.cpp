@@ -5,6 +5,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/global_error_log.h"
 #include "host/testing/object_model.h"
+#include "host/testing/selection.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
 
@@ -22,6 +23,7 @@ void ReplaceUtility(PMIID iid, ImplementationID impl) { host::ReplaceUtility(iid
 void ResetObjectModel() {
     CloseOpenSequences();
     CloseAllDocuments();
+    ResetSelection();
     ShutDownSession();
     ReleaseUtilsBoss();
     ResetServices();

@@ -3,6 +3,8 @@
 
 #include "host/page_items.h"
 
+#include "host/stream_xfer.h"
+
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -32,6 +34,11 @@ public:
         this->PreDirty();
         fState = state != 0;
     }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferBool(stream, fState);
+    }
 
 private:
     bool fState = false;
@@ -44,6 +51,11 @@ public:
     void SetAssociatedUID(UID item) override {
         PreDirty();
         fItem = item;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fItem);
     }
 
 private:
@@ -137,10 +149,10 @@ protected:
 
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>},
-        {kAssociatedItemImpl, &MakeImplementation<AssociatedItem>},
+        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>, &ReadWriteImplementation<StoredState<IItemState>>},
+        {kAssociatedItemImpl, &MakeImplementation<AssociatedItem>, &ReadWriteImplementation<AssociatedItem>},
         {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
-        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>},
+        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>, &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
         {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
         {kIntDataImpl, &MakeImplementation<IntData>},

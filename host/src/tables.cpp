@@ -3,10 +3,12 @@
 
 #include "host/tables.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -107,6 +109,11 @@ public:
                 fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
             }
         }
+    }
+
+    void SetTextModelUID(UID story) override {
+        PreDirty();
+        fStory = story;
     }
 
     void SetCellThread(GridID id, int32 thread) override {
@@ -230,7 +237,101 @@ public:
         fRowAttributes[static_cast<std::size_t>(row)] = attributes;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        // Version 2 adds the cells' content classes, the next grid ID and the rows' attributes.
+        int16 version = 2;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
+        for (int32* count : {&fRows, &fCols, &fHeaderRows, &fFooterRows})
+            XferInt32(stream, *count);
+        std::vector<UID> cells;
+        for (const Cell& cell : fCells) {
+            for (int32 value : {cell.area.topRow, cell.area.leftCol, cell.area.bottomRow, cell.area.rightCol,
+                                static_cast<int32>(cell.id), cell.thread})
+                cells.push_back(static_cast<UID>(value));
+        }
+        XferUIDs(stream, cells);
+        std::vector<UID> grid(fGrid.begin(), fGrid.end());
+        XferUIDs(stream, grid);
+        std::vector<UID> contents;
+        for (const Cell& cell : fCells)
+            contents.push_back(static_cast<UID>(cell.content));
+        if (version >= 2) {
+            XferUIDs(stream, contents);
+            XferUInt32(stream, fNextGridID);
+            XferRowAttributes(stream);
+        }
+        if (stream->IsWriting())
+            return;
+        fCells.clear();
+        for (std::size_t i = 0; i + 5 < cells.size(); i += 6) {
+            auto at = [&](std::size_t k) { return static_cast<int32>(cells[i + k]); };
+            const ClassID content =
+                i / 6 < contents.size() ? static_cast<ClassID>(contents[i / 6]) : kTextCellContentBoss;
+            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5), content});
+        }
+        if (version < 2) {
+            fNextGridID = 1;
+            for (const Cell& cell : fCells)
+                fNextGridID = std::max(fNextGridID, cell.id + 1);
+            fRowAttributes.assign(static_cast<std::size_t>(std::max(fRows, 0)), {});
+        }
+        fGrid.assign(grid.begin(), grid.end());
+        // A grid that does not match its table or points past its cells is damage.
+        const bool sane = fRows >= 0 && fCols >= 0 && fRowAttributes.size() == static_cast<std::size_t>(fRows) &&
+                          (version < 2 || contents.size() == fCells.size()) &&
+                          static_cast<int64>(fRows) * fCols == static_cast<int64>(fGrid.size()) &&
+                          std::all_of(fGrid.begin(), fGrid.end(), [this](int32 cell) {
+                              return cell >= 0 && cell < static_cast<int32>(fCells.size());
+                          });
+        if (!sane) {
+            fRows = fCols = 0;
+            fGrid.clear();
+            fCells.clear();
+            fRowAttributes.clear();
+            FailTransfer(stream);
+        }
+    }
+
 private:
+    // The rows' attribute lists: a row count, then per row a count and (class, value) pairs.
+    // Lists are read one by one while the stream holds them, so a wrong count cannot make the
+    // reader allocate beyond what the stream carries.
+    void XferRowAttributes(IPMStream* stream) {
+        int32 rows = static_cast<int32>(fRowAttributes.size());
+        XferInt32(stream, rows);
+        if (stream->IsWriting()) {
+            for (RowAttributeList& list : fRowAttributes)
+                XferRowAttributeList(stream, list);
+            return;
+        }
+        fRowAttributes.clear();
+        for (int32 i = 0; i < rows && stream->GetStreamState() == kStreamStateGood; ++i) {
+            RowAttributeList list;
+            XferRowAttributeList(stream, list);
+            fRowAttributes.push_back(std::move(list));
+        }
+    }
+    static void XferRowAttributeList(IPMStream* stream, RowAttributeList& list) {
+        int32 count = static_cast<int32>(list.size());
+        XferInt32(stream, count);
+        if (stream->IsReading()) {
+            list.clear();
+            if (count < 0) {
+                FailTransfer(stream);
+                return;
+            }
+        }
+        for (int32 i = 0; i < count && stream->GetStreamState() == kStreamStateGood; ++i) {
+            RowAttribute attribute = stream->IsWriting() ? list[static_cast<std::size_t>(i)] : RowAttribute{};
+            uint32 cls = static_cast<uint32>(attribute.cls);
+            XferUInt32(stream, cls);
+            XferReal(stream, attribute.value);
+            if (stream->IsReading())
+                list.push_back({static_cast<ClassID>(cls), attribute.value});
+        }
+    }
+
     std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
     // Each grid position points at the live cell covering it, -1 where none does.
     void RebuildGrid() {
@@ -339,7 +440,7 @@ public:
 
 void RegisterTableClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTableModelImpl, &MakeImplementation<TableModel>},
+        {kTableModelImpl, &MakeImplementation<TableModel>, &ReadWriteImplementation<TableModel>},
         {kTableLayoutImpl, &MakeImplementation<TableLayout>},
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
         {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},

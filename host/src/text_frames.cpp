@@ -4,6 +4,7 @@
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 
@@ -36,6 +37,12 @@ public:
     void SetComposed(int32 start, int32 span) override {
         fStart = start;
         fSpan = span;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
     }
 
 private:
@@ -75,6 +82,13 @@ public:
         fGutter = gutter;
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fColumnCount);
+        XferReal(stream, fGutter);
+    }
+
 private:
     ITextFrameColumn* FirstColumn() const {
         InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
@@ -92,8 +106,9 @@ private:
 
 void RegisterTextFrameClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>},
-        {kFrameColumnImpl, &MakeImplementation<FrameColumn>},
+        {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>,
+         &ReadWriteImplementation<MultiColumnTextFrame>},
+        {kFrameColumnImpl, &MakeImplementation<FrameColumn>, &ReadWriteImplementation<FrameColumn>},
     };
     static const ClassDescription kClasses[] = {
         {kMultiColumnItemBoss,

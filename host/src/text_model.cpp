@@ -8,6 +8,7 @@
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -122,7 +123,39 @@ public:
         return static_cast<int32>(fNextThreadID++);
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUnits(stream, fText);
+        std::vector<UID> starts(fThreadStarts.begin(), fThreadStarts.end());
+        XferUIDs(stream, starts);
+        XferUIDs(stream, fThreadIDs);
+        XferUID(stream, fNextThreadID);
+        if (stream->IsWriting())
+            return;
+        fThreadStarts.assign(starts.begin(), starts.end());
+        if (!ThreadsAreSound()) {
+            fText.assign(1, kTextChar_CR);
+            fThreadStarts.assign(1, 0);
+            fThreadIDs.assign(1, 0);
+            FailTransfer(stream);
+        }
+    }
+
 private:
+    // Threads start at 0 and ascend, each ends with its CR, and each has an ID.
+    bool ThreadsAreSound() const {
+        if (fThreadStarts.empty() || fThreadStarts[0] != 0 || fThreadIDs.size() != fThreadStarts.size())
+            return false;
+        for (int32 n = 0; n < GetThreadCount(); ++n) {
+            const int32 end = ThreadEnd(n);
+            if (end <= fThreadStarts[static_cast<std::size_t>(n)] || end > TotalLength() ||
+                fText[static_cast<std::size_t>(end) - 1] != kTextChar_CR)
+                return false;
+        }
+        return true;
+    }
+
     int32 ThreadEnd(int32 n) const {
         return n + 1 < GetThreadCount() ? fThreadStarts[static_cast<std::size_t>(n) + 1] : TotalLength();
     }
@@ -179,6 +212,22 @@ public:
         fOwned = std::move(shifted);
     }
 
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        std::vector<UID> pairs;
+        for (const auto& [index, uid] : fOwned) {
+            pairs.push_back(static_cast<UID>(index));
+            pairs.push_back(uid);
+        }
+        XferUIDs(stream, pairs);
+        if (stream->IsReading()) {
+            fOwned.clear();
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                fOwned[static_cast<int32>(pairs[i])] = pairs[i + 1];
+        }
+    }
+
 private:
     std::map<int32, UID> fOwned;
 };
@@ -206,8 +255,19 @@ public:
         }
         ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
     }
+    void SetFrames(const std::vector<UID>& columns) override {
+        PreDirty();
+        fColumns = columns;
+        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+    }
     bool16 IsOverset() const override { return fOverset ? kTrue : kFalse; }
     void SetOverset(bool16 overset) override { fOverset = overset != 0; }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fColumns);
+    }
 
 private:
     std::vector<UID> fColumns;
@@ -218,9 +278,10 @@ private:
 
 void RegisterTextClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTextModelImpl, &MakeImplementation<TextModel>},
-        {kFrameListImpl, &MakeImplementation<FrameList>},
-        {kOwnedItemStrandImpl, &MakeImplementation<OwnedItemStrand>},
+        {kTextModelImpl, &MakeImplementation<TextModel>, &ReadWriteImplementation<TextModel>},
+        {kFrameListImpl, &MakeImplementation<FrameList>, &ReadWriteImplementation<FrameList>},
+        {kOwnedItemStrandImpl, &MakeImplementation<OwnedItemStrand>,
+         &ReadWriteImplementation<OwnedItemStrand>},
     };
     static const ClassDescription kClasses[] = {
         {kTextStoryBoss,

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/page_items.h"
 #include "host/table_rows.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
@@ -77,6 +82,33 @@ TEST_F(TableRows, RowAttributesComeInRunsAndApplyByClass) {
               (RowAttributeList{{host::kRowMinHeightAttrBoss, 5}, {host::kRowFixedHeightAttrBoss, 20}}));
     EXPECT_EQ(rows->GetRowAttributes(4, &attributes), 0);
     EXPECT_NE(commands->ApplyRowOverrides({3, 2}, {}), kSuccess);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableRows, ContentRowAttributesAndItemStatesAreSaved) {
+    doc.SetCellContent(table, 1, 1, host::kGraphicCellContentBoss);
+    model->SetRowAttributeList(2, {{host::kRowMinHeightAttrBoss, 12.5}, {host::kRowFixedHeightAttrBoss, 40}});
+    const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
+    InterfacePtr<IItemState>(doc.GetDataBase(), frame, UseDefaultIID())->SetState(kTrue);
+    ASSERT_TRUE(model->InsertRowsAt(4, 1));
+    const GridID added = model->GetGridID({4, 0});
+
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(doc.GetDataBase());
+    ErrorCode error = kSuccess;
+    std::unique_ptr<IDataBase> copy = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(copy) << error;
+    InterfacePtr<ITableModel> read(copy.get(), table, UseDefaultIID());
+    EXPECT_EQ(read->GetCellContentClass({1, 1}), host::kGraphicCellContentBoss);
+    EXPECT_EQ(read->GetCellContentClass({0, 0}), host::kTextCellContentBoss);
+    EXPECT_EQ(read->GetRowAttributeList(2), model->GetRowAttributeList(2));
+    EXPECT_EQ(read->GetFooterRows(), model->GetFooterRows());
+    EXPECT_TRUE(InterfacePtr<IItemState>(copy.get(), frame, UseDefaultIID())->GetState());
+    // New cells go on numbering after the saved ones.
+    ASSERT_TRUE(read->InsertRowsAt(0, 1));
+    EXPECT_EQ(read->GetGridID({0, 0}), added + 2);
 }
 
 }  // namespace

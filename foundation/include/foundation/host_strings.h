@@ -4,11 +4,16 @@
 
 #include <string>
 
+#include "host/pm_stream.h"
 #include "host/pm_string.h"
 
 // Appends the UTF-8 form of the units. A high surrogate followed by a low one is one code
 // point; lone surrogates are dropped. 0, or 12 when the string cannot grow.
 int32 AppendUTF16AsUTF8(std::string& out, const UTF16TextChar* units, int32 count);
+
+// Writes the UTF-8 form (as above) through the buffer in pieces of at most 128 bytes; nothing
+// for a count below 1.
+void WriteUTF16AsUTF8(IXferBytes* out, const UTF16TextChar* units, int32 count);
 
 // A PMString from UTF-8, not translatable. Decoding stops at the first malformed or cut
 // sequence, keeping what came before it.

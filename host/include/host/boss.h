@@ -42,6 +42,18 @@ public:
     // The implementation behind `iid` (made on first use) and its ID; kInvalid when absent.
     ImplementationID GetImplementationID(PMIID iid) const;
 
+    // The implementation `impl` of this object (made on first use) with one reference; null
+    // when the object's class does not use it.
+    IPMUnknown* QueryImplementation(ImplementationID impl);
+
+    // Data of implementations that no loaded plug-in knows, kept as read and written back
+    // unchanged.
+    struct OpaqueData {
+        ImplementationID impl;
+        std::vector<uint8> bytes;
+    };
+    std::vector<OpaqueData>& Opaque() { return fOpaque; }
+
     // Used by the database: the object leaves its database and is deleted when its last
     // reference goes.
     void DetachFromDataBase();
@@ -65,6 +77,7 @@ private:
     int32 fRefCount = 0;
     std::vector<Made> fMade;
     std::vector<Override> fOverrides;
+    std::vector<OpaqueData> fOpaque;
 };
 
 // Base of every implementation, the host's and the plug-ins': methods 0 to 2 go to the boss.

@@ -99,6 +99,20 @@ CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef allocator, CFDataRef 
                                             CFArrayRef resourcePropertiesToInclude, Boolean* isStale,
                                             CFErrorRef* error);
 
+// Strings from 8-bit text and URLs from strings.
+using CFStringEncoding = uint32;
+constexpr CFStringEncoding kCFStringEncodingMacRoman = 0;
+constexpr CFStringEncoding kCFStringEncodingUTF8 = 0x08000100;
+// Null for null text, another encoding or text that is not in the encoding.
+CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding);
+// Null when the text is not a URL: empty, or holding a character that a URL may not (a space,
+// a control, a non-ASCII character, one of " < > \ ^ ` { | }) or a '%' without two hex digits.
+// The base is not used.
+CFURLRef CFURLCreateWithString(CFAllocatorRef allocator, CFStringRef text, CFURLRef base);
+// Opens the URL with the user's default handler: the stand-in notes it in the URL log
+// (host::testing::OpenedURLs); 0, or -50 for a null URL.
+int32 LSOpenCFURLRef(CFURLRef url, CFURLRef* launchedURL);
+
 // An immutable Foundation string of UTF-16 units.
 class NSString {
 public:

@@ -3,14 +3,21 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/boss.h"
+#include "host/files.h"
 
 class IDataBase {
 public:
     // A database whose root object (the first UID) is of class `rootClass`.
     explicit IDataBase(ClassID rootClass);
+    // For the document reader: a database without objects, filled by RestoreUID.
+    struct Empty {};
+    explicit IDataBase(Empty) {}
+    void RestoreUID(UID uid, ClassID cls);
+    void SetRootAndNextUID(UID root, UID next);
     IDataBase(const IDataBase&) = delete;
     IDataBase& operator=(const IDataBase&) = delete;
     // Objects still referenced outlive it as leaks, detached from it.
@@ -30,6 +37,10 @@ public:
     std::vector<UID> GetUIDs() const;
     UID GetNextUID() const { return fNextUID; }
 
+    // 22: the file it was opened from or saved to; null for none.
+    const IDFile* GetSysFile() const { return fSysFile ? &*fSysFile : nullptr; }
+    void SetSysFile(const IDFile& file) { fSysFile = file; }
+
     bool16 IsModified() const { return fModified ? kTrue : kFalse; }
     void SetModified(bool16 modified) { fModified = modified != 0; }
     // Before a persistent implementation of object `uid` changes.
@@ -40,6 +51,7 @@ private:
     UID fRootUID = kInvalidUID;
     UID fNextUID = 1;
     bool fModified = false;
+    std::optional<IDFile> fSysFile;
 };
 
 // A database and UIDs in it (an ordered list, duplicates allowed).

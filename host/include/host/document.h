@@ -2,6 +2,8 @@
 // The document: the root object of its database, with its spreads, master spreads, pages,
 // stories and workspace; and the open documents of the session.
 
+#include <memory>
+
 #include "host/database.h"
 #include "host/geometry.h"
 #include "host/host_ids.h"
@@ -100,8 +102,12 @@ constexpr ClassID kSetShowTextThreadsCmdBoss{650};
 // between tests closes every document.
 IDataBase* NewDocument();
 void CloseDocument(IDataBase* db);
+// Makes a database made elsewhere (an opened file) one of the open documents.
+IDataBase* AdoptDocument(std::unique_ptr<IDataBase> db);
 void CloseAllDocuments();
 int32 GetOpenDocumentCount();
+// The n-th open document, oldest first; null out of range.
+IDataBase* GetNthOpenDocument(int32 n);
 
 // A new spread (or master spread) at `index` of its list (-1: at the end) with `pages` pages of
 // `width` x `height` side by side, and one layer.

@@ -29,8 +29,11 @@ constexpr ClassID kTableLayoutFrameBoss = HostClass(14);
 constexpr ClassID kLayoutNodeBoss = HostClass(15);
 // Deletes the items of its list with everything under them.
 constexpr ClassID kDeleteItemCmdBoss = HostClass(16);
+constexpr ClassID kLayoutViewBoss = HostClass(17);
+constexpr ClassID kSelectionManagerBoss = HostClass(18);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
+// An inline holder: the object a U+FFFC of a story stands for.
 constexpr ClassID kInlineBoss{610};
 constexpr ClassID kTableModelBoss{46673};
 

@@ -128,14 +128,43 @@ PMMatrix InnerToSpreadMatrix(const UIDRef& item);
 // A point in the item's inner coordinates taken to its spread's (origin at the spread's top-left).
 void TransformInnerPointToSpread(const UIDRef& item, PMPoint* point);
 
-// The delete command of an item (11274).
-class IDeleteCommandSource : public IPMUnknown {
+// The delete and duplicate commands of an item (11274).
+class IItemCommands : public IPMUnknown {
 public:
     enum { kDefaultIID = 11274 };
     // 3: a new command that deletes the item and everything under it, with one reference.
     virtual ICommand* GetDeleteCmd(bool16 withContent) const = 0;
-    // 4: a new command that copies the item with everything under it into `target` (its own
-    // parent for kInvalidUID), with one reference; the copy is first in its item list.
-    virtual ICommand* GetDuplicateCmd(int32 options, IDataBase* db, UID target, int32 offset,
+    // 4: a new copy command (5126) that duplicates the item into `target` (see
+    // ICopyCmdData), with one reference.
+    virtual ICommand* GetDuplicateCmd(int32 unused, IDataBase* db, UID target, int32 placement,
                                       bool16 select) const = 0;
 };
+
+// Data of the copy command (class 5126).
+class ICopyCmdData : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5124 };
+    // 3: the items to copy, the target (a spread, layer, page or group: one UID) and where
+    // among the target's children the copies go (-1: on top).
+    virtual void Set(const UIDList& sources, const UIDList& target, int32 placement) = 0;
+    virtual const UIDList& GetSources() const = 0;
+    virtual const UIDList& GetTarget() const = 0;
+    virtual int32 GetPlacement() const = 0;
+};
+
+// Where copies go among a target's children.
+class IPlacementUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5139 };
+    // 15: the placement for copies into the target (given by its 5127, which may be null)
+    // before a reference item (null: none); -1 puts them on top.
+    virtual int32 GetPlacement(const IPMUnknown* target, const UIDRef* reference) const = 0;
+};
+
+namespace host {
+constexpr ClassID kCopyCmdBoss{5126};
+// Copies the item and everything under it into `parent` (at `index` among its children, -1
+// on top, in the parent's coordinates as the original stood in its own); a text frame's copy
+// shows a copy of its story. Answers the copy's UID.
+UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
+}  // namespace host

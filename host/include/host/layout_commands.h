@@ -1,7 +1,7 @@
 #pragma once
 // Commands that change the geometry of page items, and the pasteboard coordinates they work in:
-// resize about a reference point, set bounds, move by an offset, duplicate, and the compound
-// command that runs a list of commands.
+// resize about a reference point, set bounds, move by an offset, and the compound command that
+// runs a list of commands.
 
 #include <vector>
 
@@ -56,19 +56,9 @@ public:
     virtual ICommand* GetNthCommand(int32 index) const = 0;
 };
 
-// Data of the duplicate command: where the copy goes (kInvalidUID: beside the original).
-class IDuplicateCmdData : public IPMUnknown {
-public:
-    enum { kDefaultIID = host::HostIID(200) };
-    virtual void SetTarget(UID parent) = 0;
-    virtual UID GetTarget() const = 0;
-};
-
 namespace host {
 constexpr ClassID kResizeItemsCmdBoss{11304};
 constexpr ClassID kSetBoundsCmdBoss{11302};
 constexpr ClassID kTransformItemsCmdBoss{11332};
 constexpr ClassID kCompoundCmdBoss{4119};
-// Copies the items of its list with everything under them; the copies make its new list.
-constexpr ClassID kDuplicateItemCmdBoss = HostClass(200);
 }  // namespace host

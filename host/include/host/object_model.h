@@ -62,6 +62,9 @@ bool IsClassRegistered(ClassID cls);
 // The implementation that answers `iid` for objects of `cls`: its add-ins first, then its own
 // interfaces, then its base class; ImplementationID{} when none.
 ImplementationID ResolveInterface(ClassID cls, PMIID iid);
+// Every interface of objects of `cls` with the implementation that answers it, as
+// ResolveInterface finds them (one entry per interface).
+std::vector<InterfaceBinding> ClassBindings(ClassID cls);
 // Whether `cls` is `ancestor` or derives from it.
 bool IsClassDerivedFrom(ClassID cls, ClassID ancestor);
 

@@ -117,6 +117,7 @@ public:
     virtual void SetCellContentClass(const GridAddress& anchor, ClassID content) = 0;
     virtual void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) = 0;
     virtual void SetCellThread(GridID id, int32 thread) = 0;
+    virtual void SetTextModelUID(UID story) = 0;
     // Merges the cells of `area` into the top-left one; answers false when the area cuts a cell.
     virtual bool16 MergeCells(const GridArea& area) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/database.h"
 #include "host/host_ids.h"
@@ -62,6 +63,8 @@ public:
     virtual int32 GetFrameIndex(UID column) const = 0;
     virtual void InsertFrame(UID column, int32 index) = 0;  // -1 at the end
     virtual void RemoveFrame(UID column) = 0;
+    // Replaces the list as it stands (the columns are not told), then composes.
+    virtual void SetFrames(const std::vector<UID>& columns) = 0;
     // After the main thread's last column, text remains.
     virtual bool16 IsOverset() const = 0;
     virtual void SetOverset(bool16 overset) = 0;  // the composer's

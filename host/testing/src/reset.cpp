@@ -10,6 +10,7 @@
 #include "host/testing/object_model.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
+#include "host/testing/url_log.h"
 #include "host/volumes.h"
 
 namespace host::testing {
@@ -23,6 +24,7 @@ void ResetStandIn() {
     ClearInstalledResources();
     UseVirtualClock();
     ResetObjectModel();
+    ClearOpenedURLs();
     ClearFileOperationFailures();
     SetBootVolumeName(u"Disk");
     SetVolumesFolder("/Volumes");

@@ -1,0 +1,99 @@
+// Copies of layout nodes: the subtree with all its persistent data, and a copy of the story that
+// each copied text frame shows.
+
+#include <map>
+#include <vector>
+
+#include "host/document.h"
+#include "host/layout.h"
+#include "host/tables.h"
+#include "host/text_model.h"
+#include "persistent_data.h"
+
+namespace host {
+namespace {
+
+// A new story with the story's text, threads and tables; no frames yet.
+UID CopyStory(IDataBase* db, UID story) {
+    const UID copy = ClonePersistentObject(db, story);
+    InterfacePtr<IOwnedItemStrand> owned(db, copy, UseDefaultIID());
+    InterfacePtr<ITextModel> text(db, copy, UseDefaultIID());
+    for (int32 index = 0; owned && text && index < text->TotalLength(); ++index) {
+        const UID item = owned->GetOwnedUID(index);
+        if (item == kInvalidUID || !InterfacePtr<ITableModel>(db, item, UseDefaultIID()))
+            continue;
+        const UID table = ClonePersistentObject(db, item);
+        InterfacePtr<ITableModel>(db, table, UseDefaultIID())->SetTextModelUID(copy);
+        owned->SetOwnedUID(index, table);
+    }
+    InterfacePtr<IFrameList>(db, copy, UseDefaultIID())->SetFrames({});
+    InterfacePtr<IStoryList>(db, db->GetRootUID(), UseDefaultIID())->AddStory(copy);
+    return copy;
+}
+
+struct Copier {
+    IDataBase* db;
+    std::map<UID, UID> copies;
+    std::vector<UID> order;  // originals, parents before children
+
+    void CopySubtree(UID uid) {
+        copies[uid] = ClonePersistentObject(db, uid);
+        order.push_back(uid);
+        InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+            CopySubtree(hierarchy->GetChildUID(i));
+    }
+
+    // The copies' parents and children name the copies.
+    void Relink(UID root, UID parent) {
+        for (UID original : order) {
+            InterfacePtr<IHierarchy> from(db, original, UseDefaultIID());
+            InterfacePtr<IHierarchy> to(db, copies[original], UseDefaultIID());
+            to->SetParentUID(original == root ? parent : copies[from->GetParentUID()]);
+            while (to->GetChildCount() > 0)
+                to->RemoveChild(to->GetChildUID(0));
+            for (int32 i = 0; i < from->GetChildCount(); ++i)
+                to->AddChild(copies[from->GetChildUID(i)]);
+        }
+    }
+
+    // Copied columns show copies of their stories, in their stories' order.
+    void CopyStories() {
+        std::map<UID, UID> stories;
+        for (UID original : order) {
+            InterfacePtr<ITextFrameColumn> column(db, original, UseDefaultIID());
+            const UID story = column ? column->GetTextModelRef().GetUID() : kInvalidUID;
+            if (story != kInvalidUID && !stories.contains(story))
+                stories[story] = CopyStory(db, story);
+        }
+        for (const auto& [story, copy] : stories) {
+            InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+            std::vector<UID> columns;
+            for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+                auto found = copies.find(frames->GetNthFrameUID(i));
+                if (found == copies.end())
+                    continue;
+                InterfacePtr<ITextFrameColumn>(db, found->second, UseDefaultIID())->SetStoryUID(copy);
+                columns.push_back(found->second);
+            }
+            InterfacePtr<IFrameList>(db, copy, UseDefaultIID())->SetFrames(columns);
+        }
+    }
+};
+
+}  // namespace
+
+UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index) {
+    InterfacePtr<IHierarchy> parentHierarchy(db, parent, UseDefaultIID());
+    if (!parentHierarchy || !InterfacePtr<IHierarchy>(db, uid, UseDefaultIID()))
+        return kInvalidUID;
+    Copier copier{db, {}, {}};
+    copier.CopySubtree(uid);
+    copier.Relink(uid, parent);
+    copier.CopyStories();
+    const UID copy = copier.copies[uid];
+    parentHierarchy->AddChild(copy, index);
+    return copy;
+}
+
+}  // namespace host

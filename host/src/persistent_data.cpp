@@ -1,0 +1,57 @@
+#include "persistent_data.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "byte_buffer.h"
+#include "host/database.h"
+
+namespace host {
+
+std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
+    std::vector<const ImplementationInfo*> persistent;
+    for (const InterfaceBinding& binding : ClassBindings(cls)) {
+        const ImplementationInfo* info = FindImplementation(binding.impl);
+        if (info && info->readWrite &&
+            std::find(persistent.begin(), persistent.end(), info) == persistent.end())
+            persistent.push_back(info);
+    }
+    return persistent;
+}
+
+std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info) {
+    std::vector<uint8> data;
+    ByteBuffer buffer(data);
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&buffer);
+    InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
+    if (object)
+        info.readWrite(object.get(), stream.get(), info.id);
+    stream->Close();
+    return data;
+}
+
+bool ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes, std::size_t size) {
+    InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
+    if (!object)
+        return false;
+    ByteBuffer buffer(bytes, size);
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(&buffer);
+    info.readWrite(object.get(), stream.get(), info.id);
+    return stream->GetStreamState() == kStreamStateGood;
+}
+
+UID ClonePersistentObject(IDataBase* db, UID uid) {
+    Boss* original = db->FindBoss(uid);
+    if (!original)
+        return kInvalidUID;
+    const UID copy = db->NewUID(original->GetClass());
+    Boss* clone = db->FindBoss(copy);
+    for (const ImplementationInfo* info : PersistentImplementations(original->GetClass())) {
+        const std::vector<uint8> data = WritePersistentData(original, *info);
+        ReadPersistentData(clone, *info, data.data(), data.size());
+    }
+    clone->Opaque() = original->Opaque();
+    return copy;
+}
+
+}  // namespace host

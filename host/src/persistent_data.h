@@ -1,0 +1,19 @@
+#pragma once
+// The persistent data of objects, for the document file and for copies.
+
+#include <vector>
+
+#include "host/object_model.h"
+
+namespace host {
+
+// The persistent implementations an object of `cls` keeps, each once, in the class's order.
+std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls);
+// The bytes of one persistent implementation of an object.
+std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info);
+// Reads them into the object's implementation; false when it reads past the bytes.
+bool ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes, std::size_t size);
+// A new object of the same class in the same database with a copy of every persistent datum.
+UID ClonePersistentObject(IDataBase* db, UID uid);
+
+}  // namespace host

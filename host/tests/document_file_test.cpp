@@ -1,0 +1,226 @@
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "host/document.h"
+#include "host/document_file.h"
+#include "host/file_manager.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/stream_xfer.h"
+#include "host/tables.h"
+#include "host/testing/document_builder.h"
+#include "host/testing/temp_folder.h"
+#include "host/text_model.h"
+
+namespace {
+
+using host::testing::DocumentBuilder;
+
+// A document that holds a bit of everything the model keeps.
+struct SampleDocument {
+    SampleDocument() {
+        IDataBase* db = doc.GetDataBase();
+        doc.AddSpread(2);
+        story = doc.AddStory(u"aaaa bbbb cccc dddd\reeee");
+        frame = doc.AddTextFrame(story, {0, 0, 60, 30}, 0, 1);
+        doc.AddTextFrame(story, {0, 100, 130, 130}, 1, 2, 10);
+        table = doc.AddTable(story, 4, 2, 3, 1);
+        doc.MergeCells(table, {0, 0, 1, 2});
+        doc.SetCellText(table, 1, 2, u"cell");
+        image = doc.AddGraphicFrame({300, 300, 400, 350}, true);
+        doc.SetMatrix(image, PMMatrix::Translation(350, 325).After(PMMatrix::Rotation(30)));
+        group = doc.AddGroup({image, doc.AddGraphicFrame({0, 500, 10, 510})});
+        InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+        document->SetName(PMString("Sample"));
+        InterfacePtr<ITextThreadsDisplay>(document->GetDocWorkSpace(), UseDefaultIID())
+            ->SetShowTextThreads(kTrue);
+    }
+
+    DocumentBuilder doc;
+    UID story, frame, table, image, group;
+};
+
+void PutU32(std::vector<uint8>& bytes, std::size_t at, uint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8>(value >> (8 * i));
+}
+
+uint32 GetU32(const std::vector<uint8>& bytes, std::size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32>(bytes[at + 3]) << 24);
+}
+
+// Damages the bytes before the checksum, then writes a matching checksum, so that only the
+// damage itself is left to find.
+template <class Damage>
+void Reseal(std::vector<uint8>& bytes, Damage damage) {
+    bytes.resize(bytes.size() - 4);
+    damage(bytes);
+    const auto crc =
+        static_cast<uint32>(crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+    bytes.resize(bytes.size() + 4);
+    PutU32(bytes, bytes.size() - 4, crc);
+}
+
+std::unique_ptr<IDataBase> Read(const std::vector<uint8>& bytes, ErrorCode* error) {
+    return host::ReadDocumentBytes(bytes.data(), bytes.size(), error);
+}
+
+TEST(DocumentFile, KeepsEverythingTheModelHolds) {
+    SampleDocument sample;
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(sample.doc.GetDataBase());
+    EXPECT_EQ(host::WriteDocumentBytes(sample.doc.GetDataBase()), bytes);
+    ErrorCode error = -1;
+    std::unique_ptr<IDataBase> db = Read(bytes, &error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(error, kSuccess);
+    EXPECT_FALSE(db->IsModified());
+    EXPECT_EQ(host::WriteDocumentBytes(db.get()), bytes);
+
+    EXPECT_EQ(InterfacePtr<IPageList>(db.get(), db->GetRootUID(), UseDefaultIID())->GetPageCount(), 3);
+    InterfacePtr<IDocument> document(db.get(), db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(document->GetName().View(), u"Sample");
+    EXPECT_TRUE(InterfacePtr<ITextThreadsDisplay>(document->GetDocWorkSpace(), UseDefaultIID())
+                    ->GetShowTextThreads());
+    InterfacePtr<ITextModel> text(db.get(), sample.story, UseDefaultIID());
+    InterfacePtr<ITextModel> original(sample.doc.GetDataBase(), sample.story, UseDefaultIID());
+    EXPECT_EQ(text->GetText(0, 1000), original->GetText(0, 1000));
+    // Composition is made again, the same.
+    InterfacePtr<IFrameList> frames(db.get(), sample.story, UseDefaultIID());
+    InterfacePtr<IFrameList> originalFrames(sample.doc.GetDataBase(), sample.story, UseDefaultIID());
+    ASSERT_EQ(frames->GetFrameCount(), 3);
+    for (int32 i = 0; i < 3; ++i) {
+        InterfacePtr<ITextFrameColumn> a(db.get(), frames->GetNthFrameUID(i), UseDefaultIID());
+        InterfacePtr<ITextFrameColumn> b(sample.doc.GetDataBase(), originalFrames->GetNthFrameUID(i),
+                                         UseDefaultIID());
+        EXPECT_EQ(a->TextStart(), b->TextStart());
+        EXPECT_EQ(a->TextSpan(), b->TextSpan());
+    }
+    InterfacePtr<ITableModel> table(db.get(), sample.table, UseDefaultIID());
+    EXPECT_EQ(table->GetCellArea({0, 0}), (GridArea{0, 0, 1, 2}));
+    EXPECT_EQ(InterfacePtr<IOwnedItemStrand>(db.get(), sample.story, UseDefaultIID())->GetOwnedUID(4),
+              sample.table);
+    EXPECT_EQ(host::InnerBoundsInSpread(UIDRef(db.get(), sample.image)),
+              host::InnerBoundsInSpread(UIDRef(sample.doc.GetDataBase(), sample.image)));
+    EXPECT_EQ(db->GetNextUID(), sample.doc.GetDataBase()->GetNextUID());
+}
+
+TEST(DocumentFile, AnswersAnErrorForDamagedOrForeignBytes) {
+    SampleDocument sample;
+    const std::vector<uint8> good = host::WriteDocumentBytes(sample.doc.GetDataBase());
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8>&)> damage;
+        ErrorCode expected;
+    };
+    ErrorCode error0 = kSuccess;
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }, kNotADocumentError},
+        {"foreign", [](auto& b) { b[0] = 'P'; }, kNotADocumentError},
+        {"newer", [](auto& b) { b[8] = 2; }, kDocumentTooNewError},
+        {"checksum", [](auto& b) { b[b.size() / 2] ^= 1; }, kDocumentDamagedError},
+        {"truncated", [](auto& b) { b.resize(b.size() - 9); }, kDocumentDamagedError},
+        {"header only", [](auto& b) { b.resize(12); }, kDocumentDamagedError},
+        {"version 0", [](auto& b) { Reseal(b, [](auto& d) { d[8] = 0; }); }, kDocumentDamagedError},
+        {"count beyond the bytes", [](auto& b) { Reseal(b, [](auto& d) { PutU32(d, 20, 0xFFFFFFFF); }); },
+         kDocumentDamagedError},
+        {"root not among the objects", [](auto& b) { Reseal(b, [](auto& d) { PutU32(d, 12, 9999); }); },
+         kDocumentDamagedError},
+        {"UIDs past the next UID", [](auto& b) { Reseal(b, [](auto& d) { PutU32(d, 16, 2); }); },
+         kDocumentDamagedError},
+        {"length beyond the bytes", [](auto& b) { Reseal(b, [](auto& d) { PutU32(d, 38, 0x00FFFFFF); }); },
+         kDocumentDamagedError},
+        // The root's first implementation one byte short: its reading runs past its bytes.
+        {"implementation reads past its bytes",
+         [](auto& b) {
+             Reseal(b, [](auto& d) {
+                 const uint32 length = GetU32(d, 38);
+                 PutU32(d, 38, length - 1);
+                 d.erase(d.begin() + 42 + length - 1);
+             });
+         },
+         kDocumentDamagedError},
+    };
+    ASSERT_TRUE(host::ReadDocumentBytes(good.data(), good.size(), &error0));
+    for (const Case& c : cases) {
+        std::vector<uint8> bytes = good;
+        c.damage(bytes);
+        ErrorCode error = kSuccess;
+        EXPECT_FALSE(Read(bytes, &error)) << c.what;
+        EXPECT_EQ(error, c.expected) << c.what;
+    }
+}
+
+// Data of an implementation that a plug-in added to the document root.
+class Counter : public CPMUnknown<IPMUnknown> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, value);
+    }
+    int32 value = 0;
+};
+
+constexpr ImplementationID kCounterImpl{0x7A0101};
+constexpr PMIID kCounterIID{0x7A0001};
+const ImplementationInfo kCounterImplementations[] = {
+    {kCounterImpl, &host::MakeImplementation<Counter>, &host::ReadWriteImplementation<Counter>}};
+const AddIn kCounterAddIns[] = {{host::kDocBoss, {{kCounterIID, kCounterImpl}}}};
+
+TEST(DocumentFile, KeepsDataOfUnknownImplementationsUnchanged) {
+    ASSERT_TRUE(host::RegisterImplementations(kCounterImplementations));
+    ASSERT_TRUE(host::RegisterAddIns(kCounterAddIns));
+    DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<IPMUnknown> counter(db, db->GetRootUID(), kCounterIID);
+    static_cast<Counter*>(counter.get())->value = 42;
+    counter.reset();
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+
+    // Without the plug-in its data is kept as it was read and written back unchanged.
+    host::UnregisterAddIns(kCounterAddIns);
+    host::UnregisterImplementations(kCounterImplementations);
+    ErrorCode error = kFailure;
+    std::unique_ptr<IDataBase> without = Read(bytes, &error);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(host::WriteDocumentBytes(without.get()), bytes);
+
+    ASSERT_TRUE(host::RegisterImplementations(kCounterImplementations));
+    ASSERT_TRUE(host::RegisterAddIns(kCounterAddIns));
+    std::unique_ptr<IDataBase> with = Read(bytes, &error);
+    ASSERT_TRUE(with);
+    InterfacePtr<IPMUnknown> reread(with.get(), with->GetRootUID(), kCounterIID);
+    EXPECT_EQ(static_cast<Counter*>(reread.get())->value, 42);
+}
+
+TEST(DocumentFile, SavesAndOpensFiles) {
+    host::testing::TempFolder folder;
+    SampleDocument sample;
+    const std::string path = folder.Path("sample.hdoc");
+    const IDFile file(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
+    ASSERT_EQ(host::SaveDocument(sample.doc.GetDataBase(), file), kSuccess);
+    EXPECT_FALSE(sample.doc.GetDataBase()->IsModified());
+    ASSERT_NE(sample.doc.GetDataBase()->GetSysFile(), nullptr);
+    ErrorCode error = kFailure;
+    IDataBase* opened = host::OpenDocument(file, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    EXPECT_EQ(*opened->GetSysFile(), file);
+    EXPECT_EQ(host::GetOpenDocumentCount(), 2);
+    EXPECT_EQ(host::WriteDocumentBytes(opened), host::WriteDocumentBytes(sample.doc.GetDataBase()));
+
+    const std::string missing = folder.Path("missing.hdoc");
+    EXPECT_EQ(
+        host::OpenDocument(
+            IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(missing.begin(), missing.end())))),
+            &error),
+        nullptr);
+    EXPECT_EQ(error, fnfErr);
+    EXPECT_EQ(host::GetOpenDocumentCount(), 2);
+}
+
+}  // namespace
