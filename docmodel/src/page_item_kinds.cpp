@@ -7,6 +7,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/page_items.h"
+#include "host/selection.h"
 #include "host/utils_boss.h"
 
 PageItemKind ClassifyPageItem(IDataBase* db, UID uid) {
@@ -105,6 +106,27 @@ bool ZqPageItem::TestOwnerState() const {
     InterfacePtr<ILayerState> owner(GetDataBase(), hierarchy ? hierarchy->GetLayerUID() : kInvalidUID,
                                     UseDefaultIID());
     return owner && owner->GetState();
+}
+
+void ZqPageItem::SelectInLayout() const {
+    InterfacePtr<ISelectionUtils> utils = UtilsBoss::QueryUtils<ISelectionUtils>();
+    InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+    if (!manager)
+        return;
+    IDataBase* db = GetDataBase();
+    if (!db || GetUID() == kInvalidUID || !db->IsValidUID(GetUID())) {
+        manager->DeselectAll();
+        return;
+    }
+    if (BlocksSelection())
+        return;
+    InterfacePtr<ILayoutSelectionSuite> layout(manager.get(), UseDefaultIID());
+    if (manager->GetSelection().kind != SelectionState::kNone)
+        manager->DeselectAll();
+    const UID target = IsTableCell() ? OwningFrame().GetUID()
+                                     : FindAncestorWithInterface(db, GetUID(), PMIID{ISelectableItem::kDefaultIID});
+    if (target != kInvalidUID && layout)
+        layout->SelectPageItems(UIDList(db, target), 0, 1);
 }
 
 ZqPageItem ZqPageItem::FromAssociatedItem(const ZqPageItem& item) {

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "host/cmd_utils.h"
 #include "host/document.h"
@@ -7,7 +8,10 @@
 #include "host/layout_commands.h"
 #include "host/page_items.h"
 #include "host/text_model.h"
+#include "host/selection.h"
 #include "host/testing/command_journal.h"
+#include "host/testing/selection.h"
+#include "host/utils_boss.h"
 #include "page_item_fixture.h"
 
 namespace {
@@ -196,6 +200,77 @@ TEST_F(PageItemKindTest, AssociatedItemsAndDuplicates) {
     EXPECT_EQ(ZqPageItem::MakeDuplicate(Item(frame), kInvalidUID).GetDocument(), nullptr);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_EQ(ZqPageItem::MakeDuplicate(Item(doc.GetLayer()), kInvalidUID).GetUID(), kInvalidUID);
+}
+
+}  // namespace
+
+namespace {
+
+class BlockingItem : public ZqPageItem {
+public:
+    using ZqPageItem::ZqPageItem;
+    bool BlocksSelection() const override { return true; }
+};
+
+class SelectInLayoutTest : public PageItemKindTest {
+protected:
+    void SetUp() override { host::testing::SetActiveContext(Db()); }
+    SelectionState Selection() {
+        InterfacePtr<ISelectionUtils> utils = UtilsBoss::QueryUtils<ISelectionUtils>();
+        InterfacePtr<ISelectionManager> manager(utils->QueryActiveSelectionManager());
+        return manager->GetSelection();
+    }
+    std::vector<UID> Selected() { return Selection().items.UIDs(); }
+};
+
+TEST_F(SelectInLayoutTest, SelectsTheItemOrWhatHoldsIt) {
+    const UID frame = doc.AddGraphicFrame({0, 0, 50, 50}, true);
+    const UID inGroup = Frame();
+    doc.AddGroup({inGroup, Frame()});
+    const UID story = doc.AddStory(u"");
+    const UID table = doc.AddTable(story, 0, 1, 1);
+    const UID textFrame = doc.AddTextFrame(story, {0, 100, 200, 200});
+    const UID tableFrame = doc.ShowTableRows(table, textFrame, 0, 1);
+    InterfacePtr<IHierarchy> hierarchy(Db(), frame, UseDefaultIID());
+
+    struct Case {
+        const char* name;
+        ZqPageItem item;
+        UID selected;
+    };
+    const Case cases[] = {
+        {"a frame", Item(frame), frame},
+        {"the image inside it", Item(hierarchy->GetChildUID(0)), frame},
+        {"a frame in a group", Item(inGroup), inGroup},
+        {"a table cell", Item(tableFrame, 1), textFrame},
+    };
+    for (const Case& c : cases) {
+        c.item.SelectInLayout();
+        EXPECT_EQ(Selected(), std::vector<UID>{c.selected}) << c.name;
+    }
+    // Selecting again deselects what was selected first.
+    host::testing::ResetSelection();
+    host::testing::SetActiveContext(Db());
+    Item(frame).SelectInLayout();
+    Item(frame).SelectInLayout();
+    const std::vector<std::string>& log = host::testing::SelectionLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 2], "deselect all");
+}
+
+TEST_F(SelectInLayoutTest, UnknownItemsDeselectAndBlockingOnesLeaveTheSelection) {
+    const UID frame = Frame();
+    Item(frame).SelectInLayout();
+    BlockingItem(document.get(), Frame()).SelectInLayout();
+    EXPECT_EQ(Selected(), std::vector<UID>{frame});
+    Item(9999).SelectInLayout();
+    EXPECT_EQ(Selection().kind, SelectionState::kNone);
+
+    // Without an active view nothing happens.
+    host::testing::SetActiveContext(nullptr);
+    const std::size_t logged = host::testing::SelectionLog().size();
+    Item(frame).SelectInLayout();
+    EXPECT_EQ(host::testing::SelectionLog().size(), logged);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/selection.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -23,6 +24,8 @@ constexpr ImplementationID kPathUtilsImpl = HostImpl(204);
 constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(205);
 constexpr ImplementationID kIntDataImpl = HostImpl(206);
 constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(207);
+constexpr ImplementationID kSelectableItemImpl = HostImpl(208);
+constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(209);
 
 // A stored boolean behind one interface.
 template <class I>
@@ -65,6 +68,23 @@ private:
 class PathGeometry final : public CPMUnknown<IPathGeometry> {
 public:
     using CPMUnknown::CPMUnknown;
+};
+
+class SelectableItem final : public CPMUnknown<ISelectableItem> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+class LayoutSelectionSuite final : public CPMUnknown<ILayoutSelectionSuite> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SelectPageItems(const UIDList& items, int32, int32) override {
+        InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
+        SelectionState selection;
+        selection.kind = items.IsEmpty() ? SelectionState::kNone : SelectionState::kLayout;
+        selection.items = items;
+        manager->SelectInView(selection);
+    }
 };
 
 class PathUtils final : public CPMUnknown<IPathUtils> {
@@ -157,6 +177,8 @@ void RegisterPageItemClasses() {
         {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
         {kIntDataImpl, &MakeImplementation<IntData>},
         {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
+        {kSelectableItemImpl, &MakeImplementation<SelectableItem>},
+        {kLayoutSelectionSuiteImpl, &MakeImplementation<LayoutSelectionSuite>},
     };
     static const ClassDescription kClasses[] = {
         {kSetItemStateCmdBoss,
@@ -167,7 +189,11 @@ void RegisterPageItemClasses() {
         {kLayoutNodeBoss,
          {{PMIID{IItemState::kDefaultIID}, kItemStateImpl},
           {PMIID{IAssociatedItem::kDefaultIID}, kAssociatedItemImpl}}},
-        {kSplineItemBoss, {{PMIID{IPathGeometry::kDefaultIID}, kPathGeometryImpl}}},
+        {kSplineItemBoss,
+         {{PMIID{IPathGeometry::kDefaultIID}, kPathGeometryImpl},
+          {PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},
+        {kGroupItemBoss, {{PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},
+        {kSelectionManagerBoss, {{PMIID{ILayoutSelectionSuite::kDefaultIID}, kLayoutSelectionSuiteImpl}}},
         {kSpreadLayerBoss, {{PMIID{ILayerState::kDefaultIID}, kLayerStateImpl}}},
         {kUtilsBoss,
          {{PMIID{IPathUtils::kDefaultIID}, kPathUtilsImpl},

@@ -101,6 +101,10 @@ public:
     bool SetItemState(bool state) const;
     bool IsOnDocumentSpread() const;
     bool TestOwnerState() const;
+    // Selects the item (for a cell, the frame holding its table; inside a frame or group, the
+    // nearest one at or above it) in the active layout view, deselecting first; a reference
+    // the database does not know deselects everything.
+    void SelectInLayout() const;
     // The item that the item's associated-item interface names, in the same document.
     static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
     // A copy of the item made by its duplicate command; the null item on failure.

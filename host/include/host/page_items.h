@@ -32,6 +32,21 @@ public:
     enum { kDefaultIID = 5839 };
 };
 
+// Marks the items the layout selects as a whole (frames and groups): selecting anything inside
+// one selects the nearest of these at or above it.
+class ISelectableItem : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5835 };
+};
+
+// The layout selection of a selection manager (386).
+class ILayoutSelectionSuite : public IPMUnknown {
+public:
+    enum { kDefaultIID = 384 };
+    // 3: selects the items of the list in the manager's view.
+    virtual void SelectPageItems(const UIDList& items, int32 options, int32 show) = 0;
+};
+
 // A stored state of a layer, read through the hierarchy's layer (11268 method 20).
 class ILayerState : public IPMUnknown {
 public:
