@@ -270,16 +270,15 @@ public:
                 i / 6 < contents.size() ? static_cast<ClassID>(contents[i / 6]) : kTextCellContentBoss;
             fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5), content});
         }
-        if (version < 2) {
-            fNextGridID = 1;
-            for (const Cell& cell : fCells)
-                fNextGridID = std::max(fNextGridID, cell.id + 1);
-            fRowAttributes.assign(static_cast<std::size_t>(std::max(fRows, 0)), {});
-        }
+        // New cells are numbered after every cell read.
+        for (const Cell& cell : fCells)
+            fNextGridID = std::max(fNextGridID, cell.id + 1);
         fGrid.assign(grid.begin(), grid.end());
-        // A grid that does not match its table or points past its cells is damage.
-        const bool sane = fRows >= 0 && fCols >= 0 && fRowAttributes.size() == static_cast<std::size_t>(fRows) &&
-                          (version < 2 || contents.size() == fCells.size()) &&
+        // A grid that does not match its table or points past its cells is damage; so are rows
+        // without columns, and row attributes or contents that do not match the rows and cells.
+        const bool sane = fRows >= 0 && fCols >= 0 && (fCols > 0 || fRows == 0) &&
+                          (version < 2 || (fRowAttributes.size() == static_cast<std::size_t>(fRows) &&
+                                           contents.size() == fCells.size())) &&
                           static_cast<int64>(fRows) * fCols == static_cast<int64>(fGrid.size()) &&
                           std::all_of(fGrid.begin(), fGrid.end(), [this](int32 cell) {
                               return cell >= 0 && cell < static_cast<int32>(fCells.size());
@@ -290,7 +289,10 @@ public:
             fCells.clear();
             fRowAttributes.clear();
             FailTransfer(stream);
+            return;
         }
+        if (version < 2)
+            fRowAttributes.assign(static_cast<std::size_t>(fRows), {});
     }
 
 private:
