@@ -5,9 +5,13 @@
 
 #include <curl/curl.h>
 
+#include "foundation/host_selection.h"
+#include "foundation/window_flush.h"
 #include "host/document.h"
 #include "host/hyperlinks.h"
 #include "host/layout.h"
+#include "host/layout_window.h"
+#include "host/ns_window.h"
 #include "host/utils_boss.h"
 
 ZqDocument::ZqDocument(IDataBase* db) : fDataBase(db) { fFontCache.max_load_factor(1.0f); }
@@ -74,6 +78,37 @@ PMPoint ZqDocument::GetSpreadOrigin(UID spread) const {
     return {bounds.left, bounds.top};
 }
 
-void ZqDocument::HideLayoutContent(bool) {}
+void ZqDocument::HideLayoutContent(bool hide) {
+    InterfacePtr<ILayoutWindowUtils> windows = UtilsBoss::QueryUtils<ILayoutWindowUtils>();
+    InterfacePtr<ILayoutWindow> window(windows ? windows->QueryFrontLayoutWindow() : nullptr);
+    InterfacePtr<ILayoutControlView> control(window.get(), UseDefaultIID());
+    if (!control || !fDataBase || control->GetDocumentDataBase() != fDataBase)
+        return;
+    const bool16 show = hide ? kFalse : kTrue;
+    NSWindow* main = host::GetMainWindow();
+    main->setAutodisplay(!hide);
+    main->contentView()->setHidden(hide);
+    window->SetDrawingEnabled(show);
+    InterfacePtr<IViewDrawing> drawing(window.get(), UseDefaultIID());
+    if (drawing) {
+        drawing->SetAutoDraw(show);
+        drawing->SetAutoDraw(show);
+        drawing->SetVisible(show);
+        if (!hide)
+            drawing->Invalidate(0, 1);
+    }
+    if (!hide)
+        ReselectInView(InterfacePtr<ILayoutView>(window.get(), UseDefaultIID()).get());
+}
 
-void ZqDocument::RestoreLayoutWindow(bool) {}
+void ZqDocument::RestoreLayoutWindow(bool refresh) {
+    InterfacePtr<ILayoutWindowUtils> windows = UtilsBoss::QueryUtils<ILayoutWindowUtils>();
+    InterfacePtr<ILayoutControlView> control(windows ? windows->QueryFrontLayoutView() : nullptr);
+    if (!control || !fDataBase || control->GetDocumentDataBase() != fDataBase)
+        return;
+    if (refresh) {
+        if (InterfacePtr<IViewRefresh> view(control.get(), UseDefaultIID()); view)
+            view->Refresh(0, 1);
+    }
+    FlushWindowDrawing(host::GetMainWindow());
+}

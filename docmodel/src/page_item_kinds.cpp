@@ -130,8 +130,8 @@ void ZqPageItem::SelectInLayout() const {
 }
 
 ZqPageItem ZqPageItem::FromAssociatedItem(const ZqPageItem& item) {
-    InterfacePtr<IAssociatedItem> associated(item.GetRef(), UseDefaultIID());
-    return ZqPageItem(item.GetDocument(), associated ? associated->GetAssociatedUID() : kInvalidUID);
+    InterfacePtr<ITextOnPath> onPath(item.GetRef(), UseDefaultIID());
+    return ZqPageItem(item.GetDocument(), onPath ? onPath->GetAssociatedItemUID() : kInvalidUID);
 }
 
 ZqPageItem ZqPageItem::MakeDuplicate(const ZqPageItem& item, UID target) {

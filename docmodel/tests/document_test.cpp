@@ -6,9 +6,11 @@
 #include "docmodel/document.h"
 #include "host/document.h"
 #include "host/hyperlinks.h"
+#include "host/ns_window.h"
 #include "host/object_model.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
+#include "host/testing/view_log.h"
 #include "host/utils_boss.h"
 
 namespace {
@@ -26,7 +28,8 @@ ErrorCode gAnswer = 0;
 class FakeHyperlinkUtils : public CPMUnknown<IHyperlinkUtils> {
 public:
     using CPMUnknown::CPMUnknown;
-    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32, PMReal) override {
+    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32,
+                                 PMReal) override {
         gRetargets.push_back({destination, page});
         return gAnswer;
     }
@@ -41,7 +44,8 @@ protected:
         gAnswer = 0;
         static const ImplementationInfo implementations[] = {
             {kFakeHyperlinkUtilsImpl, &host::MakeImplementation<FakeHyperlinkUtils>}};
-        static const AddIn addIns[] = {{host::kUtilsBoss, {{PMIID{IHyperlinkUtils::kDefaultIID}, kFakeHyperlinkUtilsImpl}}}};
+        static const AddIn addIns[] = {
+            {host::kUtilsBoss, {{PMIID{IHyperlinkUtils::kDefaultIID}, kFakeHyperlinkUtilsImpl}}}};
         ASSERT_TRUE(host::RegisterImplementations(implementations));
         ASSERT_TRUE(host::RegisterAddIns(addIns));
     }
@@ -92,7 +96,8 @@ TEST_F(ZqDocumentTest, DeletesOnlyTemporaryDownloads) {
     auto* document = new ZqDocument(doc.GetDataBase());
     for (const auto& [path, isTemporary] : {std::pair{kept, false}, std::pair{temporary, true}}) {
         DownloadEntry entry("http://example.com/a.png", "http://example.com/a.png", false);
-        ASSERT_TRUE(host::QueryURIUtils()->IDFileToURI(IDFile(adobe::afl::APath(AString(std::u16string(path.begin(), path.end())))), entry.localURI));
+        ASSERT_TRUE(host::QueryURIUtils()->IDFileToURI(
+            IDFile(adobe::afl::APath(AString(std::u16string(path.begin(), path.end())))), entry.localURI));
         entry.temporary = isTemporary ? 1 : 0;
         document->DownloadCache().push_back(entry);
     }
@@ -103,6 +108,40 @@ TEST_F(ZqDocumentTest, DeletesOnlyTemporaryDownloads) {
     ZqRelease(document);
     EXPECT_TRUE(std::ifstream(kept).good());
     EXPECT_FALSE(std::ifstream(temporary).good());
+}
+
+}  // namespace
+
+namespace {
+
+using host::testing::ViewLog;
+using Log = std::vector<std::string>;
+
+TEST(ZqDocumentWindow, HidesAndShowsOnlyItsOwnFrontWindow) {
+    host::testing::DocumentBuilder first;
+    host::testing::DocumentBuilder front;
+    NSWindow* main = host::GetMainWindow();
+    ZqCounted<ZqDocument> other = ZqCounted<ZqDocument>::Adopt(new ZqDocument(first.GetDataBase()));
+    other->HideLayoutContent(true);
+    other->RestoreLayoutWindow(true);
+    EXPECT_TRUE(ViewLog().empty());
+    EXPECT_TRUE(main->isAutodisplay());
+
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(front.GetDataBase()));
+    document->HideLayoutContent(true);
+    EXPECT_FALSE(main->isAutodisplay());
+    EXPECT_TRUE(main->contentView()->isHidden());
+    EXPECT_EQ(ViewLog(), (Log{"window drawing 0", "view autodraw 0", "view autodraw 0", "view visible 0"}));
+    document->HideLayoutContent(false);
+    EXPECT_TRUE(main->isAutodisplay());
+    EXPECT_FALSE(main->contentView()->isHidden());
+    EXPECT_EQ(ViewLog().back(), "view invalidate 0 1");
+
+    main->setViewsNeedDisplay(true);
+    document->RestoreLayoutWindow(true);
+    EXPECT_EQ(ViewLog().back(), "view refresh 0 1");
+    EXPECT_EQ(main->DisplayCount(), 1);
+    EXPECT_EQ(main->graphicsContext()->FlushCount(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/object_model.h"
 #include "host/layout_commands.h"
 #include "host/page_items.h"
 #include "host/text_model.h"
@@ -172,10 +173,21 @@ TEST_F(PageItemKindTest, PredicatesReadTheHostsAnswers) {
     EXPECT_FALSE(Item(onMaster).TestOwnerState());
 }
 
+// Text on a path, which the host does not make yet, naming item 42.
+class FakeTextOnPath : public CPMUnknown<ITextOnPath> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetAssociatedItemUID() const override { return 42; }
+    IPMUnknown* QueryTextFrame() const override { return nullptr; }
+};
+
 TEST_F(PageItemKindTest, AssociatedItemsAndDuplicates) {
     const UID frame = doc.AddGraphicFrame({10, 20, 60, 80}, true);
     EXPECT_EQ(ZqPageItem::FromAssociatedItem(Item(frame)).GetUID(), kInvalidUID);
-    InterfacePtr<IAssociatedItem>(Db(), frame, UseDefaultIID())->SetAssociatedUID(42);
+    static const ImplementationInfo kFake[] = {
+        {ImplementationID{0x7C0201}, &host::MakeImplementation<FakeTextOnPath>}};
+    ASSERT_TRUE(host::RegisterImplementations(kFake));
+    Db()->FindBoss(frame)->SetImplementation(PMIID{ITextOnPath::kDefaultIID}, ImplementationID{0x7C0201});
     const ZqPageItem associated = ZqPageItem::FromAssociatedItem(Item(frame));
     EXPECT_EQ(associated.GetUID(), 42u);
     EXPECT_EQ(associated.GetDocument(), document.get());

@@ -28,11 +28,18 @@ bool ZqTextVisitor::VisitPageItem(const UIDRef& item) {
     }
     if (!data->HasContent())
         return true;
-    InterfacePtr<IMultiColumnTextFrame> textFrame(
-        static_cast<IMultiColumnTextFrame*>(data->QueryTextFrame()));
-    if (!textFrame)
-        return VisitChildren(item, visitChild);
-    InterfacePtr<ITextModel> model(textFrame->GetTextModelRef(), UseDefaultIID());
+    InterfacePtr<IPMUnknown> textFrame(data->QueryTextFrame());
+    const bool result = textFrame ? VisitTextFrame(textFrame.get()) : VisitChildren(item, visitChild);
+    // Text on the frame's path is visited too; the answer is the last visit's.
+    InterfacePtr<ITextOnPath> onPath(item, UseDefaultIID());
+    InterfacePtr<IPMUnknown> pathText(onPath ? onPath->QueryTextFrame() : nullptr);
+    return pathText ? VisitTextFrame(pathText.get()) : result;
+}
+
+bool ZqTextVisitor::VisitTextFrame(const IPMUnknown* frame) {
+    InterfacePtr<IMultiColumnTextFrame> textFrame(frame, UseDefaultIID());
+    InterfacePtr<ITextModel> model(textFrame ? textFrame->GetTextModelRef() : kInvalidUIDRef,
+                                   UseDefaultIID());
     if (!model)
         return true;
     const int32 start = textFrame->TextStart();

@@ -367,3 +367,39 @@ TEST_F(HostUtilitiesTest, DuplicatesAnItemWithItsSubtreeAndStory) {
 }
 
 }  // namespace
+
+namespace {
+
+UID gPathTextFrame = kInvalidUID;
+
+// Text on a frame's path, which the host does not make yet: the text frame of another frame.
+class FakeTextOnPath : public CPMUnknown<ITextOnPath> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetAssociatedItemUID() const override { return kInvalidUID; }
+    IPMUnknown* QueryTextFrame() const override {
+        return GetBoss()->GetDataBase()->Instantiate(gPathTextFrame,
+                                                     PMIID{IMultiColumnTextFrame::kDefaultIID});
+    }
+};
+
+TEST_F(HostUtilitiesTest, TextVisitorVisitsTextOnAPathLast) {
+    static const ImplementationInfo implementations[] = {
+        {ImplementationID{0x780101}, &host::MakeImplementation<FakeTextOnPath>}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    IDataBase* db = doc.GetDataBase();
+    const UID onPath = doc.AddTextFrame(doc.AddStory(u"path"), {0, 0, 100, 100});
+    gPathTextFrame = InterfacePtr<IGraphicFrameData>(db, onPath, UseDefaultIID())->GetTextFrameUID();
+    const UID frame = doc.AddTextFrame(doc.AddStory(u"inside"), {200, 0, 300, 100});
+    db->FindBoss(frame)->SetImplementation(PMIID{ITextOnPath::kDefaultIID}, ImplementationID{0x780101});
+    CollectingVisitor visitor;
+    EXPECT_TRUE(visitor.VisitPageItem(UIDRef(db, frame)));
+    EXPECT_EQ(visitor.texts, (std::vector<std::u16string>{u"inside", u"path"}));
+    // The path's text is visited even after the frame's text ended the walk; its answer counts.
+    CollectingVisitor stopping;
+    stopping.stopAfter = 1;
+    EXPECT_FALSE(stopping.VisitPageItem(UIDRef(db, frame)));
+    EXPECT_EQ(stopping.texts.size(), 2u);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "abort_log.h"
 #include "command_faults.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
@@ -51,6 +52,22 @@ ICommandSequence* BeginSequence(std::string nameKey) {
     return open.back().get();
 }
 
+// Ends (committing what an abortable sequence kept) or aborts the innermost sequence.
+void CloseSequence(ICommandSequence* sequence, testing::JournalEntry::Kind kind) {
+    auto& open = OpenSequences();
+    if (open.empty() || open.back().get() != sequence)
+        return;
+    auto entry = EntryInSequence(kind, open.size() - 1);
+    entry.nameKey = sequence->GetNameKey();
+    entry.result = ErrorUtils::PMGetGlobalErrorCode();
+    if (kind == testing::JournalEntry::kSequenceAbort)
+        AbortLog(sequence);
+    else
+        CommitAbortLog(sequence);
+    open.pop_back();
+    testing::CommandJournal().Append(std::move(entry));
+}
+
 }  // namespace
 
 class CommandRunner {
@@ -92,7 +109,10 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
 
 void RegisterCommandClasses() {}
 
-void CloseOpenSequences() { OpenSequences().clear(); }
+void CloseOpenSequences() {
+    OpenSequences().clear();
+    ResetAbortLogs();
+}
 
 }  // namespace host
 
@@ -115,14 +135,17 @@ ErrorCode ProcessCommand(ICommand* cmd) {
 ICommandSequence* BeginCommandSequence() { return host::BeginSequence({}); }
 
 void EndCommandSequence(ICommandSequence* sequence) {
-    auto& open = host::OpenSequences();
-    if (open.empty() || open.back().get() != sequence)
-        return;
-    auto entry = host::EntryInSequence(host::testing::JournalEntry::kSequenceEnd, open.size() - 1);
-    entry.nameKey = sequence->GetNameKey();
-    entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    open.pop_back();
-    host::testing::CommandJournal().Append(std::move(entry));
+    host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceEnd);
+}
+
+ICommandSequence* BeginAbortableCmdSeq() {
+    ICommandSequence* sequence = host::BeginSequence({});
+    host::OpenAbortLog(sequence);
+    return sequence;
+}
+
+void AbortCommandSequence(ICommandSequence* sequence) {
+    host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceAbort);
 }
 
 SequenceContext::SequenceContext() : fSequence(BeginCommandSequence()) {}

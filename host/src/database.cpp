@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "abort_log.h"
 #include "host/object_model.h"
 
 IDataBase::IDataBase(ClassID rootClass) {
@@ -46,6 +47,7 @@ UID IDataBase::NewUID(ClassID cls) {
     UID uid = fNextUID++;
     fObjects.emplace(uid, new Boss(cls, this, uid));
     fModified = true;
+    host::NoteCreatedUID(this, uid);
     return uid;
 }
 
@@ -53,6 +55,7 @@ void IDataBase::DeleteUID(UID uid) {
     auto found = fObjects.find(uid);
     if (found == fObjects.end())
         return;
+    host::NoteDeletingUID(this, uid);
     Boss* boss = found->second;
     fObjects.erase(found);
     fModified = true;
@@ -68,7 +71,10 @@ std::vector<UID> IDataBase::GetUIDs() const {
     return uids;
 }
 
-void IDataBase::PreDirty(UID, ImplementationID) { fModified = true; }
+void IDataBase::PreDirty(UID uid, ImplementationID impl) {
+    host::NotePreDirty(this, uid, impl);
+    fModified = true;
+}
 
 int32 UIDList::Location(UID uid) const {
     auto found = std::find(fUIDs.begin(), fUIDs.end(), uid);

@@ -27,6 +27,7 @@ void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
+void RegisterLayoutWindowClasses();
 void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();

@@ -17,6 +17,7 @@ void RegisterHostModules() {
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
     RegisterSelectionClasses();
+    RegisterLayoutWindowClasses();
     RegisterPageItemClasses();
     RegisterLayoutCommandClasses();
     RegisterInlineItemClasses();

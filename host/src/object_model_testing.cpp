@@ -6,6 +6,7 @@
 #include "host/testing/global_error_log.h"
 #include "host/testing/object_model.h"
 #include "host/testing/selection.h"
+#include "host/testing/view_log.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
 
@@ -24,6 +25,7 @@ void ResetObjectModel() {
     CloseOpenSequences();
     CloseAllDocuments();
     ResetSelection();
+    ResetViews();
     ShutDownSession();
     ReleaseUtilsBoss();
     ResetServices();

@@ -1,4 +1,4 @@
-// Item states and their command, associated items, frame paths, layer states, and the path and
+// Item states and their command, frame paths, layer states, and the path and
 // page utilities.
 
 #include "host/page_items.h"
@@ -17,7 +17,6 @@ namespace host {
 namespace {
 
 constexpr ImplementationID kItemStateImpl = HostImpl(200);
-constexpr ImplementationID kAssociatedItemImpl = HostImpl(201);
 constexpr ImplementationID kPathGeometryImpl = HostImpl(202);
 constexpr ImplementationID kLayerStateImpl = HostImpl(203);
 constexpr ImplementationID kPathUtilsImpl = HostImpl(204);
@@ -45,24 +44,6 @@ public:
 
 private:
     bool fState = false;
-};
-
-class AssociatedItem final : public CPMUnknown<IAssociatedItem> {
-public:
-    using CPMUnknown::CPMUnknown;
-    UID GetAssociatedUID() const override { return fItem; }
-    void SetAssociatedUID(UID item) override {
-        PreDirty();
-        fItem = item;
-    }
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUID(stream, fItem);
-    }
-
-private:
-    UID fItem = kInvalidUID;
 };
 
 class PathGeometry final : public CPMUnknown<IPathGeometry> {
@@ -170,7 +151,6 @@ protected:
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>, &ReadWriteImplementation<StoredState<IItemState>>},
-        {kAssociatedItemImpl, &MakeImplementation<AssociatedItem>, &ReadWriteImplementation<AssociatedItem>},
         {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
         {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>, &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
@@ -186,9 +166,7 @@ void RegisterPageItemClasses() {
          {{PMIID{ICommand::kDefaultIID}, kSetItemStateCmdImpl}, {PMIID{IIntData::kDefaultIID}, kIntDataImpl}}},
     };
     static const AddIn kAddIns[] = {
-        {kLayoutNodeBoss,
-         {{PMIID{IItemState::kDefaultIID}, kItemStateImpl},
-          {PMIID{IAssociatedItem::kDefaultIID}, kAssociatedItemImpl}}},
+        {kLayoutNodeBoss, {{PMIID{IItemState::kDefaultIID}, kItemStateImpl}}},
         {kSplineItemBoss,
          {{PMIID{IPathGeometry::kDefaultIID}, kPathGeometryImpl},
           {PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},

@@ -1,7 +1,12 @@
 #include "host/session.h"
 
+#include <memory>
+
+#include "host/document.h"
 #include "host/object_model.h"
+#include "host/selection.h"
 #include "host/services.h"
+#include "host/utils_boss.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -9,10 +14,47 @@ namespace {
 
 constexpr ImplementationID kSessionImpl = HostImpl(1);
 constexpr ImplementationID kServiceRegistryImpl = HostImpl(2);
+constexpr ImplementationID kActiveContextImpl = HostImpl(5);
 
 class Session final : public CPMUnknown<ISession> {
 public:
     using CPMUnknown::CPMUnknown;
+    UIDRef GetWorkspace() const override {
+        if (!fDefaults) {
+            fDefaults = std::make_unique<IDataBase>(kSessionWorkspaceBoss);
+            fDefaults->SetModified(kFalse);
+        }
+        return UIDRef(fDefaults.get(), fDefaults->GetRootUID());
+    }
+    IActiveContext* QueryActiveContext() const override {
+        return InterfacePtr<IActiveContext>(this, UseDefaultIID()).forget();
+    }
+
+private:
+    // The application's defaults live in a database of their own, made on first use.
+    mutable std::unique_ptr<IDataBase> fDefaults;
+};
+
+class ActiveContext final : public CPMUnknown<IActiveContext> {
+public:
+    using CPMUnknown::CPMUnknown;
+    IDataBase* GetContextDocument() const override {
+        InterfacePtr<ILayoutUIUtils> layout = UtilsBoss::QueryUtils<ILayoutUIUtils>();
+        InterfacePtr<ILayoutView> view(layout ? layout->QueryActiveContextView() : nullptr);
+        return view ? view->GetViewDataBase() : nullptr;
+    }
+    UIDRef GetContextWorkspace() const override {
+        IDataBase* db = GetContextDocument();
+        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+        if (document)
+            return document->GetDocWorkSpace();
+        InterfacePtr<ISession> session(this, UseDefaultIID());
+        return session->GetWorkspace();
+    }
+    ISelectionManager* QueryContextSelection() const override {
+        InterfacePtr<ISelectionUtils> selection = UtilsBoss::QueryUtils<ISelectionUtils>();
+        return selection ? selection->QueryActiveSelectionManager() : nullptr;
+    }
 };
 
 ISession* gSession = nullptr;
@@ -23,15 +65,19 @@ void RegisterSessionClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kSessionImpl, [](Boss* boss) -> IPMUnknown* { return new Session(boss); }},
         {kServiceRegistryImpl, &MakeServiceRegistry},
+        {kActiveContextImpl, &MakeImplementation<ActiveContext>},
     };
     static const ClassDescription kClasses[] = {
         {kSessionBoss,
          ClassID{},
          {{PMIID{ISession::kDefaultIID}, kSessionImpl},
+          {PMIID{IActiveContext::kDefaultIID}, kActiveContextImpl},
           {PMIID{IServiceRegistry::kDefaultIID}, kServiceRegistryImpl}}},
     };
+    static const ClassDescription kWorkspace[] = {{kSessionWorkspaceBoss, ClassID{}, {}}};
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
+    RegisterClasses(kWorkspace);
 }
 
 void ShutDownSession() {

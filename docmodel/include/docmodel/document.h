@@ -61,9 +61,12 @@ public:
     }
     int32 GetPendingDestinationCount() const { return static_cast<int32>(fPendingDestinations.size()); }
 
-    // Stop and restart the redrawing of the document's front layout window while an import
-    // pours records. The stand-in has no layout window yet, so both do nothing.
+    // Stops (hide) and restarts the redrawing of the front layout window and the main window
+    // while an import pours records; nothing when the front window shows another document.
+    // Showing again selects the window's current selection again.
     void HideLayoutContent(bool hide);
+    // Refreshes the front layout view when asked, then draws the main window's pending
+    // changes at once; nothing when the front view shows another document.
     void RestoreLayoutWindow(bool refresh);
 
     // The download handle (null until the first download) and the cache.

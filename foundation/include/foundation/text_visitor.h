@@ -11,10 +11,15 @@ public:
     // True continues the walk.
     virtual bool VisitTextRange(ITextModel* model, int32 start, int32 end) = 0;
     // A text frame's text (its final character excluded), or each child of a frame or group in
-    // order; true when nothing was visited.
+    // order, then the text on the item's path; the last visit's answer, true when nothing was
+    // visited.
     virtual bool VisitPageItem(const UIDRef& item);
     // Each cell of the area once, in row order.
     virtual bool VisitTableCells(const UIDRef& table, const GridArea& cells);
     // The cell's text, its closing paragraph end excluded.
     virtual bool VisitTableCell(const UIDRef& table, const GridAddress& cell);
+
+private:
+    // The text of a text frame (598), its final character excluded.
+    bool VisitTextFrame(const IPMUnknown* frame);
 };

@@ -28,9 +28,14 @@ ICommand* CreateCommand(ClassID cls);
 // items' database modified. The answer is the global error code afterwards.
 ErrorCode ProcessCommand(ICommand* cmd);
 
-// Sequences nest; each End closes the innermost one.
+// Sequences nest; each End or Abort closes the innermost one (another is left alone).
 ICommandSequence* BeginCommandSequence();
 void EndCommandSequence(ICommandSequence* sequence);
+// An unnamed sequence whose changes can be taken back: aborting it restores every persistent
+// datum it changed, deletes the objects made inside it and brings back those deleted, newest
+// first. Ended normally, what it kept passes to the abortable sequence around it.
+ICommandSequence* BeginAbortableCmdSeq();
+void AbortCommandSequence(ICommandSequence* sequence);
 
 // A sequence for the life of the object.
 class SequenceContext {

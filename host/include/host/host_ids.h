@@ -31,6 +31,8 @@ constexpr ClassID kLayoutNodeBoss = HostClass(15);
 constexpr ClassID kDeleteItemCmdBoss = HostClass(16);
 constexpr ClassID kLayoutViewBoss = HostClass(17);
 constexpr ClassID kSelectionManagerBoss = HostClass(18);
+// The session workspace: the application's defaults, where plug-ins add their data.
+constexpr ClassID kSessionWorkspaceBoss = HostClass(19);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
 // An inline holder: the object a U+FFFC of a story stands for.

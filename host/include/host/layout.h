@@ -168,3 +168,13 @@ constexpr ClassID kCopyCmdBoss{5126};
 // shows a copy of its story. Answers the copy's UID.
 UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
 }  // namespace host
+
+// Text set on an item's path. The host has no text on paths yet: no item answers it.
+class ITextOnPath : public IPMUnknown {
+public:
+    enum { kDefaultIID = 45825 };
+    // 7: the item associated with the path's text, kInvalidUID for none.
+    virtual UID GetAssociatedItemUID() const = 0;
+    // 11: the text frame (598) holding the path's text, with one reference, or null.
+    virtual IPMUnknown* QueryTextFrame() const = 0;
+};

@@ -14,8 +14,23 @@ private:
     int32 fFlushCount = 0;
 };
 
+// A view of a window; hidden views are not drawn.
+class NSView {
+public:
+    void setHidden(bool hidden) { fHidden = hidden; }
+    bool isHidden() const { return fHidden; }
+
+private:
+    bool fHidden = false;
+};
+
 class NSWindow {
 public:
+    // Whether the window draws its views by itself when they change.
+    void setAutodisplay(bool autodisplay) { fAutodisplay = autodisplay; }
+    bool isAutodisplay() const { return fAutodisplay; }
+    NSView* contentView() { return &fContentView; }
+
     bool viewsNeedDisplay() const { return fViewsNeedDisplay; }
     void setViewsNeedDisplay(bool needDisplay) { fViewsNeedDisplay = needDisplay; }
     // Draws the views that wait, which then wait no longer.
@@ -32,4 +47,11 @@ private:
     bool fViewsNeedDisplay = false;
     int32 fDisplayCount = 0;
     NSGraphicsContext fContext;
+    bool fAutodisplay = true;
+    NSView fContentView;
 };
+
+namespace host {
+// The application's main window, as the application object gives it; one per process.
+NSWindow* GetMainWindow();
+}  // namespace host

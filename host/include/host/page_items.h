@@ -1,6 +1,6 @@
 #pragma once
 // What the host tells about page items beyond their place in the tree: the item state and the
-// command that sets it, the associated item, the frame's path, the state of a layer, the path
+// command that sets it, the frame's path, the state of a layer, the path
 // utility and the page utility (the object holding an item, document spreads, the largest
 // coordinates).
 
@@ -16,14 +16,6 @@ public:
     enum { kDefaultIID = 11289 };
     virtual bool16 GetState() const = 0;  // 5
     virtual void SetState(bool16 state) = 0;
-};
-
-// The item associated with a page item (kInvalidUID for none).
-class IAssociatedItem : public IPMUnknown {
-public:
-    enum { kDefaultIID = 45825 };
-    virtual UID GetAssociatedUID() const = 0;  // 7
-    virtual void SetAssociatedUID(UID item) = 0;
 };
 
 // The path of a frame. Only its presence is read so far.

@@ -11,7 +11,7 @@
 namespace host::testing {
 
 struct JournalEntry {
-    enum Kind { kCommand, kSequenceBegin, kSequenceEnd };
+    enum Kind { kCommand, kSequenceBegin, kSequenceEnd, kSequenceAbort };
     Kind kind = kCommand;
     ClassID cls{};                       // commands only
     std::string nameKey;                 // the command's or the sequence's name key

@@ -1,0 +1,27 @@
+#pragma once
+// What an abortable command sequence keeps so that aborting it puts the documents back: the
+// bytes of each persistent implementation before its first change inside it, and the objects
+// made and deleted inside it.
+
+#include "host/ids.h"
+
+class IDataBase;
+class ICommandSequence;
+
+namespace host {
+
+// Sequences call these.
+void OpenAbortLog(const ICommandSequence* sequence);
+// A sequence that ends normally hands what it kept to the abortable sequence around it.
+void CommitAbortLog(const ICommandSequence* sequence);
+// Puts back what the sequence changed, newest first.
+void AbortLog(const ICommandSequence* sequence);
+void ResetAbortLogs();
+
+// Databases call these; they keep nothing while no abortable sequence is open.
+void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl);
+void NoteCreatedUID(IDataBase* db, UID uid);
+// Before the object is deleted.
+void NoteDeletingUID(IDataBase* db, UID uid);
+
+}  // namespace host

@@ -1,0 +1,120 @@
+// The layout window's drawing switches on each document's view, the front-window utility and
+// the application's main window.
+
+#include "host/layout_window.h"
+
+#include <string>
+#include <vector>
+
+#include "host/ns_window.h"
+#include "host/object_model.h"
+#include "host/selection.h"
+#include "host/testing/view_log.h"
+#include "host/utils_boss.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kLayoutWindowImpl = HostImpl(80);
+constexpr ImplementationID kLayoutControlViewImpl = HostImpl(81);
+constexpr ImplementationID kViewDrawingImpl = HostImpl(82);
+constexpr ImplementationID kViewRefreshImpl = HostImpl(83);
+constexpr ImplementationID kLayoutWindowUtilsImpl = HostImpl(84);
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::string Flag(bool16 value) { return value ? "1" : "0"; }
+
+class LayoutWindow final : public CPMUnknown<ILayoutWindow> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetDrawingEnabled(bool16 enabled) override { Log().push_back("window drawing " + Flag(enabled)); }
+};
+
+class LayoutControlView final : public CPMUnknown<ILayoutControlView> {
+public:
+    using CPMUnknown::CPMUnknown;
+    IDataBase* GetDocumentDataBase() const override {
+        InterfacePtr<ILayoutView> view(this, UseDefaultIID());
+        return view ? view->GetViewDataBase() : nullptr;
+    }
+};
+
+class ViewDrawing final : public CPMUnknown<IViewDrawing> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetVisible(bool16 visible) override { Log().push_back("view visible " + Flag(visible)); }
+    void Invalidate(int32 what, int32 how) override {
+        Log().push_back("view invalidate " + std::to_string(what) + " " + std::to_string(how));
+    }
+    void SetAutoDraw(bool16 autoDraw) override { Log().push_back("view autodraw " + Flag(autoDraw)); }
+};
+
+class ViewRefresh final : public CPMUnknown<IViewRefresh> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void Refresh(int32 what, int32 how) override {
+        Log().push_back("view refresh " + std::to_string(what) + " " + std::to_string(how));
+    }
+};
+
+class LayoutWindowUtils final : public CPMUnknown<ILayoutWindowUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ILayoutWindow* QueryFrontLayoutWindow() const override {
+        return InterfacePtr<ILayoutWindow>(FrontView().get(), UseDefaultIID()).forget();
+    }
+    ILayoutControlView* QueryFrontLayoutView() const override {
+        return InterfacePtr<ILayoutControlView>(FrontView().get(), UseDefaultIID()).forget();
+    }
+
+private:
+    static InterfacePtr<ILayoutView> FrontView() {
+        InterfacePtr<ILayoutUIUtils> layout = UtilsBoss::QueryUtils<ILayoutUIUtils>();
+        return InterfacePtr<ILayoutView>(layout ? layout->QueryFrontLayoutView() : nullptr);
+    }
+};
+
+}  // namespace
+
+void RegisterLayoutWindowClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kLayoutWindowImpl, &MakeImplementation<LayoutWindow>},
+        {kLayoutControlViewImpl, &MakeImplementation<LayoutControlView>},
+        {kViewDrawingImpl, &MakeImplementation<ViewDrawing>},
+        {kViewRefreshImpl, &MakeImplementation<ViewRefresh>},
+        {kLayoutWindowUtilsImpl, &MakeImplementation<LayoutWindowUtils>},
+    };
+    static const AddIn kAddIns[] = {
+        {kLayoutViewBoss,
+         {{PMIID{ILayoutWindow::kDefaultIID}, kLayoutWindowImpl},
+          {PMIID{ILayoutControlView::kDefaultIID}, kLayoutControlViewImpl},
+          {PMIID{IViewDrawing::kDefaultIID}, kViewDrawingImpl},
+          {PMIID{IViewRefresh::kDefaultIID}, kViewRefreshImpl}}},
+        {kUtilsBoss, {{PMIID{ILayoutWindowUtils::kDefaultIID}, kLayoutWindowUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterAddIns(kAddIns);
+}
+
+NSWindow* GetMainWindow() {
+    static NSWindow window;
+    return &window;
+}
+
+}  // namespace host
+
+namespace host::testing {
+
+const std::vector<std::string>& ViewLog() { return host::Log(); }
+
+void ResetViews() {
+    host::Log().clear();
+    *host::GetMainWindow() = NSWindow();
+}
+
+}  // namespace host::testing
