@@ -11,6 +11,12 @@ add_compile_options(
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
     -Wundef -Wcast-qual -Wmissing-declarations -Wformat=2)
 
+# GCC 12 reports impossible overlaps inside std::string's own copies at -O2 and above
+# (-Wrestrict on string concatenation and replace); the warning says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict)
+endif()
+
 if(CORVEL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

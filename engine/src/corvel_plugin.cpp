@@ -1,6 +1,7 @@
 #include "engine/corvel_plugin.h"
 
 #include "engine/corvel_ids.h"
+#include "foundation/download_support.h"
 
 // The core's resources, compiled from resources/corvel.rsrc.
 extern const std::span<const CompiledResource> kCorvelResources;
@@ -12,5 +13,10 @@ CorvelPlugIn gCorvelPlugIn;
 }  // namespace
 
 CorvelPlugIn::CorvelPlugIn() : PlugIn(kCorvelPluginID, PluginDescription{kCorvelResources}) {}
+
+void CorvelPlugIn::Unload() {
+    UnloadCURL();
+    PlugIn::Unload();
+}
 
 extern "C" PlugIn* GetPlugIn() { return &gCorvelPlugIn; }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "foundation/download_support.h"
 #include "foundation/error_codes.h"
 #include "foundation/resource_strings.h"
 #include "host/plug_in.h"
 
 namespace {
+
+int gCURLCleanups = 0;
 
 TEST(CorvelPlugIn, AnswersTheCoreIDAsTheErrorPrefix) {
     PlugIn* plugIn = GetPlugIn();
@@ -23,6 +26,16 @@ TEST(CorvelPlugIn, BringsItsStringListsWhileLoaded) {
     EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Internal error in ");
     plugIn->Unload();
     EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
+}
+
+TEST(CorvelPlugIn, CleansLibcurlUpWhenItUnloads) {
+    ReplaceCURLGlobalFunctions([](long) { return CURLE_OK; }, [] { ++gCURLCleanups; });
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_TRUE(plugIn->Load(nullptr));
+    ASSERT_EQ(InitCURLOnce(), CURLE_OK);
+    plugIn->Unload();
+    EXPECT_EQ(gCURLCleanups, 1);
+    ReplaceCURLGlobalFunctions(nullptr, nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ public:
         return kUnixEpochTicks +
                std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
     }
+    int64 MonotonicNanoseconds() const override {
+        const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart).count();
+    }
 };
 
 // 2026-01-05 09:00:00 UTC, a Monday.
@@ -27,6 +31,8 @@ constexpr int64 kVirtualStartTicks = kUnixEpochTicks + 1767603600 * kTicksPerSec
 class VirtualClock final : public host::Clock {
 public:
     int64 CurrentTicks() const override { return fTicks.load(); }
+    // Moves with the wall time: nanoseconds since the virtual start.
+    int64 MonotonicNanoseconds() const override { return (fTicks.load() - kVirtualStartTicks) * 100; }
     void Sleep(int64 ticks) const override {
         if (ticks > 0)
             fTicks.fetch_add(ticks);

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "file_system.h"
 #include "host/file_manager.h"
@@ -16,12 +18,18 @@ namespace {
 
 using host::testing::FileOperation;
 
+// Reads go through a read-ahead cache per fork, as the platform's file system caches: a data
+// file read a few hundred bytes at a time then costs one system call per cache fill.
+constexpr std::size_t kReadAheadSize = 64 * 1024;
+
 struct OpenFork {
     int descriptor = -1;
     bool canRead = false;
     bool canWrite = false;
     std::string realPath;
     int64 position = 0;
+    std::vector<char> readAhead;  // bytes of the file from readAheadStart on
+    int64 readAheadStart = 0;
 };
 
 std::mutex gMutex;
@@ -34,6 +42,34 @@ bool OpenForWriting(const std::string& realPath) {
             return true;
     }
     return false;
+}
+
+// Every fork of the file forgets what it read ahead, so no reader sees bytes older than a write.
+void ForgetReadAhead(const std::string& realPath) {
+    for (auto& [refNum, fork] : gForks) {
+        if (fork.realPath == realPath)
+            fork.readAhead.clear();
+    }
+}
+
+// Up to `count` bytes at `at`, from the read-ahead cache, refilled when it does not hold `at`;
+// a request as large as the cache reads directly.
+ssize_t ReadAhead(OpenFork& fork, char* out, std::size_t count, off_t at) {
+    const int64 cached = static_cast<int64>(fork.readAhead.size());
+    if (at < fork.readAheadStart || at >= fork.readAheadStart + cached) {
+        if (count >= kReadAheadSize)
+            return ::pread(fork.descriptor, out, count, at);
+        fork.readAhead.resize(kReadAheadSize);
+        const ssize_t filled = ::pread(fork.descriptor, fork.readAhead.data(), kReadAheadSize, at);
+        fork.readAhead.resize(filled > 0 ? static_cast<std::size_t>(filled) : 0);
+        fork.readAheadStart = at;
+        if (filled <= 0)
+            return filled;
+    }
+    const std::size_t offset = static_cast<std::size_t>(at - fork.readAheadStart);
+    const std::size_t available = std::min(count, fork.readAhead.size() - offset);
+    std::memcpy(out, fork.readAhead.data() + offset, available);
+    return static_cast<ssize_t>(available);
 }
 
 int64 ForkSize(const OpenFork& fork) {
@@ -135,7 +171,7 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
         return paramErr;  // folders and devices have no data fork to open
     }
     const FSIORefNum refNum = gNextRefNum++;
-    gForks[refNum] = OpenFork{descriptor, flags != O_WRONLY, canWrite, canonical, 0};
+    gForks[refNum] = OpenFork{descriptor, flags != O_WRONLY, canWrite, canonical, 0, {}, 0};
     *forkRefNum = refNum;
     return noErr;
 }
@@ -149,7 +185,7 @@ OSErr FSReadFork(FSIORefNum forkRefNum, uint16 positionMode, int64 positionOffse
             return permErr;
         return Transfer(fork, positionMode, positionOffset, requestCount, buffer, actualCount,
                         [&](ByteCount done, off_t at) {
-                            return ::pread(fork.descriptor, static_cast<char*>(buffer) + done, requestCount - done, at);
+                            return ReadAhead(fork, static_cast<char*>(buffer) + done, requestCount - done, at);
                         });
     });
 }
@@ -161,6 +197,7 @@ OSErr FSWriteFork(FSIORefNum forkRefNum, uint16 positionMode, int64 positionOffs
     return WithFork(forkRefNum, FileOperation::kWriteFork, [&](OpenFork& fork) {
         if (!fork.canWrite)
             return wrPermErr;
+        ForgetReadAhead(fork.realPath);
         return Transfer(fork, positionMode, positionOffset, requestCount, buffer, actualCount,
                         [&](ByteCount done, off_t at) {
                             return ::pwrite(fork.descriptor, static_cast<const char*>(buffer) + done,
@@ -206,6 +243,7 @@ OSErr FSSetForkSize(FSIORefNum forkRefNum, uint16 positionMode, int64 positionOf
         int64 size = 0;
         if (const OSErr error = ResolvePosition(fork, positionMode, positionOffset, size))
             return error;
+        ForgetReadAhead(fork.realPath);
         if (::ftruncate(fork.descriptor, static_cast<off_t>(size)) != 0)
             return host::OSErrFromErrno(errno);
         fork.position = std::min(fork.position, size);

@@ -177,6 +177,10 @@ std::string URI::GetURI() const {
     return text;
 }
 
+WideString URICommonUtils::URIEncodingToWideString(const std::string& uriText) {
+    return WideString(host::UTF16FromFileBytes(UnescapeBytes(uriText)));
+}
+
 WideString URI::GetURIW() const { return WideString(host::UTF16FromFileBytes(GetURI())); }
 
 void URI::SetComponent(Component which, const WideString& text) {

@@ -196,6 +196,19 @@ TEST_F(ForksTest, ReadsToTheEndAndWritesAtPositions) {
     EXPECT_NE(Open(fsWrPerm), 0);  // the writer is gone
 }
 
+TEST_F(ForksTest, ReadersSeeWhatAnotherForkWrote) {
+    const FSIORefNum reader = Open(fsRdPerm);
+    char buffer[8] = {};
+    ByteCount count = 0;
+    EXPECT_EQ(FSReadFork(reader, fsFromStart, 0, 2, buffer, &count), noErr);
+    const FSIORefNum writer = Open(fsRdWrPerm);
+    EXPECT_EQ(FSWriteFork(writer, fsFromStart, 1, 2, "XY", &count), noErr);
+    EXPECT_EQ(FSReadFork(reader, fsFromStart, 0, 4, buffer, &count), noErr);
+    EXPECT_EQ(std::string(buffer, count), "aXYd");
+    EXPECT_EQ(FSCloseFork(writer), noErr);
+    EXPECT_EQ(FSCloseFork(reader), noErr);
+}
+
 TEST_F(ForksTest, RefusesFoldersAndMissingFiles) {
     FSIORefNum fork = 0;
     const FSRef folder = RefTo(fTemp.Root());

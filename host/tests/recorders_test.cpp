@@ -55,6 +55,12 @@ TEST(NSWindow, DrawsOnlyWhatWaits) {
 
 }  // namespace
 
+TEST(Clock, MovesItsMonotonicCountWithTheVirtualTime) {
+    const int64 start = host::GetClock().MonotonicNanoseconds();
+    host::testing::AdvanceVirtualTime(25);
+    EXPECT_EQ(host::GetClock().MonotonicNanoseconds() - start, 2500);
+}
+
 TEST(Clock, DelayMovesTheVirtualClockInSixtiethsOfASecond) {
     const int64 start = host::GetClock().CurrentTicks();
     uint32 finalTicks = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/pm_string.h"
+#include "host/string_utils.h"
 
 TEST(PMString, MoveTakesTheTextAndFlagAndEmptiesTheSource) {
     const std::u16string longText(100, u'x');
@@ -27,4 +30,26 @@ TEST(WideString, CountsCodePointsAndKeepsZeroUnits) {
     const WideString text(u"a\0\xD83D\xDE00", 4);
     EXPECT_EQ(text.Length(), 4);
     EXPECT_EQ(text.CharCount(), 3);
+}
+
+TEST(StringUtils, ReplacesTheNumberedParameters) {
+    struct Case { const char* text; std::string result; };
+    const Case cases[] = {
+        {"^1 of ^2", "one of two"},
+        {"^2^1^3", "twoone"},
+        {"^7 ^8 ^0 ^ ^^1", "seven ^8 ^0 ^ ^one"},
+        {"^1^", "one^"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        PMString text(c.text);
+        StringUtils::ReplaceStringParameters(&text, PMString("one"), PMString("two"), PMString(), PMString(),
+                                             PMString(), PMString(), PMString("seven"));
+        EXPECT_EQ(text.GetUTF8String(), c.result) << c.text;
+    }
+    PMString parameterWithCaret("^1");
+    PMString text("<^1>");
+    StringUtils::ReplaceStringParameters(&text, parameterWithCaret);
+    EXPECT_EQ(text.GetUTF8String(), "<^1>");  // brought-in text is not searched again
+    StringUtils::ReplaceStringParameters(nullptr, parameterWithCaret);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "host/testing/threading.h"
 #include "host/threading.h"
@@ -47,3 +49,23 @@ TEST(StorageKeyRelease, AReleasedKeyHoldsNothing) {
 }
 
 }  // namespace
+
+TEST(SpinMutex, LetsOneThreadInAtATime) {
+    IDThreading::spin_mutex lock;
+    int64 count = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (int j = 0; j < 20000; ++j) {
+                std::lock_guard guard(lock);
+                ++count;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(count, 80000);
+    EXPECT_TRUE(lock.try_lock());
+    EXPECT_FALSE(lock.try_lock());
+    lock.unlock();
+}

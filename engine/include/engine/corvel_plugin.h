@@ -7,4 +7,6 @@
 class CorvelPlugIn : public PlugIn {
 public:
     CorvelPlugIn();
+    // Also cleans libcurl up when a download initialised it.
+    void Unload() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Time as the host gives it: IDTime, 100-nanosecond ticks since 1601-01-01 00:00:00 UTC. All
-// wall time comes through one clock, which tests replace with one that moves only when told.
+// Time as the host gives it: IDTime, 100-nanosecond ticks since 1601-01-01 00:00:00 UTC, and
+// the raw monotonic clock. All time comes through one clock, which tests replace with one that
+// moves only when told.
 
 #include "host/ids.h"
 
@@ -11,6 +12,8 @@ public:
     virtual ~Clock() = default;
     // Wall time in 100-ns ticks since 1601-01-01 00:00:00 UTC.
     virtual int64 CurrentTicks() const = 0;
+    // A monotonic count of nanoseconds from an arbitrary start, for measuring intervals.
+    virtual int64 MonotonicNanoseconds() const = 0;
     // Waits for `ticks` 100-ns ticks. The system clock sleeps; the virtual clock of tests moves
     // on by that much at once.
     virtual void Sleep(int64 ticks) const;

@@ -2,6 +2,8 @@
 // The host's thread-local storage: keys that a plug-in allocates when it loads and releases when
 // it unloads, each holding one pointer-sized value per thread.
 
+#include <atomic>
+
 #include "host/ids.h"
 
 namespace IDThreading {
@@ -18,5 +20,27 @@ void PublicThreadLocalStorageRealeaseKey(ThreadLocalStorageKey key);
 void* PublicThreadLocalStorageGetValue(ThreadLocalStorageKey key);
 // Sets the calling thread's value under the key. False for a key that is not allocated.
 bool16 PublicThreadLocalStorageSetValue(ThreadLocalStorageKey key, void* value);
+
+// A lock that spins on an atomic flag, for short critical sections that any thread may enter
+// (use it with std::lock_guard).
+class spin_mutex {
+public:
+    spin_mutex() = default;
+    spin_mutex(const spin_mutex&) = delete;
+    spin_mutex& operator=(const spin_mutex&) = delete;
+
+    void lock() noexcept {
+        while (fLocked.test_and_set(std::memory_order_acquire))
+            fLocked.wait(true, std::memory_order_relaxed);
+    }
+    bool try_lock() noexcept { return !fLocked.test_and_set(std::memory_order_acquire); }
+    void unlock() noexcept {
+        fLocked.clear(std::memory_order_release);
+        fLocked.notify_one();
+    }
+
+private:
+    std::atomic_flag fLocked;
+};
 
 }  // namespace IDThreading

@@ -53,6 +53,14 @@ public:
     virtual bool16 URIToIDFile(const URI& uri, IDFile& file) const = 0;
 };
 
+namespace URICommonUtils {
+
+// A URI text for display: its escapes decoded, runs of escaped bytes that form UTF-8 as UTF-8
+// and any other escaped byte as Latin-1.
+WideString URIEncodingToWideString(const std::string& uriText);
+
+}  // namespace URICommonUtils
+
 namespace host {
 
 // The process's URI utilities (they hold no state).

@@ -8,6 +8,7 @@
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
 #include "host/testing/object_model.h"
+#include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
 #include "host/testing/url_log.h"
@@ -23,6 +24,8 @@ void ResetStandIn() {
     ClearRecordedAlerts();
     ClearInstalledResources();
     UseVirtualClock();
+    ResetProgressBars();
+    ResetApplication();
     ResetObjectModel();
     ClearOpenedURLs();
     ClearFileOperationFailures();

@@ -1,0 +1,30 @@
+#pragma once
+// The host application as the session leads to it: its name and version texts, and its
+// status-text service (interface 381), where long tasks can show a line of text in place of a
+// progress window.
+
+#include "host/ids.h"
+#include "host/pm_string.h"
+
+class IStatusText {
+public:
+    enum { kDefaultIID = 381 };
+    virtual ~IStatusText() = default;
+    // How many tasks report their progress through the status area now.
+    virtual int32 GetActiveTaskCount() const = 0;
+    virtual void SetStatusText(const PMString& text) = 0;
+    virtual void ClearStatusText() = 0;
+};
+
+class IApplication {
+public:
+    virtual ~IApplication() = default;
+    virtual PMString GetApplicationName() const = 0;
+    // The version text, such as "19.0".
+    virtual PMString GetVersionString() const = 0;
+    // The status-text service; null when the application has none.
+    virtual IStatusText* GetStatusText() = 0;
+};
+
+// The application of the execution context's session; null when there is none.
+IApplication* GetExecutionContextApplication();
