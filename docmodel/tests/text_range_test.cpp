@@ -30,13 +30,14 @@ TEST(ShiftRange, ForDeletion) {
         bool moved;
     };
     const Case cases[] = {
-        {{4, 10}, 2, 6, {2, 6}, true},  {{1, 10}, 2, 6, {1, 6}, false}, {{7, 9}, 2, 6, {3, 5}, false},
-        {{6, 9}, 2, 6, {2, 5}, false},  {{0, 2}, 2, 6, {0, 2}, false},  {{3, 5}, 2, 6, {2, 2}, true},
-        {{2, 4}, 2, 6, {2, 2}, false},  {{1, 4}, 2, 6, {1, 2}, false},
+        {{4, 10}, 2, 6, {2, 6}, true}, {{1, 10}, 2, 6, {1, 6}, false}, {{7, 9}, 2, 6, {3, 5}, false},
+        {{6, 9}, 2, 6, {2, 5}, false}, {{0, 2}, 2, 6, {0, 2}, false},  {{3, 5}, 2, 6, {2, 2}, true},
+        {{2, 4}, 2, 6, {2, 2}, false}, {{1, 4}, 2, 6, {1, 2}, false},
     };
     for (const Case& c : cases) {
         TextRange range = c.range;
-        EXPECT_EQ(ShiftRangeForDeletion(range, c.from, c.to), c.moved) << c.range.start << ".." << c.range.end;
+        EXPECT_EQ(ShiftRangeForDeletion(range, c.from, c.to), c.moved)
+            << c.range.start << ".." << c.range.end;
         EXPECT_EQ(range, c.expected) << c.range.start << ".." << c.range.end;
     }
 }
@@ -50,12 +51,9 @@ TEST(ShiftRange, ForReplacement) {
         bool collapsed;
     };
     const Case cases[] = {
-        {{3, 8}, {5, 6}, 4, {9, 9}, true},
-        {{10, 12}, {5, 6}, 4, {13, 15}, false},
-        {{1, 5}, {5, 6}, 4, {1, 5}, false},
-        {{6, 7}, {5, 6}, 0, {5, 6}, false},
-        {{5, 5}, {5, 6}, 2, {5, 5}, false},
-        {{6, 6}, {5, 8}, 2, {7, 7}, true},
+        {{3, 8}, {5, 6}, 4, {9, 9}, true},  {{10, 12}, {5, 6}, 4, {13, 15}, false},
+        {{1, 5}, {5, 6}, 4, {1, 5}, false}, {{6, 7}, {5, 6}, 0, {5, 6}, false},
+        {{5, 5}, {5, 6}, 2, {5, 5}, false}, {{6, 6}, {5, 8}, 2, {7, 7}, true},
     };
     for (const Case& c : cases) {
         TextRange range = c.range;

@@ -133,7 +133,7 @@ void AbortLog(const ICommandSequence* sequence) {
             continue;
         InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
         for (int32 i = 0; stories && i < stories->GetStoryCount(); ++i)
-            ComposeStory(stories->GetNthStoryRef(i));
+            DamageStory(stories->GetNthStoryRef(i));
         db->SetModified(flag ? kTrue : kFalse);
     }
     gUndoing = false;

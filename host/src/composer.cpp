@@ -80,7 +80,18 @@ void ComposeStory(const UIDRef& story) {
             position = LineEnd(text, position, end, area.Width());
         column->SetComposed(start, position - start);
     }
-    frames->SetOverset(position < end ? kTrue : kFalse);
+    frames->SetComposed(position < end ? kTrue : kFalse);
+}
+
+void EnsureComposed(const UIDRef& story) {
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (frames && frames->IsDamaged())
+        ComposeStory(story);
+}
+
+void DamageStory(const UIDRef& story) {
+    if (InterfacePtr<IFrameList> frames(story, UseDefaultIID()); frames)
+        frames->Damage();
 }
 
 }  // namespace host

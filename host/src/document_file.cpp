@@ -115,12 +115,6 @@ bool HierarchyIsSound(IDataBase* db) {
     return true;
 }
 
-void ComposeAllStories(IDataBase* db) {
-    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
-    for (int32 i = 0; stories && i < stories->GetStoryCount(); ++i)
-        ComposeStory(stories->GetNthStoryRef(i));
-}
-
 }  // namespace
 
 std::vector<uint8> WriteDocumentBytes(IDataBase* db) {
@@ -232,7 +226,6 @@ std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t siz
     }
     if (!HierarchyIsSound(db.get()))
         return nullptr;
-    ComposeAllStories(db.get());
     db->SetModified(kFalse);
     *error = kSuccess;
     return db;

@@ -32,6 +32,7 @@ void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();
 void RegisterTableRowClasses();
+void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -11,6 +11,7 @@ void RegisterHostModules() {
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();
+    RegisterCommandDataClasses();
     RegisterLayoutClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();

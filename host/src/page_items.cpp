@@ -21,7 +21,6 @@ constexpr ImplementationID kPathGeometryImpl = HostImpl(202);
 constexpr ImplementationID kLayerStateImpl = HostImpl(203);
 constexpr ImplementationID kPathUtilsImpl = HostImpl(204);
 constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(205);
-constexpr ImplementationID kIntDataImpl = HostImpl(206);
 constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(207);
 constexpr ImplementationID kSelectableItemImpl = HostImpl(208);
 constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(209);
@@ -113,16 +112,6 @@ private:
     PMReal fMaxVertical = kDefaultMaxCoordinate;
 };
 
-class IntData final : public CPMUnknown<IIntData> {
-public:
-    using CPMUnknown::CPMUnknown;
-    void Set(int32 value) override { fValue = value; }
-    int32 GetInt() const override { return fValue; }
-
-private:
-    int32 fValue = 0;
-};
-
 class SetItemStateCmd final : public Command {
 public:
     using Command::Command;
@@ -138,11 +127,11 @@ protected:
         }
         InterfacePtr<IIntData> data(this, UseDefaultIID());
         for (int32 i = 0; i < items.Length(); ++i)
-            InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())->SetState(data->GetInt() != 0);
+            InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())->SetState(data->Get() != 0);
     }
     std::string Describe() const override {
         InterfacePtr<IIntData> data(this, UseDefaultIID());
-        return "state=" + std::to_string(data->GetInt());
+        return "state=" + std::to_string(data->Get());
     }
 };
 
@@ -155,7 +144,6 @@ void RegisterPageItemClasses() {
         {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>, &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
         {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
-        {kIntDataImpl, &MakeImplementation<IntData>},
         {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
         {kSelectableItemImpl, &MakeImplementation<SelectableItem>},
         {kLayoutSelectionSuiteImpl, &MakeImplementation<LayoutSelectionSuite>},

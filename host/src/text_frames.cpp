@@ -18,8 +18,14 @@ class FrameColumn final : public CPMUnknown<ITextFrameColumn> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    int32 TextStart() const override { return fStart; }
-    int32 TextSpan() const override { return fSpan; }
+    int32 TextStart() const override {
+        EnsureComposed(GetTextModelRef());
+        return fStart;
+    }
+    int32 TextSpan() const override {
+        EnsureComposed(GetTextModelRef());
+        return fSpan;
+    }
     UID GetNextColumnUID() const override {
         InterfacePtr<IFrameList> frames(GetTextModelRef(), UseDefaultIID());
         if (!frames)

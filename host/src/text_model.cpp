@@ -61,6 +61,7 @@ public:
                 s -= length;
         }
         ShiftOwned(start, -length);
+        Recompose();
         return kTrue;
     }
 
@@ -167,7 +168,7 @@ private:
         if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
             owned->Shift(index, count);
     }
-    void Recompose() const { ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID())); }
+    void Recompose() const { DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID())); }
 
     std::u16string fText{kTextChar_CR};
     std::vector<int32> fThreadStarts{0};
@@ -244,7 +245,7 @@ public:
         InsertAt(fColumns, column, index);
         if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c)
             c->SetStoryUID(GetBoss()->GetUID());
-        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        fDamaged = true;
     }
     void RemoveFrame(UID column) override {
         PreDirty();
@@ -253,15 +254,23 @@ public:
             c->SetStoryUID(kInvalidUID);
             c->SetComposed(0, 0);
         }
-        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        fDamaged = true;
     }
     void SetFrames(const std::vector<UID>& columns) override {
         PreDirty();
         fColumns = columns;
-        ComposeStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        fDamaged = true;
     }
-    bool16 IsOverset() const override { return fOverset ? kTrue : kFalse; }
-    void SetOverset(bool16 overset) override { fOverset = overset != 0; }
+    bool16 IsOverset() const override {
+        EnsureComposed(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        return fOverset ? kTrue : kFalse;
+    }
+    void Damage() override { fDamaged = true; }
+    bool16 IsDamaged() const override { return fDamaged ? kTrue : kFalse; }
+    void SetComposed(bool16 overset) override {
+        fOverset = overset != 0;
+        fDamaged = false;
+    }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
         int16 version = 1;
@@ -272,6 +281,8 @@ public:
 private:
     std::vector<UID> fColumns;
     bool fOverset = false;
+    // Composition is not data: a story read from a file starts damaged.
+    bool fDamaged = true;
 };
 
 }  // namespace

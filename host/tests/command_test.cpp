@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/testing/command_journal.h"
@@ -143,6 +144,45 @@ TEST_F(CommandTest, CountsSurviveWithDetailsOff) {
     EXPECT_EQ(Run(), kSuccess);
     EXPECT_TRUE(CommandJournal().Entries().empty());
     EXPECT_EQ(CommandJournal().Count(kMakeItemCmdBoss), 2);
+}
+
+}  // namespace
+
+namespace {
+
+int32 gSeenNumber = 0;
+UIDRef gSeenRef;
+
+// Reads the shared data interfaces its class lists.
+class ReadDataCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        gSeenNumber = InterfacePtr<IIntData>(this, UseDefaultIID())->Get();
+        gSeenRef = InterfacePtr<IUIDData>(this, UseDefaultIID())->Get();
+    }
+};
+
+TEST(CommandData, CommandClassesListTheHostsDataImplementations) {
+    const ImplementationInfo implementations[] = {
+        {ImplementationID{0x7E0110}, &host::MakeImplementation<ReadDataCmd>}};
+    const ClassDescription classes[] = {{ClassID{0x7E0210},
+                                         ClassID{},
+                                         {{PMIID{ICommand::kDefaultIID}, ImplementationID{0x7E0110}},
+                                          {PMIID{IIntData::kDefaultIID}, host::kIntDataImpl},
+                                          {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    ASSERT_TRUE(host::RegisterClasses(classes));
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(ClassID{0x7E0210}));
+    ASSERT_TRUE(cmd);
+    InterfacePtr<IIntData>(cmd.get(), UseDefaultIID())->Set(42);
+    InterfacePtr<IUIDData>(cmd.get(), UseDefaultIID())->Set(UIDRef(nullptr, 7));
+    EXPECT_FALSE(InterfacePtr<IStringData>(cmd.get(), UseDefaultIID()));
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    EXPECT_EQ(gSeenNumber, 42);
+    EXPECT_EQ(gSeenRef.GetUID(), 7u);
 }
 
 }  // namespace

@@ -151,3 +151,25 @@ TEST(Document, GroupsAndDeletionKeepTheTreeConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Composer, ComposesADamagedStoryOnlyWhenAsked) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const UID story = doc.AddStory(u"abc");
+    doc.AddTextFrame(story, {0, 0, 60, 30});
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    EXPECT_FALSE(frames->IsOverset());
+    EXPECT_FALSE(frames->IsDamaged());
+    for (int i = 0; i < 10; ++i)
+        text->Insert(0, u"0123456789");
+    EXPECT_TRUE(frames->IsDamaged());
+    InterfacePtr<ITextFrameColumn> column(db, frames->GetNthFrameUID(0), UseDefaultIID());
+    EXPECT_EQ(column->TextSpan(), 20);
+    EXPECT_FALSE(frames->IsDamaged());
+    EXPECT_TRUE(frames->IsOverset());
+}
+
+}  // namespace

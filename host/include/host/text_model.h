@@ -63,11 +63,15 @@ public:
     virtual int32 GetFrameIndex(UID column) const = 0;
     virtual void InsertFrame(UID column, int32 index) = 0;  // -1 at the end
     virtual void RemoveFrame(UID column) = 0;
-    // Replaces the list as it stands (the columns are not told), then composes.
+    // Replaces the list as it stands (the columns are not told).
     virtual void SetFrames(const std::vector<UID>& columns) = 0;
-    // After the main thread's last column, text remains.
+    // After the main thread's last column, text remains (composing first when needed).
     virtual bool16 IsOverset() const = 0;
-    virtual void SetOverset(bool16 overset) = 0;  // the composer's
+    // Edits damage the story; the composer composes a damaged story when its spans or overset
+    // are asked for, and then notes it composed.
+    virtual void Damage() = 0;
+    virtual bool16 IsDamaged() const = 0;
+    virtual void SetComposed(bool16 overset) = 0;
 };
 
 namespace host {
@@ -75,4 +79,7 @@ namespace host {
 UID NewStory(IDataBase* db, std::u16string_view text);
 // Lays the story's main thread out in its columns (see README: the composer).
 void ComposeStory(const UIDRef& story);
+// Composes the story when an edit damaged it since it was last composed.
+void EnsureComposed(const UIDRef& story);
+void DamageStory(const UIDRef& story);
 }  // namespace host
