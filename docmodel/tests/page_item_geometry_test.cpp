@@ -7,6 +7,7 @@
 #include "host/layout.h"
 #include "host/layout_commands.h"
 #include "host/testing/command_journal.h"
+#include "host/text_model.h"
 #include "page_item_fixture.h"
 
 namespace {
@@ -114,6 +115,17 @@ TEST_F(GeometryTest, InlineFramesKeepTheirBottom) {
     EXPECT_EQ(Commands(host::kCompoundCmdBoss), 0);
     EXPECT_EQ(Commands(host::kTransformItemsCmdBoss), 0);
     EXPECT_NEAR(Inner(UIDRef(Db(), text)).Height(), 6, kNear);
+}
+
+TEST_F(GeometryTest, AResizedTextFrameSplitsItsColumnsAndComposesAgain) {
+    const UID story = doc.AddStory(u"aaaa bbbb cccc dddd");
+    const UID frame = doc.AddTextFrame(story, {0, 0, 100, 50}, 0, 2, 10);
+    InterfacePtr<IFrameList> frames(Db(), story, UseDefaultIID());
+    EXPECT_FALSE(frames->IsOverset());
+    ASSERT_EQ(Item(frame).SetSize(false, 30, kUnsetDimension), 0);
+    EXPECT_TRUE(frames->IsOverset());
+    // Two columns of (30 - 10) / 2 side by side in the new width.
+    ExpectNear(Bounds(frames->GetNthFrameUID(1)), {20, 0, 30, 50});
 }
 
 TEST_F(GeometryTest, SetSizeFailures) {

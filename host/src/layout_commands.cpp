@@ -108,7 +108,7 @@ void FitTextFrame(IDataBase* db, UID textFrame, const PMRect& inner) {
             ->SetInnerBounds({left, inner.top, left + width, inner.bottom});
     }
     if (UIDRef story = columns->GetTextModelRef(); story.GetDataBase())
-        ComposeStory(story);
+        DamageStory(story);
 }
 
 // Gives an item new inner bounds. An item whose inner coordinates have their origin at its
