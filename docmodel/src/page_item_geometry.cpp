@@ -141,8 +141,8 @@ bool ZqPageItem::SetBounds(const PMRect& bounds, int32 spreadIndex) const {
 
 bool ZqPageItem::Move(PMReal dx, PMReal dy) const {
     InterfacePtr<IHierarchy> hierarchy(GetRef(), UseDefaultIID());
-    InterfacePtr<IAnchoredObjectData> anchored(GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID,
-                                               UseDefaultIID());
+    InterfacePtr<IAnchoredObjectData> anchored(
+        GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID, UseDefaultIID());
     if (anchored && anchored->GetPosition() != 0)
         return true;
     if (!GetDataBase())

@@ -123,8 +123,9 @@ void ZqPageItem::SelectInLayout() const {
     InterfacePtr<ILayoutSelectionSuite> layout(manager.get(), UseDefaultIID());
     if (manager->GetSelection().kind != SelectionState::kNone)
         manager->DeselectAll();
-    const UID target = IsTableCell() ? OwningFrame().GetUID()
-                                     : FindAncestorWithInterface(db, GetUID(), PMIID{ISelectableItem::kDefaultIID});
+    const UID target = IsTableCell()
+                           ? OwningFrame().GetUID()
+                           : FindAncestorWithInterface(db, GetUID(), PMIID{ISelectableItem::kDefaultIID});
     if (target != kInvalidUID && layout)
         layout->SelectPageItems(UIDList(db, target), 0, 1);
 }

@@ -1,8 +1,8 @@
 // Page and spread indexes of the document, running on into the master spreads, and the
 // location of a page.
 
-#include "docmodel/document.h"
 #include "docmodel/page_location.h"
+#include "docmodel/document.h"
 #include "host/document.h"
 #include "host/layout.h"
 

@@ -193,7 +193,9 @@ TEST_F(GeometryTest, SetBoundsOnRotatedAndSkewedFramesResizesThenMovesTheCentre)
         EXPECT_NEAR(inner.Width(), 40, kNear);
         EXPECT_NEAR(inner.Height(), 100, kNear);
         ExpectNear(OnPasteboard(UIDRef(Db(), frame), inner.GetCenter()), {120, 150});
-        EXPECT_EQ(InterfacePtr<ITransform>(Db(), frame, UseDefaultIID())->GetInnerToParentMatrix().GetMatrixContent(),
+        EXPECT_EQ(InterfacePtr<ITransform>(Db(), frame, UseDefaultIID())
+                      ->GetInnerToParentMatrix()
+                      .GetMatrixContent(),
                   shape.GetMatrixContent());
     }
 }

@@ -5,13 +5,13 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
-#include "host/object_model.h"
 #include "host/layout_commands.h"
+#include "host/object_model.h"
 #include "host/page_items.h"
-#include "host/text_model.h"
 #include "host/selection.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/selection.h"
+#include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "page_item_fixture.h"
 
@@ -162,8 +162,7 @@ TEST_F(PageItemKindTest, PredicatesReadTheHostsAnswers) {
 
     EXPECT_TRUE(Item(frame).IsOnDocumentSpread());
     InterfacePtr<IMasterSpreadList> masters(Db(), Db()->GetRootUID(), UseDefaultIID());
-    const UID onMaster =
-        Node(host::GetSpreadLayer(Db(), masters->GetNthSpreadUID(0)), host::kSplineItemBoss);
+    const UID onMaster = Node(host::GetSpreadLayer(Db(), masters->GetNthSpreadUID(0)), host::kSplineItemBoss);
     EXPECT_FALSE(Item(onMaster).IsOnDocumentSpread());
     EXPECT_FALSE(Item(kInvalidUID).IsOnDocumentSpread());
 

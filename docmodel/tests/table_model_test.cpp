@@ -29,13 +29,15 @@ protected:
         return table;
     }
     ZqTableModel Model(UID table) { return ZqTableModel(document.get(), table); }
-    InterfacePtr<ITableModel> Host(UID table) { return InterfacePtr<ITableModel>(Db(), table, UseDefaultIID()); }
+    InterfacePtr<ITableModel> Host(UID table) {
+        return InterfacePtr<ITableModel>(Db(), table, UseDefaultIID());
+    }
     std::u16string Text(UID table, int32 row, int32 col) {
         InterfacePtr<ITableModel> model = Host(table);
         InterfacePtr<ITextModel> text(model->GetTextModelRef(), UseDefaultIID());
         int32 start = 0, length = 0;
-        text->GetThreadRangeByID(model->GetCellThread(model->GetGridID(model->GetCellAnchor({row, col}))), &start,
-                                 &length);
+        text->GetThreadRangeByID(model->GetCellThread(model->GetGridID(model->GetCellAnchor({row, col}))),
+                                 &start, &length);
         return text->GetText(start, length - 1);
     }
     std::vector<std::u16string> Column0(UID table) {
@@ -183,7 +185,8 @@ TEST_F(TableModelTest, DeleteRowsTakesOnlyBodyRows) {
         CommandJournal().Clear();
         EXPECT_EQ(Model(table).DeleteRows(c.rows), c.expected) << c.name;
         EXPECT_EQ(Model(table).GetRowCount(), c.rowsLeft) << c.name;
-        EXPECT_EQ(CommandJournal().Count(host::kDeleteRowsCmdBoss), c.expected == 0 && c.rows.count > 0 ? 1 : 0)
+        EXPECT_EQ(CommandJournal().Count(host::kDeleteRowsCmdBoss),
+                  c.expected == 0 && c.rows.count > 0 ? 1 : 0)
             << c.name;
     }
     const UID table = Table(3, 1);

@@ -94,7 +94,8 @@ public:
             return -1;
         IDataBase* db = GetBoss()->GetDataBase();
         InterfacePtr<IHierarchy> hierarchy(db, page, UseDefaultIID());
-        InterfacePtr<ISpread> spread(db, hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID, UseDefaultIID());
+        InterfacePtr<ISpread> spread(db, hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID,
+                                     UseDefaultIID());
         if (!spread)
             return -1;
         const int32 index = spread->GetPageIndex(page), count = spread->GetNumPages();

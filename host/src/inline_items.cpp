@@ -75,7 +75,8 @@ public:
         InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID());
         if (!owned)
             return kInvalidUID;
-        InterfacePtr<IHierarchy> holder(GetBoss()->GetDataBase(), owned->GetOwnedUID(runIndex), UseDefaultIID());
+        InterfacePtr<IHierarchy> holder(GetBoss()->GetDataBase(), owned->GetOwnedUID(runIndex),
+                                        UseDefaultIID());
         return holder ? holder->GetChildUID(0) : kInvalidUID;
     }
 
@@ -98,7 +99,8 @@ void RegisterInlineItemClasses() {
          {{PMIID{IInlineAnchor::kDefaultIID}, kInlineAnchorImpl},
           {PMIID{IAnchoredObjectData::kDefaultIID}, kAnchoredObjectDataImpl}}},
     };
-    static const AddIn kAddIns[] = {{kTextStoryBoss, {{PMIID{IOwnedItemRuns::kDefaultIID}, kOwnedItemRunsImpl}}}};
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss, {{PMIID{IOwnedItemRuns::kDefaultIID}, kOwnedItemRunsImpl}}}};
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);

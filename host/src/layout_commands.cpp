@@ -123,7 +123,8 @@ void SetInnerBox(IDataBase* db, UID uid, const PMRect& box) {
     if (Near(oldCentre.x, 0) && Near(oldCentre.y, 0)) {
         const PMPoint c = box.GetCenter();
         inner = {box.left - c.x, box.top - c.y, box.right - c.x, box.bottom - c.y};
-        transform->SetInnerToParentMatrix(transform->GetInnerToParentMatrix().After(PMMatrix::Translation(c.x, c.y)));
+        transform->SetInnerToParentMatrix(
+            transform->GetInnerToParentMatrix().After(PMMatrix::Translation(c.x, c.y)));
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
             InterfacePtr<ITransform> child(db, hierarchy->GetChildUID(i), UseDefaultIID());
             if (child)
@@ -235,8 +236,8 @@ protected:
             SetInnerBox(item.GetDataBase(), item.GetUID(),
                         {c.x - halfWidth, c.y - halfHeight, c.x + halfWidth, c.y + halfHeight});
             const PMMatrix moved = transform->GetInnerToParentMatrix();
-            const PMPoint now = moved.Transform(
-                InterfacePtr<IGeometry>(item, UseDefaultIID())->GetInnerBounds().GetCenter());
+            const PMPoint now =
+                moved.Transform(InterfacePtr<IGeometry>(item, UseDefaultIID())->GetInnerBounds().GetCenter());
             const PMPoint wanted = r.GetCenter();
             transform->SetInnerToParentMatrix(
                 PMMatrix::Translation(wanted.x - now.x, wanted.y - now.y).After(moved));
@@ -246,7 +247,8 @@ protected:
         InterfacePtr<ISetBoundsCmdData> data(this, UseDefaultIID());
         std::string text = "bounds=";
         for (const PMRect& r : data->GetBounds())
-            text += "(" + Format(r.left) + "," + Format(r.top) + "," + Format(r.right) + "," + Format(r.bottom) + ")";
+            text += "(" + Format(r.left) + "," + Format(r.top) + "," + Format(r.right) + "," +
+                    Format(r.bottom) + ")";
         return text;
     }
 };
@@ -282,7 +284,8 @@ protected:
                 toPasteboard = Linear(InnerToPasteboardMatrix(UIDRef(item.GetDataBase(), parent)));
             const PMPoint d = toPasteboard.Inverse().Transform(offset);
             InterfacePtr<ITransform> transform(item, UseDefaultIID());
-            transform->SetInnerToParentMatrix(PMMatrix::Translation(d.x, d.y).After(transform->GetInnerToParentMatrix()));
+            transform->SetInnerToParentMatrix(
+                PMMatrix::Translation(d.x, d.y).After(transform->GetInnerToParentMatrix()));
         }
     }
     std::string Describe() const override {

@@ -139,9 +139,11 @@ protected:
 
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>, &ReadWriteImplementation<StoredState<IItemState>>},
+        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>,
+         &ReadWriteImplementation<StoredState<IItemState>>},
         {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
-        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>, &ReadWriteImplementation<StoredState<ILayerState>>},
+        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>,
+         &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
         {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
         {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
@@ -151,7 +153,8 @@ void RegisterPageItemClasses() {
     static const ClassDescription kClasses[] = {
         {kSetItemStateCmdBoss,
          ClassID{},
-         {{PMIID{ICommand::kDefaultIID}, kSetItemStateCmdImpl}, {PMIID{IIntData::kDefaultIID}, kIntDataImpl}}},
+         {{PMIID{ICommand::kDefaultIID}, kSetItemStateCmdImpl},
+          {PMIID{IIntData::kDefaultIID}, kIntDataImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kLayoutNodeBoss, {{PMIID{IItemState::kDefaultIID}, kItemStateImpl}}},

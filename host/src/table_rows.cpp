@@ -57,7 +57,8 @@ public:
 protected:
     InterfacePtr<ITableModel> Table() const {
         const UIDList& items = GetItemList();
-        return items.IsEmpty() ? InterfacePtr<ITableModel>() : InterfacePtr<ITableModel>(items.GetRef(0), UseDefaultIID());
+        return items.IsEmpty() ? InterfacePtr<ITableModel>()
+                               : InterfacePtr<ITableModel>(items.GetRef(0), UseDefaultIID());
     }
     RowRange Rows() const { return InterfacePtr<IRowEditCmdData>(this, UseDefaultIID())->GetRows(); }
     static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
@@ -99,11 +100,13 @@ protected:
     void Do() override {
         InterfacePtr<ITableModel> table = Table();
         const RowRange rows = Rows();
-        if (!table || rows.start < 0 || rows.count < 0 || rows.start + rows.count > table->GetTotalRows().count) {
+        if (!table || rows.start < 0 || rows.count < 0 ||
+            rows.start + rows.count > table->GetTotalRows().count) {
             Fail();
             return;
         }
-        const RowAttributeList& attributes = InterfacePtr<IRowEditCmdData>(this, UseDefaultIID())->GetAttributes();
+        const RowAttributeList& attributes =
+            InterfacePtr<IRowEditCmdData>(this, UseDefaultIID())->GetAttributes();
         for (int32 row = rows.start; row < rows.start + rows.count; ++row) {
             RowAttributeList list = table->GetRowAttributeList(row);
             for (const RowAttribute& attribute : attributes)

@@ -106,7 +106,8 @@ public:
         for (int32 r = 0; r < rows; ++r) {
             for (int32 c = 0; c < cols; ++c) {
                 fGrid[static_cast<std::size_t>(r * cols + c)] = static_cast<int32>(fCells.size());
-                fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
+                fCells.push_back(
+                    {{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
             }
         }
     }
@@ -170,7 +171,8 @@ public:
         else if (fFooterRows > 0 && at > fRows - fFooterRows)
             fFooterRows += count;
         const RowAttributeList neighbour =
-            fRowAttributes.empty() ? RowAttributeList{} : fRowAttributes[static_cast<std::size_t>(at > 0 ? at - 1 : 0)];
+            fRowAttributes.empty() ? RowAttributeList{}
+                                   : fRowAttributes[static_cast<std::size_t>(at > 0 ? at - 1 : 0)];
         fRowAttributes.insert(fRowAttributes.begin() + at, static_cast<std::size_t>(count), neighbour);
         fRows += count;
         RebuildGrid();
@@ -180,8 +182,10 @@ public:
                 if (fGrid[Slot(r, c)] >= 0)
                     continue;
                 fGrid[Slot(r, c)] = static_cast<int32>(fCells.size());
-                fCells.push_back(
-                    {{r, c, r + 1, c + 1}, fNextGridID++, model ? model->AppendThread(u"") : -1, kTextCellContentBoss});
+                fCells.push_back({{r, c, r + 1, c + 1},
+                                  fNextGridID++,
+                                  model ? model->AppendThread(u"") : -1,
+                                  kTextCellContentBoss});
             }
         }
         if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
@@ -198,7 +202,8 @@ public:
         for (Cell& cell : fCells) {
             if (cell.id == kInvalidGridID)
                 continue;
-            const int32 overlap = std::max(0, std::min(cell.area.bottomRow, end) - std::max(cell.area.topRow, start));
+            const int32 overlap =
+                std::max(0, std::min(cell.area.bottomRow, end) - std::max(cell.area.topRow, start));
             const int32 kept = cell.area.bottomRow - cell.area.topRow - overlap;
             if (kept == 0) {
                 if (model && cell.thread >= 0)
@@ -206,7 +211,7 @@ public:
                 cell = Cell{};
                 continue;
             }
-            const int32 top = cell.area.topRow < start ? cell.area.topRow
+            const int32 top = cell.area.topRow < start  ? cell.area.topRow
                               : cell.area.topRow >= end ? cell.area.topRow - rows.count
                                                         : start;
             cell.area.topRow = top;
@@ -391,8 +396,9 @@ public:
         if (count > 0)
             fRowFrames.insert(fRowFrames.begin() + at, static_cast<std::size_t>(count), {});
         else
-            fRowFrames.erase(fRowFrames.begin() + at,
-                             fRowFrames.begin() + std::min<int32>(at - count, static_cast<int32>(fRowFrames.size())));
+            fRowFrames.erase(
+                fRowFrames.begin() + at,
+                fRowFrames.begin() + std::min<int32>(at - count, static_cast<int32>(fRowFrames.size())));
     }
 
 private:

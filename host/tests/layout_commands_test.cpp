@@ -31,7 +31,8 @@ TEST_F(LayoutCommands, MovesArePasteboardOffsetsWhateverTheParent) {
     doc.AddSpread();
     const UID frame = doc.AddGraphicFrame({0, 0, 10, 10}, false, 1);
     const UID group = doc.AddGroup({frame});
-    doc.SetMatrix(group, PMMatrix::Translation(50, 20).After(PMMatrix::Rotation(90).After(PMMatrix::Scale(2, 2))));
+    doc.SetMatrix(group,
+                  PMMatrix::Translation(50, 20).After(PMMatrix::Rotation(90).After(PMMatrix::Scale(2, 2))));
     const PMPoint before = OnPasteboard(frame, {0, 0});
     ASSERT_EQ(CmdUtils::ProcessCommand(Move(frame, {10, -4}).get()), kSuccess);
     const PMPoint after = OnPasteboard(frame, {0, 0});

@@ -136,7 +136,6 @@ public:
     int32 GetSpreadIndex() const;
     void GetPageLocation(PageLocation* location) const;
 
-
 private:
     GridID fGridID = kInvalidGridID;
 };

@@ -9,5 +9,5 @@ struct PageLocation {
     int32 position = -1;      // 0 alone or first, 1 last of its spread, else its index there
     int32 indexInSpread = 0;  // the page's index in its spread
     int32 pageIndex = -1;
-    int32 pageNumber = 0;     // within its section; for a master page its index among master pages
+    int32 pageNumber = 0;  // within its section; for a master page its index among master pages
 };
