@@ -105,7 +105,7 @@ public:
     // nearest one at or above it) in the active layout view, deselecting first; a reference
     // the database does not know deselects everything.
     void SelectInLayout() const;
-    // The item that the item's associated-item interface names, in the same document.
+    // The item that the item's text-on-path interface (45825) names, in the same document.
     static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
     // A copy of the item made by its duplicate command; the null item on failure.
     static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
