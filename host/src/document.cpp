@@ -29,7 +29,7 @@ constexpr ImplementationID kSpreadImpl = HostImpl(45);
 constexpr ImplementationID kTextThreadsDisplayImpl = HostImpl(46);
 constexpr ImplementationID kSetShowTextThreadsCmdImpl = HostImpl(47);
 constexpr ImplementationID kShowTextThreadsCmdDataImpl = HostImpl(48);
-constexpr ImplementationID kSectionListImpl = HostImpl(230);
+constexpr ImplementationID kSectionListImpl = HostImpl(530);
 
 // Spreads stand one below the other on the pasteboard, this far apart.
 constexpr PMReal kSpreadGap = 72;

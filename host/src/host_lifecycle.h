@@ -25,6 +25,11 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterAttributeClasses();
+void RegisterStrandClasses();
+void RegisterTextCommandClasses();
+// The host's own providers of the kerning methods service, registered again after each reset.
+void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
 void RegisterLayoutWindowClasses();

@@ -17,6 +17,9 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterAttributeClasses();
+    RegisterStrandClasses();
+    RegisterTextCommandClasses();
     RegisterSelectionClasses();
     RegisterLayoutWindowClasses();
     RegisterPageItemClasses();

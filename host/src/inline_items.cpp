@@ -11,9 +11,9 @@
 namespace host {
 namespace {
 
-constexpr ImplementationID kInlineAnchorImpl = HostImpl(220);
-constexpr ImplementationID kAnchoredObjectDataImpl = HostImpl(221);
-constexpr ImplementationID kOwnedItemRunsImpl = HostImpl(222);
+constexpr ImplementationID kInlineAnchorImpl = HostImpl(520);
+constexpr ImplementationID kAnchoredObjectDataImpl = HostImpl(521);
+constexpr ImplementationID kOwnedItemRunsImpl = HostImpl(522);
 
 class InlineAnchor final : public CPMUnknown<IInlineAnchor> {
 public:

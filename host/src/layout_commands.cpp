@@ -59,14 +59,14 @@ void InnerToPasteboardDelta(const UIDRef& item, PMPoint* delta) {
 namespace host {
 namespace {
 
-constexpr ImplementationID kResizeCmdImpl = HostImpl(210);
-constexpr ImplementationID kResizeCmdDataImpl = HostImpl(211);
-constexpr ImplementationID kSetBoundsCmdImpl = HostImpl(212);
-constexpr ImplementationID kSetBoundsCmdDataImpl = HostImpl(213);
-constexpr ImplementationID kTransformCmdImpl = HostImpl(214);
-constexpr ImplementationID kTransformCmdDataImpl = HostImpl(215);
-constexpr ImplementationID kCompoundCmdImpl = HostImpl(216);
-constexpr ImplementationID kCommandListDataImpl = HostImpl(217);
+constexpr ImplementationID kResizeCmdImpl = HostImpl(510);
+constexpr ImplementationID kResizeCmdDataImpl = HostImpl(511);
+constexpr ImplementationID kSetBoundsCmdImpl = HostImpl(512);
+constexpr ImplementationID kSetBoundsCmdDataImpl = HostImpl(513);
+constexpr ImplementationID kTransformCmdImpl = HostImpl(514);
+constexpr ImplementationID kTransformCmdDataImpl = HostImpl(515);
+constexpr ImplementationID kCompoundCmdImpl = HostImpl(516);
+constexpr ImplementationID kCommandListDataImpl = HostImpl(517);
 
 bool IsFinite(const PMRect& r) {
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);

@@ -16,14 +16,14 @@
 namespace host {
 namespace {
 
-constexpr ImplementationID kItemStateImpl = HostImpl(200);
-constexpr ImplementationID kPathGeometryImpl = HostImpl(202);
-constexpr ImplementationID kLayerStateImpl = HostImpl(203);
-constexpr ImplementationID kPathUtilsImpl = HostImpl(204);
-constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(205);
-constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(207);
-constexpr ImplementationID kSelectableItemImpl = HostImpl(208);
-constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(209);
+constexpr ImplementationID kItemStateImpl = HostImpl(500);
+constexpr ImplementationID kPathGeometryImpl = HostImpl(502);
+constexpr ImplementationID kLayerStateImpl = HostImpl(503);
+constexpr ImplementationID kPathUtilsImpl = HostImpl(504);
+constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(505);
+constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(507);
+constexpr ImplementationID kSelectableItemImpl = HostImpl(508);
+constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(509);
 
 // A stored boolean behind one interface.
 template <class I>

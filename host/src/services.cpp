@@ -131,6 +131,7 @@ void ResetServices() {
         const Registration last = Registrations().back();
         UnregisterServiceProvider(last.service, last.provider);
     }
+    RegisterKerningMethods();
 }
 
 }  // namespace host

@@ -14,7 +14,7 @@
 // Data of the host's own row commands: the rows and, for applying, the attributes.
 class IRowEditCmdData : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(201) };
+    enum { kDefaultIID = host::HostIID(501) };
     virtual void Set(const RowRange& rows, const RowAttributeList& attributes) = 0;
     virtual RowRange GetRows() const = 0;
     virtual const RowAttributeList& GetAttributes() const = 0;
@@ -23,16 +23,16 @@ public:
 namespace host {
 namespace {
 
-constexpr ImplementationID kTableCommandsImpl = HostImpl(240);
-constexpr ImplementationID kRowAttributesImpl = HostImpl(241);
-constexpr ImplementationID kRowEditCmdDataImpl = HostImpl(242);
-constexpr ImplementationID kInsertRowsCmdImpl = HostImpl(243);
-constexpr ImplementationID kDeleteRowsCmdImpl = HostImpl(244);
-constexpr ImplementationID kApplyRowAttributesCmdImpl = HostImpl(245);
-constexpr ImplementationID kCopyRowsCmdImpl = HostImpl(246);
-constexpr ImplementationID kCopyRowsCmdDataImpl = HostImpl(247);
-constexpr ImplementationID kRowMinHeightValueImpl = HostImpl(248);
-constexpr ImplementationID kRowFixedHeightValueImpl = HostImpl(249);
+constexpr ImplementationID kTableCommandsImpl = HostImpl(540);
+constexpr ImplementationID kRowAttributesImpl = HostImpl(541);
+constexpr ImplementationID kRowEditCmdDataImpl = HostImpl(542);
+constexpr ImplementationID kInsertRowsCmdImpl = HostImpl(543);
+constexpr ImplementationID kDeleteRowsCmdImpl = HostImpl(544);
+constexpr ImplementationID kApplyRowAttributesCmdImpl = HostImpl(545);
+constexpr ImplementationID kCopyRowsCmdImpl = HostImpl(546);
+constexpr ImplementationID kCopyRowsCmdDataImpl = HostImpl(547);
+constexpr ImplementationID kRowMinHeightValueImpl = HostImpl(548);
+constexpr ImplementationID kRowFixedHeightValueImpl = HostImpl(549);
 
 class RowEditCmdData final : public CPMUnknown<IRowEditCmdData> {
 public:

@@ -8,6 +8,7 @@
 
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/strands.h"
 #include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -61,6 +62,7 @@ public:
                 s -= length;
         }
         ShiftOwned(start, -length);
+        ForEachStrand([&](IAttributeStrand* strand) { strand->Deleted(start, length); });
         Recompose();
         return kTrue;
     }
@@ -84,6 +86,7 @@ public:
         if (index < 0 || index >= TotalLength())
             return kFalse;
         PreDirty();
+        const bool atParagraphStart = index == 0 || fText[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
         fText.insert(static_cast<std::size_t>(index), text);
         const auto count = static_cast<int32>(text.size());
         for (int32& start : fThreadStarts) {
@@ -91,6 +94,7 @@ public:
                 start += count;
         }
         ShiftOwned(index, count);
+        ForEachStrand([&](IAttributeStrand* strand) { strand->Inserted(index, count, atParagraphStart); });
         Recompose();
         return kTrue;
     }
@@ -111,17 +115,31 @@ public:
                 start -= count;
         }
         ShiftOwned(index, -count);
+        ForEachStrand([&](IAttributeStrand* strand) { strand->Deleted(index, count); });
         Recompose();
         return kTrue;
     }
 
     int32 AppendThread(std::u16string_view text) override {
         PreDirty();
-        fThreadStarts.push_back(TotalLength());
+        const int32 start = TotalLength();
+        fThreadStarts.push_back(start);
         fThreadIDs.push_back(fNextThreadID);
         fText.append(text);
         fText.push_back(kTextChar_CR);
+        ForEachStrand([&](IAttributeStrand* strand) { strand->Inserted(start, TotalLength() - start, true); });
         return static_cast<int32>(fNextThreadID++);
+    }
+
+    UIDRef GetStoryRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+
+    IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override {
+        if (strand != kParaAttrStrandBoss && strand != kCharAttrStrandBoss)
+            return nullptr;
+        InterfacePtr<IAttributeStrand> found(this, PMIID{static_cast<uint32>(strand)});
+        if (found && iid == PMIID{IAttributeStrand::kDefaultIID})
+            return found.forget();
+        return found ? found->QueryInterface(iid) : nullptr;
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -144,6 +162,13 @@ public:
     }
 
 private:
+    template <class F>
+    void ForEachStrand(F edit) const {
+        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
+            if (InterfacePtr<IAttributeStrand> s(this, PMIID{static_cast<uint32>(strand)}); s)
+                edit(s.get());
+        }
+    }
     // Threads start at 0 and ascend, each ends with its CR, and each has an ID.
     bool ThreadsAreSound() const {
         if (fThreadStarts.empty() || fThreadStarts[0] != 0 || fThreadIDs.size() != fThreadStarts.size())

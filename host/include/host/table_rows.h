@@ -49,11 +49,11 @@ namespace host {
 // Copies the cells of the source rows (their text, content class and merges within the rows)
 // into existing rows of the command's table.
 constexpr ClassID kCopyRowsCmdBoss{46749};
-constexpr ClassID kInsertRowsCmdBoss = HostClass(201);
-constexpr ClassID kDeleteRowsCmdBoss = HostClass(202);
-constexpr ClassID kApplyRowAttributesCmdBoss = HostClass(203);
+constexpr ClassID kInsertRowsCmdBoss = HostClass(501);
+constexpr ClassID kDeleteRowsCmdBoss = HostClass(502);
+constexpr ClassID kApplyRowAttributesCmdBoss = HostClass(503);
 // Row attribute classes: the minimum height (default 3 pt) and a fixed height (default 0,
 // no fixed height).
-constexpr ClassID kRowMinHeightAttrBoss = HostClass(204);
-constexpr ClassID kRowFixedHeightAttrBoss = HostClass(205);
+constexpr ClassID kRowMinHeightAttrBoss = HostClass(504);
+constexpr ClassID kRowFixedHeightAttrBoss = HostClass(505);
 }  // namespace host

@@ -40,6 +40,10 @@ public:
     virtual bool16 GetThreadRangeByID(int32 threadID, int32* start, int32* length) const = 0;
     // Removes a thread other than the main one, with its text.
     virtual bool16 RemoveThread(int32 threadID) = 0;
+    // The story object the model belongs to.
+    virtual UIDRef GetStoryRef() const = 0;
+    // The attribute strand of class `strand` (566 paragraphs, 565 characters) as `iid`, or null.
+    virtual IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const = 0;
 };
 
 // The objects that characters of the text stand for: a table (U+0016), an inline holder

@@ -1,0 +1,161 @@
+#pragma once
+// An attribute manager: one attribute agent (owned or borrowed) for one document, with the
+// last status, a cached font and cached type-style flags, and typed access to the attributes.
+// Setters add overrides; getters read the override first and the style's value second.
+
+#include <string>
+
+#include "docmodel/attribute_set.h"
+#include "docmodel/document.h"
+#include "docmodel/open_type_features.h"
+#include "foundation/u16_string.h"
+#include "host/pm_string.h"
+
+// Type-style bits.
+using TypeStyleFlags = uint32;
+constexpr TypeStyleFlags kTypeStyleBold = 1;
+constexpr TypeStyleFlags kTypeStyleItalic = 2;
+constexpr TypeStyleFlags kTypeStyleUnderline = 4;
+constexpr TypeStyleFlags kTypeStyleOutline = 8;
+constexpr TypeStyleFlags kTypeStyleShadow = 0x10;
+constexpr TypeStyleFlags kTypeStyleSuperscript = 0x20;
+constexpr TypeStyleFlags kTypeStyleSubscript = 0x40;
+constexpr TypeStyleFlags kTypeStyleSuperior = 0x80;
+constexpr TypeStyleFlags kTypeStyleStrikethrough = 0x100;
+constexpr TypeStyleFlags kTypeStyleAllCaps = 0x200;
+constexpr TypeStyleFlags kTypeStyleSmallCaps = 0x400;
+constexpr TypeStyleFlags kTypeStyleWordUnderline = 0x800;
+
+// Kerning read and written by the tagged-text readers: host value x 200; automatic is -10000.
+constexpr int32 kReaderAutoKerning = -10000;
+constexpr double kHostAutoKerning = 1e8;
+
+// Reader alignment codes 4 and 5 align on '.' and ','; that character also becomes the thread's
+// default align character. Other codes are the alignment.
+void SetTabStopAlignment(TabStop& stop, int32 readerCode);
+// A lone space (the second character 0 or a space) means no leader.
+void SetTabStopLeader(TabStop& stop, UTF16TextChar first, UTF16TextChar second);
+
+class ZqBaseAttributeMgr {
+public:
+    virtual ~ZqBaseAttributeMgr() = default;
+};
+
+class K2AttributeSetMgr : public ZqBaseAttributeMgr {
+public:
+    // Owns a new empty set.
+    explicit K2AttributeSetMgr(ZqDocument* document);
+    // Borrows the agent, which outlives the manager.
+    K2AttributeSetMgr(ZqDocument* document, IK2AttributeAgent* agent);
+    // Takes the agent, its ownership and the caches; the source keeps the agent, not owning it.
+    K2AttributeSetMgr(K2AttributeSetMgr&& other) noexcept;
+    K2AttributeSetMgr& operator=(K2AttributeSetMgr&& other) noexcept;
+    K2AttributeSetMgr(const K2AttributeSetMgr&) = delete;
+    K2AttributeSetMgr& operator=(const K2AttributeSetMgr&) = delete;
+    ~K2AttributeSetMgr() override;
+
+    ZqDocument* GetDocument() const { return fDocument; }
+    IDataBase* GetDataBase() const { return fDocument ? fDocument->GetDataBase() : nullptr; }
+    IK2AttributeAgent* GetAgent() const { return fAgent; }
+    UID GetStyleUID() const { return fAgent ? *fAgent->GetStyle() : kInvalidUID; }
+    const AttributeBossList* GetOverrides() const { return fAgent ? fAgent->GetAttributes() : nullptr; }
+    AttributeSetStatus GetStatus() const { return fStatus; }
+
+    void SetStyleAndOverrides(UID style, const AttributeBossList* overrides);
+    void SetStyleUID(UID style);
+    // Removes every override; status 0.
+    void Clear();
+    // Replaces the agent by a borrowed one (deleting an owned one).
+    void UseAttributeSet(IK2AttributeAgent* agent);
+    void ApplyAttribute(const IPMUnknown* attribute, ClassID cls);
+    void ClearAttribute(ClassID cls);
+    bool OverridesEqual(const AttributeBossList* list) const;
+    // The override of the class as `iid`, else the style's resolved one; null when neither.
+    IPMUnknown* QueryAttribute(ClassID cls, PMIID iid) const;
+
+    // Typed setters: true on success (status 0); false with the status set.
+    bool SetBoolAttribute(ClassID cls, bool value);
+    bool SetRealAttribute(ClassID cls, double value);
+    bool SetPercentAttribute(ClassID cls, double fraction);
+    bool SetUIDAttribute(ClassID cls, UID value);
+    bool SetClassIDAttribute(ClassID cls, ClassID value);
+    bool SetInt16Attribute(ClassID cls, int32 value);
+    bool SetInt32Attribute(ClassID cls, int32 value);
+    bool SetBreakKindAttribute(ClassID cls, int32 kind);
+    bool SetAlignmentAttribute(ClassID cls, int32 value);
+    bool SetRuleWidthAttribute(ClassID cls, int32 mode);
+    bool SetGridAlignAttribute(ClassID cls, int32 value);
+    // No table: status 11.
+    bool SetTabStopsAttribute(ClassID cls, const TabStopTable* table);
+    bool SetPositionAttribute(ClassID cls, int32 value);
+    bool SetCapitalizationAttribute(ClassID cls, int32 value);
+    bool SetFigureStyleAttribute(ClassID cls, int32 readerValue);
+    bool SetPositionalFormAttribute(ClassID cls, int32 value);
+    bool SetUnderlineAttribute(ClassID cls, bool on);
+    bool SetPageNumberKindAttribute(ClassID cls, int32 kind);
+    bool SetKerningValueAttribute(ClassID cls, double value);
+    bool SetLanguage(UID language);
+    bool SetFontStyleName(const PMString& face);
+
+    // Typed getters: false when neither an override nor the style holds the class.
+    bool GetBoolAttribute(ClassID cls, bool* value) const;
+    bool GetRealAttribute(ClassID cls, double* value) const;
+    bool GetPercentAttribute(ClassID cls, double* fraction) const;
+    bool GetUIDAttribute(ClassID cls, UID* value) const;
+    bool GetInt16Attribute(ClassID cls, int32* value) const;
+    bool GetInt32Attribute(ClassID cls, int32* value) const;
+    bool GetStringAttribute(ClassID cls, U16String* value) const;
+    bool GetUnderlineAttribute(ClassID cls, int32* value) const;
+    bool GetCapitalizationAttribute(ClassID cls, int32* value) const;
+    bool GetPositionAttribute(ClassID cls, int32* value) const;
+    bool GetFigureStyleAttribute(ClassID cls, int32* readerValue) const;
+    bool GetPositionalFormAttribute(ClassID cls, int32* value) const;
+
+    // Scale: which = 0 horizontal, 1 vertical.
+    bool SetScale(bool vertical, double value);
+    bool GetScale(double* value, int32* which) const;
+    // Reader units.
+    bool SetKerning(int32 readerValue);
+    bool GetKerning(int32* readerValue) const;
+    bool SetKerningMethod(const PMString& name);
+    bool SetTracking(int32 readerValue);
+    bool GetTracking(int32* readerValue) const;
+    // Incremental: stored as 3920 + the increment, clamped to [-1080, 1080]. Absolute 0 is auto.
+    bool SetLeading(bool incremental, double value);
+    bool GetLeading(double* value, bool* incremental) const;
+
+    // Type-style flags without bit 31, computed once and cached; `other` counts where this
+    // manager holds nothing (may be null).
+    uint32 GetTypeStyleFlags(const K2AttributeSetMgr* other);
+    void SetTypeStyleFlags(uint32 flags, const K2AttributeSetMgr* other);
+    void AddTypeStyle(int32 bit, const K2AttributeSetMgr* other);
+    void ToggleTypeStyle(int32 bit, const K2AttributeSetMgr* other);
+
+    bool GetOpenTypeFeatures(OpenTypeFeatureList* list) const;
+    bool SetOpenTypeFeatures(const OpenTypeFeatureList& list);
+    void ClearOpenTypeFeatures(const OpenTypeFeatureList* list);
+
+protected:
+    void DropCaches();
+    void SetStatus(AttributeSetStatus status) { fStatus = status; }
+
+private:
+    template <class I>
+    bool SetValue(ClassID cls, const typename I::ValueType& value, bool checkRange);
+    template <class I>
+    bool GetValue(ClassID cls, typename I::ValueType* value) const;
+    uint32 ComputeTypeStyleFlags(const K2AttributeSetMgr* other) const;
+    // Sets the class to `value` when it differs from what the style alone gives, else removes
+    // the override.
+    void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue,
+                                 bool (K2AttributeSetMgr::*setter)(ClassID, int32));
+
+    AttributeSetStatus fStatus = kAttributeSetOK;
+    // The cached font: family 0 means none cached.
+    UID fCachedFontFamily = kInvalidUID;
+    PMString fCachedFace;
+    uint32 fTypeStyleCache = 0;
+    ZqDocument* fDocument;
+    IK2AttributeAgent* fAgent;
+    bool fOwnsAgent;
+};

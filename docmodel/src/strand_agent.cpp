@@ -1,0 +1,221 @@
+#include "docmodel/strand_agent.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/object_model.h"
+#include "host/strands.h"
+#include "host/text_commands.h"
+#include "host/text_model.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
+    return InterfacePtr<IAttributeStrand>(model ? static_cast<IAttributeStrand*>(model->QueryStrand(
+                                                      strand, PMIID{IAttributeStrand::kDefaultIID}))
+                                                : nullptr);
+}
+
+// Processes and releases the command; whether it succeeded.
+bool Process(ICommand* cmd) {
+    InterfacePtr<ICommand> owned(cmd);
+    return CmdUtils::ProcessCommand(owned.get()) == kSuccess;
+}
+
+// As Process, clearing the global error code after a failure; false without a command.
+bool ProcessClearingError(ICommand* cmd) {
+    if (!cmd)
+        return false;
+    const bool done = Process(cmd);
+    if (!done)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return done;
+}
+
+boost::shared_ptr<AttributeBossList> Shared(const AttributeBossList& list) {
+    return boost::shared_ptr<AttributeBossList>(new AttributeBossList(list));
+}
+
+// Whether every class of `run` also occurs in `list`.
+bool ClassesCovered(const AttributeBossList& run, const AttributeBossList& list) {
+    for (int32 n = run.CountBossesWithData() - 1; n >= 0; --n) {
+        if (!list.ContainsClass(run.GetClassN(n)))
+            return false;
+    }
+    return true;
+}
+
+bool SameValue(const IPMUnknown* a, const IPMUnknown* b) {
+    AttributeBossList first, second;
+    first.ApplyAttribute(a);
+    second.ApplyAttribute(b);
+    return first.IsEqual(&second, nullptr);
+}
+
+// Widens the run over neighbouring runs of an equal value, within lower..upper.
+void ExtendAttributeRun(const IAttributeStrand* strand, const IPMUnknown* attribute, ClassID cls, PMIID iid,
+                        int32 lower, int32 upper, int32* runStart, int32* runLength) {
+    while (*runStart > lower) {
+        int32 start = 0, length = 0;
+        InterfacePtr<IPMUnknown> before(QueryAttributeAt(strand, cls, iid, *runStart - 1, &start, &length));
+        if (!before || !SameValue(before.get(), attribute))
+            break;
+        *runLength += *runStart - start;
+        *runStart = start;
+    }
+    if (*runStart < lower) {
+        *runLength -= lower - *runStart;
+        *runStart = lower;
+    }
+    while (*runStart + *runLength < upper) {
+        int32 start = 0, length = 0;
+        InterfacePtr<IPMUnknown> after(
+            QueryAttributeAt(strand, cls, iid, *runStart + *runLength, &start, &length));
+        if (!after || !SameValue(after.get(), attribute))
+            break;
+        *runLength = start + length - *runStart;
+    }
+    if (*runStart + *runLength > upper)
+        *runLength = upper - *runStart;
+}
+
+}  // namespace
+
+K2StrandAgent::K2StrandAgent(ITextModel* model, ClassID strand) : fModel(model), fStrand(strand) {
+    if (fModel)
+        fModel->AddRef();
+}
+
+K2StrandAgent::~K2StrandAgent() {
+    if (fModel)
+        fModel->Release();
+}
+
+bool K2StrandAgent::LoadAt(int32 index) {
+    InterfacePtr<IAttributeStrand> strand = QueryStrand(fModel, fStrand);
+    if (!strand)
+        return false;
+    int32 count = 0, runStart = 0;
+    const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &runStart);
+    SetStyleAndOverrides(strand->GetStyleUID(index, &count), overrides);
+    return overrides != nullptr;
+}
+
+bool K2StrandAgent::ApplyToRange(int32 start, int32 count) const {
+    const bool styled = ApplyTextStyle(start, count, *GetStyle(), fModel, fStrand);
+    ApplyTextOverrides(start, count, GetAttributes(), fModel, fStrand);
+    return styled;
+}
+
+bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, ClassID strand) {
+    InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
+    InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    if (!attributes || !cmds)
+        return false;
+    int32 runLength = 0;
+    if (attributes->GetStyleUID(start, &runLength) == style && runLength >= count)
+        return true;
+    ICommand* cmd = cmds->ApplyStyleCmd(start, count, style, strand, 0);
+    return cmd && Process(cmd);
+}
+
+bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
+                        ClassID strand) {
+    InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
+    InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    if (!attributes || !cmds)
+        return false;
+    const bool present = list && list->CountBossesWithData() > 0;
+    bool wantAll = false;
+    bool built = true;
+    const int32 end = start + count;
+    for (int32 at = start; at < end;) {
+        int32 toRunEnd = 0, runStart = 0;
+        const AttributeBossList* found = attributes->GetLocalOverrides(at, &toRunEnd, &runStart);
+        const int32 length = std::min(toRunEnd, end - at);
+        if (!found || length < 1)
+            break;
+        const AttributeBossList run = *found;
+        if (list && ClassesCovered(run, *list)) {
+            if (present && !wantAll)
+                wantAll = !list->IsEqual(&run, nullptr);
+        } else {
+            std::unique_ptr<AttributeBossList> extra(run.Duplicate(nullptr));
+            extra->ClearOverrides(list);
+            ICommand* cmd = cmds->ClearOverridesCmd(at, length, Shared(*extra), strand);
+            if (cmd)
+                Process(cmd);
+            else
+                built = false;
+            if (present && !wantAll) {
+                AttributeBossList values;
+                values.CopyTheseAttributes(&run, list);
+                wantAll = !list->IsEqual(&values, nullptr);
+            }
+        }
+        at += length;
+    }
+    if (wantAll) {
+        ICommand* cmd = cmds->ApplyCmd(start, count, Shared(*list), strand);
+        if (cmd)
+            Process(cmd);
+        else
+            built = false;
+    }
+    return built;
+}
+
+bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
+                        const IPMUnknown* attribute) {
+    InterfacePtr<ITextAttributeUtils> utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
+    return ProcessClearingError(utils && model && attribute
+                                    ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand)
+                                    : nullptr);
+}
+
+bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, ClassID cls) {
+    InterfacePtr<IPMUnknown> bare(CreateObject(cls, PMIID{IAttributeIdentity::kDefaultIID}));
+    InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    if (!bare || !cmds)
+        return false;
+    AttributeBossList classes;
+    classes.ApplyAttribute(bare.get());
+    return ProcessClearingError(cmds->ClearOverridesCmd(start, count, Shared(classes), strand));
+}
+
+IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index,
+                             int32* runStart, int32* runLength) {
+    int32 count = 0, start = index;
+    const AttributeBossList* overrides = strand ? strand->GetLocalOverrides(index, &count, &start) : nullptr;
+    *runStart = start;
+    *runLength = count + index - start;
+    return overrides ? overrides->QueryByClassID(cls, iid) : nullptr;
+}
+
+IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start,
+                                 int32 end, int32* runStart, int32* runLength) {
+    InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
+    int32 threadStart = 0, threadLength = 0;
+    if (!attributes || !model->GetThreadRange(start, &threadStart, &threadLength))
+        return nullptr;
+    // The thread's closing CR is never searched.
+    const int32 last = threadStart + threadLength - 1;
+    if (start >= last)
+        return nullptr;
+    const int32 limit = std::min(last, end);
+    for (int32 at = start; at < limit;) {
+        InterfacePtr<IPMUnknown> found(QueryAttributeAt(attributes.get(), cls, iid, at, runStart, runLength));
+        if (found) {
+            ExtendAttributeRun(attributes.get(), found.get(), cls, iid, at == start ? threadStart : at, last,
+                               runStart, runLength);
+            return found.forget();
+        }
+        if (*runLength < 1)
+            break;
+        at = *runStart + *runLength;
+    }
+    return nullptr;
+}

@@ -1,0 +1,303 @@
+// The paragraph and character attribute strands of a story.
+
+#include "host/strands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/object_model.h"
+#include "host/stream_xfer.h"
+#include "host/text_commands.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kParaStrandImpl = HostImpl(230);
+constexpr ImplementationID kCharStrandImpl = HostImpl(231);
+
+struct Run {
+    int32 start = 0;
+    UID style = kInvalidUID;
+    AttributeBossList overrides;
+};
+
+bool SameAttributes(const Run& a, const Run& b) {
+    return a.style == b.style && a.overrides.IsEqual(&b.overrides, nullptr);
+}
+
+class AttributeStrand : public CPMUnknown<IAttributeStrand> {
+public:
+    AttributeStrand(Boss* boss, bool paragraph) : CPMUnknown(boss), fParagraph(paragraph) {
+        fRuns.push_back({});
+    }
+
+    UID GetStyleUID(int32 index, int32* count, int32*) const override {
+        const int32 n = RunAt(index);
+        if (n < 0) {
+            if (count)
+                *count = 0;
+            return kInvalidUID;
+        }
+        int32 end = n;
+        while (end + 1 < RunCount() && fRuns[At(end + 1)].style == fRuns[At(n)].style)
+            ++end;
+        if (count)
+            *count = RunEnd(end) - index;
+        return fRuns[At(n)].style;
+    }
+
+    const AttributeBossList* GetLocalOverrides(int32 index, int32* count, int32* runStart) const override {
+        const int32 n = RunAt(index);
+        if (count)
+            *count = n < 0 ? 0 : RunEnd(n) - index;
+        if (runStart)
+            *runStart = n < 0 ? index : fRuns[At(n)].start;
+        return n < 0 ? nullptr : &fRuns[At(n)].overrides;
+    }
+
+    int32 GetRunCount() const override { return RunCount(); }
+
+    void ApplyStyle(int32 start, int32 length, UID style) override {
+        Change(start, length, [style](Run& run) { run.style = style; });
+    }
+    void ApplyOverrides(int32 start, int32 length, const AttributeBossList& overrides) override {
+        Change(start, length, [&overrides](Run& run) { run.overrides.ApplyAttributes(&overrides); });
+    }
+    void ClearOverrides(int32 start, int32 length, const AttributeBossList& classes) override {
+        Change(start, length, [&classes](Run& run) { run.overrides.ClearOverrides(&classes); });
+    }
+
+    void Inserted(int32 index, int32 count, bool atParagraphStart) override {
+        if (count <= 0)
+            return;
+        PreDirty();
+        // The run that takes the new text.
+        int32 n = RunAt(fParagraph || atParagraphStart ? index : index - 1);
+        if (n < 0)
+            n = index <= 0 ? 0 : RunCount() - 1;
+        for (int32 i = n + 1; i < RunCount(); ++i)
+            fRuns[At(i)].start += count;
+        fLength += count;
+    }
+
+    void Deleted(int32 index, int32 count) override {
+        if (count <= 0 || index < 0 || index + count > fLength)
+            return;
+        PreDirty();
+        const int32 end = index + count;
+        // Runs inside the stretch go; runs after it move back.
+        std::vector<Run> kept;
+        kept.reserve(fRuns.size());
+        for (int32 i = 0; i < RunCount(); ++i) {
+            Run& run = fRuns[At(i)];
+            const int32 runEnd = RunEnd(i);
+            if (run.start >= index && runEnd <= end)
+                continue;
+            if (run.start > index)
+                run.start = std::max(index, run.start - count);
+            kept.push_back(std::move(run));
+        }
+        fRuns = std::move(kept);
+        fLength -= count;
+        if (fRuns.empty())
+            fRuns.push_back({});
+        fRuns.front().start = 0;
+        // A paragraph joined to the one before takes its attributes.
+        if (fParagraph && !IsParagraphStart(index)) {
+            const int32 n = RunAt(index);
+            if (n > 0 && fRuns[At(n)].start == index) {
+                const int32 next = NextParagraphStart(index);
+                if (RunEnd(n) > next)
+                    fRuns[At(n)].start = next;
+                else
+                    fRuns.erase(fRuns.begin() + n);
+            }
+        }
+        MergeAround(RunAt(std::max(index - 1, 0)));
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fLength);
+        int32 count = RunCount();
+        XferInt32(stream, count);
+        if (!stream->IsWriting()) {
+            if (count < 1 || count > fLength || fLength < 1) {
+                Reset(stream);
+                return;
+            }
+            fRuns.assign(static_cast<std::size_t>(count), Run{});
+        }
+        for (Run& run : fRuns) {
+            XferInt32(stream, run.start);
+            XferUID(stream, run.style);
+            if (!XferOverrides(stream, run.overrides)) {
+                Reset(stream);
+                return;
+            }
+        }
+        if (!stream->IsWriting() && !RunsAreSound())
+            Reset(stream);
+    }
+
+private:
+    // A run's overrides: a count, then each class with its value bytes.
+    static bool XferOverrides(IPMStream* stream, AttributeBossList& overrides) {
+        int32 count = overrides.CountBossesWithData();
+        XferInt32(stream, count);
+        if (count < 0 || count > 10000)
+            return false;
+        for (int32 n = 0; n < count; ++n) {
+            uint32 cls = 0;
+            std::string bytes;
+            if (stream->IsWriting()) {
+                cls = static_cast<uint32>(overrides.GetClassN(n));
+                InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
+                    overrides.QueryBossN(n, PMIID{IAttributeIdentity::kDefaultIID})));
+                bytes = attribute->GetValueBytes();
+            }
+            XferUInt32(stream, cls);
+            std::u16string units(bytes.begin(), bytes.end());
+            XferUnits(stream, units);
+            if (stream->IsWriting())
+                continue;
+            InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
+                CreateObject(ClassID{cls}, PMIID{IAttributeIdentity::kDefaultIID})));
+            if (!attribute)
+                return false;
+            bytes.clear();
+            for (char16_t unit : units)
+                bytes.push_back(static_cast<char>(unit));
+            attribute->SetValueBytes(bytes);
+            overrides.ApplyAttribute(attribute.get());
+        }
+        return true;
+    }
+    bool RunsAreSound() const {
+        for (int32 n = 0; n < RunCount(); ++n) {
+            if (fRuns[At(n)].start >= fLength || (n > 0 && fRuns[At(n)].start <= fRuns[At(n - 1)].start))
+                return false;
+        }
+        return fRuns.front().start == 0;
+    }
+    void Reset(IPMStream* stream) {
+        fRuns.assign(1, Run{});
+        fLength = std::max(fLength, 1);
+        FailTransfer(stream);
+    }
+
+    static std::size_t At(int32 n) { return static_cast<std::size_t>(n); }
+    int32 RunCount() const { return static_cast<int32>(fRuns.size()); }
+    int32 RunEnd(int32 n) const { return n + 1 < RunCount() ? fRuns[At(n + 1)].start : fLength; }
+    int32 RunAt(int32 index) const {
+        if (index < 0 || index >= fLength)
+            return -1;
+        auto after = std::upper_bound(fRuns.begin(), fRuns.end(), index,
+                                      [](int32 i, const Run& run) { return i < run.start; });
+        return static_cast<int32>(after - fRuns.begin()) - 1;
+    }
+
+    bool IsParagraphStart(int32 index) const {
+        if (index <= 0)
+            return true;
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        return !model || model->GetText(index - 1, 1) == std::u16string(1, kTextChar_CR);
+    }
+    // The start of the paragraph after the one holding `index` (the text's length after the last).
+    int32 NextParagraphStart(int32 index) const {
+        InterfacePtr<ITextScanner> scanner(this, UseDefaultIID());
+        int32 length = 0;
+        const int32 start = scanner ? scanner->FindParagraph(index, &length) : -1;
+        return start < 0 ? fLength : start + length;
+    }
+    // The stretch a paragraph-strand change covers: whole paragraphs.
+    void WidenToParagraphs(int32& start, int32& end) const {
+        InterfacePtr<ITextScanner> scanner(this, UseDefaultIID());
+        if (!scanner)
+            return;
+        int32 length = 0;
+        const int32 last = std::max(end, start + 1) - 1;
+        start = scanner->FindParagraph(start, &length);
+        const int32 lastStart = scanner->FindParagraph(last, &length);
+        end = lastStart < 0 ? fLength : lastStart + length;
+    }
+
+    // Splits the run holding `index` so that a run starts there; answers that run.
+    int32 SplitAt(int32 index) {
+        const int32 n = RunAt(index);
+        if (n < 0)
+            return RunCount();
+        if (fRuns[At(n)].start == index)
+            return n;
+        Run copy{index, fRuns[At(n)].style, fRuns[At(n)].overrides};
+        fRuns.insert(fRuns.begin() + n + 1, std::move(copy));
+        return n + 1;
+    }
+
+    template <class F>
+    void Change(int32 start, int32 length, F change) {
+        int32 end = std::min(start + std::max(length, 0), fLength);
+        start = std::max(start, 0);
+        if (fParagraph)
+            WidenToParagraphs(start, end);
+        if (start >= end)
+            return;
+        PreDirty();
+        const int32 first = SplitAt(start);
+        const int32 last = end < fLength ? SplitAt(end) : RunCount();
+        for (int32 i = first; i < last; ++i)
+            change(fRuns[At(i)]);
+        MergeAround(std::max(first - 1, 0), last);
+        // Sizes and leading lay the text out.
+        DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+    }
+
+    // Joins equal neighbours among the runs from..to (to inclusive, clamped).
+    void MergeAround(int32 from, int32 to = -1) {
+        if (from < 0)
+            from = 0;
+        if (to < from + 1)
+            to = from + 1;
+        to = std::min(to, RunCount() - 1);
+        for (int32 i = to; i > from; --i) {
+            if (SameAttributes(fRuns[At(i - 1)], fRuns[At(i)]))
+                fRuns.erase(fRuns.begin() + i);
+        }
+    }
+
+    bool fParagraph;
+    // The story starts as one CR.
+    int32 fLength = 1;
+    std::vector<Run> fRuns;
+};
+
+class ParagraphStrand final : public AttributeStrand {
+public:
+    explicit ParagraphStrand(Boss* boss) : AttributeStrand(boss, true) {}
+};
+class CharacterStrand final : public AttributeStrand {
+public:
+    explicit CharacterStrand(Boss* boss) : AttributeStrand(boss, false) {}
+};
+
+}  // namespace
+
+void RegisterStrandClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kParaStrandImpl, &MakeImplementation<ParagraphStrand>, &ReadWriteImplementation<ParagraphStrand>},
+        {kCharStrandImpl, &MakeImplementation<CharacterStrand>, &ReadWriteImplementation<CharacterStrand>},
+    };
+    // The strands answer on the story under their strand class numbers.
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss,
+         {{PMIID{static_cast<uint32>(kParaAttrStrandBoss)}, kParaStrandImpl},
+          {PMIID{static_cast<uint32>(kCharAttrStrandBoss)}, kCharStrandImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host

@@ -1,0 +1,432 @@
+// The text commands, their factory on the story, the apply-one-attribute utility, the text
+// scanner and the kerning methods.
+
+#include "host/text_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/cmd_utils.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/services.h"
+#include "host/strands.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kTextCmdDataImpl = HostImpl(240);
+constexpr ImplementationID kInsertTextCmdImpl = HostImpl(241);
+constexpr ImplementationID kDeleteTextCmdImpl = HostImpl(242);
+constexpr ImplementationID kReplaceTextCmdImpl = HostImpl(243);
+constexpr ImplementationID kApplyTextOverridesCmdImpl = HostImpl(244);
+constexpr ImplementationID kApplyTextStyleCmdImpl = HostImpl(245);
+constexpr ImplementationID kClearTextOverridesCmdImpl = HostImpl(246);
+constexpr ImplementationID kTextModelCmdsImpl = HostImpl(247);
+constexpr ImplementationID kTextAttributeUtilsImpl = HostImpl(248);
+constexpr ImplementationID kTextScannerImpl = HostImpl(249);
+constexpr ImplementationID kMetricsKerningImpl = HostImpl(250);
+constexpr ImplementationID kOpticalKerningImpl = HostImpl(251);
+constexpr ImplementationID kDeleteStoryCmdImpl = HostImpl(252);
+constexpr ImplementationID kStoryCommandsImpl = HostImpl(253);
+// The registry's provider implementation (services.cpp).
+constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
+
+// What a text command works on.
+class ITextCmdData : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(231) };
+    UIDRef story;
+    int32 index = 0;
+    int32 length = 0;
+    boost::shared_ptr<WideString> text;
+    boost::shared_ptr<AttributeBossList> list;
+    UID style = kInvalidUID;
+    ClassID strand{};
+};
+
+class TextCmdData final : public CPMUnknown<ITextCmdData> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+// Whether index..index + length lies in the text and keeps every thread's closing CR.
+bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
+    if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
+        return false;
+    for (int32 n = 0; n < model->GetThreadCount(); ++n) {
+        const int32 next =
+            n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
+        if (next - 1 >= index && next - 1 < index + length)
+            return false;
+    }
+    return true;
+}
+
+// Base of the text commands: finds the story's model, checks, then changes.
+class TextCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    InterfacePtr<ITextCmdData> Data() const { return InterfacePtr<ITextCmdData>(this, UseDefaultIID()); }
+    std::string Describe() const override {
+        InterfacePtr<ITextCmdData> data = Data();
+        return "index=" + std::to_string(data->index) + " length=" + std::to_string(data->length);
+    }
+    void Do() final {
+        InterfacePtr<ITextCmdData> data = Data();
+        InterfacePtr<ITextModel> model(data->story, UseDefaultIID());
+        if (!model || !Check(model.get(), data.get())) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        SetItemList(UIDList(data->story));
+        Change(model.get(), data.get());
+    }
+    virtual bool Check(const ITextModel* model, const ITextCmdData* data) const = 0;
+    virtual void Change(ITextModel* model, const ITextCmdData* data) = 0;
+};
+
+class InsertTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return data->index >= 0 && data->index < model->TotalLength();
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        if (data->text)
+            model->Insert(data->index, data->text->View());
+    }
+};
+
+class DeleteTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return IsEditableStretch(model, data->index, data->length);
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        model->Delete(data->index, data->length);
+    }
+};
+
+// The new text goes in before the old, so it takes the attributes an insertion there takes.
+class ReplaceTextCmd final : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return IsEditableStretch(model, data->index, data->length);
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        const int32 length = data->text ? data->text->Length() : 0;
+        if (length > 0)
+            model->Insert(data->index, data->text->View());
+        model->Delete(data->index + length, data->length);
+    }
+};
+
+InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
+    return InterfacePtr<IAttributeStrand>(
+        static_cast<IAttributeStrand*>(model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID})));
+}
+
+// Base of the three attribute commands: a known strand and a range inside the text.
+class StrandCmd : public TextCmd {
+public:
+    using TextCmd::TextCmd;
+
+protected:
+    bool Check(const ITextModel* model, const ITextCmdData* data) const override {
+        return QueryStrand(model, data->strand) && data->index >= 0 && data->length >= 0 &&
+               data->index + data->length <= model->TotalLength();
+    }
+    void Change(ITextModel* model, const ITextCmdData* data) override {
+        ChangeStrand(QueryStrand(model, data->strand).get(), data);
+    }
+    virtual void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) = 0;
+};
+
+class ApplyTextOverridesCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        if (data->list)
+            strand->ApplyOverrides(data->index, data->length, *data->list);
+    }
+};
+
+class ApplyTextStyleCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        strand->ApplyStyle(data->index, data->length, data->style);
+    }
+    std::string Describe() const override {
+        return TextCmd::Describe() + " style=" + std::to_string(Data()->style);
+    }
+};
+
+class ClearTextOverridesCmd final : public StrandCmd {
+public:
+    using StrandCmd::StrandCmd;
+
+protected:
+    void ChangeStrand(IAttributeStrand* strand, const ITextCmdData* data) override {
+        if (data->list)
+            strand->ClearOverrides(data->index, data->length, *data->list);
+    }
+};
+
+// A new command of `cls` on `story` with the data that `fill` sets; null when it cannot be made.
+template <class F>
+ICommand* MakeTextCmd(ClassID cls, const UIDRef& story, int32 index, int32 length, F fill) {
+    ICommand* cmd = CmdUtils::CreateCommand(cls);
+    if (!cmd)
+        return nullptr;
+    InterfacePtr<ITextCmdData> data(cmd, UseDefaultIID());
+    data->story = story;
+    data->index = index;
+    data->length = length;
+    fill(*data.get());
+    return cmd;
+}
+
+class TextModelCmds final : public CPMUnknown<ITextModelCmds> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* InsertCmd(int32 index, const boost::shared_ptr<WideString>& text, int32) override {
+        return MakeTextCmd(kInsertTextCmdBoss, Story(), index, text ? text->Length() : 0,
+                           [&](ITextCmdData& d) { d.text = text; });
+    }
+    ICommand* DeleteCmd(int32 index, int32 length, int32) override {
+        return MakeTextCmd(kDeleteTextCmdBoss, Story(), index, length, [](ITextCmdData&) {});
+    }
+    ICommand* ReplaceCmd(int32 index, int32 length, const boost::shared_ptr<WideString>& text, int32,
+                         bool16) override {
+        return MakeTextCmd(kReplaceTextCmdBoss, Story(), index, length,
+                           [&](ITextCmdData& d) { d.text = text; });
+    }
+    ICommand* ApplyCmd(int32 index, int32 length, const boost::shared_ptr<AttributeBossList>& overrides,
+                       ClassID strand) override {
+        return MakeTextCmd(kApplyTextOverridesCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.list = overrides;
+            d.strand = strand;
+        });
+    }
+    ICommand* ApplyStyleCmd(int32 index, int32 length, UID style, ClassID strand, int32) override {
+        return MakeTextCmd(kApplyTextStyleCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.style = style;
+            d.strand = strand;
+        });
+    }
+    ICommand* ClearOverridesCmd(int32 index, int32 length,
+                                const boost::shared_ptr<AttributeBossList>& classes,
+                                ClassID strand) override {
+        return MakeTextCmd(kClearTextOverridesCmdBoss, Story(), index, length, [&](ITextCmdData& d) {
+            d.list = classes;
+            d.strand = strand;
+        });
+    }
+
+private:
+    UIDRef Story() const { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+};
+
+class TextAttributeUtils final : public CPMUnknown<ITextAttributeUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* BuildApplyTextAttrCmd(ITextModel* model, int32 start, int32 count, const IPMUnknown* attribute,
+                                    ClassID strand) const override {
+        InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+        if (!cmds || !attribute)
+            return nullptr;
+        auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+        InterfacePtr<IPMUnknown> copy(CloneAttribute(attribute));
+        list->ApplyAttribute(copy.get());
+        return cmds->ApplyCmd(start, count, list, strand);
+    }
+};
+
+class TextScanner final : public CPMUnknown<ITextScanner> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    int32 FindParagraph(int32 index, int32* length, bool16, bool16) const override {
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        if (!model || index < 0 || index >= model->TotalLength())
+            return -1;
+        // Backwards and forwards to the CRs, a piece of text at a time.
+        constexpr int32 kPiece = 256;
+        int32 start = index;
+        while (start > 0) {
+            const int32 from = std::max(0, start - kPiece);
+            const std::u16string text = model->GetText(from, start - from);
+            const auto cr = text.rfind(kTextChar_CR);
+            if (cr != std::u16string::npos) {
+                start = from + static_cast<int32>(cr) + 1;
+                break;
+            }
+            start = from;
+        }
+        int32 end = index;
+        for (;;) {
+            const std::u16string text = model->GetText(end, kPiece);
+            const auto cr = text.find(kTextChar_CR);
+            if (cr != std::u16string::npos || text.empty()) {
+                end +=
+                    cr != std::u16string::npos ? static_cast<int32>(cr) : static_cast<int32>(text.size()) - 1;
+                break;
+            }
+            end += static_cast<int32>(text.size());
+        }
+        if (length)
+            *length = end + 1 - start;
+        return start;
+    }
+
+    IPMUnknown* QueryAttributeAt(int32 index, ClassID cls, PMIID iid, int32* length) const override {
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        if (!model || index < 0 || index >= model->TotalLength() || !FindAttributeClass(cls))
+            return nullptr;
+        int32 shortest = model->TotalLength() - index;
+        for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand = QueryStrand(model.get(), strandClass);
+            int32 count = 0;
+            const AttributeBossList* overrides =
+                strand ? strand->GetLocalOverrides(index, &count, nullptr) : nullptr;
+            shortest = std::min(shortest, count);
+            if (overrides && overrides->ContainsClass(cls)) {
+                if (length)
+                    *length = shortest;
+                return overrides->QueryByClassID(cls, iid);
+            }
+        }
+        if (length)
+            *length = shortest;
+        return CreateObject(cls, iid);
+    }
+};
+
+// Takes the story out of the document's story list and its frames' columns, then deletes it.
+class DeleteStoryCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const UIDList& items = GetItemList();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+        InterfacePtr<IFrameList> frames(db, items.Length() == 1 ? items[0] : kInvalidUID, UseDefaultIID());
+        if (!stories || !frames) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        while (frames->GetFrameCount() > 0)
+            frames->RemoveFrame(frames->GetNthFrameUID(0));
+        stories->RemoveStory(items[0]);
+        db->DeleteUID(items[0]);
+    }
+};
+
+// A story's delete command; stories are not duplicated as items.
+class StoryCommands final : public CPMUnknown<IItemCommands> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* GetDeleteCmd(bool16) const override {
+        ICommand* cmd = CmdUtils::CreateCommand(kDeleteStoryCmdBoss);
+        if (cmd)
+            cmd->SetItemList(UIDList(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        return cmd;
+    }
+    ICommand* GetDuplicateCmd(int32, IDataBase*, UID, int32, bool16) const override { return nullptr; }
+};
+
+template <const char* kName, ClassID kClass>
+class KerningMethod final : public CPMUnknown<IKerningMethodProvider> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return PMString(kName); }
+    ClassID GetMethodClass() const override { return kClass; }
+};
+constexpr char kMetricsName[] = "Metrics";
+constexpr char kOpticalName[] = "Optical";
+
+}  // namespace
+
+void RegisterKerningMethods() {
+    // Once each, whoever registers them first; the first query of the registries registers the
+    // host's modules, these providers among them.
+    if (!IsClassRegistered(kMetricsKerningBoss))
+        return;
+    UnregisterServiceProvider(kKerningMethodService, kMetricsKerningBoss);
+    UnregisterServiceProvider(kKerningMethodService, kOpticalKerningBoss);
+    RegisterServiceProvider(kKerningMethodService, kMetricsKerningBoss);
+    RegisterServiceProvider(kKerningMethodService, kOpticalKerningBoss);
+}
+
+void RegisterTextCommandClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTextCmdDataImpl, &MakeImplementation<TextCmdData>},
+        {kInsertTextCmdImpl, &MakeImplementation<InsertTextCmd>},
+        {kDeleteTextCmdImpl, &MakeImplementation<DeleteTextCmd>},
+        {kReplaceTextCmdImpl, &MakeImplementation<ReplaceTextCmd>},
+        {kApplyTextOverridesCmdImpl, &MakeImplementation<ApplyTextOverridesCmd>},
+        {kApplyTextStyleCmdImpl, &MakeImplementation<ApplyTextStyleCmd>},
+        {kClearTextOverridesCmdImpl, &MakeImplementation<ClearTextOverridesCmd>},
+        {kTextModelCmdsImpl, &MakeImplementation<TextModelCmds>},
+        {kTextAttributeUtilsImpl, &MakeImplementation<TextAttributeUtils>},
+        {kTextScannerImpl, &MakeImplementation<TextScanner>},
+        {kMetricsKerningImpl, &MakeImplementation<KerningMethod<kMetricsName, kMetricsKerningBoss>>},
+        {kOpticalKerningImpl, &MakeImplementation<KerningMethod<kOpticalName, kOpticalKerningBoss>>},
+        {kDeleteStoryCmdImpl, &MakeImplementation<DeleteStoryCmd>},
+        {kStoryCommandsImpl, &MakeImplementation<StoryCommands>},
+    };
+    const PMIID command{ICommand::kDefaultIID};
+    const PMIID data{ITextCmdData::kDefaultIID};
+    const PMIID provider{IK2ServiceProvider::kDefaultIID};
+    const PMIID kerning{IKerningMethodProvider::kDefaultIID};
+    static const ClassDescription kClasses[] = {
+        {kInsertTextCmdBoss, ClassID{}, {{command, kInsertTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kDeleteTextCmdBoss, ClassID{}, {{command, kDeleteTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kReplaceTextCmdBoss, ClassID{}, {{command, kReplaceTextCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kApplyTextOverridesCmdBoss,
+         ClassID{},
+         {{command, kApplyTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kApplyTextStyleCmdBoss, ClassID{}, {{command, kApplyTextStyleCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kClearTextOverridesCmdBoss,
+         ClassID{},
+         {{command, kClearTextOverridesCmdImpl}, {data, kTextCmdDataImpl}}},
+        {kMetricsKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kMetricsKerningImpl}}},
+        {kOpticalKerningBoss, ClassID{}, {{provider, kServiceProviderImpl}, {kerning, kOpticalKerningImpl}}},
+        {kDeleteStoryCmdBoss, ClassID{}, {{command, kDeleteStoryCmdImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss,
+         {{PMIID{ITextModelCmds::kDefaultIID}, kTextModelCmdsImpl},
+          {PMIID{ITextScanner::kDefaultIID}, kTextScannerImpl},
+          {PMIID{IItemCommands::kDefaultIID}, kStoryCommandsImpl}}},
+        {kUtilsBoss, {{PMIID{ITextAttributeUtils::kDefaultIID}, kTextAttributeUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+    RegisterKerningMethods();
+}
+
+}  // namespace host
