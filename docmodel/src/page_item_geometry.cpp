@@ -9,6 +9,7 @@
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/layout_commands.h"
+#include "host/layout_limits.h"
 #include "host/page_items.h"
 #include "host/utils_boss.h"
 
@@ -153,7 +154,7 @@ bool ZqPageItem::Move(PMReal dx, PMReal dy) const {
 
 int32 ZqPageItem::GetPageIndex() const {
     InterfacePtr<IHierarchy> hierarchy(QueryFrameHierarchy());
-    InterfacePtr<ILayoutPageUtils> pages = UtilsBoss::QueryUtils<ILayoutPageUtils>();
+    InterfacePtr<ILayoutLimitsUtils> pages = UtilsBoss::QueryUtils<ILayoutLimitsUtils>();
     if (!hierarchy || !pages)
         return -1;
     const UID holder = pages->GetItemHolderUID(GetFrameHierarchyRef(), 0);

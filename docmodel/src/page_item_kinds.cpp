@@ -6,6 +6,7 @@
 #include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/layout_limits.h"
 #include "host/page_items.h"
 #include "host/selection.h"
 #include "host/utils_boss.h"
@@ -97,7 +98,7 @@ bool ZqPageItem::SetItemState(bool state) const {
 
 bool ZqPageItem::IsOnDocumentSpread() const {
     InterfacePtr<IHierarchy> hierarchy(QueryFrameHierarchy());
-    InterfacePtr<ILayoutPageUtils> pages = UtilsBoss::QueryUtils<ILayoutPageUtils>();
+    InterfacePtr<ILayoutLimitsUtils> pages = UtilsBoss::QueryUtils<ILayoutLimitsUtils>();
     return hierarchy && pages && pages->IsOnDocumentSpread(hierarchy->GetSpreadUID(), GetDataBase());
 }
 

@@ -5,6 +5,7 @@
 #include "docmodel/document.h"
 #include "host/document.h"
 #include "host/layout.h"
+#include "host/sections.h"
 
 namespace {
 

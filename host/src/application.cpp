@@ -12,9 +12,12 @@ public:
     int32 GetActiveTaskCount() const override { return fActiveTasks; }
     void SetStatusText(const PMString& text) override { fLog.push_back(text.GetUTF8String()); }
     void ClearStatusText() override { fLog.emplace_back(); }
+    void SetStatusState(int16 state) override { fState = state; }
+    int16 GetStatusState() const override { return fState; }
 
     int32 fActiveTasks = 0;
     std::vector<std::string> fLog;
+    int16 fState = 0;
 };
 
 class Application final : public IApplication {
@@ -22,6 +25,7 @@ public:
     PMString GetApplicationName() const override { return PMString("InDesign"); }
     PMString GetVersionString() const override { return PMString(fVersion.c_str()); }
     IStatusText* GetStatusText() override { return &fStatusText; }
+    uint32 GetContextStamp() const override { return 1; }
 
     std::string fVersion = "19.0";
     StatusText fStatusText;
@@ -55,6 +59,7 @@ void ResetApplication() {
     application.fPresent = true;
     application.fStatusText.fActiveTasks = 0;
     application.fStatusText.fLog.clear();
+    application.fStatusText.fState = 0;
 }
 
 }  // namespace host::testing

@@ -10,6 +10,7 @@
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/masters.h"
 #include "host/object_model.h"
 #include "host/selection.h"
 #include "host/stream_xfer.h"
@@ -29,7 +30,6 @@ constexpr ImplementationID kSpreadImpl = HostImpl(45);
 constexpr ImplementationID kTextThreadsDisplayImpl = HostImpl(46);
 constexpr ImplementationID kSetShowTextThreadsCmdImpl = HostImpl(47);
 constexpr ImplementationID kShowTextThreadsCmdDataImpl = HostImpl(48);
-constexpr ImplementationID kSectionListImpl = HostImpl(530);
 
 // Spreads stand one below the other on the pasteboard, this far apart.
 constexpr PMReal kSpreadGap = 72;
@@ -118,15 +118,6 @@ private:
     }
 };
 
-class SectionList final : public CPMUnknown<ISectionList> {
-public:
-    using CPMUnknown::CPMUnknown;
-    int32 GetPageNumber(UID page) const override {
-        InterfacePtr<IPageList> pages(this, UseDefaultIID());
-        return pages ? pages->GetPageIndex(page) + 1 : 0;
-    }
-};
-
 class StoryList final : public CPMUnknown<IStoryList> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -173,6 +164,9 @@ public:
     void AddPage(UID page) override {
         PreDirty();
         fPages.push_back(page);
+    }
+    void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16, bool16, bool16) const override {
+        *items = ItemsOnPage(GetBoss()->GetDataBase(), GetBoss()->GetUID(), pageIndex);
     }
 
     // The document's spreads, then its master spreads, stand one below the other.
@@ -282,7 +276,6 @@ void RegisterDocumentClasses() {
          &ReadWriteImplementation<TextThreadsDisplay>},
         {kSetShowTextThreadsCmdImpl, &MakeImplementation<SetShowTextThreadsCmd>},
         {kShowTextThreadsCmdDataImpl, &MakeImplementation<ShowTextThreadsCmdData>},
-        {kSectionListImpl, &MakeImplementation<SectionList>},
     };
     static const ClassDescription kClasses[] = {
         {kDocBoss,
@@ -291,8 +284,7 @@ void RegisterDocumentClasses() {
           {PMIID{ISpreadList::kDefaultIID}, kSpreadListImpl},
           {PMIID{IMasterSpreadList::kDefaultIID}, kMasterSpreadListImpl},
           {PMIID{IPageList::kDefaultIID}, kPageListImpl},
-          {PMIID{IStoryList::kDefaultIID}, kStoryListImpl},
-          {PMIID{ISectionList::kDefaultIID}, kSectionListImpl}}},
+          {PMIID{IStoryList::kDefaultIID}, kStoryListImpl}}},
         {kDocWorkspaceBoss, ClassID{}, {{PMIID{ITextThreadsDisplay::kDefaultIID}, kTextThreadsDisplayImpl}}},
         {kSpreadBoss, kLayoutNodeBoss, {{PMIID{ISpread::kDefaultIID}, kSpreadImpl}}},
         {kMasterSpreadBoss, kSpreadBoss, {}},
@@ -342,8 +334,12 @@ IDataBase* NewDocument() {
     auto db = std::make_unique<IDataBase>(kDocBoss);
     const UID workspace = db->NewUID(kDocWorkspaceBoss);
     InterfacePtr<IDocument>(db.get(), db->GetRootUID(), UseDefaultIID())->SetDocWorkSpace(workspace);
-    NewSpread(db.get(), -1, 1, 612, 792);
-    NewSpread(db.get(), -1, 1, 612, 792, true);
+    const UID spread = NewSpread(db.get(), -1, 1, 612, 792);
+    const UID master = NewSpread(db.get(), -1, 1, 612, 792, true);
+    SetMasterNames(db.get(), master, u"A", u"Master");
+    InterfacePtr<ISpread> pages(db.get(), spread, UseDefaultIID());
+    SetAppliedMaster(db.get(), pages->GetNthPageUID(0), master);
+    SetUpDocumentCatalogues(db.get());
     db->SetModified(kFalse);
     return AdoptDocument(std::move(db));
 }

@@ -4,6 +4,7 @@
 #include "host/ids.h"
 
 class Boss;
+class IDataBase;
 class IPMUnknown;
 class ICommand;
 class UIDRef;
@@ -25,6 +26,23 @@ void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
+void RegisterMasterClasses();
+void RegisterSessionStateClasses();
+void RegisterStyleClasses();
+void RegisterSwatchClasses();
+void RegisterLanguageClasses();
+void RegisterStrokeStyleClasses();
+void RegisterWorkspaceClasses();
+void RegisterFontClasses();
+void RegisterArrowheadClasses();
+void RegisterSectionClasses();
+
+// The catalogues of a new document (document_catalogues.cpp), each from its module.
+void SetUpDocumentCatalogues(IDataBase* db);
+void SetUpLanguages(IDataBase* db);
+void SetUpSwatches(IDataBase* db);
+void SetUpStrokeStyles(IDataBase* db);
+void SetUpStyles(IDataBase* db);
 void RegisterAttributeClasses();
 void RegisterStrandClasses();
 void RegisterTextCommandClasses();

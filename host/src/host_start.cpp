@@ -17,6 +17,16 @@ void RegisterHostModules() {
     RegisterDocumentClasses();
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
+    RegisterMasterClasses();
+    RegisterSessionStateClasses();
+    RegisterStyleClasses();
+    RegisterSwatchClasses();
+    RegisterLanguageClasses();
+    RegisterStrokeStyleClasses();
+    RegisterWorkspaceClasses();
+    RegisterFontClasses();
+    RegisterArrowheadClasses();
+    RegisterSectionClasses();
     RegisterAttributeClasses();
     RegisterStrandClasses();
     RegisterTextCommandClasses();

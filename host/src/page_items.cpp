@@ -9,6 +9,7 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/layout_limits.h"
 #include "host/object_model.h"
 #include "host/selection.h"
 #include "host_lifecycle.h"
@@ -20,7 +21,6 @@ constexpr ImplementationID kItemStateImpl = HostImpl(500);
 constexpr ImplementationID kPathGeometryImpl = HostImpl(502);
 constexpr ImplementationID kLayerStateImpl = HostImpl(503);
 constexpr ImplementationID kPathUtilsImpl = HostImpl(504);
-constexpr ImplementationID kLayoutPageUtilsImpl = HostImpl(505);
 constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(507);
 constexpr ImplementationID kSelectableItemImpl = HostImpl(508);
 constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(509);
@@ -78,40 +78,6 @@ public:
     }
 };
 
-class LayoutPageUtils final : public CPMUnknown<ILayoutPageUtils> {
-public:
-    using CPMUnknown::CPMUnknown;
-
-    UID GetItemHolderUID(const UIDRef& item, int32) const override {
-        InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
-        const UID spreadUID = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
-        if (spreadUID == kInvalidUID)
-            return kInvalidUID;
-        const PMPoint centre = InnerBoundsInSpread(item).GetCenter();
-        InterfacePtr<ISpread> spread(item.GetDataBase(), spreadUID, UseDefaultIID());
-        for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
-            const UID page = spread->GetNthPageUID(i);
-            if (InnerBoundsInSpread(UIDRef(item.GetDataBase(), page)).Contains(centre))
-                return page;
-        }
-        return spreadUID;
-    }
-    PMReal GetMaxHorizontalCoordinate() const override { return fMaxHorizontal; }
-    PMReal GetMaxVerticalCoordinate() const override { return fMaxVertical; }
-    bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const override {
-        InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
-        return spreads && spreads->GetSpreadIndex(spread) >= 0 ? kTrue : kFalse;
-    }
-    void SetMaxCoordinates(PMReal horizontal, PMReal vertical) override {
-        fMaxHorizontal = horizontal;
-        fMaxVertical = vertical;
-    }
-
-private:
-    PMReal fMaxHorizontal = kDefaultMaxCoordinate;
-    PMReal fMaxVertical = kDefaultMaxCoordinate;
-};
-
 class SetItemStateCmd final : public Command {
 public:
     using Command::Command;
@@ -137,6 +103,26 @@ protected:
 
 }  // namespace
 
+UID ItemHolderUID(const UIDRef& item) {
+    InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
+    const UID spreadUID = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+    if (spreadUID == kInvalidUID)
+        return kInvalidUID;
+    const PMPoint centre = InnerBoundsInSpread(item).GetCenter();
+    InterfacePtr<ISpread> spread(item.GetDataBase(), spreadUID, UseDefaultIID());
+    for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
+        const UID page = spread->GetNthPageUID(i);
+        if (InnerBoundsInSpread(UIDRef(item.GetDataBase(), page)).Contains(centre))
+            return page;
+    }
+    return spreadUID;
+}
+
+bool16 IsDocumentSpread(UID spread, IDataBase* db) {
+    InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    return spreads && spreads->GetSpreadIndex(spread) >= 0 ? kTrue : kFalse;
+}
+
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>,
@@ -145,7 +131,6 @@ void RegisterPageItemClasses() {
         {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>,
          &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
-        {kLayoutPageUtilsImpl, &MakeImplementation<LayoutPageUtils>},
         {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
         {kSelectableItemImpl, &MakeImplementation<SelectableItem>},
         {kLayoutSelectionSuiteImpl, &MakeImplementation<LayoutSelectionSuite>},
@@ -164,9 +149,7 @@ void RegisterPageItemClasses() {
         {kGroupItemBoss, {{PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},
         {kSelectionManagerBoss, {{PMIID{ILayoutSelectionSuite::kDefaultIID}, kLayoutSelectionSuiteImpl}}},
         {kSpreadLayerBoss, {{PMIID{ILayerState::kDefaultIID}, kLayerStateImpl}}},
-        {kUtilsBoss,
-         {{PMIID{IPathUtils::kDefaultIID}, kPathUtilsImpl},
-          {PMIID{ILayoutPageUtils::kDefaultIID}, kLayoutPageUtilsImpl}}},
+        {kUtilsBoss, {{PMIID{IPathUtils::kDefaultIID}, kPathUtilsImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

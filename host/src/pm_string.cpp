@@ -1,6 +1,12 @@
 #include "host/pm_string.h"
 
 #include <unicode/unistr.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <map>
+
+#include "host/testing/translations.h"
 
 #include <cstring>
 #include <utility>
@@ -30,7 +36,22 @@ std::u16string FromUTF8(const char* text) {
     return std::u16string(decoded.getBuffer(), static_cast<std::size_t>(decoded.length()));
 }
 
+std::map<std::u16string, std::u16string, std::less<>>& Translations() {
+    static std::map<std::u16string, std::u16string, std::less<>> table;
+    return table;
+}
+
 }  // namespace
+
+namespace host::testing {
+
+void InstallTranslation(std::u16string_view key, std::u16string_view text) {
+    Translations()[std::u16string(key)] = std::u16string(text);
+}
+
+void ClearTranslations() { Translations().clear(); }
+
+}  // namespace host::testing
 
 PMString::PMString(const UTF16TextChar* units, int32 count) {
     if (units && count > 0)
@@ -59,6 +80,33 @@ void PMString::SetXString(const UTF16TextChar* units, int32 count) {
     fUnits.clear();
     if (units && count > 0)
         fUnits.assign(units, static_cast<std::size_t>(count));
+}
+
+void PMString::Translate() {
+    if (!fTranslatable)
+        return;
+    if (const auto entry = Translations().find(fUnits); entry != Translations().end())
+        fUnits = entry->second;
+    fTranslatable = false;
+}
+
+int32 PMString::Compare(bool16 caseSensitive, const PMString& other) const {
+    const auto* a = reinterpret_cast<const UChar*>(fUnits.data());
+    const auto* b = reinterpret_cast<const UChar*>(other.fUnits.data());
+    const auto lengthA = static_cast<int32_t>(fUnits.size());
+    const auto lengthB = static_cast<int32_t>(other.fUnits.size());
+    int32_t order = 0;
+    if (caseSensitive) {
+        order = u_strCompare(a, lengthA, b, lengthB, true);
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        order = u_strCaseCompare(a, lengthA, b, lengthB, U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+    }
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+bool16 PMString::IsEqual(const PMString& other, bool16 caseSensitive, bool16) const {
+    return Compare(caseSensitive, other) == 0 ? kTrue : kFalse;
 }
 
 void PMString::AppendW(UTF32TextChar codePoint) { AppendCodePoint(fUnits, codePoint); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/arrowheads.h"
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/selection.h"
@@ -89,8 +90,10 @@ void ShutDownSession() {
 }  // namespace host
 
 ISession* GetExecutionContextSession() {
-    if (!host::gSession)
+    if (!host::gSession) {
         host::gSession =
             static_cast<ISession*>(CreateObject(host::kSessionBoss, PMIID{ISession::kDefaultIID}));
+        host::RegisterArrowheadServices();
+    }
     return host::gSession;
 }

@@ -16,6 +16,8 @@ bool16 IsLetter(UTF32TextChar codePoint) { return Flag(u_isalpha(AsICU(codePoint
 
 bool16 IsWhiteSpace(UTF32TextChar codePoint) { return Flag(u_isUWhiteSpace(AsICU(codePoint))); }
 
+bool16 IsUppercase(UTF32TextChar codePoint) { return Flag(u_isUUppercase(AsICU(codePoint))); }
+
 bool16 IsPunctuation(UTF32TextChar codePoint) { return Flag(u_ispunct(AsICU(codePoint))); }
 
 bool16 IsIgnoredCharacter(UTF32TextChar codePoint, IgnoreCharacterDetails details) {

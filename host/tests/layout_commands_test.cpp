@@ -4,6 +4,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/layout_commands.h"
+#include "host/layout_limits.h"
 #include "host/page_items.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
@@ -74,12 +75,8 @@ TEST_F(LayoutCommands, BadDataFailsBeforeAnythingChanges) {
     EXPECT_EQ(host::InnerBoundsInSpread(UIDRef(doc.GetDataBase(), frame)), (PMRect{0, 0, 10, 10}));
 }
 
-TEST_F(LayoutCommands, ThePageUtilityKnowsHoldersSpreadsAndTheLargestCoordinates) {
-    InterfacePtr<ILayoutPageUtils> pages = UtilsBoss::QueryUtils<ILayoutPageUtils>();
-    EXPECT_EQ(pages->GetMaxHorizontalCoordinate(), 15552);
-    EXPECT_EQ(pages->GetMaxVerticalCoordinate(), 15552);
-    pages->SetMaxCoordinates(100, 200);
-    EXPECT_EQ(pages->GetMaxVerticalCoordinate(), 200);
+TEST_F(LayoutCommands, ThePageUtilityKnowsHoldersAndDocumentSpreads) {
+    InterfacePtr<ILayoutLimitsUtils> pages = UtilsBoss::QueryUtils<ILayoutLimitsUtils>();
     IDataBase* db = doc.GetDataBase();
     const UID onPage = doc.AddGraphicFrame({10, 10, 20, 20});
     const UID offPage = doc.AddGraphicFrame({-100, 10, -90, 20});

@@ -20,6 +20,30 @@
 using CURL = void;
 struct PageLocation;
 
+class FontSpec;
+class IGeometry;
+class IWorkspace;
+class K2PageItemListIterator;
+class PMString;
+
+// A code of the language table shared with the XPress Tags reader.
+using LanguageCode = int32;
+
+// A stroke style as the host identifies it: its UID and its stroke type; unresolved while the
+// UID is 0.
+struct StrokeStyleIdentity {
+    UID uid = kInvalidUID;
+    uint32 strokeType = 0;
+    friend bool operator==(const StrokeStyleIdentity&, const StrokeStyleIdentity&) = default;
+};
+
+// The page and spread that the previous ApplyMaster worked on; the caller keeps it across
+// calls so that applying the same master record after record touches a spread only once.
+struct LastMasterTarget {
+    UID page = kInvalidUID;
+    UID spread = kInvalidUID;
+};
+
 // A page destination waiting for a page index the document does not reach yet (document pages
 // first, then master pages).
 struct PendingPageDestination {
@@ -60,6 +84,75 @@ public:
         fPendingDestinations.push_back(pending);
     }
     int32 GetPendingDestinationCount() const { return static_cast<int32>(fPendingDestinations.size()); }
+
+    // Pages, spreads and master pages. A page index numbers the document's pages first, then
+    // the pages of the master spreads, master spread by master spread; -1 is no page.
+    int32 GetPageCount() const;
+    int32 GetMasterSpreadCount() const;
+    // The master spread, from the last down, whose prefix or else full name equals the name
+    // ignoring case; -1 when none.
+    int32 FindMasterSpread(const UTF16TextChar* name, int32 count) const;
+    // The full name; empty for an index out of range.
+    U16String GetMasterSpreadName(int32 index) const;
+    // The index of the master spread applied to a page given by its spread and its place in
+    // the spread; -1 when there is none.
+    int32 GetAppliedMasterIndex(int32 spreadIndex, int32 pageInSpread) const;
+    // Applies a master spread to a page (or its whole spread). 0 done or nothing to do, -2 a
+    // page or master out of range, -3 the host refused.
+    int32 ApplyMaster(int32 pageIndex, int32 masterIndex, bool pageOnly, bool skipRepeats,
+                      LastMasterTarget* lastTarget);
+    // The page's geometry (referenced), or null.
+    IGeometry* GetPage(int32 pageIndex) const;
+    // The frames on a page (items and their descendants with graphic-frame data), then, when
+    // asked for, the master items it shows and does not override, through chained masters. The
+    // caller deletes the iterator.
+    K2PageItemListIterator* CreatePageItemIterator(int32 pageIndex, bool includeMasterItems) const;
+
+    // The document's workspace (referenced), or null.
+    IWorkspace* QueryWorkspace() const;
+
+    // Named resources. Lookups by name report nothing and answer 0, false or empty.
+    // Languages: the name is translated; with copy, a language the document lacks is copied
+    // from the application's.
+    bool FindLanguageByName(UID* language, const PMString& name, bool copy) const;
+    bool FindLanguageByASCIIName(UID* language, const char* name) const;
+    bool FindLanguageByCode(UID* language, LanguageCode code) const;
+    // Copies at most capacity - 1 units of the translated name and a terminating zero; a
+    // capacity of 0 writes nothing.
+    UTF16TextChar* GetLanguageName(UTF16TextChar* buffer, int32 capacity, UID language) const;
+    bool GetLanguageCode(LanguageCode* code, UID language) const;
+    UID FindSwatchByName(const UTF16TextChar* name, int32 count) const;
+    StrokeStyleIdentity FindStrokeStyleByName(const UTF16TextChar* name, int32 count) const;
+
+    // Styles of the paragraph and character lists: counted and indexed depth first through
+    // their groups; found by name (which must be unambiguous) or by a group path (U+E00B).
+    int32 GetParagraphStyleCount() const;
+    int32 GetCharacterStyleCount() const;
+    UID GetParagraphStyleAt(int32 index) const;
+    UID GetCharacterStyleAt(int32 index) const;
+    UID GetDefaultParagraphStyle() const;
+    UID GetDefaultCharacterStyle() const;
+    UID FindParagraphStyle(const UTF16TextChar* name, int32 count) const;
+    UID FindCharacterStyle(const UTF16TextChar* name, int32 count) const;
+    bool IsParagraphStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
+    bool IsCharacterStyleNameUnambiguous(const UTF16TextChar* name, int32 count) const;
+    U16String GetStyleName(UID style) const;
+
+    // Fonts (fonts.cpp). The family of that name in the document's font list (joining it with
+    // add); 0 when none.
+    UID FindFontFamily(const PMString& family, const PMString& style, bool add) const;
+    // The face of the spec's family that carries the wanted style flags (bit 1 bold, bit 2
+    // italic) and otherwise matches the spec's face; an empty style when the family has none.
+    // Answers are cached for the document's life.
+    FontSpec ResolveStyledFont(const FontSpec& spec, int32 styleFlags);
+    // The face name for the spec with the style flags: the family's own face when it has one
+    // (true), else one composed from words (false).
+    bool ComposeFontStyleName(U16String& out, const FontSpec& spec, int32 styleFlags);
+    // The family's own spelling of a style name; the name itself when the family has no such
+    // face (an empty name stands for "Regular").
+    PMString ResolveFaceName(const PMString& styleName, UID family) const;
+    // Appends the name of the family's regular face; false when it has none.
+    bool GetRegularFaceName(U16String& out, const FontSpec& spec) const;
 
     // Stops (hide) and restarts the redrawing of the front layout window and the main window
     // while an import pours records; nothing when the front window shows another document.

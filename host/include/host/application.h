@@ -14,6 +14,9 @@ public:
     virtual int32 GetActiveTaskCount() const = 0;
     virtual void SetStatusText(const PMString& text) = 0;
     virtual void ClearStatusText() = 0;
+    // 15, 16: a state that callers hold at 1 around host calls that must not be interrupted.
+    virtual void SetStatusState(int16 state) = 0;
+    virtual int16 GetStatusState() const = 0;
 };
 
 class IApplication {
@@ -24,6 +27,9 @@ public:
     virtual PMString GetVersionString() const = 0;
     // The status-text service; null when the application has none.
     virtual IStatusText* GetStatusText() = 0;
+    // 4: a number that changes whenever the application's context does (the stand-in's never
+    // does); commands that read streams are given it.
+    virtual uint32 GetContextStamp() const = 0;
 };
 
 // The application of the execution context's session; null when there is none.

@@ -31,14 +31,6 @@ public:
     virtual int32 GetPagePosition(UID page) const = 0;
 };
 
-// The document's sections. There is one, numbering the document's pages from 1.
-class ISectionList : public IPMUnknown {
-public:
-    enum { kDefaultIID = 19458 };
-    // 15: the page's number within its section; 0 for no document page.
-    virtual int32 GetPageNumber(UID page) const = 0;
-};
-
 // A list of spreads: the document's (1281) or its master spreads' (5121).
 class ISpreadList : public IPMUnknown {
 public:
@@ -64,6 +56,10 @@ public:
     // 6: the spread's origin on the pasteboard.
     virtual PMPoint GetOrigin() const = 0;
     virtual void AddPage(UID page) = 0;
+    // 5: the items standing on the page with this index in the spread (host::ItemsOnPage); the
+    // three options are accepted and not used by the stand-in.
+    virtual void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16 option1, bool16 option2,
+                                bool16 option3) const = 0;
 };
 
 // The stories of a document, in creation order.
@@ -98,7 +94,7 @@ namespace host {
 constexpr ClassID kSetShowTextThreadsCmdBoss{650};
 
 // A new document as a new process makes it: one spread with one page of 612 x 792 pt and a
-// master spread "A" with one page applied to it. It stays open until closed; the reset
+// master spread "A-Master" (prefix "A") with one page applied to it. It stays open until closed; the reset
 // between tests closes every document.
 IDataBase* NewDocument();
 void CloseDocument(IDataBase* db);

@@ -55,24 +55,7 @@ public:
     virtual bool16 IsPutAsOther(const IPathGeometry* path) const = 0;
 };
 
-// The page utility.
-class ILayoutPageUtils : public IPMUnknown {
-public:
-    enum { kDefaultIID = 2098 };
-    // 4: the object holding the item: the page of its spread whose bounds contain the centre
-    // of the item's bounds, else its spread; kInvalidUID for an item outside any spread.
-    virtual UID GetItemHolderUID(const UIDRef& item, int32 options) const = 0;
-    // 18 and 20: the largest horizontal and vertical measure the layout accepts.
-    virtual PMReal GetMaxHorizontalCoordinate() const = 0;
-    virtual PMReal GetMaxVerticalCoordinate() const = 0;
-    // 25: whether the spread is one of the document's (not a master spread).
-    virtual bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const = 0;
-    // Tests change the largest coordinates; a new utilities object starts at 15552 pt.
-    virtual void SetMaxCoordinates(PMReal horizontal, PMReal vertical) = 0;
-};
-
 namespace host {
 // Sets the item state of the items of its list to the byte of its 4098 data.
 constexpr ClassID kSetItemStateCmdBoss{11297};
-constexpr PMReal kDefaultMaxCoordinate = 15552;
 }  // namespace host

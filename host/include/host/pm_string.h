@@ -25,6 +25,14 @@ public:
 
     void SetTranslatable(bool16 translatable) { fTranslatable = translatable != 0; }
     bool16 GetTranslatable() const { return fTranslatable ? kTrue : kFalse; }
+    // A translatable string becomes its entry in the host's translation table (itself when the
+    // table has none) and is no longer translatable.
+    void Translate();
+
+    // Comparisons, case-sensitive or through full case folding; -1, 0 or 1 in code point order.
+    int32 Compare(bool16 caseSensitive, const PMString& other) const;
+    // The second flag has no effect: nothing is translated twice here.
+    bool16 IsEqual(const PMString& other, bool16 caseSensitive = kTrue, bool16 translated = kFalse) const;
 
     int32 NumUTF16TextChars() const { return static_cast<int32>(fUnits.size()); }
     bool16 IsEmpty() const { return fUnits.empty() ? kTrue : kFalse; }

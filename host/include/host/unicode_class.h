@@ -11,6 +11,7 @@ namespace UnicodeClass {
 
 bool16 IsLetter(UTF32TextChar codePoint);
 bool16 IsWhiteSpace(UTF32TextChar codePoint);
+bool16 IsUppercase(UTF32TextChar codePoint);
 bool16 IsPunctuation(UTF32TextChar codePoint);
 bool16 IsIgnoredCharacter(UTF32TextChar codePoint, IgnoreCharacterDetails details);
 UTF32TextChar ToLower(UTF32TextChar codePoint);

@@ -34,10 +34,14 @@ UID DocumentBuilder::AddTextFrame(UID story, const PMRect& bounds, int32 spread,
 }
 
 UID DocumentBuilder::AddGraphicFrame(const PMRect& bounds, bool withImage, int32 spread) {
+    return AddGraphicFrameToLayer(GetLayer(spread), bounds, withImage);
+}
+
+UID DocumentBuilder::AddGraphicFrameToLayer(UID layer, const PMRect& bounds, bool withImage) {
     const PMPoint centre = bounds.GetCenter();
     const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
                        bounds.bottom - centre.y};
-    const UID frame = NewLayoutNode(fDataBase, GetLayer(spread), kSplineItemBoss, inner,
+    const UID frame = NewLayoutNode(fDataBase, layer, kSplineItemBoss, inner,
                                     PMMatrix::Translation(centre.x, centre.y));
     if (withImage)
         NewLayoutNode(fDataBase, frame, kImageItemBoss, inner);

@@ -7,10 +7,14 @@
 #include "host/testing/alerts.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
+#include "host/testing/fonts.h"
+#include "host/testing/languages.h"
+#include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
 #include "host/testing/progress.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
+#include "host/testing/translations.h"
 #include "host/testing/url_log.h"
 #include "host/volumes.h"
 
@@ -33,6 +37,10 @@ void ResetStandIn() {
     SetVolumesFolder("/Volumes");
     ResetFolders();
     ResetAppInstallationFolder();
+    SetMaxCoordinates(15552, 15552);
+    ClearTranslations();
+    ClearApplicationLanguages();
+    ResetFontCatalogue();
 }
 
 }  // namespace host::testing

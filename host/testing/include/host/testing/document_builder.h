@@ -28,6 +28,7 @@ public:
                      PMReal gutter = 12);
     // An empty graphic frame, or one holding an image of the frame's size.
     UID AddGraphicFrame(const PMRect& bounds, bool withImage = false, int32 spread = 0);
+    UID AddGraphicFrameToLayer(UID layer, const PMRect& bounds, bool withImage = false);
     // A group of existing items of one layer; they keep their place on the spread.
     UID AddGroup(const std::vector<UID>& items);
     // A table anchored at `index` of `story`, one empty text thread per cell.
@@ -50,6 +51,18 @@ public:
     UID AddInlineFrame(UID story, int32 index, PMReal width, PMReal height);
     // The content class of the cell at `row`, `col` (host::kTextCellContentBoss, ...).
     void SetCellContent(UID table, int32 row, int32 col, ClassID content);
+
+    // Master spreads (document_builder_masters.cpp): a new master spread at the end of the list,
+    // named by its prefix and base name; a master's spread and layer by index; the master
+    // applied to a page (or a master page: masters based on masters); a master item that a page
+    // overrides.
+    UID AddMasterSpread(std::u16string_view prefix, std::u16string_view baseName, int32 pages = 1,
+                        PMReal width = 612, PMReal height = 792);
+    UID GetMasterSpread(int32 index) const;
+    UID GetMasterPage(int32 master, int32 page) const;
+    UID GetMasterLayer(int32 master) const;
+    void SetAppliedMaster(UID page, UID masterSpread);
+    void OverrideMasterItem(UID page, UID masterItem);
 
 private:
     IDataBase* fDataBase;

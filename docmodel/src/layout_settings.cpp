@@ -1,0 +1,57 @@
+#include "docmodel/layout_settings.h"
+
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/layout_limits.h"
+#include "host/pdf_place_prefs.h"
+#include "host/session.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+// The host crop value of each crop index.
+constexpr int32 kCropValues[] = {IPDFPlacePrefs::kCropToMedia, IPDFPlacePrefs::kCropToArt,
+                                 IPDFPlacePrefs::kCropToBleed, IPDFPlacePrefs::kCropToTrim,
+                                 IPDFPlacePrefs::kCropToPDF};
+
+int32 CropValue(int32 cropIndex) {
+    return cropIndex >= 0 && cropIndex < static_cast<int32>(std::size(kCropValues))
+               ? kCropValues[cropIndex]
+               : IPDFPlacePrefs::kCropToArt;
+}
+
+}  // namespace
+
+int32 SetPDFPlacePreferences(int32 page, int32 cropIndex) {
+    if (page < 1)
+        return kSuccess;
+    const int32 crop = CropValue(cropIndex);
+    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+    if (!prefs)
+        return kFailure;
+    if (prefs->GetPageNumber() == page && prefs->GetCrop() == crop)
+        return kSuccess;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(host::kSetPDFPlacePrefsCmdBoss));
+    InterfacePtr<IPDFPlacePrefs> data(command.get(), UseDefaultIID());
+    if (!data) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFailure;
+    }
+    data->CopyFrom(prefs.get());
+    data->SetPageNumber(page);
+    data->SetCrop(crop);
+    const ErrorCode result = CmdUtils::ProcessCommand(command.get());
+    if (result != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+double GetMaxHorizontalCoordinate() {
+    InterfacePtr<ILayoutLimitsUtils> limits = UtilsBoss::QueryUtils<ILayoutLimitsUtils>();
+    return limits ? limits->GetMaxHorizontalCoordinate() : 0;
+}
+
+double GetMaxVerticalCoordinate() {
+    InterfacePtr<ILayoutLimitsUtils> limits = UtilsBoss::QueryUtils<ILayoutLimitsUtils>();
+    return limits ? limits->GetMaxVerticalCoordinate() : 0;
+}

@@ -1,0 +1,106 @@
+// The session workspace's PDF place preferences and their command, and the layout's limits.
+
+#include "host/cmd_utils.h"
+#include "host/command.h"
+#include "host/error_utils.h"
+#include "host/layout_limits.h"
+#include "host/object_model.h"
+#include "host/pdf_place_prefs.h"
+#include "host/session.h"
+#include "host/testing/layout_limits.h"
+#include "host/utils_boss.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kPDFPlacePrefsImpl = HostImpl(312);
+constexpr ImplementationID kSetPDFPlacePrefsCmdImpl = HostImpl(313);
+constexpr ImplementationID kLayoutLimitsImpl = HostImpl(314);
+
+constexpr PMReal kDefaultMaxCoordinate = 15552;
+PMReal gMaxHorizontal = kDefaultMaxCoordinate;
+PMReal gMaxVertical = kDefaultMaxCoordinate;
+
+class PDFPlacePrefs final : public CPMUnknown<IPDFPlacePrefs> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void CopyFrom(const IPDFPlacePrefs* other) override {
+        fPage = other->GetPageNumber();
+        fCrop = other->GetCrop();
+    }
+    void SetPageNumber(int32 page) override { fPage = page; }
+    int32 GetPageNumber() const override { return fPage; }
+    void SetCrop(int32 crop) override { fCrop = crop; }
+    int32 GetCrop() const override { return fCrop; }
+
+private:
+    int32 fPage = 1;
+    int32 fCrop = kCropToArt;
+};
+
+// Copies its data into the session's preferences; refuses a page below 1.
+class SetPDFPlacePrefsCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IPDFPlacePrefs> data(this, UseDefaultIID());
+        InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+        if (!prefs || data->GetPageNumber() < 1) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        prefs->CopyFrom(data.get());
+    }
+    std::string Describe() const override {
+        InterfacePtr<IPDFPlacePrefs> data(this, UseDefaultIID());
+        return "page=" + std::to_string(data->GetPageNumber()) + " crop=" + std::to_string(data->GetCrop());
+    }
+};
+
+class LayoutLimits final : public CPMUnknown<ILayoutLimitsUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMReal GetMaxHorizontalCoordinate() const override { return gMaxHorizontal; }
+    PMReal GetMaxVerticalCoordinate() const override { return gMaxVertical; }
+    UID GetItemHolderUID(const UIDRef& item, int32) const override { return ItemHolderUID(item); }
+    bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const override {
+        return IsDocumentSpread(spread, db);
+    }
+};
+
+}  // namespace
+
+void RegisterSessionStateClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kPDFPlacePrefsImpl, &MakeImplementation<PDFPlacePrefs>},
+        {kSetPDFPlacePrefsCmdImpl, &MakeImplementation<SetPDFPlacePrefsCmd>},
+        {kLayoutLimitsImpl, &MakeImplementation<LayoutLimits>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kSetPDFPlacePrefsCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kSetPDFPlacePrefsCmdImpl},
+          {PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kSessionWorkspaceBoss, {{PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
+        {kUtilsBoss, {{PMIID{ILayoutLimitsUtils::kDefaultIID}, kLayoutLimitsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
+
+namespace host::testing {
+
+void SetMaxCoordinates(PMReal horizontal, PMReal vertical) {
+    host::gMaxHorizontal = horizontal;
+    host::gMaxVertical = vertical;
+}
+
+}  // namespace host::testing

@@ -1,0 +1,206 @@
+// Style lists, style groups and styles.
+
+#include "host/styles.h"
+
+#include <vector>
+
+#include "host/document.h"
+#include "host/object_model.h"
+#include "host/stream_xfer.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kStyleTreeNodeImpl = HostImpl(320);
+constexpr ImplementationID kParagraphStyleListImpl = HostImpl(321);
+constexpr ImplementationID kCharacterStyleListImpl = HostImpl(322);
+constexpr ImplementationID kObjectStyleListImpl = HostImpl(323);
+
+class StyleTreeNode final : public CPMUnknown<IStyleTreeNode> {
+public:
+    using CPMUnknown::CPMUnknown;
+    IStyleTreeNode* QueryChild(int32 index) const override {
+        return InterfacePtr<IStyleTreeNode>(GetBoss()->GetDataBase(), GetChildUID(index), UseDefaultIID())
+            .forget();
+    }
+    UID GetChildUID(int32 index) const override { return UIDAt(fChildren, index); }
+    int32 GetChildCount() const override { return static_cast<int32>(fChildren.size()); }
+    PMString GetNodeName(int32) const override { return fName; }
+    PMString GetName(int32) const override { return fName; }
+    int32 GetKind() const override { return fKind; }
+    UID GetParentUID() const override { return fParent; }
+    UID GetBasedOnUID() const override { return fBasedOn; }
+    void SetBasedOnUID(UID basedOn) override {
+        PreDirty();
+        fBasedOn = basedOn;
+    }
+    void Init(int32 kind, const PMString& name, UID parent) override {
+        PreDirty();
+        fKind = kind;
+        fName = name;
+        fParent = parent;
+    }
+    void AddChild(UID child) override {
+        PreDirty();
+        fChildren.push_back(child);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fKind);
+        XferPMString(stream, fName);
+        XferUID(stream, fParent);
+        XferUID(stream, fBasedOn);
+        XferUIDs(stream, fChildren);
+    }
+
+private:
+    int32 fKind = kStyle;
+    PMString fName;
+    UID fParent = kInvalidUID;
+    UID fBasedOn = kInvalidUID;
+    std::vector<UID> fChildren;
+};
+
+class StyleGroupManager final : public CPMUnknown<IStyleGroupManager> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetRootGroupUID() const override { return fRoot; }
+    UID GetDefaultStyleUID() const override { return fDefault; }
+    UID FindByPath(const PMString& path) const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        UID node = fRoot;
+        std::u16string_view rest = path.View();
+        while (node != kInvalidUID) {
+            const std::size_t separator = rest.find(kStylePathSeparator);
+            node = ChildNamed(db, node, rest.substr(0, separator));
+            if (separator == std::u16string_view::npos)
+                return node;
+            rest.remove_prefix(separator + 1);
+        }
+        return kInvalidUID;
+    }
+    void SetRootGroupUID(UID root) override {
+        PreDirty();
+        fRoot = root;
+    }
+    void SetDefaultStyleUID(UID style) override {
+        PreDirty();
+        fDefault = style;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fRoot);
+        XferUID(stream, fDefault);
+    }
+
+private:
+    static UID ChildNamed(IDataBase* db, UID group, std::u16string_view name) {
+        InterfacePtr<IStyleTreeNode> node(db, group, UseDefaultIID());
+        for (int32 i = 0; node && i < node->GetChildCount(); ++i) {
+            InterfacePtr<IStyleTreeNode> child(node->QueryChild(i));
+            if (child && child->GetName().View() == name)
+                return node->GetChildUID(i);
+        }
+        return kInvalidUID;
+    }
+
+    UID fRoot = kInvalidUID;
+    UID fDefault = kInvalidUID;
+};
+
+InterfacePtr<IStyleGroupManager> QueryStyleList(IDataBase* db, StyleKind kind) {
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    return InterfacePtr<IStyleGroupManager>(document ? document->GetDocWorkSpace() : kInvalidUIDRef,
+                                            StyleListIID(kind));
+}
+
+UID NewNode(IDataBase* db, StyleKind kind, ClassID cls, int32 nodeKind, std::u16string_view name,
+            UID parent) {
+    InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, kind);
+    if (parent == kInvalidUID)
+        parent = list->GetRootGroupUID();
+    const UID node = db->NewUID(cls);
+    InterfacePtr<IStyleTreeNode>(db, node, UseDefaultIID())
+        ->Init(nodeKind, PMString(name.data(), static_cast<int32>(name.size())), parent);
+    if (InterfacePtr<IStyleTreeNode> group(db, parent, UseDefaultIID()); group)
+        group->AddChild(node);
+    return node;
+}
+
+}  // namespace
+
+PMIID StyleListIID(StyleKind kind) {
+    switch (kind) {
+    case StyleKind::kParagraph:
+        return PMIID{51724};
+    case StyleKind::kCharacter:
+        return PMIID{51725};
+    case StyleKind::kObject:
+        break;
+    }
+    return PMIID{112932};
+}
+
+void RegisterStyleClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kStyleTreeNodeImpl, &MakeImplementation<StyleTreeNode>, &ReadWriteImplementation<StyleTreeNode>},
+        {kParagraphStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
+        {kCharacterStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
+        {kObjectStyleListImpl, &MakeImplementation<StyleGroupManager>,
+         &ReadWriteImplementation<StyleGroupManager>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kStyleBoss, ClassID{}, {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl}}},
+        {kStyleGroupBoss, ClassID{}, {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kDocWorkspaceBoss,
+         {{StyleListIID(StyleKind::kParagraph), kParagraphStyleListImpl},
+          {StyleListIID(StyleKind::kCharacter), kCharacterStyleListImpl},
+          {StyleListIID(StyleKind::kObject), kObjectStyleListImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent, UID basedOn) {
+    const UID style = NewNode(db, kind, kStyleBoss, IStyleTreeNode::kStyle, name, parent);
+    InterfacePtr<IStyleTreeNode>(db, style, UseDefaultIID())->SetBasedOnUID(basedOn);
+    return style;
+}
+
+UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent) {
+    return NewNode(db, kind, kStyleGroupBoss, IStyleTreeNode::kGroup, name, parent);
+}
+
+void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style) {
+    QueryStyleList(db, kind)->SetDefaultStyleUID(style);
+}
+
+// Each list's root group; the paragraph styles "No Paragraph Style" and "Normal" (the default,
+// based on the first), the character style "No Character Style" and the object style "None",
+// each the default of its list.
+void SetUpStyles(IDataBase* db) {
+    for (StyleKind kind : {StyleKind::kParagraph, StyleKind::kCharacter, StyleKind::kObject}) {
+        const UID root = db->NewUID(kStyleGroupBoss);
+        InterfacePtr<IStyleTreeNode>(db, root, UseDefaultIID())
+            ->Init(IStyleTreeNode::kRootGroup, PMString(), kInvalidUID);
+        QueryStyleList(db, kind)->SetRootGroupUID(root);
+    }
+    const UID noParagraphStyle = NewStyle(db, StyleKind::kParagraph, u"No Paragraph Style");
+    SetDefaultStyle(db, StyleKind::kParagraph,
+                    NewStyle(db, StyleKind::kParagraph, u"Normal", kInvalidUID, noParagraphStyle));
+    SetDefaultStyle(db, StyleKind::kCharacter, NewStyle(db, StyleKind::kCharacter, u"No Character Style"));
+    SetDefaultStyle(db, StyleKind::kObject, NewStyle(db, StyleKind::kObject, u"None"));
+}
+
+}  // namespace host

@@ -1,0 +1,205 @@
+// Swatches, their utility and the UI colours.
+
+#include "host/swatches.h"
+
+#include <vector>
+
+#include "host/document.h"
+#include "host/object_model.h"
+#include "host/stream_xfer.h"
+#include "host_lifecycle.h"
+#include "uid_vector.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kSwatchImpl = HostImpl(330);
+constexpr ImplementationID kSwatchListImpl = HostImpl(331);
+constexpr ImplementationID kSwatchUtilsImpl = HostImpl(332);
+constexpr ImplementationID kUIColorUtilsImpl = HostImpl(333);
+constexpr ImplementationID kUIColorTableImpl = HostImpl(334);
+
+constexpr int32 kUIColorCount = 30;
+
+class Swatch final : public CPMUnknown<ISwatch> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return fName; }
+    int32 GetSpecial() const override { return fSpecial; }
+    void Init(const PMString& name, int32 special) override {
+        PreDirty();
+        fName = name;
+        fSpecial = special;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferPMString(stream, fName);
+        XferInt32(stream, fSpecial);
+    }
+
+private:
+    PMString fName;
+    int32 fSpecial = kNotSpecial;
+};
+
+class SwatchList final : public CPMUnknown<ISwatchList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetSwatchCount() const override { return static_cast<int32>(fSwatches.size()); }
+    UID GetNthSwatchUID(int32 index) const override { return UIDAt(fSwatches, index); }
+    void AddSwatch(UID swatch) override {
+        PreDirty();
+        fSwatches.push_back(swatch);
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fSwatches);
+    }
+
+private:
+    std::vector<UID> fSwatches;
+};
+
+InterfacePtr<ISwatchList> QuerySwatchList(IDataBase* db) {
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    return InterfacePtr<ISwatchList>(document ? document->GetDocWorkSpace() : kInvalidUIDRef,
+                                     UseDefaultIID());
+}
+
+template <class Match>
+UID FindSwatchWhere(IDataBase* db, Match match) {
+    InterfacePtr<ISwatchList> list = QuerySwatchList(db);
+    for (int32 i = 0; list && i < list->GetSwatchCount(); ++i) {
+        InterfacePtr<ISwatch> swatch(db, list->GetNthSwatchUID(i), UseDefaultIID());
+        if (swatch && match(*swatch.get()))
+            return list->GetNthSwatchUID(i);
+    }
+    return kInvalidUID;
+}
+
+UID FindSpecial(IDataBase* db, int32 special) {
+    return FindSwatchWhere(db, [special](const ISwatch& swatch) { return swatch.GetSpecial() == special; });
+}
+
+class SwatchUtils final : public CPMUnknown<ISwatchUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetNoneSwatchUID(IDataBase* db) const override { return FindSpecial(db, ISwatch::kNone); }
+    UID GetBlackSwatchUID(IDataBase* db) const override { return FindSpecial(db, ISwatch::kBlack); }
+    UID GetPaperSwatchUID(IDataBase* db) const override { return FindSpecial(db, ISwatch::kPaper); }
+    UID GetRegistrationSwatchUID(IDataBase* db) const override {
+        return FindSpecial(db, ISwatch::kRegistration);
+    }
+    UID FindSwatch(const PMString& name, IDataBase* db) const override {
+        return FindSwatchWhere(db, [&name](const ISwatch& swatch) { return swatch.GetName() == name; });
+    }
+    PMString GetSwatchName(IDataBase* db, UID uid) const override {
+        InterfacePtr<ISwatch> swatch(db, uid, UseDefaultIID());
+        return swatch ? swatch->GetName() : PMString();
+    }
+};
+
+// The document's UI colours, made on first use, one per index.
+class IUIColorTable : public IPMUnknown {
+public:
+    enum { kDefaultIID = HostIID(302) };
+    virtual UID GetUID(int32 index) = 0;
+    virtual int32 GetIndex(UID color) const = 0;
+};
+
+class UIColorTable final : public CPMUnknown<IUIColorTable> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetUID(int32 index) override {
+        if (index < 0 || index >= kUIColorCount)
+            return kInvalidUID;
+        if (fColors.empty())
+            fColors.assign(kUIColorCount, kInvalidUID);
+        UID& color = fColors[static_cast<std::size_t>(index)];
+        if (color == kInvalidUID) {
+            PreDirty();
+            color = GetBoss()->GetDataBase()->NewUID(kUIColorBoss);
+        }
+        return color;
+    }
+    int32 GetIndex(UID color) const override { return color == kInvalidUID ? -1 : IndexIn(fColors, color); }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUIDs(stream, fColors);
+    }
+
+private:
+    std::vector<UID> fColors;
+};
+
+InterfacePtr<IUIColorTable> QueryUIColors(IDataBase* db) {
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    return InterfacePtr<IUIColorTable>(document ? document->GetDocWorkSpace() : kInvalidUIDRef,
+                                       UseDefaultIID());
+}
+
+class UIColorUtils final : public CPMUnknown<IUIColorUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetUIColorUID(int32 index, IDataBase* db) const override {
+        InterfacePtr<IUIColorTable> table = QueryUIColors(db);
+        return table ? table->GetUID(index) : kInvalidUID;
+    }
+    int32 GetUIColorIndex(UID color, IDataBase* db) const override {
+        InterfacePtr<IUIColorTable> table = QueryUIColors(db);
+        return table ? table->GetIndex(color) : -1;
+    }
+};
+
+}  // namespace
+
+void RegisterSwatchClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kSwatchImpl, &MakeImplementation<Swatch>, &ReadWriteImplementation<Swatch>},
+        {kSwatchListImpl, &MakeImplementation<SwatchList>, &ReadWriteImplementation<SwatchList>},
+        {kSwatchUtilsImpl, &MakeImplementation<SwatchUtils>},
+        {kUIColorUtilsImpl, &MakeImplementation<UIColorUtils>},
+        {kUIColorTableImpl, &MakeImplementation<UIColorTable>, &ReadWriteImplementation<UIColorTable>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kSwatchBoss, ClassID{}, {{PMIID{ISwatch::kDefaultIID}, kSwatchImpl}}},
+        {kUIColorBoss, ClassID{}, {}},
+    };
+    static const AddIn kAddIns[] = {
+        {kDocWorkspaceBoss,
+         {{PMIID{ISwatchList::kDefaultIID}, kSwatchListImpl},
+          {PMIID{IUIColorTable::kDefaultIID}, kUIColorTableImpl}}},
+        {kUtilsBoss,
+         {{PMIID{ISwatchUtils::kDefaultIID}, kSwatchUtilsImpl},
+          {PMIID{IUIColorUtils::kDefaultIID}, kUIColorUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+UID NewSwatch(IDataBase* db, std::u16string_view name, int32 special) {
+    const UID swatch = db->NewUID(kSwatchBoss);
+    PMString text(name.data(), static_cast<int32>(name.size()));
+    text.SetTranslatable(kFalse);
+    InterfacePtr<ISwatch>(db, swatch, UseDefaultIID())->Init(text, special);
+    QuerySwatchList(db)->AddSwatch(swatch);
+    return swatch;
+}
+
+void SetUpSwatches(IDataBase* db) {
+    NewSwatch(db, u"None", ISwatch::kNone);
+    NewSwatch(db, u"Paper", ISwatch::kPaper);
+    NewSwatch(db, u"Black", ISwatch::kBlack);
+    NewSwatch(db, u"Registration", ISwatch::kRegistration);
+    for (std::u16string_view name : kDefaultCMYKSwatchNames)
+        NewSwatch(db, name);
+}
+
+}  // namespace host
