@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/utils_boss.h"
 
@@ -50,11 +51,29 @@ ITableModel* ZqPageItem::QueryCellTableModel() const {
     return InterfacePtr<ITableModel>(GetDataBase(), tableFrame->GetTableModelUID(), UseDefaultIID()).forget();
 }
 
+namespace {
+
+// The UID anchored at a holder: a table frame names its column; a holder in text leads, through
+// its place in the text, to the frame anchored there.
+UID AnchoredAtHolder(const K2ZqPageItemRef& holder) {
+    if (InterfacePtr<ITableFrame> tableFrame(holder.GetRef(), UseDefaultIID()); tableFrame) {
+        if (const UID anchored = tableFrame->GetAnchoringItemUID(); anchored != kInvalidUID)
+            return anchored;
+    }
+    InterfacePtr<IInlineAnchor> anchor(holder.GetRef(), UseDefaultIID());
+    InterfacePtr<IOwnedItemRuns> runs(anchor ? anchor->GetTextModelRef() : kInvalidUIDRef, UseDefaultIID());
+    if (!runs)
+        return kInvalidUID;
+    int32 index = runs->GetRunIndex(anchor->GetTextIndex());
+    if (index == 0)
+        index = runs->GetLastRunIndex();
+    return runs->GetAnchoredUID(index);
+}
+
+}  // namespace
+
 ZqPageItem ZqPageItem::FrameOfInlineHolder(const K2ZqPageItemRef& holder) {
-    // Inline holders anchored in text come with inline items; until then only a table frame
-    // leads to a frame.
-    InterfacePtr<ITableFrame> tableFrame(holder.GetRef(), UseDefaultIID());
-    const UID anchored = tableFrame ? tableFrame->GetAnchoringItemUID() : kInvalidUID;
+    const UID anchored = AnchoredAtHolder(holder);
     if (anchored == kInvalidUID)
         return gNullPageItem;
     const UID frame =
@@ -79,30 +98,24 @@ ZqPageItem ZqPageItem::OwningFrame() const {
     return frame == kInvalidUID ? gNullPageItem : ZqPageItem(GetDocument(), frame);
 }
 
-namespace {
-
-// The object whose hierarchy QueryFrameHierarchy answers: the item itself, or for a cell the
-// graphic frame holding its table (the object the UID names when no table model is reached).
-UID FrameHierarchyUID(const ZqPageItem& item) {
-    if (!item.GetDocument() || item.GetUID() == kInvalidUID)
-        return kInvalidUID;
-    if (!item.IsTableCell())
-        return item.GetUID();
-    InterfacePtr<ITableModel> model(item.QueryCellTableModel());
+UIDRef ZqPageItem::GetFrameHierarchyRef() const {
+    if (!GetDocument() || GetUID() == kInvalidUID)
+        return kInvalidUIDRef;
+    if (!IsTableCell())
+        return GetRef();
+    InterfacePtr<ITableModel> model(QueryCellTableModel());
     if (!model)
-        return item.GetUID();
-    return FindAncestorWithInterface(item.GetDataBase(), model->GetFrameUID(),
-                                     PMIID{IGraphicFrameData::kDefaultIID});
+        return GetRef();
+    return UIDRef(GetDataBase(), FindAncestorWithInterface(GetDataBase(), model->GetFrameUID(),
+                                                           PMIID{IGraphicFrameData::kDefaultIID}));
 }
 
-}  // namespace
-
 IHierarchy* ZqPageItem::QueryFrameHierarchy() const {
-    return InterfacePtr<IHierarchy>(GetDataBase(), FrameHierarchyUID(*this), UseDefaultIID()).forget();
+    return InterfacePtr<IHierarchy>(GetFrameHierarchyRef(), UseDefaultIID()).forget();
 }
 
 bool GetFrameBounds(const ZqPageItem& item, PMReal bounds[4]) {
-    const UIDRef frame(item.GetDataBase(), FrameHierarchyUID(item));
+    const UIDRef frame = item.GetFrameHierarchyRef();
     InterfacePtr<IHierarchy> hierarchy(frame, UseDefaultIID());
     InterfacePtr<IGeometry> geometry(frame, UseDefaultIID());
     InterfacePtr<ITransform> transform(frame, UseDefaultIID());

@@ -376,6 +376,7 @@ UID gPathTextFrame = kInvalidUID;
 class FakeTextOnPath : public CPMUnknown<ITextOnPath> {
 public:
     using CPMUnknown::CPMUnknown;
+    UID GetAssociatedItemUID() const override { return kInvalidUID; }
     IPMUnknown* QueryTextFrame() const override {
         return GetBoss()->GetDataBase()->Instantiate(gPathTextFrame,
                                                      PMIID{IMultiColumnTextFrame::kDefaultIID});

@@ -89,6 +89,20 @@ public:
     int32 GetPageCount() const override { return static_cast<int32>(Pages().size()); }
     UID GetNthPageUID(int32 index) const override { return UIDAt(Pages(), index); }
     int32 GetPageIndex(UID page) const override { return IndexIn(Pages(), page); }
+    int32 GetPagePosition(UID page) const override {
+        if (GetPageIndex(page) < 0)
+            return -1;
+        IDataBase* db = GetBoss()->GetDataBase();
+        InterfacePtr<IHierarchy> hierarchy(db, page, UseDefaultIID());
+        InterfacePtr<ISpread> spread(db, hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID,
+                                     UseDefaultIID());
+        if (!spread)
+            return -1;
+        const int32 index = spread->GetPageIndex(page), count = spread->GetNumPages();
+        if (count == 1)
+            return 0;
+        return index == 0 ? 1 : index == count - 1 ? 2 : 3;
+    }
 
 private:
     std::vector<UID> Pages() const {

@@ -6,6 +6,8 @@
 class Boss;
 class IDataBase;
 class IPMUnknown;
+class ICommand;
+class UIDRef;
 
 namespace host {
 
@@ -49,6 +51,10 @@ void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
 void RegisterLayoutWindowClasses();
+void RegisterPageItemClasses();
+void RegisterLayoutCommandClasses();
+void RegisterInlineItemClasses();
+void RegisterTableRowClasses();
 void RegisterCommandDataClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.

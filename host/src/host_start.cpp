@@ -32,6 +32,10 @@ void RegisterHostModules() {
     RegisterTextCommandClasses();
     RegisterSelectionClasses();
     RegisterLayoutWindowClasses();
+    RegisterPageItemClasses();
+    RegisterLayoutCommandClasses();
+    RegisterInlineItemClasses();
+    RegisterTableRowClasses();
 }
 
 }  // namespace host

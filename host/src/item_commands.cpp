@@ -69,22 +69,33 @@ protected:
     void Do() override {
         InterfacePtr<ICopyCmdData> data(this, UseDefaultIID());
         IDataBase* db = data->GetSources().GetDataBase();
-        const UID parent = db && data->GetTarget().GetDataBase() == db && data->GetTarget().Length() == 1
-                               ? CopyParent(db, data->GetTarget()[0])
-                               : kInvalidUID;
-        bool sound = parent != kInvalidUID && InterfacePtr<IHierarchy>(db, parent, UseDefaultIID());
+        const bool oneTarget = db && data->GetTarget().GetDataBase() == db && data->GetTarget().Length() == 1;
+        // A target of UID 0 puts each copy beside its source, in the source's parent.
+        const bool beside = oneTarget && data->GetTarget()[0] == kInvalidUID;
+        const auto parentOf = [&](UID source) {
+            if (!oneTarget)
+                return kInvalidUID;
+            if (!beside)
+                return CopyParent(db, data->GetTarget()[0]);
+            InterfacePtr<IHierarchy> hierarchy(db, source, UseDefaultIID());
+            return hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+        };
+        bool sound = oneTarget && !data->GetSources().IsEmpty();
         for (int32 i = 0; sound && i < data->GetSources().Length(); ++i) {
             const UID source = data->GetSources()[i];
-            sound = InterfacePtr<IHierarchy>(db, source, UseDefaultIID()) && !IsInside(db, parent, source);
+            const UID parent = parentOf(source);
+            sound = parent != kInvalidUID && InterfacePtr<IHierarchy>(db, parent, UseDefaultIID()) &&
+                    InterfacePtr<IHierarchy>(db, source, UseDefaultIID()) && !IsInside(db, parent, source);
         }
-        if (!sound || data->GetSources().IsEmpty()) {
+        if (!sound) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
         UIDList copies(db);
         int32 index = data->GetPlacement();
         for (int32 i = 0; i < data->GetSources().Length(); ++i) {
-            copies.Append(DuplicateLayoutNode(db, data->GetSources()[i], parent, index));
+            const UID source = data->GetSources()[i];
+            copies.Append(DuplicateLayoutNode(db, source, parentOf(source), index));
             if (index >= 0)
                 ++index;
         }

@@ -145,7 +145,10 @@ private:
 class GraphicFrameData final : public CPMUnknown<IGraphicFrameData> {
 public:
     using CPMUnknown::CPMUnknown;
-    bool16 IsGraphicFrame() const override { return kTrue; }
+    bool16 IsGraphicFrame() const override {
+        InterfacePtr<IItemFlags> flags(this, UseDefaultIID());
+        return flags && flags->Has(IItemFlags::kNotGraphicFrame) ? kFalse : kTrue;
+    }
     bool16 HasContent() const override {
         InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
         return hierarchy && hierarchy->GetChildCount() > 0 ? kTrue : kFalse;
@@ -181,6 +184,14 @@ public:
         if (item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kGroupItemBoss)
             return kTrue;
         return HasFlag(item, IItemFlags::kGroup);
+    }
+    bool16 IsGraphicItem(const UIDRef& item) const override {
+        if (item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kImageItemBoss)
+            return kTrue;
+        return HasFlag(item, IItemFlags::kSingleGraphicChild);
+    }
+    bool16 HasSpecialContent(const UIDRef& item) const override {
+        return HasFlag(item, IItemFlags::kSpecialContent);
     }
 };
 

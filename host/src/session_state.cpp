@@ -65,6 +65,10 @@ public:
     using CPMUnknown::CPMUnknown;
     PMReal GetMaxHorizontalCoordinate() const override { return gMaxHorizontal; }
     PMReal GetMaxVerticalCoordinate() const override { return gMaxVertical; }
+    UID GetItemHolderUID(const UIDRef& item, int32) const override { return ItemHolderUID(item); }
+    bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const override {
+        return IsDocumentSpread(spread, db);
+    }
 };
 
 }  // namespace

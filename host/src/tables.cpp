@@ -25,6 +25,7 @@ struct Cell {
     GridArea area;
     GridID id = kInvalidGridID;
     int32 thread = -1;
+    ClassID content = kTextCellContentBoss;
 };
 
 class TableModel final : public CPMUnknown<ITableModel> {
@@ -37,6 +38,11 @@ public:
     int32 GetFooterRowCount() const override { return fFooterRows; }
     UIDRef GetTextModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fStory); }
     GridArea GetTotalArea() const override { return {0, 0, fRows, fCols}; }
+    RowRange GetHeaderRows() const override { return {0, fHeaderRows}; }
+    RowRange GetBodyRows() const override { return {fHeaderRows, fRows - fHeaderRows - fFooterRows}; }
+    RowRange GetFooterRows() const override { return {fRows - fFooterRows, fFooterRows}; }
+    RowRange GetTotalRows() const override { return {0, fRows}; }
+    ColRange GetTotalCols() const override { return {0, fCols}; }
 
     UID GetFrameUID() const override {
         InterfacePtr<ITableLayout> layout(this, UseDefaultIID());
@@ -62,7 +68,7 @@ public:
     }
     GridAddress GetCellAnchorByID(GridID id) const override {
         for (const Cell& cell : fCells) {
-            if (cell.id == id)
+            if (cell.id == id && id != kInvalidGridID)
                 return {cell.area.topRow, cell.area.leftCol};
         }
         return kBadGridAddress;
@@ -75,6 +81,17 @@ public:
         return -1;
     }
 
+    ClassID GetCellContentClass(const GridAddress& anchor) const override {
+        const Cell* cell = CellAt(anchor);
+        return cell && cell->id != kInvalidGridID ? cell->content : ClassID{};
+    }
+    void SetCellContentClass(const GridAddress& anchor, ClassID content) override {
+        if (!GetTotalArea().Contains(anchor))
+            return;
+        PreDirty();
+        fCells[static_cast<std::size_t>(fGrid[Slot(anchor.row, anchor.col)])].content = content;
+    }
+
     void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) override {
         PreDirty();
         fStory = story;
@@ -83,11 +100,14 @@ public:
         fHeaderRows = headerRows;
         fFooterRows = footerRows;
         fCells.clear();
+        fRowAttributes.assign(static_cast<std::size_t>(rows), {});
+        fNextGridID = static_cast<GridID>(rows * cols + 1);
         fGrid.assign(static_cast<std::size_t>(rows * cols), -1);
         for (int32 r = 0; r < rows; ++r) {
             for (int32 c = 0; c < cols; ++c) {
                 fGrid[static_cast<std::size_t>(r * cols + c)] = static_cast<int32>(fCells.size());
-                fCells.push_back({{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1});
+                fCells.push_back(
+                    {{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
             }
         }
     }
@@ -132,8 +152,99 @@ public:
         return kTrue;
     }
 
+    bool16 InsertRowsAt(int32 at, int32 count) override {
+        if (at < 0 || at > fRows || count <= 0)
+            return kFalse;
+        PreDirty();
+        for (Cell& cell : fCells) {
+            if (cell.id == kInvalidGridID)
+                continue;
+            if (cell.area.topRow >= at) {
+                cell.area.topRow += count;
+                cell.area.bottomRow += count;
+            } else if (cell.area.bottomRow > at) {
+                cell.area.bottomRow += count;
+            }
+        }
+        if (at < fHeaderRows)
+            fHeaderRows += count;
+        else if (fFooterRows > 0 && at > fRows - fFooterRows)
+            fFooterRows += count;
+        const RowAttributeList neighbour =
+            fRowAttributes.empty() ? RowAttributeList{}
+                                   : fRowAttributes[static_cast<std::size_t>(at > 0 ? at - 1 : 0)];
+        fRowAttributes.insert(fRowAttributes.begin() + at, static_cast<std::size_t>(count), neighbour);
+        fRows += count;
+        RebuildGrid();
+        InterfacePtr<ITextModel> model(GetTextModelRef(), UseDefaultIID());
+        for (int32 r = at; r < at + count; ++r) {
+            for (int32 c = 0; c < fCols; ++c) {
+                if (fGrid[Slot(r, c)] >= 0)
+                    continue;
+                fGrid[Slot(r, c)] = static_cast<int32>(fCells.size());
+                fCells.push_back({{r, c, r + 1, c + 1},
+                                  fNextGridID++,
+                                  model ? model->AppendThread(u"") : -1,
+                                  kTextCellContentBoss});
+            }
+        }
+        if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
+            layout->ShiftRows(at, count);
+        return kTrue;
+    }
+
+    bool16 DeleteRowsAt(const RowRange& rows) override {
+        const int32 start = rows.start, end = rows.start + rows.count;
+        if (start < 0 || rows.count <= 0 || end > fRows)
+            return kFalse;
+        PreDirty();
+        InterfacePtr<ITextModel> model(GetTextModelRef(), UseDefaultIID());
+        for (Cell& cell : fCells) {
+            if (cell.id == kInvalidGridID)
+                continue;
+            const int32 overlap =
+                std::max(0, std::min(cell.area.bottomRow, end) - std::max(cell.area.topRow, start));
+            const int32 kept = cell.area.bottomRow - cell.area.topRow - overlap;
+            if (kept == 0) {
+                if (model && cell.thread >= 0)
+                    model->RemoveThread(cell.thread);
+                cell = Cell{};
+                continue;
+            }
+            const int32 top = cell.area.topRow < start  ? cell.area.topRow
+                              : cell.area.topRow >= end ? cell.area.topRow - rows.count
+                                                        : start;
+            cell.area.topRow = top;
+            cell.area.bottomRow = top + kept;
+        }
+        const auto overlapWith = [&](int32 first, int32 last) {
+            return std::max(0, std::min(last, end) - std::max(first, start));
+        };
+        const int32 footerLost = overlapWith(fRows - fFooterRows, fRows);
+        fHeaderRows -= overlapWith(0, fHeaderRows);
+        fFooterRows -= footerLost;
+        fRowAttributes.erase(fRowAttributes.begin() + start, fRowAttributes.begin() + end);
+        fRows -= rows.count;
+        RebuildGrid();
+        if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
+            layout->ShiftRows(start, -rows.count);
+        return kTrue;
+    }
+
+    const RowAttributeList& GetRowAttributeList(int32 row) const override {
+        static const RowAttributeList kNone;
+        return row >= 0 && row < fRows ? fRowAttributes[static_cast<std::size_t>(row)] : kNone;
+    }
+    void SetRowAttributeList(int32 row, const RowAttributeList& attributes) override {
+        if (row < 0 || row >= fRows)
+            return;
+        PreDirty();
+        fRowAttributes[static_cast<std::size_t>(row)] = attributes;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
+        // Version 2 adds the cells' content classes, the next grid ID and the rows' attributes.
+        int16 version = 2;
         XferInt16(stream, version);
         XferUID(stream, fStory);
         for (int32* count : {&fRows, &fCols, &fHeaderRows, &fFooterRows})
@@ -147,16 +258,32 @@ public:
         XferUIDs(stream, cells);
         std::vector<UID> grid(fGrid.begin(), fGrid.end());
         XferUIDs(stream, grid);
+        std::vector<UID> contents;
+        for (const Cell& cell : fCells)
+            contents.push_back(static_cast<UID>(cell.content));
+        if (version >= 2) {
+            XferUIDs(stream, contents);
+            XferUInt32(stream, fNextGridID);
+            XferRowAttributes(stream);
+        }
         if (stream->IsWriting())
             return;
         fCells.clear();
         for (std::size_t i = 0; i + 5 < cells.size(); i += 6) {
             auto at = [&](std::size_t k) { return static_cast<int32>(cells[i + k]); };
-            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5)});
+            const ClassID content =
+                i / 6 < contents.size() ? static_cast<ClassID>(contents[i / 6]) : kTextCellContentBoss;
+            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5), content});
         }
+        // New cells are numbered after every cell read.
+        for (const Cell& cell : fCells)
+            fNextGridID = std::max(fNextGridID, cell.id + 1);
         fGrid.assign(grid.begin(), grid.end());
-        // A grid that does not match its table or points past its cells is damage.
-        const bool sane = fRows >= 0 && fCols >= 0 &&
+        // A grid that does not match its table or points past its cells is damage; so are rows
+        // without columns, and row attributes or contents that do not match the rows and cells.
+        const bool sane = fRows >= 0 && fCols >= 0 && (fCols > 0 || fRows == 0) &&
+                          (version < 2 || (fRowAttributes.size() == static_cast<std::size_t>(fRows) &&
+                                           contents.size() == fCells.size())) &&
                           static_cast<int64>(fRows) * fCols == static_cast<int64>(fGrid.size()) &&
                           std::all_of(fGrid.begin(), fGrid.end(), [this](int32 cell) {
                               return cell >= 0 && cell < static_cast<int32>(fCells.size());
@@ -165,21 +292,78 @@ public:
             fRows = fCols = 0;
             fGrid.clear();
             fCells.clear();
+            fRowAttributes.clear();
             FailTransfer(stream);
+            return;
         }
+        if (version < 2)
+            fRowAttributes.assign(static_cast<std::size_t>(fRows), {});
     }
 
 private:
+    // The rows' attribute lists: a row count, then per row a count and (class, value) pairs.
+    // Lists are read one by one while the stream holds them, so a wrong count cannot make the
+    // reader allocate beyond what the stream carries.
+    void XferRowAttributes(IPMStream* stream) {
+        int32 rows = static_cast<int32>(fRowAttributes.size());
+        XferInt32(stream, rows);
+        if (stream->IsWriting()) {
+            for (RowAttributeList& list : fRowAttributes)
+                XferRowAttributeList(stream, list);
+            return;
+        }
+        fRowAttributes.clear();
+        for (int32 i = 0; i < rows && stream->GetStreamState() == kStreamStateGood; ++i) {
+            RowAttributeList list;
+            XferRowAttributeList(stream, list);
+            fRowAttributes.push_back(std::move(list));
+        }
+    }
+    static void XferRowAttributeList(IPMStream* stream, RowAttributeList& list) {
+        int32 count = static_cast<int32>(list.size());
+        XferInt32(stream, count);
+        if (stream->IsReading()) {
+            list.clear();
+            if (count < 0) {
+                FailTransfer(stream);
+                return;
+            }
+        }
+        for (int32 i = 0; i < count && stream->GetStreamState() == kStreamStateGood; ++i) {
+            RowAttribute attribute = stream->IsWriting() ? list[static_cast<std::size_t>(i)] : RowAttribute{};
+            uint32 cls = static_cast<uint32>(attribute.cls);
+            XferUInt32(stream, cls);
+            XferReal(stream, attribute.value);
+            if (stream->IsReading())
+                list.push_back({static_cast<ClassID>(cls), attribute.value});
+        }
+    }
+
     std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
+    // Each grid position points at the live cell covering it, -1 where none does.
+    void RebuildGrid() {
+        fGrid.assign(static_cast<std::size_t>(fRows * fCols), -1);
+        for (std::size_t i = 0; i < fCells.size(); ++i) {
+            const GridArea& area = fCells[i].area;
+            if (fCells[i].id == kInvalidGridID)
+                continue;
+            for (int32 r = area.topRow; r < area.bottomRow; ++r) {
+                for (int32 c = area.leftCol; c < area.rightCol; ++c)
+                    fGrid[Slot(r, c)] = static_cast<int32>(i);
+            }
+        }
+    }
     const Cell* CellAt(const GridAddress& at) const {
-        if (!GetTotalArea().Contains(at))
+        if (!GetTotalArea().Contains(at) || fGrid[Slot(at.row, at.col)] < 0)
             return nullptr;
         return &fCells[static_cast<std::size_t>(fGrid[Slot(at.row, at.col)])];
     }
 
     UID fStory = kInvalidUID;
     int32 fRows = 0, fCols = 0, fHeaderRows = 0, fFooterRows = 0;
+    GridID fNextGridID = 1;
     std::vector<Cell> fCells;
+    std::vector<RowAttributeList> fRowAttributes;
     // Per grid position, the index of its cell in fCells.
     std::vector<int32> fGrid;
 };
@@ -206,6 +390,16 @@ public:
         fRowFrames[static_cast<std::size_t>(row)].push_back(frame);
     }
     void ClearRowFrames() override { fRowFrames.clear(); }
+    void ShiftRows(int32 at, int32 count) override {
+        if (at >= static_cast<int32>(fRowFrames.size()))
+            return;
+        if (count > 0)
+            fRowFrames.insert(fRowFrames.begin() + at, static_cast<std::size_t>(count), {});
+        else
+            fRowFrames.erase(
+                fRowFrames.begin() + at,
+                fRowFrames.begin() + std::min<int32>(at - count, static_cast<int32>(fRowFrames.size())));
+    }
 
 private:
     std::vector<std::vector<UID>> fRowFrames;

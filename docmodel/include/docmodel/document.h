@@ -18,6 +18,7 @@
 #include "host/geometry.h"
 
 using CURL = void;
+struct PageLocation;
 
 class FontSpec;
 class IGeometry;
@@ -66,6 +67,15 @@ public:
     // document's first spread when the spread is missing or has no geometry, (0, 0) when that
     // has none either.
     PMPoint GetSpreadOrigin(UID spread) const;
+
+    // Page and spread indexes run through the document's pages (or spreads) first, then on
+    // into the master spreads'. Negative when not found.
+    int32 GetPageIndexOfPage(UID page) const;
+    int32 GetSpreadIndexOfSpread(UID spread) const;
+    // The spread with that index; kInvalidUID out of range.
+    UID GetSpreadObject(int32 spreadIndex) const;
+    // The location of the page with that index; for a negative index only the position is -1.
+    void FillPageLocation(int32 pageIndex, PageLocation* location) const;
 
     // Points every pending destination whose page now exists at its page; those the host
     // accepts leave the queue. Whether any was re-targeted.

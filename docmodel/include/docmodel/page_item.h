@@ -3,12 +3,30 @@
 // for a table cell, the cell's grid ID). Every operation resolves the reference through the
 // document's database when it runs, so a reference to a deleted item only finds nothing.
 
+#include <cfloat>
+
 #include "docmodel/document.h"
 #include "foundation/zq_object.h"
 #include "host/geometry.h"
 #include "host/tables.h"
 
 class IHierarchy;
+class ZqInlineItem;
+class IZqPageItemIterator;
+struct PageLocation;
+
+// A width or height that is not given: the dimension stays as it is.
+constexpr PMReal kUnsetDimension = -DBL_MAX;
+
+// How the language treats a page item.
+enum PageItemKind : int32 {
+    kEmptyFrameKind = 0,    // a frame with no content that is no graphic frame
+    kTextFrameKind = 1,     // a text frame, or a table cell holding text
+    kGraphicFrameKind = 2,  // a graphic frame, a frame whose one child is graphic, a graphic cell
+    kGroupKind = 3,         // a group, or a frame holding children that count
+    kSpecialContentKind = 4,
+    kOtherKind = 5,
+};
 
 class K2ZqPageItemRef : public ZqObject {
 public:
@@ -70,6 +88,53 @@ public:
     UID FindAncestor(PMIID iid) const;
     // The frame anchored at an inline holder (or at the table frame a cell reference names).
     static ZqPageItem FrameOfInlineHolder(const K2ZqPageItemRef& holder);
+    // The object whose hierarchy QueryFrameHierarchy answers.
+    UIDRef GetFrameHierarchyRef() const;
+
+    // Kinds, states and predicates.
+    PageItemKind GetKind() const;
+    bool IsGroup() const;
+    bool IsExcludedGroup() const { return false; }
+    bool IsInlineOrCell() const;
+    bool IsPutAsOther() const;
+    bool GetItemState() const;
+    bool SetItemState(bool state) const;
+    bool IsOnDocumentSpread() const;
+    bool TestOwnerState() const;
+    // Selects the item (for a cell, the frame holding its table; inside a frame or group, the
+    // nearest one at or above it) in the active layout view, deselecting first; a reference
+    // the database does not know deselects everything.
+    void SelectInLayout() const;
+    // The item that the item's text-on-path interface (45825) names, in the same document.
+    static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
+    // A copy of the item made by its duplicate command; the null item on failure.
+    static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
+
+    // Children and table cells.
+    int32 GetChildCount() const;
+    // The child at `index`; the null item for an index out of range or an item without
+    // hierarchy.
+    static ZqPageItem FromChild(const ZqPageItem& item, int32 index);
+    // (row, column) of a cell reference, the row in the low 32 bits; both kBadCoord when the
+    // cell's table cannot be found.
+    int64 GetCellAddress() const;
+    // Iterators over the cells of the table this reference names (the whole table when `area`
+    // is null); the caller deletes them.
+    IZqPageItemIterator* CreateCellIterator(const GridArea* area, bool forward) const;
+    IZqPageItemIterator* CreateRowRangeIterator(const RowRange& rows) const;
+
+    // Geometry and page location. SetSize answers 0 (done, or nothing to change), -5 (no
+    // geometry or no command) or -3 (the command failed).
+    int32 SetSize(bool onlyShrink, PMReal width, PMReal height) const;
+    // Bounds relative to the top-left of spread `spreadIndex` (the item's own for a negative
+    // index); an inline item or a cell only takes the size.
+    bool SetBounds(const PMRect& bounds, int32 spreadIndex) const;
+    // Moves by an offset on the pasteboard; an item anchored with custom settings stays.
+    bool Move(PMReal dx, PMReal dy) const;
+    // -1 on the pasteboard or without hierarchy.
+    int32 GetPageIndex() const;
+    int32 GetSpreadIndex() const;
+    void GetPageLocation(PageLocation* location) const;
 
 private:
     GridID fGridID = kInvalidGridID;
@@ -97,7 +162,27 @@ public:
 class ZqTableModel : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
+
+    int32 GetRowCount() const;
+    int32 GetColumnCount() const;
+    bool HasSameColumnCount(const ZqTableModel& other) const;
+    // Appends the source's rows (the given range when its count is not 0, else all of them)
+    // with their cells and row attributes: after the header rows when the source has header
+    // rows, else after the body rows when it has body rows, else at the end. A given range
+    // receives (insertion row, count). 0; 1 a table missing; 259 no copy command; else the
+    // host's failure. When the copy fails the inserted rows are deleted again.
+    int32 AppendRowsFrom(const ZqTableModel& source, RowRange* rows) const;
+    // Deletes body rows: 0 for a count of 0 (nothing is done); 1 (refused) for a negative count,
+    // a range that leaves the body rows, or all body rows of a table with header or footer
+    // rows; else the host's answer.
+    int32 DeleteRows(const RowRange& rows) const;
+
+private:
+    ITableModel* QueryTable() const;
 };
+
+// The kind of the host item `uid`, by its hierarchy, graphic-frame data and children.
+PageItemKind ClassifyPageItem(IDataBase* db, UID uid);
 
 // Starting with `uid` itself, the first object up the hierarchy that has `iid`; 0 when an
 // object has no hierarchy or the UID becomes 0.

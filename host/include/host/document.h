@@ -26,6 +26,9 @@ public:
     virtual int32 GetPageCount() const = 0;            // 3
     virtual UID GetNthPageUID(int32 index) const = 0;  // 4: kInvalidUID out of range
     virtual int32 GetPageIndex(UID page) const = 0;    // 5: -1 when not a document page
+    // 6: where the page sits in its spread: 0 alone, 1 first of several, 2 last of several,
+    // 3 between; -1 for no document page.
+    virtual int32 GetPagePosition(UID page) const = 0;
 };
 
 // A list of spreads: the document's (1281) or its master spreads' (5121).

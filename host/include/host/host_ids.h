@@ -35,6 +35,8 @@ constexpr ClassID kSelectionManagerBoss = HostClass(18);
 constexpr ClassID kSessionWorkspaceBoss = HostClass(19);
 // Classes the host shares with plug-ins by number.
 constexpr ClassID kSplineItemBoss{25089};
+// An inline holder: the object a U+FFFC of a story stands for.
+constexpr ClassID kInlineBoss{610};
 constexpr ClassID kTableModelBoss{46673};
 
 }  // namespace host

@@ -82,7 +82,15 @@ public:
 class IItemFlags : public IPMUnknown {
 public:
     enum { kDefaultIID = host::HostIID(10) };
-    enum Flag : uint32 { kInline = 1, kGroup = 2, kSingleGraphicChild = 4, kSpecialContent = 8 };
+    enum Flag : uint32 {
+        kInline = 1,
+        kGroup = 2,
+        kSingleGraphicChild = 4,
+        kSpecialContent = 8,
+        kPutAsOther = 16,
+        // A frame (25089) that is no graphic frame: an empty, unassigned frame.
+        kNotGraphicFrame = 32,
+    };
     virtual bool16 Has(Flag flag) const = 0;
     virtual void Set(Flag flag, bool16 on) = 0;
 };
@@ -91,8 +99,13 @@ public:
 class ILayoutUtils : public IPMUnknown {
 public:
     enum { kDefaultIID = 11320 };
+    // 13: an item that counts as graphic when it is a frame's only child: an image, or an item
+    // with the kSingleGraphicChild flag.
+    virtual bool16 IsGraphicItem(const UIDRef& item) const = 0;
     virtual bool16 IsInline(const UIDRef& item) const = 0;  // 23
-    virtual bool16 IsAGroup(const UIDRef& item) const = 0;  // 29
+    virtual bool16 IsAGroup(const UIDRef& item) const = 0;  // 29, and 30 for callers that read it there
+    // 45: the kSpecialContent flag.
+    virtual bool16 HasSpecialContent(const UIDRef& item) const = 0;
 };
 
 namespace host {
@@ -160,6 +173,8 @@ UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
 class ITextOnPath : public IPMUnknown {
 public:
     enum { kDefaultIID = 45825 };
+    // 7: the item associated with the path's text, kInvalidUID for none.
+    virtual UID GetAssociatedItemUID() const = 0;
     // 11: the text frame (598) holding the path's text, with one reference, or null.
     virtual IPMUnknown* QueryTextFrame() const = 0;
 };

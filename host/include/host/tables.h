@@ -4,6 +4,7 @@
 // show each row.
 
 #include <algorithm>
+#include <vector>
 
 #include "host/database.h"
 #include "host/host_ids.h"
@@ -37,6 +38,37 @@ struct GridArea {
     friend bool operator==(const GridArea&, const GridArea&) = default;
 };
 
+// A range of rows or columns: the first and the number of them.
+struct RowRange {
+    int32 start = 0;
+    int32 count = 0;
+    friend bool operator==(const RowRange&, const RowRange&) = default;
+};
+using ColRange = RowRange;
+
+// One attribute of a row: its class and its value. A row's list holds at most one per class,
+// ordered by class.
+struct RowAttribute {
+    ClassID cls{};
+    double value = 0;
+    friend bool operator==(const RowAttribute&, const RowAttribute&) = default;
+};
+using RowAttributeList = std::vector<RowAttribute>;
+
+// Puts `attribute` into the list in place of the one of its class, keeping the class order.
+inline void ApplyRowAttribute(RowAttributeList& list, const RowAttribute& attribute) {
+    auto at = std::lower_bound(list.begin(), list.end(), attribute,
+                               [](const RowAttribute& a, const RowAttribute& b) { return a.cls < b.cls; });
+    if (at != list.end() && at->cls == attribute.cls)
+        *at = attribute;
+    else
+        list.insert(at, attribute);
+}
+
+inline bool HasRowAttribute(const RowAttributeList& list, ClassID cls) {
+    return std::any_of(list.begin(), list.end(), [cls](const RowAttribute& a) { return a.cls == cls; });
+}
+
 class ITableModel : public IPMUnknown {
 public:
     enum { kDefaultIID = 46598 };
@@ -59,7 +91,30 @@ public:
     // The text thread of a cell (by the thread's index in the story's text model); -1 for none.
     virtual int32 GetCellThread(GridID id) const = 0;
 
+    // 36 and 17 in one: the class of the content of the cell with that anchor (kTextCellContentBoss
+    // for text, kGraphicCellContentBoss for a graphic), ClassID{} for no content or no cell.
+    virtual ClassID GetCellContentClass(const GridAddress& anchor) const = 0;
+
+    // The rows of each part of the table, all rows and all columns.
+    virtual RowRange GetHeaderRows() const = 0;  // 3
+    virtual RowRange GetBodyRows() const = 0;    // 5
+    virtual RowRange GetFooterRows() const = 0;  // 7
+    virtual RowRange GetTotalRows() const = 0;   // 9
+    virtual ColRange GetTotalCols() const = 0;   // 10
+
     // Used by the host and the document builder.
+    // New rows before row `at` (at the end for the row count), each cell a new one with an
+    // empty text thread, unless a cell spanning the place grows over them. They join the body,
+    // the header when `at` lies inside it, the footer when it lies inside or after it; they take the
+    // attributes of the row before them (of the row after them at the top). False when `at`
+    // is out of range or `count` is not positive.
+    virtual bool16 InsertRowsAt(int32 at, int32 count) = 0;
+    // Removes rows with the cells wholly inside them and their threads; cells reaching beyond
+    // them shrink. False for a range outside the table.
+    virtual bool16 DeleteRowsAt(const RowRange& rows) = 0;
+    virtual const RowAttributeList& GetRowAttributeList(int32 row) const = 0;
+    virtual void SetRowAttributeList(int32 row, const RowAttributeList& attributes) = 0;
+    virtual void SetCellContentClass(const GridAddress& anchor, ClassID content) = 0;
     virtual void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) = 0;
     virtual void SetCellThread(GridID id, int32 thread) = 0;
     virtual void SetTextModelUID(UID story) = 0;
@@ -77,6 +132,8 @@ public:
     virtual UID GetNthRowFrameUID(int32 row, int32 n) const = 0;
     virtual void AddRowFrame(int32 row, UID frame) = 0;
     virtual void ClearRowFrames() = 0;
+    // Rows were inserted (count > 0) or removed (count < 0) at `at`: later rows move with them.
+    virtual void ShiftRows(int32 at, int32 count) = 0;
 };
 
 // A table frame: the part of a table that one column shows.
@@ -101,8 +158,11 @@ public:
 
 namespace host {
 
+constexpr ClassID kTextCellContentBoss{46693};
+constexpr ClassID kGraphicCellContentBoss{66664};
+
 // A table anchored by a U+0016 inserted at `index` of `story`, with one empty thread per cell
-// (grid IDs from 1 in row order). Answers the table model's UID.
+// (grid IDs from 1 in row order) and text content in every cell. Answers the table model's UID.
 UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int32 headerRows = 0,
              int32 footerRows = 0);
 // Shows rows first..last (exclusive) of `table` in a table frame inside `column`.

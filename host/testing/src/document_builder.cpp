@@ -1,6 +1,7 @@
 #include "host/testing/document_builder.h"
 
 #include "host/document.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/tables.h"
 #include "host/text_model.h"
@@ -96,6 +97,20 @@ UID DocumentBuilder::GetFirstColumn(UID textFrame) const {
 
 void DocumentBuilder::SetMatrix(UID item, const PMMatrix& matrix) {
     InterfacePtr<ITransform>(fDataBase, item, UseDefaultIID())->SetInnerToParentMatrix(matrix);
+}
+
+void DocumentBuilder::SetItemFlag(UID item, uint32 flag, bool on) {
+    InterfacePtr<IItemFlags>(fDataBase, item, UseDefaultIID())
+        ->Set(static_cast<IItemFlags::Flag>(flag), on ? kTrue : kFalse);
+}
+
+UID DocumentBuilder::AddInlineFrame(UID story, int32 index, PMReal width, PMReal height) {
+    return NewInlineFrame(fDataBase, story, index, width, height);
+}
+
+void DocumentBuilder::SetCellContent(UID table, int32 row, int32 col, ClassID content) {
+    InterfacePtr<ITableModel> model(fDataBase, table, UseDefaultIID());
+    model->SetCellContentClass(model->GetCellAnchor({row, col}), content);
 }
 
 }  // namespace host::testing

@@ -44,6 +44,13 @@ public:
     UID GetFirstColumn(UID textFrame) const;
     // Sets the matrix of an item (inner to parent).
     void SetMatrix(UID item, const PMMatrix& matrix);
+    // Turns one of the flags the utilities answer on or off (IItemFlags::Flag).
+    void SetItemFlag(UID item, uint32 flag, bool on = true);
+    // A frame of `width` x `height` anchored at a new U+FFFC at `index` of `story`; answers the
+    // frame (its parent is the inline holder).
+    UID AddInlineFrame(UID story, int32 index, PMReal width, PMReal height);
+    // The content class of the cell at `row`, `col` (host::kTextCellContentBoss, ...).
+    void SetCellContent(UID table, int32 row, int32 col, ClassID content);
 
     // Master spreads (document_builder_masters.cpp): a new master spread at the end of the list,
     // named by its prefix and base name; a master's spread and layer by index; the master

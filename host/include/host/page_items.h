@@ -1,0 +1,61 @@
+#pragma once
+// What the host tells about page items beyond their place in the tree: the item state and the
+// command that sets it, the frame's path, the state of a layer, the path
+// utility and the page utility (the object holding an item, document spreads, the largest
+// coordinates).
+
+#include "host/command.h"
+#include "host/database.h"
+#include "host/geometry.h"
+#include "host/host_ids.h"
+
+// A stored state of a page item that stories read before anchoring it in text and set again
+// afterwards.
+class IItemState : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11289 };
+    virtual bool16 GetState() const = 0;  // 5
+    virtual void SetState(bool16 state) = 0;
+};
+
+// The path of a frame. Only its presence is read so far.
+class IPathGeometry : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5839 };
+};
+
+// Marks the items the layout selects as a whole (frames and groups): selecting anything inside
+// one selects the nearest of these at or above it.
+class ISelectableItem : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5835 };
+};
+
+// The layout selection of a selection manager (386).
+class ILayoutSelectionSuite : public IPMUnknown {
+public:
+    enum { kDefaultIID = 384 };
+    // 3: selects the items of the list in the manager's view.
+    virtual void SelectPageItems(const UIDList& items, int32 options, int32 show) = 0;
+};
+
+// A stored state of a layer, read through the hierarchy's layer (11268 method 20).
+class ILayerState : public IPMUnknown {
+public:
+    enum { kDefaultIID = 771 };
+    virtual bool16 GetState() const = 0;  // 10
+    virtual void SetState(bool16 state) = 0;
+};
+
+// The path utility.
+class IPathUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 11321 };
+    // 19: the stored "put as other" flag of the item whose path this is.
+    virtual bool16 IsPutAsOther(const IPathGeometry* path) const = 0;
+};
+
+namespace host {
+// Sets the item state of the items of its list to the byte of its 4098 data.
+constexpr ClassID kSetItemStateCmdBoss{11297};
+}  // namespace host

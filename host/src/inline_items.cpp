@@ -1,0 +1,125 @@
+// Inline holders and the frames anchored in them.
+
+#include "host/inline_items.h"
+
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/stream_xfer.h"
+#include "host/text_model.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kInlineAnchorImpl = HostImpl(520);
+constexpr ImplementationID kAnchoredObjectDataImpl = HostImpl(521);
+constexpr ImplementationID kOwnedItemRunsImpl = HostImpl(522);
+
+class InlineAnchor final : public CPMUnknown<IInlineAnchor> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetTextIndex() const override {
+        InterfacePtr<IOwnedItemStrand> owned(GetTextModelRef(), UseDefaultIID());
+        return owned ? owned->GetOwnedIndex(GetBoss()->GetUID()) : fIndex;
+    }
+    UIDRef GetTextModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fStory); }
+    void Set(const UIDRef& story, int32 index) override {
+        PreDirty();
+        fStory = story.GetUID();
+        fIndex = index;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferUID(stream, fStory);
+        XferInt32(stream, fIndex);
+    }
+
+private:
+    UID fStory = kInvalidUID;
+    int32 fIndex = -1;
+};
+
+class AnchoredObjectData final : public CPMUnknown<IAnchoredObjectData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetPosition(int32 position) override {
+        PreDirty();
+        fPosition = position;
+    }
+    int32 GetPosition() const override { return fPosition; }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferInt32(stream, fPosition);
+    }
+
+private:
+    int32 fPosition = 0;
+};
+
+class OwnedItemRuns final : public CPMUnknown<IOwnedItemRuns> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetLastRunIndex() const override { return fLast; }
+    int32 GetRunIndex(int32 position) override {
+        InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID());
+        if (!owned || owned->GetOwnedUID(position) == kInvalidUID) {
+            fLast = -1;
+            return 0;
+        }
+        fLast = position;
+        return position;
+    }
+    UID GetAnchoredUID(int32 runIndex) const override {
+        InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID());
+        if (!owned)
+            return kInvalidUID;
+        InterfacePtr<IHierarchy> holder(GetBoss()->GetDataBase(), owned->GetOwnedUID(runIndex),
+                                        UseDefaultIID());
+        return holder ? holder->GetChildUID(0) : kInvalidUID;
+    }
+
+private:
+    int32 fLast = -1;
+};
+
+}  // namespace
+
+void RegisterInlineItemClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>, &ReadWriteImplementation<InlineAnchor>},
+        {kAnchoredObjectDataImpl, &MakeImplementation<AnchoredObjectData>,
+         &ReadWriteImplementation<AnchoredObjectData>},
+        {kOwnedItemRunsImpl, &MakeImplementation<OwnedItemRuns>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kInlineBoss,
+         kLayoutNodeBoss,
+         {{PMIID{IInlineAnchor::kDefaultIID}, kInlineAnchorImpl},
+          {PMIID{IAnchoredObjectData::kDefaultIID}, kAnchoredObjectDataImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss, {{PMIID{IOwnedItemRuns::kDefaultIID}, kOwnedItemRunsImpl}}}};
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+UID NewInlineFrame(IDataBase* db, UID story, int32 index, PMReal width, PMReal height) {
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+    if (!text || !owned || !text->Insert(index, std::u16string(1, kTextChar_ObjectReplacementCharacter)))
+        return kInvalidUID;
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    const UID column = frames ? frames->GetNthFrameUID(0) : kInvalidUID;
+    const PMRect inner{-width / 2, -height / 2, width / 2, height / 2};
+    const UID holder = NewLayoutNode(db, column, kInlineBoss, inner);
+    InterfacePtr<IInlineAnchor>(db, holder, UseDefaultIID())->Set(UIDRef(db, story), index);
+    owned->SetOwnedUID(index, holder);
+    const UID frame = NewLayoutNode(db, holder, kSplineItemBoss, inner);
+    InterfacePtr<IItemFlags>(db, frame, UseDefaultIID())->Set(IItemFlags::kInline, kTrue);
+    return frame;
+}
+
+}  // namespace host

@@ -1,0 +1,159 @@
+// Item states and their command, frame paths, layer states, and the path and
+// page utilities.
+
+#include "host/page_items.h"
+
+#include "host/stream_xfer.h"
+
+#include "host/command_data.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/layout.h"
+#include "host/layout_limits.h"
+#include "host/object_model.h"
+#include "host/selection.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr ImplementationID kItemStateImpl = HostImpl(500);
+constexpr ImplementationID kPathGeometryImpl = HostImpl(502);
+constexpr ImplementationID kLayerStateImpl = HostImpl(503);
+constexpr ImplementationID kPathUtilsImpl = HostImpl(504);
+constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(507);
+constexpr ImplementationID kSelectableItemImpl = HostImpl(508);
+constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(509);
+
+// A stored boolean behind one interface.
+template <class I>
+class StoredState final : public CPMUnknown<I> {
+public:
+    using CPMUnknown<I>::CPMUnknown;
+    bool16 GetState() const override { return fState ? kTrue : kFalse; }
+    void SetState(bool16 state) override {
+        this->PreDirty();
+        fState = state != 0;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        int16 version = 1;
+        XferInt16(stream, version);
+        XferBool(stream, fState);
+    }
+
+private:
+    bool fState = false;
+};
+
+class PathGeometry final : public CPMUnknown<IPathGeometry> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+class SelectableItem final : public CPMUnknown<ISelectableItem> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+class LayoutSelectionSuite final : public CPMUnknown<ILayoutSelectionSuite> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SelectPageItems(const UIDList& items, int32, int32) override {
+        InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
+        SelectionState selection;
+        selection.kind = items.IsEmpty() ? SelectionState::kNone : SelectionState::kLayout;
+        selection.items = items;
+        manager->SelectInView(selection);
+    }
+};
+
+class PathUtils final : public CPMUnknown<IPathUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsPutAsOther(const IPathGeometry* path) const override {
+        if (!path)
+            return kFalse;
+        InterfacePtr<IItemFlags> flags(path, UseDefaultIID());
+        return flags ? flags->Has(IItemFlags::kPutAsOther) : kFalse;
+    }
+};
+
+class SetItemStateCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const UIDList& items = GetItemList();
+        for (int32 i = 0; i < items.Length(); ++i) {
+            if (!InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())) {
+                ErrorUtils::PMSetGlobalErrorCode(kFailure);
+                return;
+            }
+        }
+        InterfacePtr<IIntData> data(this, UseDefaultIID());
+        for (int32 i = 0; i < items.Length(); ++i)
+            InterfacePtr<IItemState>(items.GetRef(i), UseDefaultIID())->SetState(data->Get() != 0);
+    }
+    std::string Describe() const override {
+        InterfacePtr<IIntData> data(this, UseDefaultIID());
+        return "state=" + std::to_string(data->Get());
+    }
+};
+
+}  // namespace
+
+UID ItemHolderUID(const UIDRef& item) {
+    InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
+    const UID spreadUID = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+    if (spreadUID == kInvalidUID)
+        return kInvalidUID;
+    const PMPoint centre = InnerBoundsInSpread(item).GetCenter();
+    InterfacePtr<ISpread> spread(item.GetDataBase(), spreadUID, UseDefaultIID());
+    for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
+        const UID page = spread->GetNthPageUID(i);
+        if (InnerBoundsInSpread(UIDRef(item.GetDataBase(), page)).Contains(centre))
+            return page;
+    }
+    return spreadUID;
+}
+
+bool16 IsDocumentSpread(UID spread, IDataBase* db) {
+    InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    return spreads && spreads->GetSpreadIndex(spread) >= 0 ? kTrue : kFalse;
+}
+
+void RegisterPageItemClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>,
+         &ReadWriteImplementation<StoredState<IItemState>>},
+        {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
+        {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>,
+         &ReadWriteImplementation<StoredState<ILayerState>>},
+        {kPathUtilsImpl, &MakeImplementation<PathUtils>},
+        {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
+        {kSelectableItemImpl, &MakeImplementation<SelectableItem>},
+        {kLayoutSelectionSuiteImpl, &MakeImplementation<LayoutSelectionSuite>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kSetItemStateCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kSetItemStateCmdImpl},
+          {PMIID{IIntData::kDefaultIID}, kIntDataImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kLayoutNodeBoss, {{PMIID{IItemState::kDefaultIID}, kItemStateImpl}}},
+        {kSplineItemBoss,
+         {{PMIID{IPathGeometry::kDefaultIID}, kPathGeometryImpl},
+          {PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},
+        {kGroupItemBoss, {{PMIID{ISelectableItem::kDefaultIID}, kSelectableItemImpl}}},
+        {kSelectionManagerBoss, {{PMIID{ILayoutSelectionSuite::kDefaultIID}, kLayoutSelectionSuiteImpl}}},
+        {kSpreadLayerBoss, {{PMIID{ILayerState::kDefaultIID}, kLayerStateImpl}}},
+        {kUtilsBoss, {{PMIID{IPathUtils::kDefaultIID}, kPathUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
