@@ -1,6 +1,8 @@
 #include "host/object_model.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "host/register_implementation.h"
@@ -38,12 +40,23 @@ public:
     using CPMUnknown::CPMUnknown;
 };
 
+// Two of the host's own modules claiming one ID is a fault in the host itself: stop at once
+// and name the ID, rather than leave the loser unregistered to fail somewhere else.
+void RefuseTakenID(const char* kind, uint32 id) {
+    if (!TheRegistry().registeringHost)
+        return;
+    std::fprintf(stderr, "host: two host modules register %s %u\n", kind, static_cast<unsigned>(id));
+    std::abort();
+}
+
 // Registers every value under its ID, or nothing when one ID is taken.
 template <class Map, class T>
-bool RegisterAllOrNone(Map& map, std::span<const T> values) {
+bool RegisterAllOrNone(Map& map, std::span<const T> values, const char* kind) {
     for (const T& value : values) {
-        if (map.contains(value.id))
+        if (map.contains(value.id)) {
+            RefuseTakenID(kind, static_cast<uint32>(value.id));
             return false;
+        }
     }
     for (const T& value : values)
         map.emplace(value.id, Entry<T>{value, TheRegistry().registeringHost});
@@ -61,7 +74,7 @@ void NoteBossDeleted() { --TheRegistry().liveBosses; }
 int64 LiveBossCount() { return TheRegistry().liveBosses; }
 
 bool RegisterImplementations(std::span<const ImplementationInfo> implementations) {
-    return RegisterAllOrNone(TheRegistry().implementations, implementations);
+    return RegisterAllOrNone(TheRegistry().implementations, implementations, "implementation");
 }
 
 void UnregisterImplementations(std::span<const ImplementationInfo> implementations) {
@@ -70,7 +83,7 @@ void UnregisterImplementations(std::span<const ImplementationInfo> implementatio
 }
 
 bool RegisterClasses(std::span<const ClassDescription> classes) {
-    return RegisterAllOrNone(TheRegistry().classes, classes);
+    return RegisterAllOrNone(TheRegistry().classes, classes, "class");
 }
 
 void UnregisterClasses(std::span<const ClassDescription> classes) {
@@ -82,8 +95,10 @@ bool RegisterAddIns(std::span<const AddIn> addIns) {
     Registry& r = TheRegistry();
     for (const AddIn& addIn : addIns) {
         for (const InterfaceBinding& binding : addIn.interfaces) {
-            if (ClassAnswers(addIn.cls, binding.iid))
+            if (ClassAnswers(addIn.cls, binding.iid)) {
+                RefuseTakenID("an interface of class", static_cast<uint32>(addIn.cls));
                 return false;
+            }
         }
     }
     for (const AddIn& addIn : addIns) {
