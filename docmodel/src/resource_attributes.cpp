@@ -112,3 +112,70 @@ FontSpec K2AttributeSetMgr::GetResolvedFont(const K2AttributeSetMgr* other) cons
     const FontSpec resolved = GetDocument()->ResolveStyledFont(font, ParseFontStyleName(words));
     return resolved.IsEmpty() ? font : resolved;
 }
+
+bool K2AttributeSetMgr::SetFont(const FontSpec& spec, const K2AttributeSetMgr* other) {
+    const uint32 flags = GetTypeStyleFlags(other);
+    if (spec.IsEmpty()) {
+        ClearAttribute(host::kTextAttrFontUIDBoss);
+        ClearAttribute(host::kTextAttrFontStyleBoss);
+        return true;
+    }
+    if (!SetUIDAttribute(host::kTextAttrFontUIDBoss, spec.GetFamily()))
+        return false;
+    fCachedFontFamily = spec.GetFamily();
+    fCachedFace = spec.GetStyleName();
+    RecomputeFace(flags, other, false);
+    return true;
+}
+
+bool K2AttributeSetMgr::SetFontFromHostFont(const IPMFont* face, const K2AttributeSetMgr* other) {
+    return SetFont(FontSpec(GetDocument(), face, true), other);
+}
+
+void K2AttributeSetMgr::RecomputeFace(uint32 flags, const K2AttributeSetMgr* other, bool forced) {
+    ZqDocument* document = GetDocument();
+    if (!document)
+        return;
+    const FontSpec font = GetResolvedFont(other);
+    U16String composed;
+    const bool familyFace = document->ComposeFontStyleName(composed, font, static_cast<int32>(flags & 3));
+    if (!forced && !familyFace)
+        composed = U16FromPMString(font.GetStyleName());
+    // Composing without bold and italic keeps the face as it is; turning them off asks the
+    // family for the plain face of the same weight and width.
+    if (forced && (flags & 3) == 0 && !font.IsEmpty()) {
+        const FontSpec plain = document->ResolveStyledFont(font, 0);
+        if (!plain.IsEmpty())
+            composed = U16FromPMString(plain.GetStyleName());
+    }
+    if (composed.empty())
+        return;
+    const PMString face(composed.data(), static_cast<int32>(composed.size()));
+    auto sameFace = [&](const PMString& name) {
+        return document->ResolveFaceName(name, font.GetFamily()).IsEqual(face, kFalse, kFalse);
+    };
+
+    // An override that already names the face stays.
+    const AttributeBossList* own = GetOverrides();
+    InterfacePtr<ITextAttrFont> current(
+        own ? static_cast<ITextAttrFont*>(
+                  own->QueryByClassID(host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID}))
+            : nullptr);
+    if (current) {
+        if (sameFace(current->Get()))
+            return;
+        ClearAttribute(host::kTextAttrFontStyleBoss);
+    }
+    // Without it, the style's face or else the other manager's shows; no override when that is
+    // the face wanted. An empty face shown stands for the family's regular face.
+    PMString shown;
+    if (GetValue<ITextAttrFont>(host::kTextAttrFontStyleBoss, &shown) ||
+        (other && other->GetValue<ITextAttrFont>(host::kTextAttrFontStyleBoss, &shown))) {
+        shown = document->ResolveFaceName(shown, font.GetFamily());
+        U16String regular;
+        if (shown.IsEmpty() ? document->GetRegularFaceName(regular, font) && regular == composed
+                            : shown.IsEqual(face, kFalse, kFalse))
+            return;
+    }
+    SetValue<ITextAttrFont>(host::kTextAttrFontStyleBoss, face, false);
+}

@@ -126,3 +126,77 @@ TEST_F(ResourceAttributesFixture, FontFamiliesGoByNameAndMakeUpTheFontWithTheFac
 }
 
 }  // namespace
+
+namespace {
+
+// A character manager over a paragraph manager that sets the font.
+struct TypeStyleFixture : ResourceAttributesFixture {
+    K2AttributeSetMgr paragraph{document.get()};
+
+    void UseParagraphFont(const char16_t* family) {
+        ASSERT_TRUE(paragraph.SetFontFamilyByName(host::kTextAttrFontUIDBoss, Text(family)));
+        ASSERT_TRUE(paragraph.SetFontStyleName(Text(u"Regular")));
+    }
+    // The character face override; "-" when there is none.
+    std::u16string FaceOverride() const {
+        InterfacePtr<ITextAttrFont> face(static_cast<ITextAttrFont*>(mgr.GetOverrides()->QueryByClassID(
+            host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID})));
+        return face ? std::u16string(face->Get().View()) : u"-";
+    }
+};
+
+TEST_F(TypeStyleFixture, BoldAndItalicRebuildTheFaceName) {
+    struct Case {
+        const char16_t* family;
+        const char16_t* from;  // the face override before; "-" for none
+        uint32 flags;
+        const char16_t* face;  // the override after
+    };
+    const Case cases[] = {
+        {u"Minion Pro", u"-", kTypeStyleBold, u"Bold"},
+        {u"Minion Pro", u"Bold", kTypeStyleBold | kTypeStyleItalic, u"Bold Italic"},
+        // Back to the paragraph's own face: the override goes.
+        {u"Minion Pro", u"Bold Italic", 0, u"-"},
+        {u"Helvetica", u"-", kTypeStyleItalic, u"Oblique"},
+        // A family without a bold face: the name is composed.
+        {u"Courier", u"-", kTypeStyleBold | kTypeStyleItalic, u"Bold Italic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Text(c.family).GetUTF8String()) + " from " + Text(c.from).GetUTF8String() +
+                     " " + std::to_string(c.flags));
+        UseParagraphFont(c.family);
+        mgr.Clear();
+        if (std::u16string(c.from) != u"-") {
+            ASSERT_TRUE(mgr.SetFontStyleName(Text(c.from)));
+        }
+        mgr.SetTypeStyleFlags(c.flags | kTypeStyleUnderline, &paragraph);
+        EXPECT_EQ(FaceOverride(), c.face);
+        EXPECT_EQ(mgr.GetTypeStyleFlags(&paragraph), c.flags | kTypeStyleUnderline);
+        // Computed afresh, the flags come back from the face.
+        mgr.SetStyleUID(kInvalidUID);
+        EXPECT_EQ(mgr.GetTypeStyleFlags(&paragraph), c.flags | kTypeStyleUnderline);
+    }
+}
+
+TEST_F(TypeStyleFixture, SetFontKeepsTheBoldAndItalicTheTextHad) {
+    UseParagraphFont(u"Minion Pro");
+    mgr.SetTypeStyleFlags(kTypeStyleBold, &paragraph);
+    ASSERT_EQ(FaceOverride(), u"Bold");
+    const UID helvetica = document->FindFontFamily(Text(u"Helvetica"), PMString(), true);
+    ASSERT_TRUE(mgr.SetFont(FontSpec(helvetica, Text(u"Regular")), &paragraph));
+    EXPECT_EQ(mgr.GetFont(&paragraph).GetFamily(), helvetica);
+    EXPECT_EQ(FaceOverride(), u"Bold");
+    EXPECT_EQ(mgr.GetResolvedFont(&paragraph).GetStyleName().View(), u"Regular");  // the cached font
+    EXPECT_EQ(mgr.GetTypeStyleFlags(&paragraph), kTypeStyleBold);
+
+    // Plain text takes the spec's face as it stands.
+    K2AttributeSetMgr plain(document.get());
+    const UID minion = document->FindFontFamily(Text(u"Minion Pro"), PMString(), false);
+    ASSERT_TRUE(plain.SetFont(FontSpec(minion, Text(u"Semibold")), nullptr));
+    EXPECT_EQ(plain.GetFont(nullptr).GetStyleName().View(), u"Semibold");
+    ASSERT_TRUE(plain.SetFont(EmptyFontSpec(), nullptr));
+    EXPECT_FALSE(plain.GetOverrides()->ContainsClass(host::kTextAttrFontUIDBoss));
+    EXPECT_FALSE(plain.GetOverrides()->ContainsClass(host::kTextAttrFontStyleBoss));
+}
+
+}  // namespace

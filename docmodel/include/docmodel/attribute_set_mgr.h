@@ -13,6 +13,7 @@
 
 class ColorSpec;
 class FontSpec;
+class IPMFont;
 struct StrokeTypeSpec;
 
 // Type-style bits.
@@ -132,6 +133,11 @@ public:
     FontSpec GetFont(const K2AttributeSetMgr* other) const;
     // The cached font when complete, else the document's resolution of GetFont.
     FontSpec GetResolvedFont(const K2AttributeSetMgr* other) const;
+    // Makes the spec the cached font and the family override (an empty spec removes the family
+    // and face overrides), then fits the face to the bold and italic the text had.
+    bool SetFont(const FontSpec& spec, const K2AttributeSetMgr* other);
+    // The face's family (joining the document's font list) and style name, then SetFont.
+    bool SetFontFromHostFont(const IPMFont* face, const K2AttributeSetMgr* other);
 
     // Scale: which = 0 horizontal, 1 vertical.
     bool SetScale(bool vertical, double value);
@@ -167,6 +173,10 @@ private:
     template <class I>
     bool GetValue(ClassID cls, typename I::ValueType* value) const;
     uint32 ComputeTypeStyleFlags(const K2AttributeSetMgr* other) const;
+    // Sets the face override to the face of the resolved font that carries the bold and italic
+    // of `flags`, unless the face shown already is that one. Without `forced`, a family that has
+    // no such face keeps the font's own face.
+    void RecomputeFace(uint32 flags, const K2AttributeSetMgr* other, bool forced);
     // Sets the class to `value` when it differs from what the style alone gives, else removes
     // the override.
     void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue,
