@@ -328,3 +328,8 @@ void SetTabStopLeader(TabStop& stop, UTF16TextChar first, UTF16TextChar second) 
     if (second != 0)
         stop.leader.push_back(second);
 }
+
+// The resource attributes (resource_attributes.cpp) store stroke types and read faces too.
+template bool K2AttributeSetMgr::SetValue<ITextAttrStrokeType>(ClassID, const int64&, bool);
+template bool K2AttributeSetMgr::SetValue<ITextAttrFont>(ClassID, const PMString&, bool);
+template bool K2AttributeSetMgr::GetValue<ITextAttrFont>(ClassID, PMString*) const;

@@ -5,6 +5,7 @@
 
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/fonts.h"
 #include "host/object_model.h"
 #include "host/strands.h"
 #include "host/text_commands.h"
@@ -218,4 +219,22 @@ IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls,
         at = *runStart + *runLength;
     }
     return nullptr;
+}
+
+IPMFont* QueryFontAt(ITextModel* model, int32 index, int32* length) {
+    *length = 0;
+    InterfacePtr<ITextScanner> scanner(model, UseDefaultIID());
+    if (!scanner)
+        return nullptr;
+    int32 faceLength = 0;
+    int32 familyLength = 0;
+    InterfacePtr<ITextAttrFont> face(static_cast<ITextAttrFont*>(scanner->QueryAttributeAt(
+        index, host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID}, &faceLength)));
+    InterfacePtr<ITextAttrUID> family(static_cast<ITextAttrUID*>(scanner->QueryAttributeAt(
+        index, host::kTextAttrFontUIDBoss, PMIID{ITextAttrUID::kDefaultIID}, &familyLength)));
+    if (!face || !family)
+        return nullptr;
+    *length = std::min(faceLength, familyLength);
+    InterfacePtr<IFontFamily> fonts(model->GetStoryRef().GetDataBase(), family->Get(), UseDefaultIID());
+    return fonts ? fonts->QueryFace(face->Get(), 0, 0.7) : nullptr;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "docmodel/attribute_set_mgr.h"
+#include "docmodel/font_style_name.h"
+#include "docmodel/fonts.h"
 #include "foundation/ustr_compare.h"
 #include "host/services.h"
 #include "host/session.h"
@@ -22,6 +24,7 @@ constexpr uint32 kTypeStyleValid = 0x80000000u;
 constexpr uint32 kUnderlineBits = kTypeStyleUnderline | kTypeStyleWordUnderline;
 constexpr uint32 kPositionBits = kTypeStyleSuperscript | kTypeStyleSubscript | kTypeStyleSuperior;
 constexpr uint32 kCapsBits = kTypeStyleAllCaps | kTypeStyleSmallCaps;
+constexpr uint32 kBoldItalicBits = kTypeStyleBold | kTypeStyleItalic;
 
 // The on/off features in the order they are read.
 constexpr std::array<int32, 11> kOnOffFeatureClasses = {7048, 7052, 7114, 17046, 7023, 7022,
@@ -137,10 +140,17 @@ bool K2AttributeSetMgr::GetLeading(double* value, bool* incremental) const {
     return true;
 }
 
-// Type-style flags. Bold and italic come from the font's face, which this manager leaves to
-// the font support: here they are carried over from the other manager or as set.
+// Type-style flags. Bold and italic are what the face name shows, once there is a font with a
+// face; otherwise they are carried over from the other manager.
 uint32 K2AttributeSetMgr::ComputeTypeStyleFlags(const K2AttributeSetMgr* other) const {
     uint32 flags = other ? other->ComputeTypeStyleFlags(nullptr) : 0;
+    PMString face;
+    if (!GetResolvedFont(other).IsEmpty() && GetValue<ITextAttrFont>(host::kTextAttrFontStyleBoss, &face)) {
+        const FontSpec font = GetFont(other);
+        U16String words = U16FromPMString(font.IsEmpty() ? face : font.GetStyleName());
+        flags =
+            (flags & ~kBoldItalicBits) | (static_cast<uint32>(ParseFontStyleName(words)) & kBoldItalicBits);
+    }
     int32 value = 0;
     flags &= ~kUnderlineBits;
     if (GetUnderlineAttribute(host::kTextAttrUnderlineBoss, &value) && value != 0)
@@ -185,6 +195,8 @@ void K2AttributeSetMgr::SetTypeStyleFlags(uint32 flags, const K2AttributeSetMgr*
             *own = std::move(saved);
         }
     }
+    if (changed & kBoldItalicBits)
+        RecomputeFace(flags, other, true);
     auto setOrClear = [&](uint32 bits, ClassID cls, auto apply) {
         if (!(changed & bits))
             return;

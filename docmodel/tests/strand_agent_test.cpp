@@ -2,9 +2,11 @@
 
 #include "attribute_lists.h"
 
+#include "docmodel/attribute_set_mgr.h"
 #include "docmodel/strand_agent.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/fonts.h"
 #include "host/object_model.h"
 #include "host/strands.h"
 #include "host/testing/command_journal.h"
@@ -132,6 +134,36 @@ TEST_F(StrandFixture, ARunIsCutAtTheStartOfItsThread) {
     ASSERT_TRUE(found);
     EXPECT_EQ(start, cellStart);
     EXPECT_EQ(length, 2);
+}
+
+TEST_F(StrandFixture, FontsAtAnIndexHoldWhileFamilyAndFaceDo) {
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(db));
+    K2AttributeSetMgr family(document.get());
+    ASSERT_TRUE(family.SetFontFamilyByName(host::kTextAttrFontUIDBoss, PMString("Minion Pro")));
+    SetOverrides(0, 6, *family.GetOverrides());
+    ASSERT_TRUE(family.SetFontStyleName(PMString("Bold")));
+    SetOverrides(2, 2, *family.GetOverrides());
+
+    struct Case {
+        int32 index;
+        const char* font;  // full name
+        int32 length;
+    };
+    const Case cases[] = {{0, "Minion Pro Regular", 2},
+                          {2, "Minion Pro Bold", 2},
+                          {3, "Minion Pro Bold", 1},
+                          {4, "Minion Pro Regular", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        int32 length = -1;
+        InterfacePtr<IPMFont> font(QueryFontAt(model.get(), c.index, &length));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->GetFontName().GetUTF8String(), c.font);
+        EXPECT_EQ(length, c.length);
+    }
+    // No family there.
+    int32 length = 0;
+    EXPECT_EQ(QueryFontAt(model.get(), 7, &length), nullptr);
 }
 
 }  // namespace

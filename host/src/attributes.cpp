@@ -58,6 +58,7 @@ const AttributeClassInfo kAttributeClasses[] = {
     {ClassID{7052}, PMIID{6914}},
     {ClassID{7114}, PMIID{6914}},
     {ClassID{17046}, PMIID{6914}},
+    {kTextAttrUnderlineTypeBoss, PMIID{7022}},
 };
 
 template <class T>

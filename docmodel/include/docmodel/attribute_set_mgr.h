@@ -11,6 +11,11 @@
 #include "foundation/u16_string.h"
 #include "host/pm_string.h"
 
+class ColorSpec;
+class FontSpec;
+class IPMFont;
+struct StrokeTypeSpec;
+
 // Type-style bits.
 using TypeStyleFlags = uint32;
 constexpr TypeStyleFlags kTypeStyleBold = 1;
@@ -95,6 +100,15 @@ public:
     bool SetPageNumberKindAttribute(ClassID cls, int32 kind);
     bool SetKerningValueAttribute(ClassID cls, double value);
     bool SetLanguage(UID language);
+    // Colours, stroke types, languages and font families resolved in the document.
+    // No spec: status 11; no swatch for it: 8.
+    bool SetColorAttribute(ClassID cls, const ColorSpec* spec);
+    // No spec: status 11; no stroke style for it: 12.
+    bool SetStrokeTypeAttribute(ClassID cls, const StrokeTypeSpec* spec);
+    // A code outside the table or a language the document cannot get: status 3.
+    bool SetLanguageByCode(LanguageCode code);
+    // Empty name: status 11; a family that is not found changes nothing (status 3).
+    bool SetFontFamilyByName(ClassID cls, const PMString& name);
     bool SetFontStyleName(const PMString& face);
 
     // Typed getters: false when neither an override nor the style holds the class.
@@ -110,6 +124,20 @@ public:
     bool GetPositionAttribute(ClassID cls, int32* value) const;
     bool GetFigureStyleAttribute(ClassID cls, int32* readerValue) const;
     bool GetPositionalFormAttribute(ClassID cls, int32* value) const;
+    bool GetColorAttribute(ClassID cls, ColorSpec* spec) const;
+    bool GetFontFamilyName(ClassID cls, U16String* name) const;
+    bool GetLanguageCode(LanguageCode* code) const;
+
+    // The family and face, each falling back to `other` (may be null), the face in the family's
+    // own spelling; the empty spec when either is missing.
+    FontSpec GetFont(const K2AttributeSetMgr* other) const;
+    // The cached font when complete, else the document's resolution of GetFont.
+    FontSpec GetResolvedFont(const K2AttributeSetMgr* other) const;
+    // Makes the spec the cached font and the family override (an empty spec removes the family
+    // and face overrides), then fits the face to the bold and italic the text had.
+    bool SetFont(const FontSpec& spec, const K2AttributeSetMgr* other);
+    // The face's family (joining the document's font list) and style name, then SetFont.
+    bool SetFontFromHostFont(const IPMFont* face, const K2AttributeSetMgr* other);
 
     // Scale: which = 0 horizontal, 1 vertical.
     bool SetScale(bool vertical, double value);
@@ -145,6 +173,10 @@ private:
     template <class I>
     bool GetValue(ClassID cls, typename I::ValueType* value) const;
     uint32 ComputeTypeStyleFlags(const K2AttributeSetMgr* other) const;
+    // Sets the face override to the face of the resolved font that carries the bold and italic
+    // of `flags`, unless the face shown already is that one. Without `forced`, a family that has
+    // no such face keeps the font's own face.
+    void RecomputeFace(uint32 flags, const K2AttributeSetMgr* other, bool forced);
     // Sets the class to `value` when it differs from what the style alone gives, else removes
     // the override.
     void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue,

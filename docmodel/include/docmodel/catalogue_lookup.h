@@ -1,7 +1,6 @@
 #pragma once
-// What the attribute managers ask of a document's styles and languages. Until the host offers
-// style trees, the lookup in use answers "none" to everything; tests and the style support
-// install their own.
+// What the attribute managers ask of a document's styles and languages. The lookup in use by
+// default reads the document's style lists; tests may install their own.
 
 #include "host/attributes.h"
 #include "host/pm_string.h"

@@ -7,6 +7,7 @@
 
 #include "docmodel/attribute_set.h"
 
+class IPMFont;
 class ITextModel;
 class IAttributeStrand;
 
@@ -49,3 +50,6 @@ IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID 
 // attribute of `cls`, widened over neighbouring runs with an equal value.
 IPMUnknown* FindTextAttributeRun(ITextModel* model, ClassID strand, ClassID cls, PMIID iid, int32 start,
                                  int32 end, int32* runStart, int32* runLength);
+// The face that the font family and face name at `index` make up, referenced; null when the
+// family has no such face. `length` gets the characters from the index over which both hold.
+IPMFont* QueryFontAt(ITextModel* model, int32 index, int32* length);

@@ -106,6 +106,8 @@ constexpr ClassID kTextAttrStylisticAlternateBoss{7034};
 constexpr ClassID kTextAttrAlignmentBoss{7038};
 constexpr ClassID kTextAttrPositionalFormBoss{7041};
 constexpr ClassID kTextAttrStylisticSetsBoss{7049};
+// The stroke style of underlines (value 7022); the host's own number.
+constexpr ClassID kTextAttrUnderlineTypeBoss = HostClass(309);
 
 // One registered attribute class.
 struct AttributeClassInfo {

@@ -1,0 +1,76 @@
+// The default catalogue lookup: the attribute managers find the document's own styles.
+
+#include <gtest/gtest.h>
+
+#include "catalogue_fake.h"
+#include "docmodel/style_info.h"
+#include "docmodel/text_attribute_mgr.h"
+#include "host/styles.h"
+#include "host/testing/document_builder.h"
+
+namespace {
+
+PMString Text(std::u16string_view text) { return PMString(text.data(), static_cast<int32>(text.size())); }
+
+struct DocumentCatalogueFixture : ::testing::Test {
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(db));
+    ZqTextAttributeMgr mgr{document.get()};
+    UID normal = document->FindParagraphStyle(u"Normal", 6);
+    UID noCharacterStyle = document->GetDefaultCharacterStyle();
+};
+
+TEST_F(DocumentCatalogueFixture, ManagersFindTheDocumentsStylesByNameAndPath) {
+    const UID group = host::NewStyleGroup(db, host::StyleKind::kParagraph, u"Heads");
+    const UID head = host::NewStyle(db, host::StyleKind::kParagraph, u"Head", group, normal);
+    const UID rootHead = host::NewStyle(db, host::StyleKind::kParagraph, u"Head");
+    ASSERT_NE(normal, kInvalidUID);
+    EXPECT_EQ(mgr.Paragraph().GetDefaultStyle(), normal);
+    EXPECT_EQ(mgr.Character().GetDefaultStyle(), noCharacterStyle);
+
+    struct Case {
+        const char16_t* name;
+        UID expected;
+    };
+    const std::u16string path = std::u16string(u"Heads") + char16_t(kStylePathSeparator) + u"Head";
+    for (const Case& c : {Case{u"Normal", normal}, Case{u"Head", rootHead}, Case{path.c_str(), head},
+                          Case{u"Missing", kInvalidUID}}) {
+        SCOPED_TRACE(std::string(Text(c.name).GetUTF8String()));
+        const UID before = mgr.Paragraph().GetStyleUID();
+        EXPECT_EQ(mgr.Paragraph().SetStyleByName(Text(c.name)), c.expected != kInvalidUID);
+        EXPECT_EQ(mgr.Paragraph().GetStyleUID(), c.expected != kInvalidUID ? c.expected : before);
+    }
+    EXPECT_TRUE(mgr.Paragraph().IsStyleNameUnambiguous(Text(u"Normal")));
+    EXPECT_FALSE(mgr.Character().SetStyleByName(Text(u"Normal")));
+}
+
+TEST_F(DocumentCatalogueFixture, NormalParagraphStyleSelectsTheNormalCharacterStyleOnceThereIsOne) {
+    ASSERT_TRUE(mgr.ResetToParagraphStyle(Text(u"Normal")));
+    EXPECT_EQ(mgr.Paragraph().GetStyleUID(), normal);
+    EXPECT_EQ(mgr.Character().GetStyleUID(), noCharacterStyle);
+    const UID normalCharacter = host::NewStyle(db, host::StyleKind::kCharacter, u"Normal");
+    ASSERT_TRUE(mgr.ResetToParagraphStyle(Text(u"Normal")));
+    EXPECT_EQ(mgr.Character().GetStyleUID(), normalCharacter);
+}
+
+TEST_F(DocumentCatalogueFixture, DescriptionsLoadDocumentStylesOnly) {
+    const UID based = host::NewStyle(db, host::StyleKind::kParagraph, u"Body", kInvalidUID, normal);
+    ZqParagraphStyleInfo info(based, document.get());
+    EXPECT_EQ(info.GetName(), Text(u"Body"));
+    EXPECT_EQ(info.GetBasedOn(), normal);
+    EXPECT_EQ(info.GetStyleUID(), based);
+    const UID group = host::NewStyleGroup(db, host::StyleKind::kParagraph, u"Group");
+    EXPECT_FALSE(info.Load(group));
+    EXPECT_TRUE(info.GetName().IsEmpty());
+}
+
+TEST_F(DocumentCatalogueFixture, AnInstalledLookupReplacesTheDocumentsUntilItGoes) {
+    {
+        FakeCatalogue fake;
+        EXPECT_EQ(mgr.Paragraph().GetDefaultStyle(), kInvalidUID);
+    }
+    EXPECT_EQ(mgr.Paragraph().GetDefaultStyle(), normal);
+}
+
+}  // namespace
