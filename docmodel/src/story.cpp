@@ -10,6 +10,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/strands.h"
+#include "host/text_focus.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 
@@ -62,6 +63,8 @@ ZqStory::ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container)
             host::InstantiateInterface(story.GetDataBase(), story.GetUID(), PMIID{ITextModel::kDefaultIID}));
         fThreadStart = container->TextStart();
     }
+    if (InterfacePtr<ITextFocus> focus(QueryTextFocus()); focus)
+        fRange = {focus->GetStart(0) - fThreadStart, focus->GetEnd() - fThreadStart};
     CreateAgents();
 }
 
@@ -75,9 +78,17 @@ ZqStory::~ZqStory() {
 }
 
 void ZqStory::InitRange(const TextRange* range) {
-    // Without a given range: the text focus's, which the stand-in does not keep, so 0..0.
-    int32 start = range ? range->start : 0;
-    int32 end = range ? range->end : 0;
+    // Without a given range: the text focus's, else 0..0.
+    int32 start = 0;
+    int32 end = 0;
+    if (range) {
+        start = range->start;
+        end = range->end;
+    } else if (InterfacePtr<ITextFocus> focus(QueryTextFocus()); focus) {
+        const FocusRange current = focus->GetCurrentRange();
+        start = current.start;
+        end = current.end;
+    }
     int32 threadLength = 0;
     fThreadStart = 0;
     if (fTextModel && !fTextModel->GetThreadRange(std::max(start, 0), &fThreadStart, &threadLength))
@@ -88,6 +99,31 @@ void ZqStory::InitRange(const TextRange* range) {
         end = std::max(start + threadLength - 1, start);
     }
     fRange = {start - fThreadStart, end - fThreadStart};
+}
+
+ITextFocus* ZqStory::QueryTextFocus() const {
+    InterfacePtr<ITextFocusList> focuses(fTextModel, UseDefaultIID());
+    if (!focuses)
+        return nullptr;
+    // The newest focus in this thread wins, unless it is auxiliary: then an older one that is
+    // not takes its place.
+    InterfacePtr<ITextFocus> candidate(nullptr);
+    for (int32 n = focuses->GetFocusCount() - 1; n >= 0; --n) {
+        ClassID focusClass{};
+        InterfacePtr<ITextFocus> focus(focuses->QueryNthFocus(n, &focusClass));
+        if (!focus || focusClass != host::kTextFocusBoss)
+            continue;
+        InterfacePtr<ITextModel> model(focus->QueryTextModel());
+        int32 threadStart = 0;
+        int32 threadLength = 0;
+        if (!model || !model->GetThreadRange(focus->GetStart(0), &threadStart, &threadLength) ||
+            threadStart != fThreadStart)
+            continue;
+        candidate = std::move(focus);
+        if (!candidate->IsAuxiliary())
+            break;
+    }
+    return candidate.forget();
 }
 
 void ZqStory::CreateAgents() {
@@ -162,10 +198,12 @@ void ZqStory::SetRange(int32 start, int32 end, bool select) {
         return;
     }
     fRange = {start, end};
+    const TextRange absolute = AbsoluteRange();
     if (select && fTextModel) {
-        const TextRange absolute = AbsoluteRange();
         SelectTextRange(fTextModel->GetStoryRef(), absolute.start, absolute.end, kTrue);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    } else if (InterfacePtr<ITextFocus> focus(QueryTextFocus()); focus) {
+        focus->SetRange(0, {absolute.start, absolute.end, 0}, kTrue);
     }
     ReloadAttributes(true);
 }
@@ -182,6 +220,9 @@ void ZqStory::ShowSelection() {
     if (!fTextModel)
         return;
     const TextRange absolute = AbsoluteRange();
+    if (InterfacePtr<ITextFocus> focus(QueryTextFocus());
+        focus && focus->GetCurrentRange() == FocusRange{absolute.start, absolute.end, 0})
+        return;
     SelectTextRange(fTextModel->GetStoryRef(), absolute.start, absolute.end, kTrue);
 }
 

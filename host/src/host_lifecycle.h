@@ -24,6 +24,7 @@ void RegisterLayoutClasses();
 void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
+void RegisterTextFocusClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterMasterClasses();

@@ -9,6 +9,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/text_focus.h"
 #include "host/testing/selection.h"
 #include "host_lifecycle.h"
 
@@ -117,12 +118,27 @@ class SelectionManager final : public CPMUnknown<ISelectionManager> {
 public:
     using CPMUnknown::CPMUnknown;
     void DeselectAll() override {
+        DropFocus();
         fState = {};
         Log("deselect all");
     }
-    SelectionState GetSelection() const override { return fState; }
+    // A text selection's range is its focus's, which others may have moved.
+    SelectionState GetSelection() const override {
+        SelectionState state = fState;
+        if (fFocus && fFocus->GetStoryRef().GetDataBase()) {
+            state.start = fFocus->GetStart(0);
+            state.end = fFocus->GetEnd();
+        }
+        return state;
+    }
     void SelectInView(const SelectionState& selection) override {
+        DropFocus();
         fState = selection;
+        if (selection.kind == SelectionState::kText) {
+            InterfacePtr<ITextFocusList> focuses(selection.story, UseDefaultIID());
+            if (focuses)
+                fFocus = InterfacePtr<ITextFocus>(focuses->NewFocus({selection.start, selection.end, 0}));
+        }
         Log("select " + Describe(selection));
     }
     bool16 CanDeselectAll() const override {
@@ -131,7 +147,18 @@ public:
     }
 
 private:
+    // A text selection's focus leaves its story's focus list.
+    void DropFocus() {
+        if (!fFocus)
+            return;
+        InterfacePtr<ITextFocusList> focuses(fFocus->GetStoryRef(), UseDefaultIID());
+        if (focuses)
+            focuses->RemoveFocus(fFocus.get());
+        fFocus = InterfacePtr<ITextFocus>(nullptr);
+    }
+
     SelectionState fState;
+    InterfacePtr<ITextFocus> fFocus{nullptr};
 };
 
 class SuiteList final : public CPMUnknown<ISuiteList> {

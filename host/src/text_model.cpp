@@ -329,6 +329,7 @@ void RegisterTextClasses() {
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterTextFrameClasses();
+    RegisterTextFocusClasses();
 }
 
 }  // namespace host

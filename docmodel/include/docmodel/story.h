@@ -14,6 +14,7 @@
 #include "docmodel/text_range.h"
 
 class IMultiColumnTextFrame;
+class ITextFocus;
 class ITextModel;
 
 // The story's attribute managers: the paragraph part works on the paragraph strand agent, the
@@ -30,7 +31,7 @@ public:
     // Takes a reference on the model.
     ZqStory(ZqDocument* document, ITextModel* textModel, const TextRange* range = nullptr);
     // The story a text frame shows, its positions counted from the frame's first character;
-    // the range starts as 0..0.
+    // the range is that of the text focus in its thread, or 0..0.
     ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container);
     ~ZqStory() override;
 
@@ -53,6 +54,8 @@ public:
     // The paragraph holding the position.
     TextRange GetParagraphRange(int32 position) const;
 
+    // The text focus in the story's thread (a reference for the caller), or null.
+    ITextFocus* QueryTextFocus() const;
     void ShowSelection();
     void SelectRange();
     void SetTextModel(UID textModel, const TextRange* range = nullptr);
