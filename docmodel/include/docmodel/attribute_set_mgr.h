@@ -133,7 +133,7 @@ public:
     FontSpec GetFont(const K2AttributeSetMgr* other) const;
     // The cached font when complete, else the document's resolution of GetFont.
     FontSpec GetResolvedFont(const K2AttributeSetMgr* other) const;
-    // Makes the spec the cached font and the family override (an empty spec removes the family
+    // Makes the font spec the cached font and the family override (an empty font spec removes the family
     // and face overrides), then fits the face to the bold and italic the text had.
     bool SetFont(const FontSpec& spec, const K2AttributeSetMgr* other);
     // The face's family (joining the document's font list) and style name, then SetFont.
