@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/file_spec.h"
+#include "foundation/file_identity.h"
 #include "foundation/file_uri.h"
 #include "foundation/path_text.h"
 #include "foundation/uri_parts.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "docmodel/color_spec.h"
-#include "docmodel/hyperlink_spec.h"
+#include "docmodel/color_record.h"
+#include "docmodel/hyperlink_record.h"
 #include "docmodel/text_wrap_settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Colour and stroke-type records bound to a document: they translate between the values and
 // the document's swatches, stroke styles and UI colours, resolving once and keeping the answer.
 
-#include "docmodel/color_spec.h"
+#include "docmodel/color_record.h"
 #include "docmodel/document.h"
 #include "docmodel/ref_counted.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An open data fork and the last File Manager error met on it.
 
-#include "foundation/file_spec.h"
+#include "foundation/file_identity.h"
 #include "host/file_manager.h"
 
 class ZqFileAgentBase {

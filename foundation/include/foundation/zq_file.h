@@ -1,8 +1,8 @@
 #pragma once
 // ZqFile: the object form of a file specification used throughout Corvel. Results are File
-// Manager numbers as in foundation/file_spec.h.
+// Manager numbers as in foundation/file_identity.h.
 
-#include "foundation/file_spec.h"
+#include "foundation/file_identity.h"
 #include "foundation/u16_string.h"
 #include "foundation/zq_object.h"
 #include "host/files.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "file_fixture.h"
-#include "foundation/file_spec.h"
+#include "foundation/file_identity.h"
 #include "foundation/path_text.h"
 #include "foundation/zq_file.h"
 #include "host/testing/faults.h"

@@ -1,4 +1,4 @@
-#include "foundation/file_spec.h"
+#include "foundation/file_identity.h"
 
 #include <algorithm>
 #include <cstring>

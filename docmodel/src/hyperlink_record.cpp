@@ -1,4 +1,4 @@
-#include "docmodel/hyperlink_spec.h"
+#include "docmodel/hyperlink_record.h"
 
 #include "foundation/pm_string_helpers.h"
 

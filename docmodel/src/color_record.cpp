@@ -1,4 +1,4 @@
-#include "docmodel/color_spec.h"
+#include "docmodel/color_record.h"
 
 void ColorSpec::FreeNested() {
     if (kind == kTint && data.tint.base) {
