@@ -10,6 +10,7 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/strands.h"
+#include "host/text_container.h"
 #include "host/text_focus.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
@@ -55,13 +56,11 @@ ZqStory::ZqStory(ZqDocument* document, ITextModel* textModel, const TextRange* r
     CreateAgents();
 }
 
-ZqStory::ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container)
+ZqStory::ZqStory(ZqDocument* document, const ITextContainer* container)
     : ZqBaseStory(document), K2StoryAttributeMgr(document) {
     if (container) {
-        const UIDRef story = container->GetTextModelRef();
-        fTextModel = static_cast<ITextModel*>(
-            host::InstantiateInterface(story.GetDataBase(), story.GetUID(), PMIID{ITextModel::kDefaultIID}));
-        fThreadStart = container->TextStart();
+        fTextModel = container->QueryTextModel();
+        fThreadStart = container->GetThreadStart(0);
     }
     if (InterfacePtr<ITextFocus> focus(QueryTextFocus()); focus)
         fRange = {focus->GetStart(0) - fThreadStart, focus->GetEnd() - fThreadStart};

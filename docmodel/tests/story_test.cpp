@@ -4,13 +4,15 @@
 #include "docmodel/deferred_leading.h"
 #include "docmodel/story.h"
 #include "host/error_utils.h"
-#include "host/layout.h"
+#include "host/tables.h"
 #include "host/strands.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/object_model.h"
 #include "host/testing/selection.h"
 #include "host/text_commands.h"
+#include "host/text_container.h"
+#include "host/text_focus.h"
 #include "host/text_model.h"
 
 namespace {
@@ -198,17 +200,46 @@ TEST_F(StoryFixture, ReplacingOverTheRangeLeavesAnInsertionPointAfterTheNewText)
     EXPECT_EQ(story->GetRange(), (TextRange{5, 6}));
 }
 
-TEST_F(StoryFixture, AFramesStoryCountsFromTheFramesFirstCharacter) {
-    MakeStory(u"first\rsecond");
-    builder.AddTextFrame(storyUID, {0, 0, 200, 20});
-    const UID second = builder.AddTextFrame(storyUID, {0, 100, 200, 120});
-    InterfacePtr<IMultiColumnTextFrame> container(
-        db, InterfacePtr<IGraphicFrameData>(db, second, UseDefaultIID())->GetTextFrameUID(), UseDefaultIID());
-    ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), container.get()));
+TEST_F(StoryFixture, AContainersStoryWorksInItsThreadFromTheThreadsFocus) {
+    MakeStory(u"main");
+    const UID table = builder.AddTable(storyUID, 4, 1, 2);
+    builder.SetCellText(table, 0, 1, u"cell");
+    InterfacePtr<ITableModel> grid(db, table, UseDefaultIID());
+    InterfacePtr<ITextContainer> cell(
+        InterfacePtr<ITableText>(db, table, UseDefaultIID())->QueryCellText(grid->GetGridID({0, 1})));
+    const int32 cellStart = cell->GetThreadStart(0);
+    ASSERT_GT(cellStart, 0);
+    // A focus in the main thread is not the cell's; one in the cell gives the range.
+    InterfacePtr<ITextFocusList> focuses(db, storyUID, UseDefaultIID());
+    InterfacePtr<ITextFocus>(focuses->NewFocus({cellStart + 1, cellStart + 3}));
+    InterfacePtr<ITextFocus>(focuses->NewFocus({1, 2}));
+
+    ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), cell.get()));
     ASSERT_TRUE(story->IsValid());
-    EXPECT_EQ(story->GetThreadStart(), 6);
-    ASSERT_TRUE(story->InsertText(u"2nd ", 4));
-    EXPECT_EQ(Text(), u"first\r2nd second\r");
+    EXPECT_EQ(story->GetThreadStart(), cellStart);
+    EXPECT_EQ(story->GetRange(), (TextRange{1, 3}));
+    ASSERT_TRUE(story->InsertText(u"-", 1));
+    EXPECT_EQ(model->GetText(cellStart, 4), u"c-l\r");
+
+    // A frame's text is its story's main thread, with the main thread's focus.
+    InterfacePtr<ITextContainer> main(model->QueryTextContainer(0, 0, 0));
+    ZqCounted<ZqStory> frameStory = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), main.get()));
+    EXPECT_EQ(frameStory->GetThreadStart(), 0);
+    EXPECT_EQ(frameStory->GetRange(), (TextRange{1, 2}));
+}
+
+TEST_F(StoryFixture, AStoryOfNoContainerOrOfAThreadThatWentIsInvalid) {
+    MakeStory(u"main");
+    const UID table = builder.AddTable(storyUID, 4, 1, 2);
+    InterfacePtr<ITableModel> grid(db, table, UseDefaultIID());
+    InterfacePtr<ITextContainer> right(
+        InterfacePtr<ITableText>(db, table, UseDefaultIID())->QueryCellText(grid->GetGridID({0, 1})));
+    builder.MergeCells(table, {0, 0, 1, 2});
+    ZqStory gone(document.get(), right.get());
+    EXPECT_FALSE(gone.IsValid());
+    EXPECT_FALSE(gone.InsertText(u"z", 1));
+    ZqStory none(document.get(), static_cast<const ITextContainer*>(nullptr));
+    EXPECT_FALSE(none.IsValid());
 }
 
 TEST_F(StoryFixture, ATemporaryStoryIsDeletedWithItsTextModel) {

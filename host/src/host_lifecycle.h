@@ -25,6 +25,7 @@ void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();
 void RegisterTextFocusClasses();
+void RegisterTextContainerClasses();
 void RegisterTableClasses();
 void RegisterDeleteCommandClasses();
 void RegisterMasterClasses();

@@ -9,6 +9,7 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host/text_container.h"
 #include "host/text_model.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -20,6 +21,7 @@ constexpr ImplementationID kTableModelImpl = HostImpl(50);
 constexpr ImplementationID kTableLayoutImpl = HostImpl(51);
 constexpr ImplementationID kTableFrameImpl = HostImpl(52);
 constexpr ImplementationID kCellTextRangesImpl = HostImpl(53);
+constexpr ImplementationID kTableTextImpl = HostImpl(54);
 
 struct Cell {
     GridArea area;
@@ -444,6 +446,18 @@ public:
     }
 };
 
+class TableText final : public CPMUnknown<ITableText> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ITextContainer* QueryCellText(GridID cell) const override {
+        InterfacePtr<ITableModel> model(this, UseDefaultIID());
+        const GridAddress anchor = model->GetCellAnchorByID(cell);
+        if (anchor == kBadGridAddress || model->GetCellContentClass(anchor) != kTextCellContentBoss)
+            return nullptr;
+        return NewTextContainer(model->GetTextModelRef(), model->GetCellThread(cell));
+    }
+};
+
 }  // namespace
 
 void RegisterTableClasses() {
@@ -452,12 +466,14 @@ void RegisterTableClasses() {
         {kTableLayoutImpl, &MakeImplementation<TableLayout>},
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
         {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},
+        {kTableTextImpl, &MakeImplementation<TableText>},
     };
     static const ClassDescription kClasses[] = {
         {kTableModelBoss,
          ClassID{},
          {{PMIID{ITableModel::kDefaultIID}, kTableModelImpl},
-          {PMIID{ITableLayout::kDefaultIID}, kTableLayoutImpl}}},
+          {PMIID{ITableLayout::kDefaultIID}, kTableLayoutImpl},
+          {PMIID{ITableText::kDefaultIID}, kTableTextImpl}}},
         {kTableLayoutFrameBoss, kLayoutNodeBoss, {{PMIID{ITableFrame::kDefaultIID}, kTableFrameImpl}}},
     };
     static const AddIn kAddIns[] = {

@@ -9,6 +9,7 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/strands.h"
+#include "host/text_container.h"
 #include "host/stream_xfer.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -140,6 +141,12 @@ public:
         if (found && iid == PMIID{IAttributeStrand::kDefaultIID})
             return found.forget();
         return found ? found->QueryInterface(iid) : nullptr;
+    }
+
+    ITextContainer* QueryTextContainer(int32 index, int32, int32) const override {
+        if (index < 0 || index >= TotalLength())
+            return nullptr;
+        return NewTextContainer(GetStoryRef(), static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -330,6 +337,7 @@ void RegisterTextClasses() {
     RegisterClasses(kClasses);
     RegisterTextFrameClasses();
     RegisterTextFocusClasses();
+    RegisterTextContainerClasses();
 }
 
 }  // namespace host

@@ -13,7 +13,7 @@
 #include "docmodel/text_attribute_mgr.h"
 #include "docmodel/text_range.h"
 
-class IMultiColumnTextFrame;
+class ITextContainer;
 class ITextFocus;
 class ITextModel;
 
@@ -30,9 +30,9 @@ public:
     ZqStory(ZqDocument* document, UID textModel, const TextRange* range = nullptr);
     // Takes a reference on the model.
     ZqStory(ZqDocument* document, ITextModel* textModel, const TextRange* range = nullptr);
-    // The story a text frame shows, its positions counted from the frame's first character;
-    // the range is that of the text focus in its thread, or 0..0.
-    ZqStory(ZqDocument* document, const IMultiColumnTextFrame* container);
+    // The story thread a text container holds (a text frame's story or a table cell's text);
+    // the range is that of the text focus in the thread, or 0..0.
+    ZqStory(ZqDocument* document, const ITextContainer* container);
     ~ZqStory() override;
 
     // The text model and both agents exist.

@@ -9,6 +9,8 @@
 #include "host/database.h"
 #include "host/host_ids.h"
 
+class ITextContainer;
+
 using GridID = uint32;
 constexpr GridID kInvalidGridID = 0;
 constexpr int32 kBadCoord = -1;
@@ -145,6 +147,15 @@ public:
     virtual bool16 GetShownArea(GridArea* area) const = 0;
     virtual UID GetAnchoringItemUID() const = 0;  // 12: the column it stands in
     virtual void Set(UID table, const GridArea& shown, bool16 whole) = 0;
+};
+
+// The text of a table's cells (on the table model).
+class ITableText : public IPMUnknown {
+public:
+    enum { kDefaultIID = 620 };
+    // 3: the text container of the cell with that grid ID (a reference for the caller), or
+    // null for an unknown cell or one that holds no text.
+    virtual ITextContainer* QueryCellText(GridID cell) const = 0;
 };
 
 // The range of a cell's text in the story holding the table.

@@ -9,6 +9,8 @@
 #include "host/database.h"
 #include "host/host_ids.h"
 
+class ITextContainer;
+
 constexpr UTF16TextChar kTextChar_CR = 0x000D;
 constexpr UTF16TextChar kTextChar_Table = 0x0016;
 constexpr UTF16TextChar kTextChar_ObjectReplacementCharacter = 0xFFFC;
@@ -44,6 +46,9 @@ public:
     virtual UIDRef GetStoryRef() const = 0;
     // The attribute strand of class `strand` (566 paragraphs, 565 characters) as `iid`, or null.
     virtual IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const = 0;
+    // 21: the text container of the thread holding `index` (the other two arguments are not
+    // used), or null for an index outside the text.
+    virtual ITextContainer* QueryTextContainer(int32 index, int32 unused1, int32 unused2) const = 0;
 };
 
 // The objects that characters of the text stand for: a table (U+0016), an inline holder
