@@ -73,11 +73,7 @@ public:
         InsertAt(fSpreads, spread, index);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fSpreads);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fSpreads); }
 
 private:
     std::vector<UID> fSpreads;
@@ -135,11 +131,7 @@ public:
         std::erase(fStories, story);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fStories);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fStories); }
 
 private:
     std::vector<UID> fStories;
@@ -188,11 +180,7 @@ public:
         return {0, y};
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fPages);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fPages); }
 
 private:
     std::vector<UID> fPages;

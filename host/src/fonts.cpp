@@ -174,11 +174,7 @@ public:
     int32 GetFamilyCount() const override { return static_cast<int32>(fFamilies.size()); }
     UID GetNthFamilyUID(int32 index) const override { return UIDAt(fFamilies, index); }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fFamilies);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fFamilies); }
 
 private:
     UID FamilyUID(int32 family, bool16 add) {

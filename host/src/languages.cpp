@@ -72,11 +72,7 @@ public:
         fLanguages.push_back(language);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fLanguages);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fLanguages); }
 
 private:
     std::vector<UID> fLanguages;

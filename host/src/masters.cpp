@@ -88,11 +88,7 @@ public:
         fItems.push_back(masterItem);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fItems);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fItems); }
 
 private:
     std::vector<UID> fItems;

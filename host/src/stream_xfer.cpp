@@ -102,6 +102,12 @@ void XferUIDs(IPMStream* stream, std::vector<UID>& uids) {
         FailTransfer(stream);
 }
 
+void XferUIDListData(IPMStream* stream, std::vector<UID>& uids) {
+    int16 version = 1;
+    XferInt16(stream, version);
+    XferUIDs(stream, uids);
+}
+
 void FailTransfer(IPMStream* stream) {
     // Put at its end, a reading stream fails on the next byte.
     stream->Seek(0, kSeekFromEnd);

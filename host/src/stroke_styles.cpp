@@ -65,11 +65,7 @@ public:
         fStyles.push_back(style);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fStyles);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fStyles); }
 
 private:
     std::vector<UID> fStyles;

@@ -54,11 +54,7 @@ public:
         fSwatches.push_back(swatch);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fSwatches);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fSwatches); }
 
 private:
     std::vector<UID> fSwatches;
@@ -128,11 +124,7 @@ public:
     }
     int32 GetIndex(UID color) const override { return color == kInvalidUID ? -1 : IndexIn(fColors, color); }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fColors);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fColors); }
 
 private:
     std::vector<UID> fColors;

@@ -304,11 +304,7 @@ public:
         fDamaged = false;
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferUIDs(stream, fColumns);
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fColumns); }
 
 private:
     std::vector<UID> fColumns;

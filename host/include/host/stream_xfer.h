@@ -24,5 +24,7 @@ void XferPMString(IPMStream* stream, PMString& text);
 void XferRect(IPMStream* stream, PMRect& rect);
 // A count, then the UIDs.
 void XferUIDs(IPMStream* stream, std::vector<UID>& uids);
+// The data of an implementation that holds one UID list: format version 1, then the list.
+void XferUIDListData(IPMStream* stream, std::vector<UID>& uids);
 // Data read that cannot be right (a count, an index): fails a reading stream.
 void FailTransfer(IPMStream* stream);
