@@ -21,8 +21,8 @@ namespace {
 // Records of 10 fields: words, numbers, accented text and a euro sign, and now and then a
 // quoted field holding separators, doubled quotes and line ends.
 int Generate(const char* path, long megabytes) {
-    static const char* const kWords[] = {"alpha",  "Bravo", "charlie", "Délta", "echo", "foxtrot",
-                                         "golf",   "hôtel", "India",   "juliett", "kilo", "Lima"};
+    static const char* const kWords[] = {"alpha", "Bravo", "charlie", "Délta",   "echo", "foxtrot",
+                                         "golf",  "hôtel", "India",   "juliett", "kilo", "Lima"};
     std::ofstream out(path, std::ios::binary);
     if (!out)
         return 1;
@@ -84,9 +84,9 @@ int Read(const char* path) {
         fields += record.GetFieldCount();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("corvel: %lld records, %lld fields, %.2f s, %.1f MB/s, %.0f records/s, %d replaced\n", records,
-                fields, seconds, static_cast<double>(bytes) / 1e6 / seconds, static_cast<double>(records) / seconds,
-                stream.GetTextStream()->GetReplacementCount());
+    std::printf("corvel: %lld records, %lld fields, %.2f s, %.1f MB/s, %.0f records/s, %d replaced\n",
+                records, fields, seconds, static_cast<double>(bytes) / 1e6 / seconds,
+                static_cast<double>(records) / seconds, stream.GetTextStream()->GetReplacementCount());
     return 0;
 }
 

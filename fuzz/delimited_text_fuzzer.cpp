@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* bytes = data + 8;
     const size_t length = size - 8;
     ZqMemoryStreamAgent agent(bytes, bytes + length, encoding);
-    ZqDelimitedTextStream stream(std::make_unique<ZqTextStream>(&agent, encoding, (data[6] & 0x04) ? 0 : 1), options);
+    ZqDelimitedTextStream stream(std::make_unique<ZqTextStream>(&agent, encoding, (data[6] & 0x04) ? 0 : 1),
+                                 options);
     ZqDelimitedRecord record(fixedCount);
     for (size_t reads = 0;; ++reads) {
         if (reads > length + 2)

@@ -10,9 +10,9 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/strands.h"
+#include "host/text_commands.h"
 #include "host/text_container.h"
 #include "host/text_focus.h"
-#include "host/text_commands.h"
 #include "host/text_model.h"
 
 namespace {

@@ -32,7 +32,9 @@ struct StoryFocusFixture : ::testing::Test {
         const TextRange range{index, index};
         return ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), storyUID, &range));
     }
-    ITextFocus* FocusOf(const ZqStory* story) { return InterfacePtr<ITextFocus>(story->QueryTextFocus()).get(); }
+    ITextFocus* FocusOf(const ZqStory* story) {
+        return InterfacePtr<ITextFocus>(story->QueryTextFocus()).get();
+    }
 };
 
 TEST_F(StoryFocusFixture, TheFocusOfTheStorysThreadIsFoundFromTheNewestEntry) {

@@ -48,7 +48,8 @@ ZqDelimitedTextStream::ZqDelimitedTextStream(std::unique_ptr<ZqTextStream> text,
 
 void ZqDelimitedTextStream::UpdateAsciiClasses() {
     const ZqDelimitedTextOptions& made = fClassifiedOptions;
-    if (fClassified && made.fieldSeparator == fOptions.fieldSeparator && made.subfieldSeparator == fOptions.subfieldSeparator &&
+    if (fClassified && made.fieldSeparator == fOptions.fieldSeparator &&
+        made.subfieldSeparator == fOptions.subfieldSeparator &&
         made.recordSeparator == fOptions.recordSeparator && made.quote == fOptions.quote)
         return;
     fClassifiedOptions = fOptions;
@@ -72,11 +73,20 @@ void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const {
     int32 stored = -1;
     switch (c) {
     case 7:
-    case 9: stored = c; break;
-    case '\r': stored = fOptions.crReplacement; break;
-    case '\n': stored = fOptions.lfReplacement; break;
-    case 11: stored = fOptions.vtReplacement; break;
-    default: break;
+    case 9:
+        stored = c;
+        break;
+    case '\r':
+        stored = fOptions.crReplacement;
+        break;
+    case '\n':
+        stored = fOptions.lfReplacement;
+        break;
+    case 11:
+        stored = fOptions.vtReplacement;
+        break;
+    default:
+        break;
     }
     if (stored > 0)
         AppendCodePoint(field, stored);
@@ -158,10 +168,15 @@ void ZqDelimitedTextStream::ReadField(U16String& field) {
             return;
         const SubfieldEnd end = first == fOptions.quote ? ReadQuoted(field) : ReadPlain(field, first);
         switch (end) {
-        case SubfieldEnd::kSubfield: field.push_back(kSubfieldMark); break;
-        case SubfieldEnd::kRecord: fEndOfRecord = true; return;
+        case SubfieldEnd::kSubfield:
+            field.push_back(kSubfieldMark);
+            break;
+        case SubfieldEnd::kRecord:
+            fEndOfRecord = true;
+            return;
         case SubfieldEnd::kField:
-        case SubfieldEnd::kInput: return;
+        case SubfieldEnd::kInput:
+            return;
         }
     }
 }

@@ -206,7 +206,8 @@ OSErr ZqFileSpec::OpenDataFork(int8 permission, FSIORefNum* fork) const {
 OSErr ZqFileSpec::AppendPath(const UTF16TextChar* text, int32 length, bool posixStyle) {
     if (!text || length <= 0)
         return noErr;
-    const std::vector<PathComponent> components = SplitPath(Units(text, static_cast<std::size_t>(length)), posixStyle);
+    const std::vector<PathComponent> components =
+        SplitPath(Units(text, static_cast<std::size_t>(length)), posixStyle);
     const auto lastStep = std::find_if(components.rbegin(), components.rend(),
                                        [](const PathComponent& c) { return c.step != Step::kSkip; });
     if (lastStep == components.rend())
@@ -244,7 +245,8 @@ OSErr ZqFileSpec::AppendPath(const UTF16TextChar* text, int32 length, bool posix
                 if (path.empty() || path.back() != '/')
                     path += '/';
                 path += ToUTF8(name);
-                if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &item, &isDirectory) == noErr &&
+                if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &item, &isDirectory) ==
+                        noErr &&
                     isDirectory) {
                     if (const OSErr error = SetFromFSRef(item))
                         return error;
@@ -258,8 +260,8 @@ OSErr ZqFileSpec::AppendPath(const UTF16TextChar* text, int32 length, bool posix
         if (posixStyle)
             std::replace(fileSystemName.begin(), fileSystemName.end(), u':', u'/');
         const int32 nameLength = static_cast<int32>(fileSystemName.size());
-        const OSErr error =
-            FSMakeFSRefUnicode(&current, fileSystemName.size(), fileSystemName.data(), kTextEncodingUnknown, &item);
+        const OSErr error = FSMakeFSRefUnicode(&current, fileSystemName.size(), fileSystemName.data(),
+                                               kTextEncodingUnknown, &item);
         SetItem(current, fileSystemName.data(), nameLength);
         if (error == fnfErr)
             return i == last ? fnfErr : dirNFErr;
@@ -285,7 +287,8 @@ OSErr ZqFileSpec::GetBaseFolder(FSRef& folder) const {
     return noErr;
 }
 
-OSErr ZqFileSpec::SetRelative(const UTF16TextChar* text, int32 length, const ZqFileSpec* base, bool posixStyle) {
+OSErr ZqFileSpec::SetRelative(const UTF16TextChar* text, int32 length, const ZqFileSpec* base,
+                              bool posixStyle) {
     if (!base)
         return nsvErr;
     FSRef folder{};
@@ -296,7 +299,8 @@ OSErr ZqFileSpec::SetRelative(const UTF16TextChar* text, int32 length, const ZqF
     return AppendPath(text, length, posixStyle);
 }
 
-OSErr ZqFileSpec::SetFromPath(const UTF16TextChar* text, int32 length, const ZqFileSpec* base, bool posixOnly) {
+OSErr ZqFileSpec::SetFromPath(const UTF16TextChar* text, int32 length, const ZqFileSpec* base,
+                              bool posixOnly) {
     if (!text || length < 0)
         length = 0;
     const Units units(text, static_cast<std::size_t>(length));
@@ -401,12 +405,13 @@ OSErr ResolveAliasFSRef(FSRef& ref, bool* isFolder, bool* wasAlias) {
     CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
     if (!url)
         return fnfErr;
-    if (const CFHolder<CFDataRef> bookmark(CFURLCreateBookmarkDataFromFile(kCFAllocatorDefault, url, nullptr));
+    if (const CFHolder<CFDataRef> bookmark(
+            CFURLCreateBookmarkDataFromFile(kCFAllocatorDefault, url, nullptr));
         bookmark) {
         CFRelease(url);
         url = CFURLCreateByResolvingBookmarkData(kCFAllocatorDefault, bookmark.get(),
-                                                 kCFURLBookmarkResolutionWithoutUIMask, nullptr, nullptr, nullptr,
-                                                 nullptr);
+                                                 kCFURLBookmarkResolutionWithoutUIMask, nullptr, nullptr,
+                                                 nullptr, nullptr);
         FSRef target{};
         if (!url || !CFURLGetFSRef(url, &target)) {
             if (url)

@@ -76,7 +76,8 @@ void SetFileURIPath(URI& uri, const adobe::afl::AString& path) {
     uri.SetComponent(URI::kPath, WideString(path.View()));
 }
 
-void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash, const ZqFile* base) {
+void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                    const ZqFile* base) {
     Units units = text && length > 0 ? Units(text, static_cast<std::size_t>(length)) : Units();
     while (!units.empty() && IsWhiteSpaceChar(units.back()))
         units.remove_suffix(1);
@@ -201,6 +202,10 @@ bool URIFileExists(const URI& uri, bool* isFolder) {
     return true;
 }
 
-bool SetURIFromIDFile(URI& uri, const IDFile& file) { return host::QueryURIUtils()->IDFileToURI(file, uri) != 0; }
+bool SetURIFromIDFile(URI& uri, const IDFile& file) {
+    return host::QueryURIUtils()->IDFileToURI(file, uri) != 0;
+}
 
-bool GetIDFileFromURI(const URI& uri, IDFile& file) { return host::QueryURIUtils()->URIToIDFile(uri, file) != 0; }
+bool GetIDFileFromURI(const URI& uri, IDFile& file) {
+    return host::QueryURIUtils()->URIToIDFile(uri, file) != 0;
+}

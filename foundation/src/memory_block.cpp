@@ -17,9 +17,7 @@ uint64 AllocationSize(uint64 n, uint64 step) {
     return size > 0xFFFFFFFFu ? 0 : size;
 }
 
-ZqMemoryBlock* BlockOfBytes(void* bytes) {
-    return bytes ? static_cast<ZqMemoryBlock*>(bytes) - 1 : nullptr;
-}
+ZqMemoryBlock* BlockOfBytes(void* bytes) { return bytes ? static_cast<ZqMemoryBlock*>(bytes) - 1 : nullptr; }
 
 }  // namespace
 

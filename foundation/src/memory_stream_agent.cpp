@@ -14,10 +14,17 @@ uint8* Mutable(const void* bytes) { return static_cast<uint8*>(const_cast<void*>
 int64 TargetIn(int64 length, int64 current, int64 offset, uint16 origin) {
     int64 base = 0;
     switch (origin) {
-    case ZqStreamAgent::kFromStart: base = 0; break;
-    case ZqStreamAgent::kFromCurrent: base = current; break;
-    case ZqStreamAgent::kFromEnd: base = length; break;
-    default: return -1;
+    case ZqStreamAgent::kFromStart:
+        base = 0;
+        break;
+    case ZqStreamAgent::kFromCurrent:
+        base = current;
+        break;
+    case ZqStreamAgent::kFromEnd:
+        base = length;
+        break;
+    default:
+        return -1;
     }
     const int64 target = base + offset;
     return target < 0 || target > length ? -1 : target;

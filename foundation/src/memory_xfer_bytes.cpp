@@ -53,7 +53,8 @@ uint64 ZqMemoryXferBytes::Seek(int64 offset, SeekFromWhere from) {
         if (offset >= 0)
             fPosition = std::min<uint64>(fPosition + static_cast<uint64>(offset), length);
         else
-            fPosition = static_cast<uint64>(-offset) >= fPosition ? 0 : fPosition - static_cast<uint64>(-offset);
+            fPosition =
+                static_cast<uint64>(-offset) >= fPosition ? 0 : fPosition - static_cast<uint64>(-offset);
     } else if (from == kSeekFromEnd) {
         fPosition = offset > 0 ? length - std::min<uint64>(static_cast<uint64>(offset), length) : length;
     } else {

@@ -15,7 +15,9 @@ Units View(const UTF16TextChar* text, int32 length) {
 
 bool StartsWithHome(Units text) { return text.size() >= 2 && text[0] == u'~' && text[1] == u'/'; }
 
-bool IsASCIILetter(UTF16TextChar unit) { return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'); }
+bool IsASCIILetter(UTF16TextChar unit) {
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
+}
 
 bool IsSeparator(UTF16TextChar unit) { return unit == u':' || unit == u'/'; }
 

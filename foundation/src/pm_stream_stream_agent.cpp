@@ -32,9 +32,12 @@ int32 ZqPMStreamStreamAgent::GetError() const {
     if (!fStream)
         return paramErr;
     switch (fStream->GetStreamState()) {
-    case kStreamStateEOF: return eofErr;
-    case kStreamStateFailure: return ioErr;
-    default: return noErr;
+    case kStreamStateEOF:
+        return eofErr;
+    case kStreamStateFailure:
+        return ioErr;
+    default:
+        return noErr;
     }
 }
 
@@ -64,7 +67,8 @@ int32 ZqPMStreamStreamAgent::Underflow() {
     if (remaining <= 0)
         return -1;
     fStream->Seek(fStart + next, kSeekFromStart);
-    const int32 count = fStream->XferByte(fBuffer, static_cast<int32>(std::min<int64>(kBufferSize, remaining)));
+    const int32 count =
+        fStream->XferByte(fBuffer, static_cast<int32>(std::min<int64>(kBufferSize, remaining)));
     if (count <= 0)
         return -1;
     fBufferOffset = next;
@@ -93,10 +97,17 @@ int64 ZqPMStreamStreamAgent::Seek(int64 offset, uint16 origin, int32) {
     const int64 current = fBufferOffset + (GetCurrent() - GetBegin());
     int64 target = 0;
     switch (origin) {
-    case kFromStart: target = offset; break;
-    case kFromCurrent: target = current + offset; break;
-    case kFromEnd: target = static_cast<int64>(fStream->Seek(0, kSeekFromEnd)) - fStart + offset; break;
-    default: return -1;
+    case kFromStart:
+        target = offset;
+        break;
+    case kFromCurrent:
+        target = current + offset;
+        break;
+    case kFromEnd:
+        target = static_cast<int64>(fStream->Seek(0, kSeekFromEnd)) - fStart + offset;
+        break;
+    default:
+        return -1;
     }
     if (origin != kFromEnd && target >= fBufferOffset && target <= fBufferOffset + buffered) {
         SetGetCurrent(GetBegin() + (target - fBufferOffset));

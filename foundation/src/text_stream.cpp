@@ -43,7 +43,8 @@ ZqTextStream::ZqTextStream(ZqStreamAgent* agent, ZqTextEncoding encoding, int32 
 }
 
 void ZqTextStream::UpdateFastPath() {
-    fFastEncoding = !(fFlags & kDetectMark) && fEncoding >= kZqEncodingUnspecified8Bit && fEncoding <= kZqEncodingUTF8;
+    fFastEncoding =
+        !(fFlags & kDetectMark) && fEncoding >= kZqEncodingUnspecified8Bit && fEncoding <= kZqEncodingUTF8;
 }
 
 void ZqTextStream::SetEncoding(ZqTextEncoding encoding, bool detectByteOrderMark) {
@@ -232,7 +233,8 @@ int32 ZqTextStream::TakeUnit(int32 first, int32 unitSize, bool bigEndian, uint32
         const int32 byte = Take();
         if (byte == -1)
             return 0;
-        value = bigEndian ? (value << 8) | static_cast<uint32>(byte) : value | (static_cast<uint32>(byte) << (8 * i));
+        value = bigEndian ? (value << 8) | static_cast<uint32>(byte)
+                          : value | (static_cast<uint32>(byte) << (8 * i));
     }
     unit = value;
     return 1;
@@ -245,7 +247,8 @@ int32 ZqTextStream::DecodeWide(int32 first) {
     if (!TakeUnit(first, unitSize, bigEndian, unit))
         return OnTruncatedSequence(first);
     if (unitSize == 4)
-        return IsSurrogate(unit) || unit > 0x10FFFF ? OnInvalidSequence(static_cast<int32>(unit)) : static_cast<int32>(unit);
+        return IsSurrogate(unit) || unit > 0x10FFFF ? OnInvalidSequence(static_cast<int32>(unit))
+                                                    : static_cast<int32>(unit);
     if (IsLowSurrogate(unit))
         return OnInvalidSequence(static_cast<int32>(unit));
     if (!IsHighSurrogate(unit))

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsASCIILetter(UTF16TextChar unit) { return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'); }
+bool IsASCIILetter(UTF16TextChar unit) {
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
+}
 
 int HexValue(UTF16TextChar unit) {
     if (unit >= u'0' && unit <= u'9')

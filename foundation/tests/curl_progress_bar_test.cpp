@@ -11,7 +11,9 @@ namespace {
 
 constexpr int64 kTicksPerMillisecond = 10'000;
 
-void AdvanceMilliseconds(int64 milliseconds) { host::testing::AdvanceVirtualTime(milliseconds * kTicksPerMillisecond); }
+void AdvanceMilliseconds(int64 milliseconds) {
+    host::testing::AdvanceVirtualTime(milliseconds * kTicksPerMillisecond);
+}
 
 PMString Text(const char* text) { return PMString(text); }
 
@@ -29,7 +31,7 @@ TEST(ZqCURLProgressBar, ShowsPercentagesInItsWindowAtMostEvery250Milliseconds) {
         ZqCURLProgressBar bar(Text("Downloading"), Text("picture.png"), false);
         CURLProgressCallback(&bar, 50, 100);
         AdvanceMilliseconds(100);
-        CURLProgressCallback(&bar, 60, 100);  // too soon
+        CURLProgressCallback(&bar, 60, 100);   // too soon
         CURLProgressCallback(&bar, 100, 100);  // completion is shown at once
         CURLProgressCallback(&bar, 100, 100);  // the same percentage again
         AdvanceMilliseconds(300);
@@ -112,12 +114,8 @@ TEST(ZqCURLProgressBar, ResetsItsThrottleWithANewTaskText) {
 
 TEST(ZqCURLProgressBar, ShowsTheURIDecodedForDisplay) {
     const std::string uri = "https://example.com/caf%C3%A9%20menu.png?size=%FF";
-    {
-        ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), false);
-    }
-    {
-        ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), true);
-    }
+    { ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), false); }
+    { ZqCURLProgressBar bar(Text("Downloading"), uri, Text("Downloading ^1 (^2)"), true); }
     const std::string decoded = "https://example.com/caf\xC3\xA9 menu.png?size=\xC3\xBF";
     ASSERT_EQ(host::testing::ProgressBars().size(), 2u);
     EXPECT_EQ(host::testing::ProgressBars()[0].taskTexts, Log{decoded});

@@ -60,14 +60,30 @@ ZqDelimitedTextOptions WithFlags(int32 flags) {
 }  // namespace
 
 TEST(ParseSeparatorSpec, ReadsCharactersAndCodes) {
-    struct Case { std::u16string text; int32 expected; };
+    struct Case {
+        std::u16string text;
+        int32 expected;
+    };
     const Case cases[] = {
-        {u"9", '9'}, {u"09", 9}, {u"9 and more", '9'}, {u"300", -3}, {u"tab", -2}, {u" 9", -1},
-        {u"", -1}, {u";", ';'}, {u"255", 255}, {u"256", -3}, {u"99999999999", -3}, {u"1x", -2},
-        {u"\U0001F600", 0x1F600}, {std::u16string(1, u'\xD800'), 0}, {u"\u00A7", 0xA7},
+        {u"9", '9'},
+        {u"09", 9},
+        {u"9 and more", '9'},
+        {u"300", -3},
+        {u"tab", -2},
+        {u" 9", -1},
+        {u"", -1},
+        {u";", ';'},
+        {u"255", 255},
+        {u"256", -3},
+        {u"99999999999", -3},
+        {u"1x", -2},
+        {u"\U0001F600", 0x1F600},
+        {std::u16string(1, u'\xD800'), 0},
+        {u"\u00A7", 0xA7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseSeparatorSpec(c.text.data(), static_cast<int32>(c.text.size())), c.expected) << ToUTF8(c.text);
+        EXPECT_EQ(ParseSeparatorSpec(c.text.data(), static_cast<int32>(c.text.size())), c.expected)
+            << ToUTF8(c.text);
     EXPECT_EQ(ParseSeparatorSpec(nullptr, 3), -1);
 }
 
@@ -76,16 +92,21 @@ TEST(ZqDelimitedTextOptions, DefaultsAreTheCommaSeparatedOnes) {
     options.fieldSeparator = '\t';
     options.SetDefaults();
     const int32 expected[] = {0, ',', 29, '\r', '"', '\r', -1, '\n', 0};
-    const int32 actual[] = {options.flags,       options.fieldSeparator, options.subfieldSeparator,
-                            options.recordSeparator, options.quote,      options.crReplacement,
-                            options.lfReplacement,   options.vtReplacement, options.characterSet};
+    const int32 actual[] = {options.flags,           options.fieldSeparator, options.subfieldSeparator,
+                            options.recordSeparator, options.quote,          options.crReplacement,
+                            options.lfReplacement,   options.vtReplacement,  options.characterSet};
     EXPECT_EQ(std::vector<int32>(std::begin(actual), std::end(actual)),
               std::vector<int32>(std::begin(expected), std::end(expected)));
     EXPECT_EQ(sizeof(ZqDelimitedTextOptions), 36u);
 }
 
 TEST(DelimitedText, QuotingAndSubfieldRules) {
-    struct Case { const char* name; std::string line; int32 flags; Fields expected; };
+    struct Case {
+        const char* name;
+        std::string line;
+        int32 flags;
+        Fields expected;
+    };
     const Case cases[] = {
         {"quoted field", "a,\"bc\",d", 0, {u"a", u"bc", u"d"}},
         {"separator inside quotes", "a,\"b,c\",d", 0, {u"a", u"b,c", u"d"}},
@@ -99,7 +120,11 @@ TEST(DelimitedText, QuotingAndSubfieldRules) {
         {"quote after the first character", "a\"b,c", 0, {u"a\"b", u"c"}},
         {"CR inside quotes", "\"a\rb\"", 0, {u"a\rb"}},
         {"LF inside quotes arrives as CR", "\"a\nb\"", 0, {u"a\rb"}},
-        {"VT becomes LF", "a\x0B" "b,\"c\x0B\"", 0, {u"a\nb", u"c\n"}},
+        {"VT becomes LF",
+         "a\x0B"
+         "b,\"c\x0B\"",
+         0,
+         {u"a\nb", u"c\n"}},
         {"controls", "a\x07\x09\x01\x7F\x1F b", 0, {u"a\a\t b"}},
         {"controls inside quotes", "\"a\x07\x01\x09\"", 0, {u"a\a\t"}},
         {"noncharacters", "a\xEF\xB7\x90\xEF\xBF\xBE\xF0\x9F\xBF\xBF\xF0\x9F\x98\x80", 0, {u"a\U0001F600"}},
@@ -125,7 +150,10 @@ TEST(DelimitedText, SeparatorAndReplacementOptions) {
     options.recordSeparator = ';';
     options.crReplacement = 0;
     options.vtReplacement = -1;
-    EXPECT_EQ(DelimitedInput("a\tb;c\rd\x0B" "e;", options).ReadAll(),
+    EXPECT_EQ(DelimitedInput("a\tb;c\rd\x0B"
+                             "e;",
+                             options)
+                  .ReadAll(),
               (std::vector<Fields>{{u"a", u"b"}, {u"cde"}}));
 
     // With LF as the record separator and line ends kept, a CR also ends the record, and an LF
@@ -137,7 +165,8 @@ TEST(DelimitedText, SeparatorAndReplacementOptions) {
               (std::vector<Fields>{{u"a"}, {u"b"}, {u"c|d"}}));
 
     // The default CR separator with folded line ends reads every line-end style.
-    EXPECT_EQ(DelimitedInput("a\r\nb\nc\rd").ReadAll(), (std::vector<Fields>{{u"a"}, {u"b"}, {u"c"}, {u"d"}}));
+    EXPECT_EQ(DelimitedInput("a\r\nb\nc\rd").ReadAll(),
+              (std::vector<Fields>{{u"a"}, {u"b"}, {u"c"}, {u"d"}}));
 }
 
 TEST(DelimitedText, RecordsUpToTheEndOfInput) {

@@ -52,7 +52,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (bind(fListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fListener, 1) != 0 ||
+        if (bind(fListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(fListener, 1) != 0 ||
             getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             ADD_FAILURE() << "no local server";
             return;
@@ -141,7 +142,11 @@ TEST_F(CURLGlobals, BuildsTheUserAgentFromTheApplicationVersion) {
 }
 
 TEST(SetCURLUserAgent, SendsTheAgentWithTheCallersName) {
-    struct Case { const char* name; const char* version; std::string header; };
+    struct Case {
+        const char* name;
+        const char* version;
+        std::string header;
+    };
     const Case cases[] = {
         {nullptr, nullptr, "User-Agent: InDesign/19.0\r\n"},
         {"Corvel", nullptr, "User-Agent: InDesign/19.0 (Corvel)\r\n"},
@@ -171,7 +176,11 @@ TEST(SetCURLUserAgent, SendsTheAgentWithTheCallersName) {
 }
 
 TEST(FormatHTTPStatusLine, NamesVersionStatusAndReason) {
-    struct Case { long status; long version; std::string line; };
+    struct Case {
+        long status;
+        long version;
+        std::string line;
+    };
     const Case cases[] = {
         {404, CURL_HTTP_VERSION_1_1, "HTTP/1.1 404 Not Found"},
         {200, CURL_HTTP_VERSION_1_0, "HTTP/1.0 200 OK"},

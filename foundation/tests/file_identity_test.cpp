@@ -10,7 +10,8 @@
 
 namespace {
 
-OSErr SetSpec(ZqFileSpec& spec, std::u16string_view text, const ZqFileSpec* base = nullptr, bool posixOnly = false) {
+OSErr SetSpec(ZqFileSpec& spec, std::u16string_view text, const ZqFileSpec* base = nullptr,
+              bool posixOnly = false) {
     return spec.SetFromPath(text.data(), static_cast<int32>(text.size()), base, posixOnly);
 }
 
@@ -36,7 +37,11 @@ protected:
 };
 
 TEST_F(FileSpecTest, ColonPathsStartAtTheVolumeNamedFirst) {
-    struct Case { U16String text; OSErr result; U16String path; };
+    struct Case {
+        U16String text;
+        OSErr result;
+        U16String path;
+    };
     const Case cases[] = {
         {Colon("Jobs:data.txt"), noErr, RealU16("Jobs/data.txt")},
         {u"disk" + Colon("Jobs:data.txt").substr(4), noErr, RealU16("Jobs/data.txt")},
@@ -56,10 +61,16 @@ TEST_F(FileSpecTest, ColonPathsStartAtTheVolumeNamedFirst) {
 }
 
 TEST_F(FileSpecTest, VolumeNamesMustMatchWhole) {
-    struct Case { std::u16string text; OSErr result; };
+    struct Case {
+        std::u16string text;
+        OSErr result;
+    };
     const Case cases[] = {
-        {u"Dis:tmp", nsvErr},  {u"Disks:tmp", nsvErr}, {u"Wor:Jobs", nsvErr},
-        {u"Nowhere:x", nsvErr}, {std::u16string(256, u'v') + u":x", bdNamErr},
+        {u"Dis:tmp", nsvErr},
+        {u"Disks:tmp", nsvErr},
+        {u"Wor:Jobs", nsvErr},
+        {u"Nowhere:x", nsvErr},
+        {std::u16string(256, u'v') + u":x", bdNamErr},
     };
     for (const auto& c : cases) {
         ZqFileSpec spec;
@@ -70,7 +81,8 @@ TEST_F(FileSpecTest, VolumeNamesMustMatchWhole) {
 TEST_F(FileSpecTest, WindowsPathsFindTheirDriveOrShareAsAVolume) {
     fTemp.MakeFile("Volumes/C/Data/x.txt");
     fTemp.MakeFile("Volumes/share/dir/y.txt");
-    for (const U16String& text : {U16String(u"C:\\Data\\x.txt"), U16String(u"\\\\server\\share\\dir\\y.txt")}) {
+    for (const U16String& text :
+         {U16String(u"C:\\Data\\x.txt"), U16String(u"\\\\server\\share\\dir\\y.txt")}) {
         U16String path = text;
         ASSERT_TRUE(ConvertWindowsPath(path)) << ASCIIOf(text);
         ZqFileSpec spec;
@@ -83,7 +95,12 @@ TEST_F(FileSpecTest, WindowsPathsFindTheirDriveOrShareAsAVolume) {
 TEST_F(FileSpecTest, RelativePathsWalkFromTheBase) {
     const ZqFileSpec baseFile = SpecOf(Colon("Jobs:proto.indd"));
     const ZqFileSpec baseFolder = SpecOf(RealU16("Jobs"));
-    struct Case { std::u16string text; const ZqFileSpec* base; OSErr result; U16String path; };
+    struct Case {
+        std::u16string text;
+        const ZqFileSpec* base;
+        OSErr result;
+        U16String path;
+    };
     const Case cases[] = {
         {u":data.txt", &baseFile, noErr, RealU16("Jobs/data.txt")},
         {u"data.txt", &baseFile, noErr, RealU16("Jobs/data.txt")},
@@ -154,7 +171,11 @@ TEST_F(FileSpecTest, FollowsAliasesOfFolders) {
     fTemp.MakeLink("Jobs/data alias", Real("Jobs/data.txt"));
     fTemp.MakeLink("Jobs/broken", Real("gone"));
     const ZqFileSpec base = SpecOf(RealU16("Jobs"));
-    struct Case { std::u16string text; OSErr result; U16String path; };
+    struct Case {
+        std::u16string text;
+        OSErr result;
+        U16String path;
+    };
     const Case cases[] = {
         {u"pictures/x.csv", noErr, RealU16("data/x.csv")},
         {u":pictures:x.csv", noErr, RealU16("data/x.csv")},

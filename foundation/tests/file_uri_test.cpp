@@ -23,7 +23,8 @@ protected:
         return file;
     }
 
-    std::u16string PathFromText(std::u16string_view text, bool trailingSlash = false, const ZqFile* base = nullptr) {
+    std::u16string PathFromText(std::u16string_view text, bool trailingSlash = false,
+                                const ZqFile* base = nullptr) {
         URI uri(WideString(u"http://old/"));
         SetURIFromPath(uri, text.data(), static_cast<int32>(text.size()), trailingSlash, base);
         if (uri.GetURI().empty())
@@ -39,7 +40,12 @@ TEST_F(FileURITest, PathsOfEveryStyleBecomeFileURIs) {
     const ZqFile baseFolder = FileAt(RealU16("Jobs"));
     const std::u16string jobs(std::u16string_view(RealU16("Jobs")));
     const std::u16string home(std::u16string_view(RealU16("home")));
-    struct Case { std::u16string text; bool trailingSlash; const ZqFile* base; std::u16string path; };
+    struct Case {
+        std::u16string text;
+        bool trailingSlash;
+        const ZqFile* base;
+        std::u16string path;
+    };
     const Case cases[] = {
         {u"Disk:Pictures:logo.tif", false, nullptr, u"/Volumes/Disk/Pictures/logo.tif"},
         {u"Disk:Pictures", true, nullptr, u"/Volumes/Disk/Pictures/"},
@@ -74,7 +80,10 @@ TEST_F(FileURITest, AHomeThatDoesNotFitClearsTheURI) {
 
 TEST_F(FileURITest, FileURIPathsInColonStyle) {
     fTemp.MakeFolder("Volumes/Disk");  // a further volume named like the boot volume shadows it
-    struct Case { std::string text; std::u16string colon; };
+    struct Case {
+        std::string text;
+        std::u16string colon;
+    };
     const Case cases[] = {
         {"file:///Volumes/Disk/a/../b.tif", u"Disk:a::b.tif"},
         {"file:///Volumes/Work/x/y:z", u"Work:x:y/z"},
@@ -130,7 +139,10 @@ TEST_F(FileURITest, FileURIsComeBackAsFiles) {
 TEST_F(FileURITest, ResolvesAliasesInFileURIs) {
     fTemp.MakeLink("pictures", Real("data"));
     fTemp.MakeLink("data alias", Real("Jobs/data.txt"));
-    struct Case { std::string text; std::string resolved; };
+    struct Case {
+        std::string text;
+        std::string resolved;
+    };
     const Case cases[] = {
         {"file://" + Real("pictures/x.csv"), "file://" + Real("data/x.csv")},
         {"file://" + Real("data%20alias"), "file://" + Real("Jobs/data.txt")},
@@ -154,9 +166,14 @@ TEST(URIText, DecodesTheWholeTextOfURIsWithAScheme) {
 }
 
 TEST(URIParts, TakesRemoteURIsApartForTheCache) {
-    struct Case { std::string text; std::u16string host; std::string local; };
+    struct Case {
+        std::string text;
+        std::u16string host;
+        std::string local;
+    };
     const Case cases[] = {
-        {"http://user:pw@www.example.com:8080/pics/a.png", u"www.example.com", "file:/www.example.com/pics/a.png"},
+        {"http://user:pw@www.example.com:8080/pics/a.png", u"www.example.com",
+         "file:/www.example.com/pics/a.png"},
         {"https://a@b@host.org/x/", u"host.org", "file:/host.org/x"},
         {"http://john.doe@host/x", u"host", "file:/host/x"},
         {"http://[::1]:8080/x", u"[::1]", "file:/%5B::1%5D/x"},

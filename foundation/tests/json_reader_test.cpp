@@ -21,7 +21,8 @@ std::u16string ToUTF16(const std::string& text) {
             return units;
         }
         UTF16TextChar pair[2];
-        units.append(pair, static_cast<std::size_t>(EncodeUTF16(pair, 2, static_cast<UTF32TextChar>(codePoint))));
+        units.append(pair,
+                     static_cast<std::size_t>(EncodeUTF16(pair, 2, static_cast<UTF32TextChar>(codePoint))));
         i += consumed;
     }
     return units;
@@ -55,7 +56,10 @@ ZqJsonValue ParseUTF8(const std::string& text) {
 }  // namespace
 
 TEST(ZqJsonReader, ReadsEveryValueKindThroughBothEncodings) {
-    struct Case { std::string text; std::string json; };
+    struct Case {
+        std::string text;
+        std::string json;
+    };
     const Case cases[] = {
         {"null", "null"},
         {" \t\r\n true ", "true"},
@@ -78,9 +82,36 @@ TEST(ZqJsonReader, ReadsEveryValueKindThroughBothEncodings) {
 
 TEST(ZqJsonReader, RefusesBadText) {
     const std::string cases[] = {
-        "", "   ", "[1,]", "[1 2]", "[01]", "[1", "[", "{", "{\"a\" 1}", "{\"a\":1", "{\"a\":1,}", "{a:1}",
-        "{\"a\":1 \"b\":2}", "-", "+1", "1.", ".5", "1e", "1e+", "-x", "tru", "fals", "nul", "\"abc",
-        "\"a\tb\"", "\"\\q\"", "\"\\u12\"", "\"\\", "{\"a\\n\":1}", "{\"\\u0041\":1}",
+        "",
+        "   ",
+        "[1,]",
+        "[1 2]",
+        "[01]",
+        "[1",
+        "[",
+        "{",
+        "{\"a\" 1}",
+        "{\"a\":1",
+        "{\"a\":1,}",
+        "{a:1}",
+        "{\"a\":1 \"b\":2}",
+        "-",
+        "+1",
+        "1.",
+        ".5",
+        "1e",
+        "1e+",
+        "-x",
+        "tru",
+        "fals",
+        "nul",
+        "\"abc",
+        "\"a\tb\"",
+        "\"\\q\"",
+        "\"\\u12\"",
+        "\"\\",
+        "{\"a\\n\":1}",
+        "{\"\\u0041\":1}",
         std::string(513, '[') + std::string(513, ']'),
     };
     for (const std::string& text : cases)
@@ -119,7 +150,12 @@ TEST(ZqJsonReader, ParsesIntoAnExistingValue) {
 }
 
 TEST(ZqJsonReader, ClassifiesIntegers) {
-    struct Case { std::string text; ZqJsonType type; int64 signedValue; uint64 unsignedValue; };
+    struct Case {
+        std::string text;
+        ZqJsonType type;
+        int64 signedValue;
+        uint64 unsignedValue;
+    };
     const Case cases[] = {
         {"0", ZqJsonType::kInt64, 0, 0},
         {"-0", ZqJsonType::kInt64, 0, 0},
@@ -140,7 +176,10 @@ TEST(ZqJsonReader, ClassifiesIntegers) {
 }
 
 TEST(ZqJsonReader, ReadsDoublesCorrectlyRounded) {
-    struct Case { std::string text; double value; };
+    struct Case {
+        std::string text;
+        double value;
+    };
     const Case cases[] = {
         {"0.1", 0.1},
         {"-2.5", -2.5},
@@ -168,7 +207,10 @@ TEST(ZqJsonReader, ReadsDoublesCorrectlyRounded) {
 }
 
 TEST(ZqJsonReader, DecodesEscapes) {
-    struct Case { std::string text; std::string bytes; };
+    struct Case {
+        std::string text;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\\/\b\f\n\r\t"},
         {"\"\\u00e9\"", "\xC3\xA9"},
@@ -206,11 +248,14 @@ TEST(ZqJsonReader, KeepsKeysOfAnyLength) {
 }
 
 TEST(ZqJsonReader, ChecksUTF16Characters) {
-    struct Case { std::u16string text; std::string result; };
+    struct Case {
+        std::u16string text;
+        std::string result;
+    };
     const Case cases[] = {
         {u"\"\xD83D\xDE00\"", "\xF0\x9F\x98\x80"},
-        {u"\"\xD83Dx\"", "fail"},       // a high surrogate without its low one
-        {u"\"\xDE00\"", "fail"},        // a low surrogate on its own
+        {u"\"\xD83Dx\"", "fail"},  // a high surrogate without its low one
+        {u"\"\xDE00\"", "fail"},   // a low surrogate on its own
         {u"\"\xD83D", "fail"},
         {u"\"\xFDD0\"", "\xEF\xB7\x90"},             // kept as it is without escapes
         {u"\"\\n\xFDD0\"", "\n\xEF\xBF\xBD"},        // a noncharacter in an escaped string

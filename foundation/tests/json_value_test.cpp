@@ -59,7 +59,10 @@ TEST(ZqJsonValue, RoundTripsEveryKindThroughBothReaders) {
 }
 
 TEST(ZqJsonValue, WritesNumbersAndStrings) {
-    struct Case { ZqJsonValue value; std::string json; };
+    struct Case {
+        ZqJsonValue value;
+        std::string json;
+    };
     auto number = [](double value) {
         ZqJsonValue result;
         result.SetDouble(value);
@@ -150,7 +153,11 @@ TEST(ZqJsonValue, CopiesDeepAndMovesOut) {
 }
 
 TEST(ZqJsonValue, ConvertsNumbers) {
-    struct Case { double value; int64 asInt; uint64 asUInt; };
+    struct Case {
+        double value;
+        int64 asInt;
+        uint64 asUInt;
+    };
     const Case cases[] = {
         {2.5, 3, 2},
         {-2.5, -3, 0},

@@ -83,11 +83,15 @@ TEST(MemoryXferBytes, WritesReadsAndSeeks) {
     EXPECT_EQ(std::string(buffer, 3), "wor");
     EXPECT_EQ(bytes.GetStreamState(), kStreamStateGood);
 
-    struct Case { int64 offset; SeekFromWhere from; uint64 expected; };
+    struct Case {
+        int64 offset;
+        SeekFromWhere from;
+        uint64 expected;
+    };
     const Case cases[] = {
-        {100, kSeekFromStart, 11}, {-5, kSeekFromStart, 0},   {4, kSeekFromCurrent, 4},
+        {100, kSeekFromStart, 11},   {-5, kSeekFromStart, 0},   {4, kSeekFromCurrent, 4},
         {100, kSeekFromCurrent, 11}, {-3, kSeekFromCurrent, 8}, {-100, kSeekFromCurrent, 0},
-        {2, kSeekFromEnd, 9},        {50, kSeekFromEnd, 0},      {-2, kSeekFromEnd, 11},
+        {2, kSeekFromEnd, 9},        {50, kSeekFromEnd, 0},     {-2, kSeekFromEnd, 11},
     };
     bytes.Seek(0, kSeekFromStart);
     for (const auto& c : cases)

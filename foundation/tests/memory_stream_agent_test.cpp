@@ -34,12 +34,21 @@ TEST(MemoryStreamAgent, ReadsItsRangeAndRefusesToWrite) {
 TEST(MemoryStreamAgent, SeeksWithinTheRangeOnly) {
     const std::string text = "0123456789";
     ZqMemoryStreamAgent agent(text.data(), text.data() + text.size(), kZqEncodingUTF8);
-    struct Case { int64 offset; uint16 origin; int32 which; int64 expected; };
+    struct Case {
+        int64 offset;
+        uint16 origin;
+        int32 which;
+        int64 expected;
+    };
     const Case cases[] = {
-        {4, ZqStreamAgent::kFromStart, kGet, 4},   {2, ZqStreamAgent::kFromCurrent, kGet, 6},
-        {-1, ZqStreamAgent::kFromEnd, kGet, 9},    {11, ZqStreamAgent::kFromStart, kGet, -1},
-        {-10, ZqStreamAgent::kFromCurrent, kGet, -1}, {1, ZqStreamAgent::kFromEnd, kGet, -1},
-        {0, ZqStreamAgent::kFromCurrent, kGet | kPut, -1}, {0, 7, kGet, -1},
+        {4, ZqStreamAgent::kFromStart, kGet, 4},
+        {2, ZqStreamAgent::kFromCurrent, kGet, 6},
+        {-1, ZqStreamAgent::kFromEnd, kGet, 9},
+        {11, ZqStreamAgent::kFromStart, kGet, -1},
+        {-10, ZqStreamAgent::kFromCurrent, kGet, -1},
+        {1, ZqStreamAgent::kFromEnd, kGet, -1},
+        {0, ZqStreamAgent::kFromCurrent, kGet | kPut, -1},
+        {0, 7, kGet, -1},
         {0, ZqStreamAgent::kFromStart, kPut, -1},  // no put area
         {10, ZqStreamAgent::kFromStart, kGet, 10},
     };

@@ -13,11 +13,15 @@ int32 Length(std::u16string_view text) { return static_cast<int32>(text.size());
 }  // namespace
 
 TEST(IsPOSIXStylePath, TellsPOSIXFromColonPaths) {
-    struct Case { std::u16string text; bool posix; bool hasColon; };
+    struct Case {
+        std::u16string text;
+        bool posix;
+        bool hasColon;
+    };
     const Case cases[] = {
-        {u"/Users/me", true, false},   {u"~/a.txt", true, false},     {u"a/b:c", true, true},
+        {u"/Users/me", true, false},     {u"~/a.txt", true, false},     {u"a/b:c", true, true},
         {u"Disk:Folder/x", false, true}, {u"Disk:Folder", false, true}, {u"data.txt", false, false},
-        {u"http://h/x", false, true},  {u"~x", false, false},         {u"", false, false},
+        {u"http://h/x", false, true},    {u"~x", false, false},         {u"", false, false},
         {u"/a:b", true, true},
     };
     for (const auto& c : cases) {
@@ -29,10 +33,13 @@ TEST(IsPOSIXStylePath, TellsPOSIXFromColonPaths) {
 }
 
 TEST(IsRelativePath, FollowsTheStyleOfThePath) {
-    struct Case { std::u16string text; bool relative; };
+    struct Case {
+        std::u16string text;
+        bool relative;
+    };
     const Case cases[] = {
-        {u"/a/b", false}, {u"a/b", true},         {u"~/a", true},  {u"Disk:a", false},
-        {u":a:b", true},  {u"data.txt", true},    {u"", true},
+        {u"/a/b", false}, {u"a/b", true},      {u"~/a", true}, {u"Disk:a", false},
+        {u":a:b", true},  {u"data.txt", true}, {u"", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsRelativePath(c.text.data(), Length(c.text)), c.relative) << ASCIIOf(c.text);
@@ -40,7 +47,9 @@ TEST(IsRelativePath, FollowsTheStyleOfThePath) {
 }
 
 TEST(JoinPaths, JoinsWithOneSeparatorOfTheBasesStyle) {
-    struct Case { std::u16string base, relative, joined; };
+    struct Case {
+        std::u16string base, relative, joined;
+    };
     const Case cases[] = {
         {u"Disk:Folder:", u"sub/x", u"Disk:Folder:sub:x"},
         {u"/a/b", u"c", u"/a/b/c"},
@@ -59,7 +68,11 @@ TEST(JoinPaths, JoinsWithOneSeparatorOfTheBasesStyle) {
 }
 
 TEST(ConvertWindowsPath, TurnsDrivesAndSharesIntoVolumes) {
-    struct Case { std::u16string text; bool converted; std::u16string result; };
+    struct Case {
+        std::u16string text;
+        bool converted;
+        std::u16string result;
+    };
     const Case cases[] = {
         {u"C:\\Data\\x.txt", true, u"/Volumes/C/Data/x.txt"},
         {u"c:/Data/x.txt", true, u"/Volumes/c//Data/x.txt"},  // the walk skips the empty component
@@ -90,12 +103,25 @@ TEST(ConvertWindowsPath, TurnsDrivesAndSharesIntoVolumes) {
 }
 
 TEST(IsURLText, NeedsASchemeAndAURLShape) {
-    struct Case { std::u16string text; bool url; };
+    struct Case {
+        std::u16string text;
+        bool url;
+    };
     const Case cases[] = {
-        {u"abc://host/x", true}, {u"urn:x/y", true},     {u"abc:?q", true},       {u"ab:", true},
-        {u"a.b+c-d:#f", true},   {u"C:/x", true},        {u"mailto:name", false}, {u"ab", false},
-        {u"1abc://x", false},    {u"file2://x", false},  {u"Disk:Folder:File", false},
-        {u"C:\\Data", false},    {u"abc", false},        {u"x:a:b/c", false},
+        {u"abc://host/x", true},
+        {u"urn:x/y", true},
+        {u"abc:?q", true},
+        {u"ab:", true},
+        {u"a.b+c-d:#f", true},
+        {u"C:/x", true},
+        {u"mailto:name", false},
+        {u"ab", false},
+        {u"1abc://x", false},
+        {u"file2://x", false},
+        {u"Disk:Folder:File", false},
+        {u"C:\\Data", false},
+        {u"abc", false},
+        {u"x:a:b/c", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsURLText(c.text.data(), Length(c.text)), c.url) << ASCIIOf(c.text);
@@ -103,7 +129,9 @@ TEST(IsURLText, NeedsASchemeAndAURLShape) {
 }
 
 TEST(DecodePercentEscapes, DecodesUTF8RunsElseLatin1AndDropsIgnorables) {
-    struct Case { std::u16string text, decoded; };
+    struct Case {
+        std::u16string text, decoded;
+    };
     const Case cases[] = {
         {u"a%20b", u"a b"},
         {u"a%0Ab", u"ab"},
@@ -125,11 +153,16 @@ TEST(DecodePercentEscapes, DecodesUTF8RunsElseLatin1AndDropsIgnorables) {
 }
 
 TEST(GetFileTypeOfPath, ReadsTheTypeFromTheExtension) {
-    struct Case { std::u16string text; uint32 type; };
+    struct Case {
+        std::u16string text;
+        uint32 type;
+    };
     const Case cases[] = {
-        {u"/Users/me/logo.tif", 0x54494646}, {u"Disk:Pictures:logo.PNG", 0x504E4766},
+        {u"/Users/me/logo.tif", 0x54494646},
+        {u"Disk:Pictures:logo.PNG", 0x504E4766},
         {u"C:\\x\\y.jpg", 0x4A504547},
-        {u"noext", 0},         {u"", 0},
+        {u"noext", 0},
+        {u"", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFileTypeOfPath(c.text.data(), Length(c.text)), c.type) << ASCIIOf(c.text);

@@ -93,7 +93,8 @@ TEST(PMStreamStreamAgent, WithoutAStream) {
 TEST(PMStreamStreamAgent, FileStreamNamesItsFile) {
     host::testing::TempFolder folder;
     const std::string path = folder.MakeFile("data.csv", "a,b\r\n");
-    const IDFile file(adobe::afl::APath(adobe::afl::AString(U16FromUTF8(path.data(), static_cast<int32>(path.size())))));
+    const IDFile file(
+        adobe::afl::APath(adobe::afl::AString(U16FromUTF8(path.data(), static_cast<int32>(path.size())))));
     auto stream = StreamUtil::CreateFileStreamRead(file);
     ASSERT_TRUE(stream);
     ZqPMStreamStreamAgent agent(stream.get(), kZqEncodingWindows1252);
@@ -114,7 +115,8 @@ TEST(PMStreamStreamAgent, FileStreamNamesItsFile) {
     EXPECT_EQ(text.GetChar(), -1);
     EXPECT_EQ(agent.GetError(), 0);
 
-    EXPECT_FALSE(StreamUtil::CreateFileStreamRead(IDFile(adobe::afl::APath(adobe::afl::AString(u"/no/such/file")))));
+    EXPECT_FALSE(
+        StreamUtil::CreateFileStreamRead(IDFile(adobe::afl::APath(adobe::afl::AString(u"/no/such/file")))));
     auto writer = StreamUtil::CreateFileStreamWrite(file);
     ASSERT_TRUE(writer);
     uint8 bytes[] = {'x', 'y'};

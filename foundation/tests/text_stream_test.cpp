@@ -39,18 +39,48 @@ std::vector<Case> DecodingCases() {
     const int32 macEF = MacRomanToUnicode(0xEF);
     const int32 macBB = MacRomanToUnicode(0xBB);
     return {
-        {"utf8 mark and CR LF", "\xEF\xBB\xBF" "A\r\nB", kDefault, 1, {'A', '\r', 'B'}, 0},
+        {"utf8 mark and CR LF",
+         "\xEF\xBB\xBF"
+         "A\r\nB",
+         kDefault,
+         1,
+         {'A', '\r', 'B'},
+         0},
         {"utf16le guessed", std::string("A\0B\0", 4), kDefault, 1, {'A', 'B'}, 0},
         {"utf16be guessed", std::string("\0A\0B", 4), kDefault, 1, {'A', 'B'}, 0},
-        {"utf16be mark and pair", std::string("\xFE\xFF\0A\xD8\x3D\xDE\x00", 8), kDefault, 1, {'A', 0x1F600}, 0},
-        {"utf16le mark", std::string("\xFF\xFE" "A\0", 4), kDefault, 1, {'A'}, 0},
+        {"utf16be mark and pair",
+         std::string("\xFE\xFF\0A\xD8\x3D\xDE\x00", 8),
+         kDefault,
+         1,
+         {'A', 0x1F600},
+         0},
+        {"utf16le mark",
+         std::string("\xFF\xFE"
+                     "A\0",
+                     4),
+         kDefault,
+         1,
+         {'A'},
+         0},
         {"utf32le mark", std::string("\xFF\xFE\0\0A\0\0\0", 8), kDefault, 1, {'A'}, 0},
         {"utf32be mark", std::string("\0\0\xFE\xFF\0\0\0A", 8), kDefault, 1, {'A'}, 0},
         {"mark alone", "\xFF\xFE", kDefault, 1, {}, 0},
         {"two zeros without a mark", std::string("\0\0A\0", 4), kDefault, 1, {0, 0, 'A', 0}, 0},
-        {"EF BB without BF", "\xEF\xBB" "A", kDefault, 1, {macEF, macBB, 'A'}, 0},
+        {"EF BB without BF",
+         "\xEF\xBB"
+         "A",
+         kDefault,
+         1,
+         {macEF, macBB, 'A'},
+         0},
         {"utf8 in mac roman", "\xC3\xA9", kZqEncodingMacRoman, 1, {0xE9}, 0},
-        {"mac roman quote before A", "\xC7" "A", kZqEncodingMacRoman, 1, {0xAB, 'A'}, 0},
+        {"mac roman quote before A",
+         "\xC7"
+         "A",
+         kZqEncodingMacRoman,
+         1,
+         {0xAB, 'A'},
+         0},
         {"mac roman quote never utf8", "\xC7\xA9", kZqEncodingMacRoman, 1, {0xAB, 0xA9}, 0},
         {"utf8 in windows-1252", "x\xE2\x82\xAC", kZqEncodingWindows1252, 1, {'x', 0x20AC}, 0},
         {"windows-1252 lead without sequence", "x\xC3(", kZqEncodingWindows1252, 1, {'x', 0xC3, '('}, 0},
@@ -60,18 +90,64 @@ std::vector<Case> DecodingCases() {
         {"ascii high bytes as latin-1", "x\xE9", kZqEncodingASCII, 1, {'x', 0xE9}, 0},
         {"utf8 bad byte", "A\xFF", kZqEncodingUTF8, 1, {'A', kFFFD}, 1},
         {"utf8 cut off", "x\xE2\x82", kZqEncodingUTF8, 1, {'x', kFFFD, kFFFD}, 2},
-        {"utf8 overlong", "x\xC0\xAF" "b", kZqEncodingUTF8, 1, {'x', kFFFD, kFFFD, 'b'}, 2},
+        {"utf8 overlong",
+         "x\xC0\xAF"
+         "b",
+         kZqEncodingUTF8,
+         1,
+         {'x', kFFFD, kFFFD, 'b'},
+         2},
         {"utf8 four bytes", "x\xF0\x9F\x98\x80y", kZqEncodingUTF8, 1, {'x', 0x1F600, 'y'}, 0},
         {"utf16be odd byte", std::string("\xFE\xFF\0A\0", 5), kDefault, 1, {'A', kFFFD}, 1},
-        {"utf16 lone low", std::string("\xFF\xFE\0\xDC" "A\0", 6), kDefault, 1, {kFFFD, 'A'}, 1},
-        {"utf16 high without low", std::string("\xFF\xFE\x3D\xD8" "A\0", 6), kDefault, 1, {kFFFD, 'A'}, 1},
-        {"utf16 high at the end", std::string("\xFF\xFE" "B\0\x3D\xD8", 6), kDefault, 1, {'B', kFFFD}, 1},
-        {"utf16 high and half a low", std::string("\xFF\xFE" "B\0\x3D\xD8\x00", 7), kDefault, 1, {'B', kFFFD}, 1},
+        {"utf16 lone low",
+         std::string("\xFF\xFE\0\xDC"
+                     "A\0",
+                     6),
+         kDefault,
+         1,
+         {kFFFD, 'A'},
+         1},
+        {"utf16 high without low",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "A\0",
+                     6),
+         kDefault,
+         1,
+         {kFFFD, 'A'},
+         1},
+        {"utf16 high at the end",
+         std::string("\xFF\xFE"
+                     "B\0\x3D\xD8",
+                     6),
+         kDefault,
+         1,
+         {'B', kFFFD},
+         1},
+        {"utf16 high and half a low",
+         std::string("\xFF\xFE"
+                     "B\0\x3D\xD8\x00",
+                     7),
+         kDefault,
+         1,
+         {'B', kFFFD},
+         1},
         {"utf32 beyond unicode", std::string("\xFF\xFE\0\0\0\0\x11\0", 8), kDefault, 1, {kFFFD}, 1},
         {"utf32 surrogate", std::string("\0\0\xFE\xFF\0\0\xD8\0", 8), kDefault, 1, {kFFFD}, 1},
-        {"utf32 cut off", std::string("\xFF\xFE\0\0" "A\0", 6), kDefault, 1, {kFFFD}, 1},
+        {"utf32 cut off",
+         std::string("\xFF\xFE\0\0"
+                     "A\0",
+                     6),
+         kDefault,
+         1,
+         {kFFFD},
+         1},
         {"line ends kept", "A\r\nB\n", kDefault, 0, {'A', '\r', '\n', 'B', '\n'}, 0},
-        {"line ends folded", "A\nB\rC\r\n\r\nD", kDefault, 1, {'A', '\r', 'B', '\r', 'C', '\r', '\r', 'D'}, 0},
+        {"line ends folded",
+         "A\nB\rC\r\n\r\nD",
+         kDefault,
+         1,
+         {'A', '\r', 'B', '\r', 'C', '\r', '\r', 'D'},
+         0},
         {"utf16 CR LF folded", std::string("\xFF\xFE\r\0\n\0A\0", 8), kDefault, 1, {'\r', 'A'}, 0},
         {"utf16 CR then U+010A", std::string("\xFF\xFE\r\0\n\x01", 6), kDefault, 1, {'\r', 0x10A}, 0},
         {"utf16be CR LF folded", std::string("\xFE\xFF\0\r\0\n\0A", 8), kDefault, 1, {'\r', 'A'}, 0},
@@ -112,7 +188,8 @@ TEST(TextStream, UngetCharStepsBackOverTheWholeCharacter) {
                     stream.GetChar();
                 stream.UngetChar();
                 const Decoded rest = ReadAll(stream);
-                const std::vector<int32> expected(c.expected.begin() + static_cast<std::ptrdiff_t>(k - 1), c.expected.end());
+                const std::vector<int32> expected(c.expected.begin() + static_cast<std::ptrdiff_t>(k - 1),
+                                                  c.expected.end());
                 EXPECT_EQ(rest.characters, expected) << c.name << ", chunk " << chunk << ", after " << k;
             }
         }
@@ -138,7 +215,10 @@ TEST(TextStream, UngetCharCrossesBufferBoundariesBySeeking) {
 TEST(TextStream, SetEncodingRespectsTheSettledGroup) {
     {
         // Settled as UTF-16 by its mark: an 8-bit encoding is refused.
-        const std::string bytes("\xFF\xFE" "A\0B\0", 6);
+        const std::string bytes(
+            "\xFF\xFE"
+            "A\0B\0",
+            6);
         ZqMemoryStreamAgent agent(bytes.data(), bytes.data() + bytes.size(), kZqEncodingMacRoman);
         ZqTextStream stream(&agent, 1);
         EXPECT_EQ(stream.GetChar(), 'A');
@@ -224,7 +304,10 @@ TEST(TextStream, WithoutAnAgentTheStreamIsBad) {
 }
 
 TEST(TextStream, TellFollowsTheCharactersAndFailsAtTheEnd) {
-    ChunkedAgent agent("\xEF\xBB\xBF" "a\xC3\xA9\r\nb", 2);
+    ChunkedAgent agent(
+        "\xEF\xBB\xBF"
+        "a\xC3\xA9\r\nb",
+        2);
     ZqTextStream stream(&agent, 1);
     EXPECT_EQ(stream.Tell(), 0);
     EXPECT_EQ(stream.GetChar(), 'a');

@@ -13,7 +13,8 @@ int32 ReferenceDecode(const uint8* bytes, int32 length, int32* consumed) {
     int32_t i = 0;
     UChar32 c = 0;
     U8_NEXT_OR_FFFD(bytes, i, length, c);
-    const bool wellFormed = !(c == 0xFFFD && !(i == 3 && bytes[0] == 0xEF && bytes[1] == 0xBF && bytes[2] == 0xBD));
+    const bool wellFormed =
+        !(c == 0xFFFD && !(i == 3 && bytes[0] == 0xEF && bytes[1] == 0xBF && bytes[2] == 0xBD));
     *consumed = wellFormed ? i : 0;
     return wellFormed ? c : -1;
 }
@@ -38,7 +39,11 @@ TEST(DecodeUTF8, AgreesWithAStrictDecoderOnEverySequenceOfUpToThreeBytes) {
 }
 
 TEST(DecodeUTF8, RefusesBadSequences) {
-    struct Case { std::vector<uint8> bytes; int32 expected; int32 consumed; };
+    struct Case {
+        std::vector<uint8> bytes;
+        int32 expected;
+        int32 consumed;
+    };
     const Case cases[] = {
         {{0xE2, 0x82, 0xAC}, 0x20AC, 3},
         {{0xF0, 0x9F, 0x98, 0x80, 0x41}, 0x1F600, 4},
@@ -69,7 +74,8 @@ TEST(EncodeUTF8, WritesSizesAndRefusals) {
     EXPECT_EQ(buffer[1], 0xA9);
     EXPECT_EQ(EncodeUTF8(buffer, 4, 0xDC00), -1);
     EXPECT_EQ(EncodeUTF8(buffer, 4, 0x110000), -1);
-    for (UTF32TextChar c : {U'\0', U'\x7F', U'\x80', U'\x7FF', U'\x800', U'\xFFFF', U'\U00010000', U'\U0010FFFF'}) {
+    for (UTF32TextChar c :
+         {U'\0', U'\x7F', U'\x80', U'\x7FF', U'\x800', U'\xFFFF', U'\U00010000', U'\U0010FFFF'}) {
         const int32 size = EncodeUTF8(buffer, 4, c);
         int32 consumed = 0;
         EXPECT_EQ(DecodeUTF8(buffer, size, &consumed), static_cast<int32>(c));

@@ -55,7 +55,10 @@ std::vector<std::string> ScanGrowing(const std::string& document) {
 }  // namespace
 
 TEST(ZqXmlScanner, ReportsEveryTokenKind) {
-    struct Case { std::string document; std::vector<std::string> tokens; };
+    struct Case {
+        std::string document;
+        std::vector<std::string> tokens;
+    };
     const Case cases[] = {
         {"", {}},
         {"plain text only", {}},
@@ -88,9 +91,12 @@ TEST(ZqXmlScanner, ReportsEveryTokenKind) {
 TEST(ZqXmlScanner, KeepsOffsetsOfTagsAndContent) {
     const std::string document = "<?xml?><story id=\"7\"><p>Hi</p><br/></story>";
     ZqXmlScanner scanner;
-    struct Step { ZqXmlTokenKind kind; uint64 tagStart, scanPosition, contentStart; };
+    struct Step {
+        ZqXmlTokenKind kind;
+        uint64 tagStart, scanPosition, contentStart;
+    };
     const Step steps[] = {
-        {kZqXmlEmptyTag, 0, 7, 0}, {kZqXmlStartTag, 7, 21, 21}, {kZqXmlStartTag, 21, 24, 24},
+        {kZqXmlEmptyTag, 0, 7, 0},  {kZqXmlStartTag, 7, 21, 21},  {kZqXmlStartTag, 21, 24, 24},
         {kZqXmlEndTag, 26, 30, 24}, {kZqXmlEmptyTag, 30, 35, 24}, {kZqXmlEndTag, 35, 43, 24},
     };
     for (const Step& step : steps) {
@@ -107,7 +113,11 @@ TEST(ZqXmlScanner, KeepsOffsetsOfTagsAndContent) {
 }
 
 TEST(ZqXmlScanner, WaitsForConstructsCutByTheBufferEnd) {
-    struct Case { std::string available; std::string rest; std::string token; };
+    struct Case {
+        std::string available;
+        std::string rest;
+        std::string token;
+    };
     const Case cases[] = {
         {"<a x=\"1", "\">", "1 a x=1"},
         {"<a x=\"1\"", ">", "1 a x=1"},  // a closing quote as the last byte

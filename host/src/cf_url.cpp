@@ -35,7 +35,8 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFS
                                                Boolean isDirectory) {
     if (!url || !component)
         return nullptr;
-    return new __CFURL(host::JoinRealPath(url->fPath, host::UTF8FromUTF16(component->fUnits)), isDirectory != 0);
+    return new __CFURL(host::JoinRealPath(url->fPath, host::UTF8FromUTF16(component->fUnits)),
+                       isDirectory != 0);
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle) {
@@ -76,7 +77,8 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
     struct stat info {};
     if (::lstat(host::PlatformPathToRealPath(url->fPath).c_str(), &info) != 0)
         return 0;
-    *static_cast<CFBooleanRef*>(propertyValueTypeRefPtr) = S_ISDIR(info.st_mode) ? kCFBooleanTrue : kCFBooleanFalse;
+    *static_cast<CFBooleanRef*>(propertyValueTypeRefPtr) =
+        S_ISDIR(info.st_mode) ? kCFBooleanTrue : kCFBooleanFalse;
     return 1;
 }
 
@@ -92,8 +94,9 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef, CFURLRef fileURL, CFEr
     return new __CFData(std::vector<uint8>(real.begin(), real.end()));
 }
 
-CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef, CFDataRef bookmark, CFURLBookmarkResolutionOptions,
-                                            CFURLRef, CFArrayRef, Boolean* isStale, CFErrorRef* error) {
+CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef, CFDataRef bookmark,
+                                            CFURLBookmarkResolutionOptions, CFURLRef, CFArrayRef,
+                                            Boolean* isStale, CFErrorRef* error) {
     if (isStale)
         *isStale = 0;
     if (error)

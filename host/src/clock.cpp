@@ -64,7 +64,8 @@ void Delay(uint32 numTicks, uint32* finalTicks) {
     clock.Sleep(static_cast<int64>(numTicks) * kTicksPerSecond / 60);
     if (finalTicks) {
         const int64 now = clock.CurrentTicks();
-        *finalTicks = static_cast<uint32>(now / kTicksPerSecond * 60 + now % kTicksPerSecond * 60 / kTicksPerSecond);
+        *finalTicks =
+            static_cast<uint32>(now / kTicksPerSecond * 60 + now % kTicksPerSecond * 60 / kTicksPerSecond);
     }
 }
 

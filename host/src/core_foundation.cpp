@@ -50,9 +50,7 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* units, C
     return new __CFString(std::u16string(units, units + count));
 }
 
-CFIndex CFStringGetLength(CFStringRef text) {
-    return text ? static_cast<CFIndex>(text->fUnits.size()) : 0;
-}
+CFIndex CFStringGetLength(CFStringRef text) { return text ? static_cast<CFIndex>(text->fUnits.size()) : 0; }
 
 void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer) {
     assert(text && range.location >= 0 && range.length >= 0);

@@ -43,8 +43,9 @@ public:
             return 0;
         int32 moved = 0;
         while (moved < count) {
-            const ssize_t done = fWriting ? ::write(fDescriptor, bytes + moved, static_cast<size_t>(count - moved))
-                                          : ::read(fDescriptor, bytes + moved, static_cast<size_t>(count - moved));
+            const ssize_t done = fWriting
+                                     ? ::write(fDescriptor, bytes + moved, static_cast<size_t>(count - moved))
+                                     : ::read(fDescriptor, bytes + moved, static_cast<size_t>(count - moved));
             if (done <= 0)
                 break;
             moved += static_cast<int32>(done);

@@ -140,22 +140,34 @@ std::string JoinRealPath(std::string_view folder, std::string_view name) {
 
 OSErr OSErrFromErrno(int error) {
     switch (error) {
-    case 0: return noErr;
-    case ENOENT: return fnfErr;
-    case ENOTDIR: return dirNFErr;
+    case 0:
+        return noErr;
+    case ENOENT:
+        return fnfErr;
+    case ENOTDIR:
+        return dirNFErr;
     case EACCES:
-    case EPERM: return permErr;
-    case EEXIST: return dupFNErr;
+    case EPERM:
+        return permErr;
+    case EEXIST:
+        return dupFNErr;
     case ENOSPC:
-    case EDQUOT: return dskFulErr;
-    case EROFS: return wPrErr;
-    case ENAMETOOLONG: return bdNamErr;
+    case EDQUOT:
+        return dskFulErr;
+    case EROFS:
+        return wPrErr;
+    case ENAMETOOLONG:
+        return bdNamErr;
     case EBUSY:
-    case ETXTBSY: return fBsyErr;
+    case ETXTBSY:
+        return fBsyErr;
     case EMFILE:
-    case ENFILE: return tmfoErr;
-    case EINVAL: return paramErr;
-    default: return ioErr;
+    case ENFILE:
+        return tmfoErr;
+    case EINVAL:
+        return paramErr;
+    default:
+        return ioErr;
     }
 }
 

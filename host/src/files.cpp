@@ -54,7 +54,8 @@ std::u16string NormalisePath(std::u16string_view text) {
 bool StatFile(const adobe::afl::AFile& file, struct stat& info) {
     if (!file.IsSet())
         return false;
-    const std::string real = host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
+    const std::string real =
+        host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
     return ::stat(real.c_str(), &info) == 0;
 }
 
@@ -71,7 +72,8 @@ AFile::AFile(const APath& path) : fPath(AString(NormalisePath(path.GetText().Vie
 
 bool AFile::AppendName(const AString& name) {
     const std::u16string_view units = name.View();
-    if (!IsSet() || units.empty() || units == u"." || units == u".." || units.find(u'/') != std::u16string_view::npos)
+    if (!IsSet() || units.empty() || units == u"." || units == u".." ||
+        units.find(u'/') != std::u16string_view::npos)
         return false;
     if (host::UTF8FromUTF16(units).size() > 255)
         return false;
@@ -108,7 +110,8 @@ bool16 GetAppInstallationFolder(IDFile* folder) {
     }
     if (!folder || real.empty())
         return kFalse;
-    *folder = IDFile(adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(real)))));
+    *folder = IDFile(
+        adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(real)))));
     return kTrue;
 }
 
@@ -116,16 +119,19 @@ bool16 FSRefToIDFile(const FSRef& ref, IDFile& file) {
     UInt8 path[PATH_MAX];
     if (FSRefMakePath(&ref, path, sizeof(path)) != noErr)
         return kFalse;
-    file = IDFile(adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(reinterpret_cast<char*>(path)))));
+    file = IDFile(
+        adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(reinterpret_cast<char*>(path)))));
     return kTrue;
 }
 
 bool16 GetVolumeName(const IDFile& file, PMString& name) {
     if (!file.IsSet())
         return kFalse;
-    const std::string real = host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
+    const std::string real =
+        host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
     const std::vector<host::Volume> volumes = host::ListVolumes();
-    AssignPMString(name, volumes[static_cast<std::size_t>(host::VolumeIndexOfRealPath(real, volumes) - 1)].name);
+    AssignPMString(name,
+                   volumes[static_cast<std::size_t>(host::VolumeIndexOfRealPath(real, volumes) - 1)].name);
     return kTrue;
 }
 

@@ -34,18 +34,26 @@ std::string FolderLocked(FSVolumeRefNum domain, OSType folderType) {
             return Environment("HOME", "/");
         const std::string home = FolderLocked(kUserDomain, kCurrentUserFolderType);
         switch (folderType) {
-        case kPreferencesFolderType: return JoinRealPath(home, ".config");
-        case kDocumentsFolderType: return JoinRealPath(home, "Documents");
-        case kApplicationSupportFolderType: return JoinRealPath(home, ".local/share");
-        case kTemporaryFolderType: return Environment("TMPDIR", "/tmp");
-        default: return {};
+        case kPreferencesFolderType:
+            return JoinRealPath(home, ".config");
+        case kDocumentsFolderType:
+            return JoinRealPath(home, "Documents");
+        case kApplicationSupportFolderType:
+            return JoinRealPath(home, ".local/share");
+        case kTemporaryFolderType:
+            return Environment("TMPDIR", "/tmp");
+        default:
+            return {};
         }
     }
     if (domain == kLocalDomain || domain == kSystemDomain || domain == kOnAppropriateDisk) {
         switch (folderType) {
-        case kPreferencesFolderType: return "/etc";
-        case kTemporaryFolderType: return Environment("TMPDIR", "/tmp");
-        default: return {};
+        case kPreferencesFolderType:
+            return "/etc";
+        case kTemporaryFolderType:
+            return Environment("TMPDIR", "/tmp");
+        default:
+            return {};
         }
     }
     return {};
@@ -73,7 +81,9 @@ void SetFolder(FSVolumeRefNum domain, OSType folderType, std::string realPath) {
         gFolders[{domain, folderType}] = std::move(realPath);
 }
 
-void SetHomeFolder(std::string realPath) { SetFolder(kUserDomain, kCurrentUserFolderType, std::move(realPath)); }
+void SetHomeFolder(std::string realPath) {
+    SetFolder(kUserDomain, kCurrentUserFolderType, std::move(realPath));
+}
 
 std::string GetFolder(FSVolumeRefNum domain, OSType folderType) {
     std::lock_guard lock(gMutex);
@@ -107,7 +117,8 @@ OSErr FSFindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFold
 NSString* NSHomeDirectory() {
     // Like an autoreleased object, the answer stays valid until the next call on the thread.
     thread_local std::unique_ptr<NSString> answer;
-    const std::string home = host::RealPathToPlatformPath(host::GetFolder(kUserDomain, kCurrentUserFolderType));
+    const std::string home =
+        host::RealPathToPlatformPath(host::GetFolder(kUserDomain, kCurrentUserFolderType));
     answer = std::make_unique<NSString>(host::UTF16FromFileBytes(home));
     return answer.get();
 }

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -80,10 +80,18 @@ int64 ForkSize(const OpenFork& fork) {
 // The absolute position that a position mode and offset name; posErr before the start.
 OSErr ResolvePosition(const OpenFork& fork, uint16 positionMode, int64 offset, int64& position) {
     switch (positionMode & 3) {
-    case fsAtMark: position = fork.position; break;
-    case fsFromStart: position = offset; break;
-    case fsFromLEOF: position = ForkSize(fork) + offset; break;
-    case fsFromMark: position = fork.position + offset; break;
+    case fsAtMark:
+        position = fork.position;
+        break;
+    case fsFromStart:
+        position = offset;
+        break;
+    case fsFromLEOF:
+        position = ForkSize(fork) + offset;
+        break;
+    case fsFromMark:
+        position = fork.position + offset;
+        break;
     }
     return position < 0 ? posErr : noErr;
 }
@@ -185,7 +193,8 @@ OSErr FSReadFork(FSIORefNum forkRefNum, uint16 positionMode, int64 positionOffse
             return permErr;
         return Transfer(fork, positionMode, positionOffset, requestCount, buffer, actualCount,
                         [&](ByteCount done, off_t at) {
-                            return ReadAhead(fork, static_cast<char*>(buffer) + done, requestCount - done, at);
+                            return ReadAhead(fork, static_cast<char*>(buffer) + done, requestCount - done,
+                                             at);
                         });
     });
 }

@@ -1,7 +1,7 @@
 #include "host/pm_string.h"
 
-#include <unicode/unistr.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include <map>
@@ -100,7 +100,8 @@ int32 PMString::Compare(bool16 caseSensitive, const PMString& other) const {
         order = u_strCompare(a, lengthA, b, lengthB, true);
     } else {
         UErrorCode status = U_ZERO_ERROR;
-        order = u_strCaseCompare(a, lengthA, b, lengthB, U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+        order = u_strCaseCompare(a, lengthA, b, lengthB, U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER,
+                                 &status);
     }
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
@@ -123,8 +124,8 @@ WideString::WideString(const PMString& text) : fUnits(text.View()) {}
 int32 WideString::CharCount() const {
     int32 count = 0;
     for (std::size_t i = 0; i < fUnits.size(); ++i, ++count) {
-        const bool pair = (fUnits[i] & 0xFC00) == 0xD800 && i + 1 < fUnits.size() &&
-                          (fUnits[i + 1] & 0xFC00) == 0xDC00;
+        const bool pair =
+            (fUnits[i] & 0xFC00) == 0xD800 && i + 1 < fUnits.size() && (fUnits[i + 1] & 0xFC00) == 0xDC00;
         if (pair)
             ++i;
     }

@@ -9,8 +9,8 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
-#include "host/text_focus.h"
 #include "host/testing/selection.h"
+#include "host/text_focus.h"
 #include "host_lifecycle.h"
 
 namespace host {

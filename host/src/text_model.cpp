@@ -9,8 +9,8 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/strands.h"
-#include "host/text_container.h"
 #include "host/stream_xfer.h"
+#include "host/text_container.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
@@ -87,7 +87,8 @@ public:
         if (index < 0 || index >= TotalLength())
             return kFalse;
         PreDirty();
-        const bool atParagraphStart = index == 0 || fText[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
+        const bool atParagraphStart =
+            index == 0 || fText[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
         fText.insert(static_cast<std::size_t>(index), text);
         const auto count = static_cast<int32>(text.size());
         for (int32& start : fThreadStarts) {
@@ -128,7 +129,8 @@ public:
         fThreadIDs.push_back(fNextThreadID);
         fText.append(text);
         fText.push_back(kTextChar_CR);
-        ForEachStrand([&](IAttributeStrand* strand) { strand->Inserted(start, TotalLength() - start, true); });
+        ForEachStrand(
+            [&](IAttributeStrand* strand) { strand->Inserted(start, TotalLength() - start, true); });
         return static_cast<int32>(fNextThreadID++);
     }
 
@@ -146,7 +148,8 @@ public:
     ITextContainer* QueryTextContainer(int32 index, int32, int32) const override {
         if (index < 0 || index >= TotalLength())
             return nullptr;
-        return NewTextContainer(GetStoryRef(), static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
+        return NewTextContainer(GetStoryRef(),
+                                static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {

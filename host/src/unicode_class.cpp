@@ -24,8 +24,7 @@ bool16 IsIgnoredCharacter(UTF32TextChar codePoint, IgnoreCharacterDetails detail
     if (details != kIgnoreDefaultIgnorablesAndFormatControls)
         return kFalse;
     const UChar32 c = AsICU(codePoint);
-    return Flag(u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
-                u_charType(c) == U_FORMAT_CHAR);
+    return Flag(u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_charType(c) == U_FORMAT_CHAR);
 }
 
 UTF32TextChar ToLower(UTF32TextChar codePoint) {

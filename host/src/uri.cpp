@@ -27,10 +27,14 @@ bool StaysInComponent(URI::Component which, char c) {
     if (c == '+')
         return false;
     switch (which) {
-    case URI::kScheme: return false;
-    case URI::kAuthority: return IsSubDelimiter(c) || c == ':' || c == '@' || c == '[' || c == ']';
-    case URI::kPath: return IsSubDelimiter(c) || c == ':' || c == '@' || c == '/';
-    case URI::kQuery: return IsSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
+    case URI::kScheme:
+        return false;
+    case URI::kAuthority:
+        return IsSubDelimiter(c) || c == ':' || c == '@' || c == '[' || c == ']';
+    case URI::kPath:
+        return IsSubDelimiter(c) || c == ':' || c == '@' || c == '/';
+    case URI::kQuery:
+        return IsSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
     }
     return false;
 }
@@ -48,7 +52,8 @@ std::string EscapeURIText(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        const bool escape = c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
+        const bool escape =
+            c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
         if (escape || (c != '%' && (IsUnreserved(c) || IsSubDelimiter(c) || IsGeneralDelimiter(c))))
             out += c;
         else

@@ -90,8 +90,7 @@ std::vector<Volume> ListVolumes() {
         others.push_back({UTF16FromFileBytes(name), root});
     }
     ::closedir(directory);
-    std::sort(others.begin(), others.end(),
-              [](const Volume& a, const Volume& b) { return a.name < b.name; });
+    std::sort(others.begin(), others.end(), [](const Volume& a, const Volume& b) { return a.name < b.name; });
     volumes.insert(volumes.end(), others.begin(), others.end());
     return volumes;
 }

@@ -67,7 +67,8 @@ TEST_F(VolumesTest, MapsPlatformVolumePathsToRealFolders) {
     EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/work/Jobs"), fTemp.Path("Volumes/Work/Jobs"));
     EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/Disk/usr"), "/usr");
     EXPECT_EQ(host::PlatformPathToRealPath("/Volumes"), fTemp.Path("Volumes"));
-    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/not a volume.txt"), fTemp.Path("Volumes/not a volume.txt"));
+    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/not a volume.txt"),
+              fTemp.Path("Volumes/not a volume.txt"));
     EXPECT_EQ(host::PlatformPathToRealPath("/VolumesX/a"), "/VolumesX/a");
     EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Volumes")), "/Volumes");
     EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Volumes/Work/Jobs")), "/Volumes/Work/Jobs");
@@ -84,8 +85,9 @@ TEST_F(VolumesTest, CatalogInfoNamesVolumeRootsAndItems) {
     FSCatalogInfo info{};
     HFSUniStr255 name{};
     FSRef parent{};
-    ASSERT_EQ(FSGetCatalogInfo(&file, kFSCatInfoNodeFlags | kFSCatInfoNodeID | kFSCatInfoParentDirID |
-                                          kFSCatInfoDataSizes | kFSCatInfoVolume,
+    ASSERT_EQ(FSGetCatalogInfo(&file,
+                               kFSCatInfoNodeFlags | kFSCatInfoNodeID | kFSCatInfoParentDirID |
+                                   kFSCatInfoDataSizes | kFSCatInfoVolume,
                                &info, &name, nullptr, &parent),
               noErr);
     EXPECT_EQ(NameOf(name), u"a/b.txt");  // ':' on disk is '/' in the name
@@ -95,8 +97,9 @@ TEST_F(VolumesTest, CatalogInfoNamesVolumeRootsAndItems) {
     EXPECT_EQ(info.volume, -3);
     EXPECT_EQ(PathOf(parent), "/Volumes/Work/Jobs");
 
-    ASSERT_EQ(FSGetCatalogInfo(&jobs, kFSCatInfoNodeFlags | kFSCatInfoParentDirID, &info, &name, nullptr, &parent),
-              noErr);
+    ASSERT_EQ(
+        FSGetCatalogInfo(&jobs, kFSCatInfoNodeFlags | kFSCatInfoParentDirID, &info, &name, nullptr, &parent),
+        noErr);
     EXPECT_EQ(info.nodeFlags & kFSNodeIsDirectoryMask, kFSNodeIsDirectoryMask);
     EXPECT_EQ(info.parentDirID, fsRtDirID);
     FSRef root{};
@@ -120,10 +123,18 @@ TEST(FileManager, MakesReferencesAndAnswersErrorNumbers) {
     ASSERT_EQ(FSMakeFSRefUnicode(&folder, 4, u"link", 0, &item), noErr);
     EXPECT_EQ(PathOf(item), temp.Path("folder/link"));
 
-    struct Case { std::u16string name; OSErr expected; };
+    struct Case {
+        std::u16string name;
+        OSErr expected;
+    };
     const Case cases[] = {
-        {u"file.txt", noErr}, {u"missing", fnfErr}, {u"", bdNamErr}, {u"a:b", bdNamErr},
-        {u"..", fnfErr},      {u".", fnfErr},      {std::u16string(u"a\0b", 3), bdNamErr},
+        {u"file.txt", noErr},
+        {u"missing", fnfErr},
+        {u"", bdNamErr},
+        {u"a:b", bdNamErr},
+        {u"..", fnfErr},
+        {u".", fnfErr},
+        {std::u16string(u"a\0b", 3), bdNamErr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FSMakeFSRefUnicode(&folder, c.name.size(), c.name.data(), 0, &item), c.expected);
@@ -136,12 +147,15 @@ TEST(FileManager, MakesReferencesAndAnswersErrorNumbers) {
 }
 
 TEST(FileManager, MapsErrnoToFileManagerNumbers) {
-    struct Case { int error; OSErr expected; };
+    struct Case {
+        int error;
+        OSErr expected;
+    };
     const Case cases[] = {
-        {ENOENT, fnfErr}, {ENOTDIR, dirNFErr}, {EACCES, permErr},     {EPERM, permErr},
-        {EEXIST, dupFNErr}, {ENOSPC, dskFulErr}, {EDQUOT, dskFulErr}, {EROFS, wPrErr},
-        {ENAMETOOLONG, bdNamErr}, {EBUSY, fBsyErr}, {ETXTBSY, fBsyErr}, {EMFILE, tmfoErr},
-        {ENFILE, tmfoErr}, {EINVAL, paramErr}, {EIO, ioErr},
+        {ENOENT, fnfErr},         {ENOTDIR, dirNFErr}, {EACCES, permErr},   {EPERM, permErr},
+        {EEXIST, dupFNErr},       {ENOSPC, dskFulErr}, {EDQUOT, dskFulErr}, {EROFS, wPrErr},
+        {ENAMETOOLONG, bdNamErr}, {EBUSY, fBsyErr},    {ETXTBSY, fBsyErr},  {EMFILE, tmfoErr},
+        {ENFILE, tmfoErr},        {EINVAL, paramErr},  {EIO, ioErr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::OSErrFromErrno(c.error), c.expected) << c.error;

@@ -19,7 +19,9 @@ std::u16string Wide(std::string_view text) { return std::u16string(text.begin(),
 
 IDFile FileAt(std::string_view path) { return IDFile(APath(AString(Wide(path)))); }
 
-std::u16string PathOf(const adobe::afl::AFile& file) { return std::u16string(file.GetPath().GetText().View()); }
+std::u16string PathOf(const adobe::afl::AFile& file) {
+    return std::u16string(file.GetPath().GetText().View());
+}
 
 std::u16string TextOf(CFStringRef text) {
     std::u16string units(static_cast<std::size_t>(CFStringGetLength(text)), u' ');
@@ -51,8 +53,8 @@ TEST(CFURL, BookmarksOfLinksResolveToTheirTargets) {
     CFDataRef bookmark = CFURLCreateBookmarkDataFromFile(kCFAllocatorDefault, url, nullptr);
     ASSERT_NE(bookmark, nullptr);
     CFURLRef target = CFURLCreateByResolvingBookmarkData(kCFAllocatorDefault, bookmark,
-                                                         kCFURLBookmarkResolutionWithoutUIMask, nullptr, nullptr,
-                                                         nullptr, nullptr);
+                                                         kCFURLBookmarkResolutionWithoutUIMask, nullptr,
+                                                         nullptr, nullptr, nullptr);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(TextOf(CFURLCopyFileSystemPath(target, kCFURLPOSIXPathStyle)), Wide(temp.Path("pictures")));
     ASSERT_TRUE(CFURLCopyResourcePropertyForKey(target, kCFURLIsDirectoryKey, &isFolder, nullptr));
@@ -78,7 +80,8 @@ TEST(CFURL, BookmarksOfLinksResolveToTheirTargets) {
     url = CFURLCreateFromFSRef(kCFAllocatorDefault, &broken);
     bookmark = CFURLCreateBookmarkDataFromFile(kCFAllocatorDefault, url, nullptr);
     ASSERT_NE(bookmark, nullptr);
-    EXPECT_EQ(CFURLCreateByResolvingBookmarkData(kCFAllocatorDefault, bookmark, 0, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(CFURLCreateByResolvingBookmarkData(kCFAllocatorDefault, bookmark, 0, nullptr, nullptr, nullptr,
+                                                 nullptr),
               nullptr);
     CFRelease(bookmark);
     CFRelease(url);
@@ -96,7 +99,8 @@ TEST(AFile, NormalisesPathsAndRefusesBadNames) {
     EXPECT_EQ(FileAt("/a/b"), FileAt("/a/./b/"));
 
     IDFile file = FileAt("/a");
-    const std::u16string badNames[] = {u"", u".", u"..", u"x/y", std::u16string(256, u'n'), std::u16string(128, u'\u00E9')};
+    const std::u16string badNames[] = {
+        u"", u".", u"..", u"x/y", std::u16string(256, u'n'), std::u16string(128, u'\u00E9')};
     for (const std::u16string& name : badNames)
         EXPECT_FALSE(file.AppendName(AString(name))) << name.size();
     EXPECT_TRUE(file.AppendName(AString(std::u16string(255, u'n'))));
@@ -110,8 +114,13 @@ TEST(AFile, ExistsAndFolderAttributeFollowLinks) {
     TempFolder temp;
     temp.MakeFile("f.txt");
     temp.MakeLink("to folder", temp.Root());
-    struct Case { std::string name; bool exists; bool folder; };
-    const Case cases[] = {{"f.txt", true, false}, {"to folder", true, true}, {"", true, true}, {"none", false, false}};
+    struct Case {
+        std::string name;
+        bool exists;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"f.txt", true, false}, {"to folder", true, true}, {"", true, true}, {"none", false, false}};
     for (const auto& c : cases) {
         const IDFile file = FileAt(temp.Path(c.name));
         bool isFolder = !c.folder;
@@ -153,23 +162,34 @@ TEST(FileUtils, NamesVolumesFilesAndFolders) {
 }
 
 TEST(FileTypeRegistry, FindsTypesByExtension) {
-    struct Case { std::string path; SysOSType type; };
+    struct Case {
+        std::string path;
+        SysOSType type;
+    };
     const Case cases[] = {
-        {"/x/logo.TIF", 0x54494646}, {"/x/data.csv", 0x54455854}, {"/x/a.b.png", 0x504E4766},
-        {"/x/.png", 0},              {"/x/noext", 0},             {"/x.png/y", 0},
+        {"/x/logo.TIF", 0x54494646},
+        {"/x/data.csv", 0x54455854},
+        {"/x/a.b.png", 0x504E4766},
+        {"/x/.png", 0},
+        {"/x/noext", 0},
+        {"/x.png/y", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileTypeRegistry::GetCurrentFileType(FileTypeRegistry::GetFileTypeInfoIDForFile(FileAt(c.path))),
-                  c.type)
+        EXPECT_EQ(
+            FileTypeRegistry::GetCurrentFileType(FileTypeRegistry::GetFileTypeInfoIDForFile(FileAt(c.path))),
+            c.type)
             << c.path;
 }
 
 TEST(URI, TakesTextsApartAndPutsThemTogether) {
-    struct Case { std::string text, scheme, authority, path, query, whole; };
+    struct Case {
+        std::string text, scheme, authority, path, query, whole;
+    };
     const Case cases[] = {
         {"http://user:pw@host:8080/a/b?x=1&y#top", "http", "user:pw@host:8080", "/a/b", "x=1&y",
          "http://user:pw@host:8080/a/b?x=1&y#top"},
-        {"file:///Volumes/Disk/a b.tif", "file", "", "/Volumes/Disk/a b.tif", "", "file:///Volumes/Disk/a%20b.tif"},
+        {"file:///Volumes/Disk/a b.tif", "file", "", "/Volumes/Disk/a b.tif", "",
+         "file:///Volumes/Disk/a%20b.tif"},
         {"urn:x/y", "urn", "", "x/y", "", "urn:x/y"},
         {"relative/p?q", "", "", "relative/p", "q", "relative/p?q"},
         {"1abc://x", "", "", "1abc://x", "", "1abc://x"},
@@ -218,10 +238,16 @@ TEST(URIUtils, ConvertsFilesAndFileURIsBothWays) {
     EXPECT_EQ(uri.GetURI(), "file:///x/new%2B1.txt");
     EXPECT_FALSE(utilities->IDFileToURI(IDFile(), uri));
 
-    struct Case { std::string text; bool converts; std::u16string path; };
+    struct Case {
+        std::string text;
+        bool converts;
+        std::u16string path;
+    };
     const Case cases[] = {
-        {"file://localhost/a%20b", true, u"/a b"}, {"file:/a/../b", true, u"/b"},
-        {"file://server/a", false, u""},           {"http://h/a", false, u""},
+        {"file://localhost/a%20b", true, u"/a b"},
+        {"file:/a/../b", true, u"/b"},
+        {"file://server/a", false, u""},
+        {"http://h/a", false, u""},
         {"file:relative", false, u""},
     };
     for (const auto& c : cases) {

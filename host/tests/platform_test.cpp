@@ -37,10 +37,10 @@ TEST(UnicodeClass, ClassifiesAndMapsCase) {
 
 TEST(UnicodeClass, IgnoresDefaultIgnorablesAndFormatControls) {
     const auto details = kIgnoreDefaultIgnorablesAndFormatControls;
-    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u00AD', details));   // soft hyphen
-    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u200B', details));   // zero width space
-    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u0600', details));   // format control only
-    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\uFE0F', details));   // variation selector
+    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u00AD', details));  // soft hyphen
+    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u200B', details));  // zero width space
+    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\u0600', details));  // format control only
+    EXPECT_TRUE(UnicodeClass::IsIgnoredCharacter(U'\uFE0F', details));  // variation selector
     EXPECT_FALSE(UnicodeClass::IsIgnoredCharacter(U'a', details));
     EXPECT_FALSE(UnicodeClass::IsIgnoredCharacter(U'\u00A0', details));
 }
@@ -57,9 +57,11 @@ TEST(CoreFoundation, StringsAndNumberFormatterSeparators) {
 
     host::SetLocaleNumberSeparators({u',', u'.'});
     CFLocaleRef locale = CFLocaleCopyCurrent();
-    CFNumberFormatterRef formatter = CFNumberFormatterCreate(kCFAllocatorDefault, locale, kCFNumberFormatterDecimalStyle);
+    CFNumberFormatterRef formatter =
+        CFNumberFormatterCreate(kCFAllocatorDefault, locale, kCFNumberFormatterDecimalStyle);
     ASSERT_NE(formatter, nullptr);
-    auto decimal = static_cast<CFStringRef>(CFNumberFormatterCopyProperty(formatter, kCFNumberFormatterDecimalSeparator));
+    auto decimal = static_cast<CFStringRef>(
+        CFNumberFormatterCopyProperty(formatter, kCFNumberFormatterDecimalSeparator));
     ASSERT_NE(decimal, nullptr);
     UniChar unit = 0;
     CFStringGetCharacters(decimal, CFRangeMake(0, 1), &unit);

@@ -33,7 +33,10 @@ TEST(WideString, CountsCodePointsAndKeepsZeroUnits) {
 }
 
 TEST(StringUtils, ReplacesTheNumberedParameters) {
-    struct Case { const char* text; std::string result; };
+    struct Case {
+        const char* text;
+        std::string result;
+    };
     const Case cases[] = {
         {"^1 of ^2", "one of two"},
         {"^2^1^3", "twoone"},

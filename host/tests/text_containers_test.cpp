@@ -32,7 +32,9 @@ TEST_F(TextContainerFixture, TheTextModelHandsOutTheThreadHoldingAnIndex) {
     ASSERT_TRUE(main);
     EXPECT_EQ(main->GetStoryRef(), UIDRef(db, story));
     EXPECT_EQ(main->GetThreadStart(0), 0);
-    EXPECT_EQ(TextOf(main.get()), u"a\x16" u"b\r");
+    EXPECT_EQ(TextOf(main.get()),
+              u"a\x16"
+              u"b\r");
     EXPECT_EQ(InterfacePtr<ITextModel>(main->QueryTextModel()).get(), text.get());
 
     int32 cellStart = 0;

@@ -9,7 +9,7 @@
 #include "foundation/u16_string.h"
 
 struct ZqDelimitedTextOptions {
-    int32 flags = 0;             // low 16 bits: skip one header record; third byte: no "" escape
+    int32 flags = 0;  // low 16 bits: skip one header record; third byte: no "" escape
     int32 fieldSeparator = ',';
     int32 subfieldSeparator = 29;  // group separator; stored as U+200B inside the field
     int32 recordSeparator = '\r';

@@ -18,7 +18,8 @@ void SetFileURIPath(URI& uri, const adobe::afl::AString& path);
 // through /Volumes). Trailing white space is ignored; an all-white text clears the URI, and
 // so does "~/..." when the home folder's path does not fit. With `trailingSlash` a colon
 // path's result ends in '/'.
-void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash, const ZqFile* base);
+void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                    const ZqFile* base);
 
 // For a file URI: resolves the aliases in its path and writes the resolved path back.
 void ResolveFileURI(URI& uri);

@@ -34,5 +34,5 @@ private:
     int64 fEnd = 0;           // its end position
     int64 fBufferOffset = 0;  // offset from the start of the buffer's first byte
     uint8 fBuffer[kBufferSize];
-    IPMStream* fStream;       // not owned
+    IPMStream* fStream;  // not owned
 };

@@ -22,19 +22,19 @@ using FSCatalogInfoBitmap = uint32;
 // File Manager error numbers.
 constexpr OSErr noErr = 0;
 constexpr OSErr dskFulErr = -34;
-constexpr OSErr nsvErr = -35;     // no such volume
+constexpr OSErr nsvErr = -35;  // no such volume
 constexpr OSErr ioErr = -36;
-constexpr OSErr bdNamErr = -37;   // bad name
+constexpr OSErr bdNamErr = -37;  // bad name
 constexpr OSErr eofErr = -39;
-constexpr OSErr posErr = -40;     // position before the start of the fork
-constexpr OSErr tmfoErr = -42;    // too many files open
-constexpr OSErr fnfErr = -43;     // file not found
-constexpr OSErr wPrErr = -44;     // write-protected volume
+constexpr OSErr posErr = -40;   // position before the start of the fork
+constexpr OSErr tmfoErr = -42;  // too many files open
+constexpr OSErr fnfErr = -43;   // file not found
+constexpr OSErr wPrErr = -44;   // write-protected volume
 constexpr OSErr fBsyErr = -47;
 constexpr OSErr dupFNErr = -48;
-constexpr OSErr opWrErr = -49;    // already open for writing
+constexpr OSErr opWrErr = -49;  // already open for writing
 constexpr OSErr paramErr = -50;
-constexpr OSErr rfNumErr = -51;   // no such open fork
+constexpr OSErr rfNumErr = -51;  // no such open fork
 constexpr OSErr permErr = -54;
 constexpr OSErr wrPermErr = -61;  // writing a fork opened for reading
 constexpr OSErr dirNFErr = -120;  // folder not found
@@ -64,7 +64,7 @@ enum : uint16 { kFSNodeIsDirectoryMask = 0x0010 };
 constexpr uint32 fsRtDirID = 2;
 
 struct FSCatalogInfo {
-    uint16 nodeFlags;        // kFSNodeIsDirectoryMask for a folder
+    uint16 nodeFlags;  // kFSNodeIsDirectoryMask for a folder
     FSVolumeRefNum volume;
     uint32 parentDirID;
     uint32 nodeID;

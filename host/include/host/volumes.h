@@ -12,10 +12,10 @@
 #include "host/file_manager.h"
 
 struct HVolumeParam {
-    int16 ioVolIndex;            // in: 1 for the boot volume, 2... for the others
-    FSVolumeRefNum ioVRefNum;    // out: the volume's reference number
-    HFSUniStr255* ioVolName;     // out when not null: the volume's name
-    FSRef* ioVolRoot;            // out when not null: the volume's root folder
+    int16 ioVolIndex;          // in: 1 for the boot volume, 2... for the others
+    FSVolumeRefNum ioVRefNum;  // out: the volume's reference number
+    HFSUniStr255* ioVolName;   // out when not null: the volume's name
+    FSRef* ioVolRoot;          // out when not null: the volume's root folder
 };
 // nsvErr after the last volume.
 OSErr PBGetVolumeInfoSync(HVolumeParam* paramBlock);

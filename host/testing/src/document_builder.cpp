@@ -41,8 +41,8 @@ UID DocumentBuilder::AddGraphicFrameToLayer(UID layer, const PMRect& bounds, boo
     const PMPoint centre = bounds.GetCenter();
     const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
                        bounds.bottom - centre.y};
-    const UID frame = NewLayoutNode(fDataBase, layer, kSplineItemBoss, inner,
-                                    PMMatrix::Translation(centre.x, centre.y));
+    const UID frame =
+        NewLayoutNode(fDataBase, layer, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
     if (withImage)
         NewLayoutNode(fDataBase, frame, kImageItemBoss, inner);
     return frame;

@@ -15,7 +15,7 @@ struct ProgressBarRecord {
     bool hasWindow = true;
     std::vector<std::string> taskTexts;  // every text set, in order
     std::vector<int32> positions;        // every position set, in order
-    bool cancelled = false;  // once cancelled, WasCancelled answers true
+    bool cancelled = false;              // once cancelled, WasCancelled answers true
     bool closed = false;
 };
 
