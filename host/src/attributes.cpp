@@ -208,15 +208,28 @@ constexpr ImplementationInfo ValueImplementation(uint32 offset) {
     return {HostImpl(kAttrImplBase + 2 + offset), &MakeImplementation<AttrValue<I>>};
 }
 
-#define CORVEL_ATTR_VALUE_KINDS(X)                                                                       \
-    X(ITextAttrBoolean, 0)                                                                               \
-    X(ITextAttrRealNumber, 1)                                                                            \
-    X(ITextAttrUID, 2)                                                                                   \
-    X(ITextAttrClassID, 3) X(ITextAttrInt32, 4) X(ITextAttrInt16, 5) X(ITextAttrAlign, 6)                \
-        X(ITextAttrCapitalMode, 7) X(ITextAttrFont, 8) X(ITextAttrBreakKind, 9) X(ITextAttrPosition, 10) \
-            X(ITextAttrUnderline, 11) X(ITextAttrRuleWidthMode, 12) X(ITextAttrPageNumberKind, 13)       \
-                X(ITextAttrFigureStyle, 14) X(ITextAttrPositionalForm, 15) X(ITextAttrStrokeType, 16)    \
-                    X(ITextAttrGridAlign, 17) X(ITextAttrTabs, 18)
+// clang-format off
+#define CORVEL_ATTR_VALUE_KINDS(X) \
+    X(ITextAttrBoolean, 0) \
+    X(ITextAttrRealNumber, 1) \
+    X(ITextAttrUID, 2) \
+    X(ITextAttrClassID, 3) \
+    X(ITextAttrInt32, 4) \
+    X(ITextAttrInt16, 5) \
+    X(ITextAttrAlign, 6) \
+    X(ITextAttrCapitalMode, 7) \
+    X(ITextAttrFont, 8) \
+    X(ITextAttrBreakKind, 9) \
+    X(ITextAttrPosition, 10) \
+    X(ITextAttrUnderline, 11) \
+    X(ITextAttrRuleWidthMode, 12) \
+    X(ITextAttrPageNumberKind, 13) \
+    X(ITextAttrFigureStyle, 14) \
+    X(ITextAttrPositionalForm, 15) \
+    X(ITextAttrStrokeType, 16) \
+    X(ITextAttrGridAlign, 17) \
+    X(ITextAttrTabs, 18)
+// clang-format on
 
 const std::vector<InterfaceBinding>& ValueBindings() {
 #define X(I, n) ValueBinding<I>(n),
