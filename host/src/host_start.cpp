@@ -18,7 +18,8 @@ void RegisterHostModules() {
     RegisterTableClasses();
     RegisterDeleteCommandClasses();
     RegisterMasterClasses();
-    RegisterSessionStateClasses();
+    RegisterPDFPlacePrefsClasses();
+    RegisterLayoutLimitsClasses();
     RegisterStyleClasses();
     RegisterSwatchClasses();
     RegisterLanguageClasses();

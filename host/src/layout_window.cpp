@@ -1,5 +1,4 @@
-// The layout window's drawing switches on each document's view, the front-window utility and
-// the application's main window.
+// The layout window's drawing switches on each document's view and the front-window utility.
 
 #include "host/layout_window.h"
 
@@ -99,11 +98,6 @@ void RegisterLayoutWindowClasses() {
     };
     RegisterImplementations(kImplementations);
     RegisterAddIns(kAddIns);
-}
-
-NSWindow* GetMainWindow() {
-    static NSWindow window;
-    return &window;
 }
 
 }  // namespace host

@@ -1,5 +1,4 @@
-// Item states and their command, frame paths, layer states, and the path and
-// page utilities.
+// Item states and their command, frame paths, layer states and the path utilities.
 
 #include "host/page_items.h"
 
@@ -9,7 +8,6 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
-#include "host/layout_limits.h"
 #include "host/object_model.h"
 #include "host/selection.h"
 #include "host_lifecycle.h"
@@ -102,26 +100,6 @@ protected:
 };
 
 }  // namespace
-
-UID ItemHolderUID(const UIDRef& item) {
-    InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
-    const UID spreadUID = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
-    if (spreadUID == kInvalidUID)
-        return kInvalidUID;
-    const PMPoint centre = InnerBoundsInSpread(item).GetCenter();
-    InterfacePtr<ISpread> spread(item.GetDataBase(), spreadUID, UseDefaultIID());
-    for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
-        const UID page = spread->GetNthPageUID(i);
-        if (InnerBoundsInSpread(UIDRef(item.GetDataBase(), page)).Contains(centre))
-            return page;
-    }
-    return spreadUID;
-}
-
-bool16 IsDocumentSpread(UID spread, IDataBase* db) {
-    InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
-    return spreads && spreads->GetSpreadIndex(spread) >= 0 ? kTrue : kFalse;
-}
 
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {

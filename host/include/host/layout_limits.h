@@ -20,7 +20,7 @@ public:
 };
 
 namespace host {
-// The answers of 2098 methods 4 and 25 (page_items.cpp).
+// The answers of 2098 methods 4 and 25.
 UID ItemHolderUID(const UIDRef& item);
 bool16 IsDocumentSpread(UID spread, IDataBase* db);
 }  // namespace host

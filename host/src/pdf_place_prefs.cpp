@@ -1,14 +1,12 @@
-// The session workspace's PDF place preferences and their command, and the layout's limits.
+// The session workspace's PDF place preferences and their command.
+
+#include "host/pdf_place_prefs.h"
 
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/error_utils.h"
-#include "host/layout_limits.h"
 #include "host/object_model.h"
-#include "host/pdf_place_prefs.h"
 #include "host/session.h"
-#include "host/testing/layout_limits.h"
-#include "host/utils_boss.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -16,11 +14,6 @@ namespace {
 
 constexpr ImplementationID kPDFPlacePrefsImpl = HostImpl(312);
 constexpr ImplementationID kSetPDFPlacePrefsCmdImpl = HostImpl(313);
-constexpr ImplementationID kLayoutLimitsImpl = HostImpl(314);
-
-constexpr PMReal kDefaultMaxCoordinate = 15552;
-PMReal gMaxHorizontal = kDefaultMaxCoordinate;
-PMReal gMaxVertical = kDefaultMaxCoordinate;
 
 class PDFPlacePrefs final : public CPMUnknown<IPDFPlacePrefs> {
 public:
@@ -60,24 +53,12 @@ protected:
     }
 };
 
-class LayoutLimits final : public CPMUnknown<ILayoutLimitsUtils> {
-public:
-    using CPMUnknown::CPMUnknown;
-    PMReal GetMaxHorizontalCoordinate() const override { return gMaxHorizontal; }
-    PMReal GetMaxVerticalCoordinate() const override { return gMaxVertical; }
-    UID GetItemHolderUID(const UIDRef& item, int32) const override { return ItemHolderUID(item); }
-    bool16 IsOnDocumentSpread(UID spread, IDataBase* db) const override {
-        return IsDocumentSpread(spread, db);
-    }
-};
-
 }  // namespace
 
-void RegisterSessionStateClasses() {
+void RegisterPDFPlacePrefsClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kPDFPlacePrefsImpl, &MakeImplementation<PDFPlacePrefs>},
         {kSetPDFPlacePrefsCmdImpl, &MakeImplementation<SetPDFPlacePrefsCmd>},
-        {kLayoutLimitsImpl, &MakeImplementation<LayoutLimits>},
     };
     static const ClassDescription kClasses[] = {
         {kSetPDFPlacePrefsCmdBoss,
@@ -87,7 +68,6 @@ void RegisterSessionStateClasses() {
     };
     static const AddIn kAddIns[] = {
         {kSessionWorkspaceBoss, {{PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
-        {kUtilsBoss, {{PMIID{ILayoutLimitsUtils::kDefaultIID}, kLayoutLimitsImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
@@ -95,12 +75,3 @@ void RegisterSessionStateClasses() {
 }
 
 }  // namespace host
-
-namespace host::testing {
-
-void SetMaxCoordinates(PMReal horizontal, PMReal vertical) {
-    host::gMaxHorizontal = horizontal;
-    host::gMaxVertical = vertical;
-}
-
-}  // namespace host::testing
