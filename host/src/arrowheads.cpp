@@ -7,12 +7,12 @@
 
 #include "host/object_model.h"
 #include "host/services.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
 
-constexpr ImplementationID kArrowheadNameImpl = HostImpl(380);
 constexpr int32 kArrowheadCount = static_cast<int32>(std::size(kArrowheadNames));
 
 ClassID ArrowheadClass(int32 index) { return ClassID{kFirstArrowheadClass + static_cast<uint32>(index)}; }

@@ -7,15 +7,11 @@
 #include <span>
 
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-// Implementation IDs of the value interfaces, the report and the identity.
-constexpr uint32 kAttrImplBase = 200;
-constexpr ImplementationID kAttrReportImpl = HostImpl(kAttrImplBase);
-constexpr ImplementationID kAttrIdentityImpl = HostImpl(kAttrImplBase + 1);
 
 // Per class: value interface, paragraph or character, default, range.
 const AttributeClassInfo kAttributeClasses[] = {
@@ -201,11 +197,11 @@ private:
 // The value interfaces, each with its implementation.
 template <class I>
 constexpr InterfaceBinding ValueBinding(uint32 offset) {
-    return {PMIID{I::kDefaultIID}, HostImpl(kAttrImplBase + 2 + offset)};
+    return {PMIID{I::kDefaultIID}, AttrValueImpl(offset)};
 }
 template <class I>
 constexpr ImplementationInfo ValueImplementation(uint32 offset) {
-    return {HostImpl(kAttrImplBase + 2 + offset), &MakeImplementation<AttrValue<I>>};
+    return {AttrValueImpl(offset), &MakeImplementation<AttrValue<I>>};
 }
 
 // clang-format off
@@ -230,6 +226,22 @@ constexpr ImplementationInfo ValueImplementation(uint32 offset) {
     X(ITextAttrGridAlign, 17) \
     X(ITextAttrTabs, 18)
 // clang-format on
+
+// The value kinds are numbered in order and fill the attribute value block of the host's
+// implementation IDs (host_impl_ids.h), so each takes an ID that no other implementation has.
+constexpr bool ValueKindsFillTheirBlock() {
+#define X(I, n) n,
+    constexpr uint32 numbers[] = {CORVEL_ATTR_VALUE_KINDS(X)};
+#undef X
+    if (std::size(numbers) != kAttrValueKindCount)
+        return false;
+    for (uint32 i = 0; i < kAttrValueKindCount; ++i) {
+        if (numbers[i] != i)
+            return false;
+    }
+    return true;
+}
+static_assert(ValueKindsFillTheirBlock(), "the attribute value kinds and their ID block disagree");
 
 const std::vector<InterfaceBinding>& ValueBindings() {
 #define X(I, n) ValueBinding<I>(n),

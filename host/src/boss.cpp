@@ -4,6 +4,7 @@
 
 #include "host/database.h"
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "object_model_state.h"
 
 Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fDataBase(db), fUID(uid) {

@@ -15,21 +15,12 @@
 #include "host/selection.h"
 #include "host/stream_xfer.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kDocumentImpl = HostImpl(40);
-constexpr ImplementationID kSpreadListImpl = HostImpl(41);
-constexpr ImplementationID kMasterSpreadListImpl = HostImpl(42);
-constexpr ImplementationID kPageListImpl = HostImpl(43);
-constexpr ImplementationID kStoryListImpl = HostImpl(44);
-constexpr ImplementationID kSpreadImpl = HostImpl(45);
-constexpr ImplementationID kTextThreadsDisplayImpl = HostImpl(46);
-constexpr ImplementationID kSetShowTextThreadsCmdImpl = HostImpl(47);
-constexpr ImplementationID kShowTextThreadsCmdDataImpl = HostImpl(48);
 
 // Spreads stand one below the other on the pasteboard, this far apart.
 constexpr PMReal kSpreadGap = 72;

@@ -9,16 +9,12 @@
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kFontImpl = HostImpl(370);
-constexpr ImplementationID kFontFamilyImpl = HostImpl(371);
-constexpr ImplementationID kFontManagerImpl = HostImpl(372);
-constexpr ImplementationID kDocumentFontListImpl = HostImpl(373);
 
 PMString Text(std::u16string_view units) {
     PMString text(units.data(), static_cast<int32>(units.size()));

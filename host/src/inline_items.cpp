@@ -6,14 +6,11 @@
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kInlineAnchorImpl = HostImpl(520);
-constexpr ImplementationID kAnchoredObjectDataImpl = HostImpl(521);
-constexpr ImplementationID kOwnedItemRunsImpl = HostImpl(522);
 
 class InlineAnchor final : public CPMUnknown<IInlineAnchor> {
 public:

@@ -8,16 +8,11 @@
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kDeleteItemCmdImpl = HostImpl(60);
-constexpr ImplementationID kItemCommandsImpl = HostImpl(61);
-constexpr ImplementationID kCopyCmdImpl = HostImpl(62);
-constexpr ImplementationID kCopyCmdDataImpl = HostImpl(63);
-constexpr ImplementationID kPlacementUtilsImpl = HostImpl(64);
 
 bool IsSpread(IDataBase* db, UID uid) {
     return db->GetClass(uid) == kSpreadBoss || db->GetClass(uid) == kMasterSpreadBoss;

@@ -12,16 +12,12 @@
 #include "host/session.h"
 #include "host/stream_xfer.h"
 #include "host/testing/languages.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kLanguageImpl = HostImpl(340);
-constexpr ImplementationID kDocumentLanguageListImpl = HostImpl(341);
-constexpr ImplementationID kApplicationLanguageListImpl = HostImpl(342);
-constexpr ImplementationID kCopyLanguageCmdImpl = HostImpl(343);
 
 std::vector<std::u16string>& AddedLanguages() {
     static std::vector<std::u16string> added;

@@ -8,18 +8,12 @@
 
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kHierarchyImpl = HostImpl(20);
-constexpr ImplementationID kGeometryImpl = HostImpl(21);
-constexpr ImplementationID kTransformImpl = HostImpl(22);
-constexpr ImplementationID kItemFlagsImpl = HostImpl(23);
-constexpr ImplementationID kGraphicFrameDataImpl = HostImpl(24);
-constexpr ImplementationID kLayoutUtilsImpl = HostImpl(25);
 
 bool IsSpreadClass(ClassID cls) { return cls == kSpreadBoss || cls == kMasterSpreadBoss; }
 

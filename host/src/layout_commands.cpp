@@ -12,6 +12,7 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace {
@@ -58,15 +59,6 @@ void InnerToPasteboardDelta(const UIDRef& item, PMPoint* delta) {
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kResizeCmdImpl = HostImpl(510);
-constexpr ImplementationID kResizeCmdDataImpl = HostImpl(511);
-constexpr ImplementationID kSetBoundsCmdImpl = HostImpl(512);
-constexpr ImplementationID kSetBoundsCmdDataImpl = HostImpl(513);
-constexpr ImplementationID kTransformCmdImpl = HostImpl(514);
-constexpr ImplementationID kTransformCmdDataImpl = HostImpl(515);
-constexpr ImplementationID kCompoundCmdImpl = HostImpl(516);
-constexpr ImplementationID kCommandListDataImpl = HostImpl(517);
 
 bool IsFinite(const PMRect& r) {
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);

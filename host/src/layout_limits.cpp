@@ -7,12 +7,11 @@
 #include "host/object_model.h"
 #include "host/testing/layout_limits.h"
 #include "host/utils_boss.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kLayoutLimitsImpl = HostImpl(314);
 
 constexpr PMReal kDefaultMaxCoordinate = 15552;
 PMReal gMaxHorizontal = kDefaultMaxCoordinate;

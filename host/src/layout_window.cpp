@@ -10,16 +10,11 @@
 #include "host/selection.h"
 #include "host/testing/view_log.h"
 #include "host/utils_boss.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kLayoutWindowImpl = HostImpl(80);
-constexpr ImplementationID kLayoutControlViewImpl = HostImpl(81);
-constexpr ImplementationID kViewDrawingImpl = HostImpl(82);
-constexpr ImplementationID kViewRefreshImpl = HostImpl(83);
-constexpr ImplementationID kLayoutWindowUtilsImpl = HostImpl(84);
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;

@@ -11,16 +11,11 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kMasterSpreadImpl = HostImpl(300);
-constexpr ImplementationID kAppliedMasterImpl = HostImpl(301);
-constexpr ImplementationID kMasterOverridesImpl = HostImpl(302);
-constexpr ImplementationID kApplyMasterCmdImpl = HostImpl(303);
-constexpr ImplementationID kApplyMasterCmdDataImpl = HostImpl(304);
 
 class MasterSpread final : public CPMUnknown<IMasterSpread> {
 public:

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "host/register_implementation.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
 

@@ -10,18 +10,11 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/selection.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kItemStateImpl = HostImpl(500);
-constexpr ImplementationID kPathGeometryImpl = HostImpl(502);
-constexpr ImplementationID kLayerStateImpl = HostImpl(503);
-constexpr ImplementationID kPathUtilsImpl = HostImpl(504);
-constexpr ImplementationID kSetItemStateCmdImpl = HostImpl(507);
-constexpr ImplementationID kSelectableItemImpl = HostImpl(508);
-constexpr ImplementationID kLayoutSelectionSuiteImpl = HostImpl(509);
 
 // A stored boolean behind one interface.
 template <class I>

@@ -7,13 +7,11 @@
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/session.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kPDFPlacePrefsImpl = HostImpl(312);
-constexpr ImplementationID kSetPDFPlacePrefsCmdImpl = HostImpl(313);
 
 class PDFPlacePrefs final : public CPMUnknown<IPDFPlacePrefs> {
 public:

@@ -5,6 +5,7 @@
 #include "host/boss.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
 

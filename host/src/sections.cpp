@@ -7,12 +7,11 @@
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kSectionListImpl = HostImpl(390);
 
 class SectionList final : public CPMUnknown<ISectionList> {
 public:

@@ -11,20 +11,11 @@
 #include "host/object_model.h"
 #include "host/testing/selection.h"
 #include "host/text_focus.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kLayoutViewImpl = HostImpl(70);
-constexpr ImplementationID kViewWidgetImpl = HostImpl(71);
-constexpr ImplementationID kViewSelectionImpl = HostImpl(72);
-constexpr ImplementationID kSelectionManagerImpl = HostImpl(73);
-constexpr ImplementationID kSuiteListImpl = HostImpl(74);
-constexpr ImplementationID kTextTargetImpl = HostImpl(75);
-constexpr ImplementationID kDeselectPermissionImpl = HostImpl(76);
-constexpr ImplementationID kLayoutUIUtilsImpl = HostImpl(77);
-constexpr ImplementationID kSelectionUtilsImpl = HostImpl(78);
 
 struct SelectionWorld {
     // One view per open document that has been asked for, with the host's reference.

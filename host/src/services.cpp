@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
 
 struct Registration {
     ServiceID service;

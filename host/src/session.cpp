@@ -8,14 +8,11 @@
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/utils_boss.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kSessionImpl = HostImpl(1);
-constexpr ImplementationID kServiceRegistryImpl = HostImpl(2);
-constexpr ImplementationID kActiveContextImpl = HostImpl(5);
 
 class Session final : public CPMUnknown<ISession> {
 public:

@@ -9,13 +9,11 @@
 #include "host/stream_xfer.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kParaStrandImpl = HostImpl(230);
-constexpr ImplementationID kCharStrandImpl = HostImpl(231);
 
 struct Run {
     int32 start = 0;

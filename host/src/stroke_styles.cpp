@@ -7,15 +7,12 @@
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kStrokeStyleImpl = HostImpl(350);
-constexpr ImplementationID kStrokeStyleListImpl = HostImpl(351);
-constexpr ImplementationID kStrokeStyleUtilsImpl = HostImpl(352);
 
 class StrokeStyle final : public CPMUnknown<IStrokeStyle> {
 public:

@@ -7,16 +7,12 @@
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kStyleTreeNodeImpl = HostImpl(320);
-constexpr ImplementationID kParagraphStyleListImpl = HostImpl(321);
-constexpr ImplementationID kCharacterStyleListImpl = HostImpl(322);
-constexpr ImplementationID kObjectStyleListImpl = HostImpl(323);
 
 class StyleTreeNode final : public CPMUnknown<IStyleTreeNode> {
 public:

@@ -7,17 +7,12 @@
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kSwatchImpl = HostImpl(330);
-constexpr ImplementationID kSwatchListImpl = HostImpl(331);
-constexpr ImplementationID kSwatchUtilsImpl = HostImpl(332);
-constexpr ImplementationID kUIColorUtilsImpl = HostImpl(333);
-constexpr ImplementationID kUIColorTableImpl = HostImpl(334);
 
 constexpr int32 kUIColorCount = 30;
 

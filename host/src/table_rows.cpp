@@ -9,6 +9,7 @@
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 // Data of the host's own row commands: the rows and, for applying, the attributes.
@@ -22,17 +23,6 @@ public:
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kTableCommandsImpl = HostImpl(540);
-constexpr ImplementationID kRowAttributesImpl = HostImpl(541);
-constexpr ImplementationID kRowEditCmdDataImpl = HostImpl(542);
-constexpr ImplementationID kInsertRowsCmdImpl = HostImpl(543);
-constexpr ImplementationID kDeleteRowsCmdImpl = HostImpl(544);
-constexpr ImplementationID kApplyRowAttributesCmdImpl = HostImpl(545);
-constexpr ImplementationID kCopyRowsCmdImpl = HostImpl(546);
-constexpr ImplementationID kCopyRowsCmdDataImpl = HostImpl(547);
-constexpr ImplementationID kRowMinHeightValueImpl = HostImpl(548);
-constexpr ImplementationID kRowFixedHeightValueImpl = HostImpl(549);
 
 class RowEditCmdData final : public CPMUnknown<IRowEditCmdData> {
 public:

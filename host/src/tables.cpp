@@ -11,17 +11,12 @@
 #include "host/stream_xfer.h"
 #include "host/text_container.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kTableModelImpl = HostImpl(50);
-constexpr ImplementationID kTableLayoutImpl = HostImpl(51);
-constexpr ImplementationID kTableFrameImpl = HostImpl(52);
-constexpr ImplementationID kCellTextRangesImpl = HostImpl(53);
-constexpr ImplementationID kTableTextImpl = HostImpl(54);
 
 struct Cell {
     GridArea area;

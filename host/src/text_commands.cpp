@@ -14,27 +14,11 @@
 #include "host/services.h"
 #include "host/strands.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kTextCmdDataImpl = HostImpl(240);
-constexpr ImplementationID kInsertTextCmdImpl = HostImpl(241);
-constexpr ImplementationID kDeleteTextCmdImpl = HostImpl(242);
-constexpr ImplementationID kReplaceTextCmdImpl = HostImpl(243);
-constexpr ImplementationID kApplyTextOverridesCmdImpl = HostImpl(244);
-constexpr ImplementationID kApplyTextStyleCmdImpl = HostImpl(245);
-constexpr ImplementationID kClearTextOverridesCmdImpl = HostImpl(246);
-constexpr ImplementationID kTextModelCmdsImpl = HostImpl(247);
-constexpr ImplementationID kTextAttributeUtilsImpl = HostImpl(248);
-constexpr ImplementationID kTextScannerImpl = HostImpl(249);
-constexpr ImplementationID kMetricsKerningImpl = HostImpl(250);
-constexpr ImplementationID kOpticalKerningImpl = HostImpl(251);
-constexpr ImplementationID kDeleteStoryCmdImpl = HostImpl(252);
-constexpr ImplementationID kStoryCommandsImpl = HostImpl(253);
-// The registry's provider implementation (services.cpp).
-constexpr ImplementationID kServiceProviderImpl = HostImpl(3);
 
 // What a text command works on.
 class ITextCmdData : public IPMUnknown {

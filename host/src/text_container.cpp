@@ -4,12 +4,11 @@
 
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kTextContainerImpl = HostImpl(35);
 
 class TextContainer final : public CPMUnknown<ITextContainer> {
 public:

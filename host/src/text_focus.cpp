@@ -6,13 +6,11 @@
 
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kTextFocusImpl = HostImpl(734);
-constexpr ImplementationID kTextFocusListImpl = HostImpl(735);
 
 class TextFocus final : public CPMUnknown<ITextFocus> {
 public:

@@ -6,13 +6,11 @@
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
 #include "host/text_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-
-constexpr ImplementationID kMultiColumnImpl = HostImpl(32);
-constexpr ImplementationID kFrameColumnImpl = HostImpl(33);
 
 class FrameColumn final : public CPMUnknown<ITextFrameColumn> {
 public:

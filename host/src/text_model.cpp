@@ -11,15 +11,13 @@
 #include "host/strands.h"
 #include "host/stream_xfer.h"
 #include "host/text_container.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
 
 namespace host {
 namespace {
 
-constexpr ImplementationID kTextModelImpl = HostImpl(30);
-constexpr ImplementationID kFrameListImpl = HostImpl(31);
-constexpr ImplementationID kOwnedItemStrandImpl = HostImpl(34);
 // Text is handed out in reads of at most this many units, as the real model's chunks.
 constexpr int32 kChunkLength = 256;
 

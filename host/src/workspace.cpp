@@ -4,11 +4,11 @@
 
 #include "host/host_ids.h"
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
-constexpr ImplementationID kWorkspaceImpl = HostImpl(360);
 class Workspace final : public CPMUnknown<IWorkspace> {
 public:
     using CPMUnknown::CPMUnknown;
