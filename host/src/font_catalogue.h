@@ -2,6 +2,7 @@
 // The font catalogue behind the host's font objects.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ids.h"
@@ -24,7 +25,15 @@ struct FontFamilyRecord {
     std::vector<FontFaceRecord> faces;
 };
 
-// The catalogue, read from the default file on first use.
+// Reads a catalogue's text into `families`. False, with "font catalogue line N is malformed" in
+// `error` and no families, for a malformed line.
+bool ParseFontCatalogue(std::string_view text, std::vector<FontFamilyRecord>& families, std::string& error);
+
+// The stand-in's catalogue, host/data/fonts.txt, compiled in by hostfonts, which refuses a
+// malformed one.
+extern const std::string_view kFontCatalogueText;
+
+// The catalogue, read from kFontCatalogueText on first use unless a test loaded another.
 const std::vector<FontFamilyRecord>& FontCatalogue();
 const FontFamilyRecord* CatalogueFamily(int32 index);
 const FontFaceRecord* CatalogueFace(int32 family, int32 face);

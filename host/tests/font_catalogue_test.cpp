@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/fonts.h"
 #include "host/session.h"
+#include "host/testing/fonts.h"
 
 namespace {
 
@@ -38,11 +42,34 @@ TEST(FontCatalogue, MalformedLinesAreRefusedWithTheirNumber) {
     EXPECT_EQ(bold->GetCompatibility(), 3);
 }
 
-TEST(FontCatalogue, TheStandInsOwnFileLoads) {
+// Each family of the session's catalogue as "name: PostScript name of each face".
+std::vector<std::string> CatalogueContents() {
+    InterfacePtr<IFontManager> fonts(GetExecutionContextSession(), UseDefaultIID());
+    std::vector<std::string> families;
+    for (int32 i = 0; i < fonts->GetFamilyCount(); ++i) {
+        InterfacePtr<IFontFamily> family(fonts->QueryFamily(i));
+        std::string entry = family->GetFamilyName().GetUTF8String() + ":";
+        for (int32 face = 0; face < family->GetNumFaces(); ++face)
+            entry += " " + family->GetFaceMatchName(face).GetUTF8String();
+        families.push_back(std::move(entry));
+    }
+    return families;
+}
+
+TEST(FontCatalogue, TheCompiledInCatalogueIsTheDataFile) {
+    const std::vector<std::string> compiledIn = CatalogueContents();
+    std::ifstream file(HOST_DATA_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
     std::string error;
-    EXPECT_TRUE(host::LoadFontCatalogue(HOST_DATA_FILE, &error)) << error;
-    EXPECT_FALSE(host::LoadFontCatalogue("/nonexistent/fonts.txt", &error));
-    EXPECT_EQ(error, "cannot read /nonexistent/fonts.txt");
+    ASSERT_TRUE(host::LoadFontCatalogueText(text.str(), &error)) << error;
+    EXPECT_FALSE(compiledIn.empty());
+    EXPECT_EQ(compiledIn, CatalogueContents());
+
+    // After a test's own catalogue, the reset brings the compiled-in one back.
+    ASSERT_TRUE(host::LoadFontCatalogueText("family Other\n"));
+    host::testing::ResetFontCatalogue();
+    EXPECT_EQ(CatalogueContents(), compiledIn);
 }
 
 TEST(FontFamily, CounterpartsPairWithinTheirVariant) {

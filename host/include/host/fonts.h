@@ -90,9 +90,8 @@ constexpr ClassID kFontFamilyBoss = HostClass(308);
 // The counterpart's answer when a family has none.
 inline constexpr char kInvalidFontString[] = "Invalid String";
 
-// Reads the font catalogue from a data file (the stand-in's default: host/data/fonts.txt).
-// False, with the catalogue left empty and the line number in *error, for a malformed file.
-bool LoadFontCatalogue(const std::string& path, std::string* error = nullptr);
-// Reads it from the text of such a file.
+// Replaces the font catalogue (the stand-in's own is compiled in from host/data/fonts.txt) by
+// one read from the text of such a file. False, with the catalogue left empty and the line
+// number in *error, for a malformed text.
 bool LoadFontCatalogueText(std::string_view text, std::string* error = nullptr);
 }  // namespace host
