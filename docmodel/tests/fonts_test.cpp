@@ -115,7 +115,7 @@ TEST_F(FontsTest, CachesAnswersPerFamily) {
     // A failure is cached too; the second request is answered from the cache.
     EXPECT_EQ(Resolve("Gamma", "Regular", 1), u"");
     EXPECT_EQ(document->GetFontCache().size(), 4u);
-    // No face for the font spec's style: nothing to cache.
+    // No face for the FontSpec's style: nothing to cache.
     EXPECT_EQ(Resolve("Gamma", "Italic", 1), u"");
     EXPECT_EQ(document->GetFontCache().size(), 4u);
 }

@@ -189,7 +189,7 @@ TEST_F(TypeStyleFixture, SetFontKeepsTheBoldAndItalicTheTextHad) {
     EXPECT_EQ(mgr.GetResolvedFont(&paragraph).GetStyleName().View(), u"Regular");  // the cached font
     EXPECT_EQ(mgr.GetTypeStyleFlags(&paragraph), kTypeStyleBold);
 
-    // Plain text takes the font spec's face as it stands.
+    // Plain text takes the FontSpec's face as it stands.
     K2AttributeSetMgr plain(document.get());
     const UID minion = document->FindFontFamily(Text(u"Minion Pro"), PMString(), false);
     ASSERT_TRUE(plain.SetFont(FontSpec(minion, Text(u"Semibold")), nullptr));

@@ -214,7 +214,7 @@ OSErr ZqFileSpec::AppendPath(const UTF16TextChar* text, int32 length, bool posix
         return noErr;
     const std::size_t last = static_cast<std::size_t>(components.rend() - lastStep) - 1;
 
-    // The walk starts at the file spec's item, which must be a folder (or an alias of one).
+    // The walk starts at the ZqFileSpec's item, which must be a folder (or an alias of one).
     FSRef current{};
     if (const OSErr error = GetFSRef(current))
         return error == fnfErr ? dirNFErr : error;

@@ -101,9 +101,9 @@ public:
     bool SetKerningValueAttribute(ClassID cls, double value);
     bool SetLanguage(UID language);
     // Colours, stroke types, languages and font families resolved in the document.
-    // No spec: status 11; no swatch for it: 8.
+    // No ColorSpec: status 11; no swatch for it: 8.
     bool SetColorAttribute(ClassID cls, const ColorSpec* spec);
-    // No spec: status 11; no stroke style for it: 12.
+    // No StrokeTypeSpec: status 11; no stroke style for it: 12.
     bool SetStrokeTypeAttribute(ClassID cls, const StrokeTypeSpec* spec);
     // A code outside the table or a language the document cannot get: status 3.
     bool SetLanguageByCode(LanguageCode code);
@@ -129,11 +129,11 @@ public:
     bool GetLanguageCode(LanguageCode* code) const;
 
     // The family and face, each falling back to `other` (may be null), the face in the family's
-    // own spelling; the empty spec when either is missing.
+    // own spelling; the empty FontSpec when either is missing.
     FontSpec GetFont(const K2AttributeSetMgr* other) const;
     // The cached font when complete, else the document's resolution of GetFont.
     FontSpec GetResolvedFont(const K2AttributeSetMgr* other) const;
-    // Makes the font spec the cached font and the family override (an empty font spec removes the family
+    // Makes the FontSpec the cached font and the family override (an empty FontSpec removes the family
     // and face overrides), then fits the face to the bold and italic the text had.
     bool SetFont(const FontSpec& spec, const K2AttributeSetMgr* other);
     // The face's family (joining the document's font list) and style name, then SetFont.

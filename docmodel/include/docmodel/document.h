@@ -141,11 +141,11 @@ public:
     // Fonts (fonts.cpp). The family of that name in the document's font list (joining it with
     // add); 0 when none.
     UID FindFontFamily(const PMString& family, const PMString& style, bool add) const;
-    // The face of the font spec's family that carries the wanted style flags (bit 1 bold, bit 2
-    // italic) and otherwise matches the font spec's face; an empty style when the family has none.
+    // The face of the FontSpec's family that carries the wanted style flags (bit 1 bold, bit 2
+    // italic) and otherwise matches the FontSpec's face; an empty style when the family has none.
     // Answers are cached for the document's life.
     FontSpec ResolveStyledFont(const FontSpec& spec, int32 styleFlags);
-    // The face name for the font spec with the style flags: the family's own face when it has one
+    // The face name for the FontSpec with the style flags: the family's own face when it has one
     // (true), else one composed from words (false).
     bool ComposeFontStyleName(U16String& out, const FontSpec& spec, int32 styleFlags);
     // The family's own spelling of a style name; the name itself when the family has no such

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts by family and face: the font spec, finding a host font by its name, and the names of
+// Fonts by family and face: the FontSpec, finding a host font by its name, and the names of
 // host fonts. Resolving bold and italic faces is the document's (ZqDocument::ResolveStyledFont).
 
 #include "docmodel/document.h"
@@ -13,14 +13,14 @@ public:
     FontSpec() = default;
     FontSpec(UID family, const PMString& styleName);
     // The face's family in the document's font list (joining it with add) and its style name;
-    // the empty spec for no face.
+    // the empty FontSpec for no face.
     FontSpec(ZqDocument* document, const IPMFont* face, bool add);
 
     // Family 0 or an empty style name.
     bool IsEmpty() const { return fFamily == kInvalidUID || fStyleName.IsEmpty(); }
     UID GetFamily() const { return fFamily; }
     const PMString& GetStyleName() const { return fStyleName; }
-    // Appends the style name of a spec that is not empty; false otherwise.
+    // Appends the style name of a FontSpec that is not empty; false otherwise.
     bool AppendStyleName(U16String& out) const;
 
 private:
@@ -28,7 +28,7 @@ private:
     PMString fStyleName;  // not translatable
 };
 
-// The spec that stands for no font.
+// The FontSpec that stands for no font.
 const FontSpec& EmptyFontSpec();
 
 // The host font named by the text "family", "family style" or a font's own name, in the

@@ -8,12 +8,12 @@
 
 class K2ColorSpec : public ColorSpec {
 public:
-    // A copy of the colour spec; resolved on first use.
+    // A copy of the ColorSpec; resolved on first use.
     K2ColorSpec(ZqDocument* document, const ColorSpec& spec);
     // The description of an existing swatch (when a document is given), resolved to it.
     K2ColorSpec(ZqDocument* document, UID swatch);
 
-    // The swatch the colour spec names, found once; 0 when nothing matches.
+    // The swatch the ColorSpec names, found once; 0 when nothing matches.
     const UID* GetSwatchUID();
     ZqDocument* GetDocument() const { return fDocument.get(); }
 
@@ -27,7 +27,7 @@ public:
     K2StrokeTypeSpec(ZqDocument* document, const StrokeTypeSpec& spec);
     K2StrokeTypeSpec(ZqDocument* document, const StrokeStyleIdentity& style);
 
-    // The stroke style the stroke-type spec names, found once; (0, 0) when none.
+    // The stroke style the StrokeTypeSpec names, found once; (0, 0) when none.
     const StrokeStyleIdentity* GetStrokeStyleUID();
     ZqDocument* GetDocument() const { return fDocument.get(); }
 

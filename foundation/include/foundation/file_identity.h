@@ -14,9 +14,9 @@ class ZqFileSpec {
 public:
     static constexpr int32 kMaxNameLength = 255;
 
-    // Sets the file spec from a path text, relative ones against `base` (null for none). The style
+    // Sets the ZqFileSpec from a path text, relative ones against `base` (null for none). The style
     // is POSIX when `posixOnly`, else as IsPOSIXStylePath tells, else colon style. A walk
-    // that stops at a missing last item answers -43 with the file spec naming that item; the file spec
+    // that stops at a missing last item answers -43 with the ZqFileSpec naming that item; the ZqFileSpec
     // is left as far as the walk got.
     OSErr SetFromPath(const UTF16TextChar* text, int32 length, const ZqFileSpec* base, bool posixOnly);
     // The existing item of the reference; a volume's root is held as the reference itself.
@@ -25,7 +25,7 @@ public:
     OSErr SetToFolder(FSVolumeRefNum domain, OSType folderType, bool create);
 
     // The item's reference: -43 when the leaf does not exist, -120 when the folder is gone,
-    // -50 for an unset spec.
+    // -50 for an unset ZqFileSpec.
     OSErr GetFSRef(FSRef& ref) const;
     // A leaf name or a valid reference.
     bool IsSet() const;
