@@ -12,7 +12,7 @@ CorvelPlugIn gCorvelPlugIn;
 
 }  // namespace
 
-CorvelPlugIn::CorvelPlugIn() : PlugIn(kCorvelPluginID, PluginDescription{kCorvelResources}) {}
+CorvelPlugIn::CorvelPlugIn() : PlugIn(kCorvelPluginID, PluginDescription{.resources = kCorvelResources}) {}
 
 void CorvelPlugIn::Unload() {
     UnloadCURL();

@@ -65,6 +65,8 @@ void ShutDownSession();
 void ReleaseUtilsBoss();
 void ReplaceUtility(PMIID iid, ImplementationID impl);
 void ResetServices();
+// Unloads every loaded plug-in, the last loaded first.
+void UnloadPlugIns();
 void CloseOpenSequences();
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "host/register_implementation.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
@@ -25,7 +24,6 @@ struct Registry {
     std::map<ClassID, Entry<ClassDescription>> classes;
     // Per class, in registration order.
     std::map<ClassID, std::vector<Entry<InterfaceBinding>>> addIns;
-    std::vector<ImplementationInfo> pending;
     bool registeringHost = false;
     bool hostRegistered = false;
     int64 liveBosses = 0;
@@ -195,14 +193,6 @@ bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {
         cls = found->second.value.base;
     }
     return false;
-}
-
-void AddPendingImplementation(const ImplementationInfo& implementation) {
-    TheRegistry().pending.push_back(implementation);
-}
-
-std::vector<ImplementationInfo> TakePendingImplementations() {
-    return std::exchange(TheRegistry().pending, {});
 }
 
 void EnsureHostRegistered() {

@@ -28,6 +28,7 @@ void ResetObjectModel() {
     ResetViews();
     ShutDownSession();
     ReleaseUtilsBoss();
+    UnloadPlugIns();
     ResetServices();
     host::ResetObjectModel();
     CommandJournal().Clear();

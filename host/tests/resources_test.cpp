@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/plug_in.h"
 #include "host/resources.h"
 #include "host/testing/resources.h"
+#include "host/testing/test_plug_in.h"
 #include "resource_file.h"
 
 namespace {
@@ -55,11 +55,7 @@ TEST(MakeStringListBytes, RefusesWhatAListCannotHold) {
     EXPECT_TRUE(host::MakeStringListBytes({std::string(255, 'a')}, bytes, error));
 }
 
-class TestPlugIn : public PlugIn {
-public:
-    TestPlugIn(uint32 id, std::span<const CompiledResource> resources)
-        : PlugIn(PluginID{id}, PluginDescription{resources}) {}
-};
+using host::testing::TestPlugIn;
 
 const uint8 kFirstList[] = {0, 1, 5, 'f', 'i', 'r', 's', 't'};
 const uint8 kSecondList[] = {0, 1, 6, 's', 'e', 'c', 'o', 'n', 'd'};
@@ -70,8 +66,8 @@ const CompiledResource kSecondResources[] = {
 };
 
 TEST(Get1Resource, SearchesInstalledResourcesThenPlugInsInLoadOrder) {
-    TestPlugIn first(0x100, kFirstResources);
-    TestPlugIn second(0x200, kSecondResources);
+    TestPlugIn first(PluginID{0x100}, {.resources = kFirstResources});
+    TestPlugIn second(PluginID{0x200}, {.resources = kSecondResources});
     EXPECT_EQ(Get1Resource(kStringListResourceType, 128), nullptr);
     ASSERT_TRUE(first.Load(nullptr));
     ASSERT_TRUE(second.Load(nullptr));
@@ -91,8 +87,8 @@ TEST(Get1Resource, SearchesInstalledResourcesThenPlugInsInLoadOrder) {
 }
 
 TEST(PlugIn, RefusesASecondPlugInOfTheSameID) {
-    TestPlugIn first(0x100, kFirstResources);
-    TestPlugIn twin(0x100, kSecondResources);
+    TestPlugIn first(PluginID{0x100}, {.resources = kFirstResources});
+    TestPlugIn twin(PluginID{0x100}, {.resources = kSecondResources});
     ASSERT_TRUE(first.Load(nullptr));
     EXPECT_FALSE(twin.Load(nullptr));
     first.Unload();

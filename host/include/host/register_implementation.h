@@ -1,21 +1,20 @@
 #pragma once
-// Plug-in source files register their implementations from static initialisers; the entries
-// wait in the host's pending list until the loading plug-in takes them over as its own.
-
-#include <vector>
+// Plug-in source files register their implementations from static initialisers. Each entry
+// notes the library (or program) it comes from; the first plug-in of that library to load
+// takes its library's entries over as its own.
 
 #include "host/object_model.h"
 
 namespace host {
 
-void AddPendingImplementation(const ImplementationInfo& implementation);
-// Hands over the pending entries, leaving the list empty.
-std::vector<ImplementationInfo> TakePendingImplementations();
-
-struct PendingImplementationRegistrar {
-    explicit PendingImplementationRegistrar(const ImplementationInfo& implementation) {
-        AddPendingImplementation(implementation);
-    }
+// Adds its implementation to the host's list for as long as it lives: a library that is closed
+// takes its entries with it.
+class PendingImplementationRegistrar {
+public:
+    explicit PendingImplementationRegistrar(const ImplementationInfo& implementation);
+    ~PendingImplementationRegistrar();
+    PendingImplementationRegistrar(const PendingImplementationRegistrar&) = delete;
+    PendingImplementationRegistrar& operator=(const PendingImplementationRegistrar&) = delete;
 };
 
 }  // namespace host

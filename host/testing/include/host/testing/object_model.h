@@ -12,9 +12,9 @@ int64 LiveBossCount();
 void SetHasInterface(const UIDRef& ref, PMIID iid, bool on);
 // The utilities object answers `iid` with `impl` from its next first use of `iid`.
 void ReplaceUtility(PMIID iid, ImplementationID impl);
-// Ends the session, the utilities object and open sequences; withdraws every implementation,
-// class, add-in and service that was not the host's own; clears the journal, the faults and
-// the global error code.
+// Ends the session, the utilities object and open sequences; unloads every loaded plug-in (the
+// last loaded first) and withdraws every other implementation, class, add-in and service that
+// was not the host's own; clears the journal, the faults and the global error code.
 void ResetObjectModel();
 
 }  // namespace host::testing
