@@ -3,7 +3,9 @@
 # A folder holds include/<folder>/ (what others may use), src/ and tests/.
 # corvel_library(NAME <name> [SHARED] DEPENDS <targets...>) builds src/*.cpp into one library.
 # corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program
-# whose cases ctest lists one by one.
+# whose cases ctest lists one by one. A plug-in's libraries are given as
+# "$<LINK_LIBRARY:WHOLE_ARCHIVE,...>", as its deliverable links them, so that no object file
+# that registers an implementation is dropped.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
 # with hostrc into the target, as a std::span<const CompiledResource> named <name>.
 

@@ -1,6 +1,6 @@
 #include "engine/corvel_plugin.h"
 
-#include "engine/corvel_ids.h"
+#include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 
 // The core's resources, compiled from resources/corvel.rsrc.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 #include "foundation/error_codes.h"
 #include "foundation/resource_strings.h"
-#include "host/plug_in.h"
+#include "host/testing/test_plug_in.h"
 
 namespace {
 
@@ -12,9 +16,18 @@ int gCURLCleanups = 0;
 TEST(CorvelPlugIn, AnswersTheCoreIDAsTheErrorPrefix) {
     PlugIn* plugIn = GetPlugIn();
     ASSERT_NE(plugIn, nullptr);
-    EXPECT_EQ(GetPlugIn(), plugIn);
-    EXPECT_EQ(plugIn->GetPluginID(), PluginID{0xA6701});
+    EXPECT_EQ(plugIn->GetPluginID(), kCorvelPluginID);
     EXPECT_EQ(PackErrorCode(-43, 0), 0xA67F7);
+}
+
+TEST(CorvelPlugIn, LoadRegistersWhatItsDescriptionHoldsAndUnloadWithdrawsIt) {
+    PlugIn* plugIn = GetPlugIn();
+    EXPECT_EQ(host::testing::RegisteredParts(*plugIn), std::vector<std::string>{});
+    ASSERT_TRUE(plugIn->Load(nullptr)) << plugIn->GetLoadError();
+    EXPECT_EQ(host::testing::UnregisteredParts(*plugIn), std::vector<std::string>{});
+    EXPECT_FALSE(host::testing::RegisteredParts(*plugIn).empty());
+    plugIn->Unload();
+    EXPECT_EQ(host::testing::RegisteredParts(*plugIn), std::vector<std::string>{});
 }
 
 TEST(CorvelPlugIn, BringsItsStringListsWhileLoaded) {

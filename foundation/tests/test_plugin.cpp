@@ -1,16 +1,12 @@
 // The foundation is compiled into each plug-in and asks GetPlugIn for the plug-in it lives in;
-// its tests live in a plug-in of their own.
+// its tests stand in for the user-interface plug-in.
 
-#include "host/plug_in.h"
+#include "foundation/corvel_ids.h"
+#include "host/testing/test_plug_in.h"
 
 namespace {
 
-class FoundationTestPlugIn : public PlugIn {
-public:
-    FoundationTestPlugIn() : PlugIn(PluginID{0x157901}, PluginDescription{}) {}
-};
-
-FoundationTestPlugIn gPlugIn;
+host::testing::TestPlugIn gPlugIn(kCorvelUIPluginID, PluginDescription{});
 
 }  // namespace
 
