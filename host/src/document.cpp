@@ -41,8 +41,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferPMString(stream, fName);
         XferUID(stream, fWorkspace);
     }
@@ -187,8 +187,8 @@ public:
     bool16 GetShowTextThreads() const override { return fShow ? kTrue : kFalse; }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferBool(stream, fShow);
     }
 

@@ -219,8 +219,13 @@ std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t siz
                      std::vector<uint8>(implementation.bytes, implementation.bytes + implementation.size)});
                 continue;
             }
-            // An implementation that reads past its own bytes is damage.
-            if (!ReadPersistentData(boss, *info, implementation.bytes, implementation.size))
+            // Data of a newer version makes the document one of a newer program; an
+            // implementation that reads past its own bytes is damage.
+            const StreamState state =
+                ReadPersistentData(boss, *info, implementation.bytes, implementation.size);
+            if (state == kStreamStateFailure)
+                *error = kDocumentTooNewError;
+            if (state != kStreamStateGood)
                 return nullptr;
         }
     }

@@ -138,8 +138,8 @@ public:
 
     // A family is kept by its name, found again in the catalogue when asked.
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUnits(stream, fName);
     }
 

@@ -26,8 +26,8 @@ public:
         fIndex = index;
     }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUID(stream, fStory);
         XferInt32(stream, fIndex);
     }
@@ -46,8 +46,8 @@ public:
     }
     int32 GetPosition() const override { return fPosition; }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferInt32(stream, fPosition);
     }
 

@@ -45,8 +45,8 @@ public:
     void CopyFrom(const ILanguage* other) override { SetName(other->GetName()); }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferPMString(stream, fName);
     }
 

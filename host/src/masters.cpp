@@ -34,8 +34,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferPMString(stream, fPrefix);
         XferPMString(stream, fBaseName);
     }
@@ -58,8 +58,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUID(stream, fMaster);
         XferInt32(stream, fMasterPage);
     }

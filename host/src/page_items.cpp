@@ -27,8 +27,8 @@ public:
         fState = state != 0;
     }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferBool(stream, fState);
     }
 

@@ -30,14 +30,15 @@ std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& inf
     return data;
 }
 
-bool ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes, std::size_t size) {
+StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes,
+                               std::size_t size) {
     InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
     if (!object)
-        return false;
+        return kStreamStateEOF;
     ByteBuffer buffer(bytes, size);
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(&buffer);
     info.readWrite(object.get(), stream.get(), info.id);
-    return stream->GetStreamState() == kStreamStateGood;
+    return stream->GetStreamState();
 }
 
 UID ClonePersistentObject(IDataBase* db, UID uid) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "host/pm_stream.h"
 
 namespace host {
 
@@ -11,8 +12,11 @@ namespace host {
 std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls);
 // The bytes of one persistent implementation of an object.
 std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info);
-// Reads them into the object's implementation; false when it reads past the bytes.
-bool ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes, std::size_t size);
+// Reads them into the object's implementation: the stream's state after it, good when read,
+// the failure state for data of a newer version, the end state for damage (reading past the
+// bytes, or data that cannot be right).
+StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes,
+                               std::size_t size);
 // A new object of the same class in the same database with a copy of every persistent datum.
 UID ClonePersistentObject(IDataBase* db, UID uid);
 

@@ -11,6 +11,7 @@ public:
     bool16 IsReading() const override { return fWriting ? kFalse : kTrue; }
     bool16 IsWriting() const override { return fWriting ? kTrue : kFalse; }
     StreamState GetStreamState() const override { return fState; }
+    void SetStreamState(StreamState state) override { fState = state; }
 
     uint64 Seek(int64 offset, SeekFromWhere from) override {
         if (!fBytes)

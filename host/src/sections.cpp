@@ -39,14 +39,12 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        int32 count = static_cast<int32>(fSections.size());
-        XferInt32(stream, count);
-        if (count < 0) {
-            FailTransfer(stream);
+        if (XferVersion(stream, 1) == 0)
             return;
-        }
+        // Each section is its start and its first number.
+        int32 count = static_cast<int32>(fSections.size());
+        if (!XferCount(stream, count, 2 * sizeof(int32)))
+            return;
         if (stream->IsReading()) {
             fSections.clear();
             for (int32 i = 0; i < count; ++i) {

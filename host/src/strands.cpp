@@ -117,13 +117,14 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferInt32(stream, fLength);
+        // Each run is at least its start, its style and its override count.
         int32 count = RunCount();
-        XferInt32(stream, count);
+        const bool counted = XferCount(stream, count, 3 * sizeof(int32));
         if (!stream->IsWriting()) {
-            if (count < 1 || count > fLength || fLength < 1) {
+            if (!counted || count < 1 || count > fLength || fLength < 1) {
                 Reset(stream);
                 return;
             }
@@ -144,9 +145,9 @@ public:
 private:
     // A run's overrides: a count, then each class with its value bytes.
     static bool XferOverrides(IPMStream* stream, AttributeBossList& overrides) {
+        // Each override is at least its class and its byte count.
         int32 count = overrides.CountBossesWithData();
-        XferInt32(stream, count);
-        if (count < 0 || count > 10000)
+        if (!XferCount(stream, count, 2 * sizeof(int32)))
             return false;
         for (int32 n = 0; n < count; ++n) {
             uint32 cls = 0;

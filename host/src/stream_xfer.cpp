@@ -1,5 +1,6 @@
 #include "host/stream_xfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,9 +22,6 @@ void XferLittleEndian(IPMStream* stream, T& value) {
         bits |= static_cast<uint64>(bytes[i]) << (8 * i);
     std::memcpy(&value, &bits, sizeof(T));
 }
-
-// Strings read in pieces, so a damaged count fails on the stream's end, not on memory.
-constexpr int32 kUnitPiece = 4096;
 
 }  // namespace
 
@@ -48,25 +46,13 @@ void XferBool(IPMStream* stream, bool& value) {
 
 void XferUnits(IPMStream* stream, std::u16string& units) {
     int32 count = static_cast<int32>(units.size());
-    XferInt32(stream, count);
-    if (stream->IsWriting()) {
-        for (UTF16TextChar unit : units) {
-            auto bits = static_cast<int16>(unit);
-            XferInt16(stream, bits);
-        }
-        return;
-    }
-    units.clear();
-    if (count < 0) {
-        FailTransfer(stream);
-        return;
-    }
-    for (int32 read = 0; read < count && stream->GetStreamState() == kStreamStateGood; ++read) {
-        if (read % kUnitPiece == 0)
-            units.reserve(units.size() + static_cast<std::size_t>(std::min(kUnitPiece, count - read)));
-        int16 bits = 0;
+    XferCount(stream, count, sizeof(int16));
+    if (stream->IsReading())
+        units.assign(static_cast<std::size_t>(count), 0);
+    for (UTF16TextChar& unit : units) {
+        auto bits = static_cast<int16>(unit);
         XferInt16(stream, bits);
-        units.push_back(static_cast<UTF16TextChar>(bits));
+        unit = static_cast<UTF16TextChar>(bits);
     }
 }
 
@@ -86,26 +72,53 @@ void XferRect(IPMStream* stream, PMRect& rect) {
 
 void XferUIDs(IPMStream* stream, std::vector<UID>& uids) {
     int32 count = static_cast<int32>(uids.size());
-    XferInt32(stream, count);
-    if (stream->IsWriting()) {
-        for (UID& uid : uids)
-            XferUID(stream, uid);
-        return;
-    }
-    uids.clear();
-    for (int32 i = 0; i < count && stream->GetStreamState() == kStreamStateGood; ++i) {
-        UID uid = kInvalidUID;
+    XferCount(stream, count, sizeof(UID));
+    if (stream->IsReading())
+        uids.assign(static_cast<std::size_t>(count), kInvalidUID);
+    for (UID& uid : uids)
         XferUID(stream, uid);
-        uids.push_back(uid);
-    }
-    if (count < 0)
-        FailTransfer(stream);
 }
 
 void XferUIDListData(IPMStream* stream, std::vector<UID>& uids) {
-    int16 version = 1;
+    if (XferVersion(stream, 1) != 0)
+        XferUIDs(stream, uids);
+}
+
+int16 XferVersion(IPMStream* stream, int16 current) {
+    int16 version = current;
     XferInt16(stream, version);
-    XferUIDs(stream, uids);
+    if (stream->IsWriting() || stream->GetStreamState() != kStreamStateGood)
+        return stream->GetStreamState() == kStreamStateGood ? version : 0;
+    if (version < 1) {
+        FailTransfer(stream);
+        return 0;
+    }
+    if (version > current) {
+        stream->Seek(0, kSeekFromEnd);
+        stream->SetStreamState(kStreamStateFailure);
+        return 0;
+    }
+    return version;
+}
+
+bool XferCount(IPMStream* stream, int32& count, std::size_t itemSize) {
+    XferInt32(stream, count);
+    if (stream->GetStreamState() != kStreamStateGood) {
+        count = 0;
+        return false;
+    }
+    if (stream->IsWriting())
+        return true;
+    // The bytes after the count: seeking to the end and back leaves the state good.
+    const uint64 here = stream->Seek(0, kSeekFromCurrent);
+    const uint64 rest = stream->Seek(0, kSeekFromEnd) - here;
+    stream->Seek(static_cast<int64>(here), kSeekFromStart);
+    if (count < 0 || static_cast<uint64>(count) > rest / std::max<std::size_t>(itemSize, 1)) {
+        count = 0;
+        FailTransfer(stream);
+        return false;
+    }
+    return true;
 }
 
 void FailTransfer(IPMStream* stream) {

@@ -26,8 +26,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferPMString(stream, fName);
         // Built-in styles' names are keys to translate; a style's own name is not.
         bool16 translatable = fName.GetTranslatable();

@@ -44,8 +44,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferInt32(stream, fKind);
         XferPMString(stream, fName);
         XferUID(stream, fParent);
@@ -89,8 +89,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUID(stream, fRoot);
         XferUID(stream, fDefault);
     }

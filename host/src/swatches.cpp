@@ -28,8 +28,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferPMString(stream, fName);
         XferInt32(stream, fSpecial);
     }

@@ -241,8 +241,9 @@ public:
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
         // Version 2 adds the cells' content classes, the next grid ID and the rows' attributes.
-        int16 version = 2;
-        XferInt16(stream, version);
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
+            return;
         XferUID(stream, fStory);
         for (int32* count : {&fRows, &fCols, &fHeaderRows, &fFooterRows})
             XferInt32(stream, *count);
@@ -299,11 +300,10 @@ public:
 
 private:
     // The rows' attribute lists: a row count, then per row a count and (class, value) pairs.
-    // Lists are read one by one while the stream holds them, so a wrong count cannot make the
-    // reader allocate beyond what the stream carries.
     void XferRowAttributes(IPMStream* stream) {
+        // Each row's list is at least its count.
         int32 rows = static_cast<int32>(fRowAttributes.size());
-        XferInt32(stream, rows);
+        XferCount(stream, rows, sizeof(int32));
         if (stream->IsWriting()) {
             for (RowAttributeList& list : fRowAttributes)
                 XferRowAttributeList(stream, list);
@@ -317,15 +317,11 @@ private:
         }
     }
     static void XferRowAttributeList(IPMStream* stream, RowAttributeList& list) {
+        // Each attribute is its class and its value.
         int32 count = static_cast<int32>(list.size());
-        XferInt32(stream, count);
-        if (stream->IsReading()) {
+        XferCount(stream, count, sizeof(uint32) + sizeof(double));
+        if (stream->IsReading())
             list.clear();
-            if (count < 0) {
-                FailTransfer(stream);
-                return;
-            }
-        }
         for (int32 i = 0; i < count && stream->GetStreamState() == kStreamStateGood; ++i) {
             RowAttribute attribute = stream->IsWriting() ? list[static_cast<std::size_t>(i)] : RowAttribute{};
             uint32 cls = static_cast<uint32>(attribute.cls);

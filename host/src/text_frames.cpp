@@ -44,8 +44,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUID(stream, fStory);
     }
 
@@ -87,8 +87,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferInt32(stream, fColumnCount);
         XferReal(stream, fGutter);
     }

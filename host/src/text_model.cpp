@@ -151,8 +151,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         XferUnits(stream, fText);
         std::vector<UID> starts(fThreadStarts.begin(), fThreadStarts.end());
         XferUIDs(stream, starts);
@@ -247,8 +247,8 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
+        if (XferVersion(stream, 1) == 0)
+            return;
         std::vector<UID> pairs;
         for (const auto& [index, uid] : fOwned) {
             pairs.push_back(static_cast<UID>(index));

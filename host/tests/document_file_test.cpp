@@ -1,4 +1,7 @@
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/file_manager.h"
+#include "host/fonts.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
@@ -37,6 +41,9 @@ struct SampleDocument {
         document->SetName(PMString("Sample"));
         InterfacePtr<ITextThreadsDisplay>(document->GetDocWorkSpace(), UseDefaultIID())
             ->SetShowTextThreads(kTrue);
+        doc.AddInlineFrame(story, 10, 10, 10);
+        InterfacePtr<IDocumentFontList>(document->GetDocWorkSpace(), UseDefaultIID())
+            ->FindFamily(PMString("Minion Pro"), PMString("Regular"), kTrue);
     }
 
     DocumentBuilder doc;
@@ -51,6 +58,29 @@ void PutU32(std::vector<uint8>& bytes, std::size_t at, uint32 value) {
 uint32 GetU32(const std::vector<uint8>& bytes, std::size_t at) {
     return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
            (static_cast<uint32>(bytes[at + 3]) << 24);
+}
+
+// Where the data of each implementation lies in a document file's bytes.
+struct StoredData {
+    uint32 impl;
+    std::size_t at;
+    uint32 length;
+};
+
+std::vector<StoredData> FindStoredData(const std::vector<uint8>& bytes) {
+    std::vector<StoredData> found;
+    const uint32 objects = GetU32(bytes, 20);
+    std::size_t at = 24;
+    for (uint32 n = 0; n < objects; ++n) {
+        const auto implementations = static_cast<uint16>(bytes[at + 8] | (bytes[at + 9] << 8));
+        at += 10;
+        for (uint16 i = 0; i < implementations; ++i) {
+            const uint32 length = GetU32(bytes, at + 4);
+            found.push_back({GetU32(bytes, at), at + 8, length});
+            at += 8 + length;
+        }
+    }
+    return found;
 }
 
 // Damages the bytes before the checksum, then writes a matching checksum, so that only the
@@ -154,14 +184,82 @@ TEST(DocumentFile, AnswersAnErrorForDamagedOrForeignBytes) {
     }
 }
 
+// Each record starts with its format version: a version above the reader's makes the document
+// one of a newer program, a version below 1 is damage. Every kind of record in the sample.
+TEST(DocumentFile, ChecksTheVersionOfEveryRecord) {
+    SampleDocument sample;
+    const std::vector<uint8> good = host::WriteDocumentBytes(sample.doc.GetDataBase());
+    struct Case {
+        const char* what;
+        int16 (*version)(int16 written);
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"newer", [](int16 written) { return static_cast<int16>(written + 1); }, kDocumentTooNewError},
+        {"0", [](int16) { return int16{0}; }, kDocumentDamagedError},
+        {"negative", [](int16) { return int16{-1}; }, kDocumentDamagedError},
+    };
+    std::set<uint32> kinds;
+    for (const StoredData& data : FindStoredData(good)) {
+        if (!kinds.insert(data.impl).second)
+            continue;
+        for (const Case& c : cases) {
+            std::vector<uint8> bytes = good;
+            Reseal(bytes, [&](auto& d) {
+                const auto written = static_cast<int16>(d[data.at] | (d[data.at + 1] << 8));
+                const auto version = static_cast<uint16>(c.version(written));
+                d[data.at] = static_cast<uint8>(version);
+                d[data.at + 1] = static_cast<uint8>(version >> 8);
+            });
+            ErrorCode error = kSuccess;
+            EXPECT_FALSE(Read(bytes, &error)) << std::hex << data.impl << " " << c.what;
+            EXPECT_EQ(error, c.expected) << std::hex << data.impl << " " << c.what;
+        }
+    }
+}
+
+// Two words of a record set to a huge number (a count and the number it is checked against, a
+// length, an index), anywhere in every kind of record in the sample: the document is answered
+// as damaged or read, never with an allocation that its bytes do not carry.
+TEST(DocumentFile, BoundsEveryCountByTheBytesLeft) {
+    SampleDocument sample;
+    const std::vector<uint8> good = host::WriteDocumentBytes(sample.doc.GetDataBase());
+    std::set<uint32> kinds;
+    for (const StoredData& data : FindStoredData(good)) {
+        if (!kinds.insert(data.impl).second)
+            continue;
+        // Every value in a record takes a multiple of two bytes.
+        for (std::size_t at = data.at; at + 8 <= data.at + data.length; at += 2) {
+            std::vector<uint8> bytes = good;
+            Reseal(bytes, [&](auto& d) {
+                PutU32(d, at, 0x7FFFFFF0);
+                PutU32(d, at + 4, 0x7FFFFFF0);
+            });
+            ErrorCode error = kFailure;
+            const bool read = Read(bytes, &error) != nullptr;
+            EXPECT_TRUE(read ? error == kSuccess : error == kDocumentDamagedError)
+                << error << " for " << std::hex << data.impl << " at " << std::dec << at - data.at;
+        }
+    }
+}
+
+// A file whose strand holds a run count and a story length both far beyond its 1,984 bytes.
+TEST(DocumentFile, AnswersDamageForACountItsBytesCannotHold) {
+    std::ifstream file(DOCUMENT_FILE_CORPUS "/strand_count.hdoc", std::ios::binary);
+    const std::vector<uint8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), 1984u);
+    ErrorCode error = kSuccess;
+    EXPECT_FALSE(Read(bytes, &error));
+    EXPECT_EQ(error, kDocumentDamagedError);
+}
+
 // Data of an implementation that a plug-in added to the document root.
 class Counter : public CPMUnknown<IPMUnknown> {
 public:
     using CPMUnknown::CPMUnknown;
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        int16 version = 1;
-        XferInt16(stream, version);
-        XferInt32(stream, value);
+        if (XferVersion(stream, 1) != 0)
+            XferInt32(stream, value);
     }
     int32 value = 0;
 };

@@ -46,6 +46,9 @@ public:
     virtual bool16 IsReading() const = 0;
     virtual bool16 IsWriting() const = 0;
     virtual StreamState GetStreamState() const = 0;
+    // A reader that meets data it cannot take sets the failure state (a newer format) or the end
+    // state (damage); the state holds until a short transfer or a seek changes it.
+    virtual void SetStreamState(StreamState state) = 0;
     // The new position from the start; resets the state to good.
     virtual uint64 Seek(int64 offset, SeekFromWhere from) = 0;
     // Reads into or writes from the bytes, as the stream's mode says; the count moved. A short
