@@ -87,18 +87,18 @@ void XferUIDListData(IPMStream* stream, std::vector<UID>& uids) {
 int16 XferVersion(IPMStream* stream, int16 current) {
     int16 version = current;
     XferInt16(stream, version);
-    if (stream->IsWriting() || stream->GetStreamState() != kStreamStateGood)
-        return stream->GetStreamState() == kStreamStateGood ? version : 0;
+    if (stream->GetStreamState() != kStreamStateGood)
+        return 0;
+    if (stream->IsWriting() || (version >= 1 && version <= current))
+        return version;
     if (version < 1) {
         FailTransfer(stream);
         return 0;
     }
-    if (version > current) {
-        stream->Seek(0, kSeekFromEnd);
-        stream->SetStreamState(kStreamStateFailure);
-        return 0;
-    }
-    return version;
+    // Nothing more is read from data of a newer version.
+    stream->Seek(0, kSeekFromEnd);
+    stream->SetStreamState(kStreamStateFailure);
+    return 0;
 }
 
 bool XferCount(IPMStream* stream, int32& count, std::size_t itemSize) {
