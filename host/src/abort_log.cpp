@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
+#include "composer.h"
 #include "host/database.h"
 #include "host/document.h"
-#include "host/text_model.h"
 #include "persistent_data.h"
 
 namespace host {

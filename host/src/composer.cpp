@@ -1,10 +1,17 @@
 // The composer: lays a story's main thread out in the columns of its frame list with fixed
 // metrics (host/README.md), so spans and overset are the same on every machine. Point size,
-// horizontal scale and leading come from the story's attribute strands.
+// horizontal scale and leading come from the story's attribute strands through the scanner.
+//
+// Composition starts again at the first line whose break an edit can change: a line's break
+// depends on its text and attributes up to the character where it stopped looking (the CR, or
+// the first that did not fit), on the column's width and on where the line before ended. The
+// lines before it stay as they are; text is read from there on, a piece at a time, and
+// composition stops at the end of the last column.
+
+#include "composer.h"
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "host/attributes.h"
 #include "host/layout.h"
@@ -19,6 +26,8 @@ constexpr PMReal kAdvanceFactor = 0.5;
 constexpr PMReal kAutoLeadingFactor = 1.2;
 constexpr PMReal kTabStep = 36;
 constexpr PMReal kSlack = 1e-8;
+// Text is read in pieces of this many units.
+constexpr int32 kPieceLength = 256;
 
 // What composition needs of each character.
 struct CharMetrics {
@@ -27,30 +36,80 @@ struct CharMetrics {
     PMReal leading = -1;  // negative: automatic
 };
 
-// The metrics of text 0..end, read run by run through the scanner.
-std::vector<CharMetrics> ReadMetrics(const ITextScanner* scanner, int32 end) {
-    std::vector<CharMetrics> metrics(static_cast<std::size_t>(end));
-    if (!scanner)
+// The main thread read forward a piece at a time. A line may be read again from its start (its
+// break looked past its end), so what is let go is only what lies before the line being broken.
+class TextReader {
+public:
+    TextReader(const ITextModel* model, int32 from) : fModel(model), fStart(from) {}
+
+    UTF16TextChar At(int32 index) {
+        while (index >= fStart + static_cast<int32>(fText.size())) {
+            const std::u16string piece =
+                fModel->GetText(fStart + static_cast<int32>(fText.size()), kPieceLength);
+            if (piece.empty())
+                return kTextChar_CR;
+            fText += piece;
+        }
+        return fText[static_cast<std::size_t>(index - fStart)];
+    }
+    // Nothing before `index` is read again.
+    void LetGoBefore(int32 index) {
+        if (index - fStart < kPieceLength)
+            return;
+        fText.erase(0, static_cast<std::size_t>(index - fStart));
+        fStart = index;
+    }
+
+private:
+    const ITextModel* fModel;
+    int32 fStart;
+    std::u16string fText;
+};
+
+// The metrics that hold at an index, read run by run through the scanner: each field keeps the
+// run it last read and asks again only outside it.
+class MetricsReader {
+public:
+    explicit MetricsReader(const ITextScanner* scanner) : fScanner(scanner) {}
+
+    CharMetrics At(int32 index) {
+        CharMetrics metrics;
+        for (Field& field : fFields) {
+            if (index < field.from || index >= field.to)
+                Read(field, index);
+            if (field.known)
+                metrics.*field.member = field.value;
+        }
         return metrics;
+    }
+
+private:
     struct Field {
         ClassID cls;
         PMReal CharMetrics::*member;
+        int32 from = 0;
+        int32 to = 0;
+        bool known = false;
+        PMReal value = 0;
     };
-    for (const Field field : {Field{kTextAttrPointSizeBoss, &CharMetrics::size},
-                              Field{kTextAttrXGlyphScaleBoss, &CharMetrics::scale},
-                              Field{kTextAttrLeadBoss, &CharMetrics::leading}}) {
-        for (int32 at = 0; at < end;) {
-            int32 length = 0;
-            InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
-                scanner->QueryAttributeAt(at, field.cls, PMIID{ITextAttrRealNumber::kDefaultIID}, &length)));
-            length = std::clamp(length, 1, end - at);
-            for (int32 i = at; value && i < at + length; ++i)
-                metrics[static_cast<std::size_t>(i)].*field.member = value->Get();
-            at += length;
-        }
+
+    void Read(Field& field, int32 index) const {
+        int32 length = 0;
+        InterfacePtr<ITextAttrRealNumber> value(
+            fScanner ? static_cast<ITextAttrRealNumber*>(fScanner->QueryAttributeAt(
+                           index, field.cls, PMIID{ITextAttrRealNumber::kDefaultIID}, &length))
+                     : nullptr);
+        field.from = index;
+        field.to = fScanner ? index + std::max(length, 1) : std::numeric_limits<int32>::max();
+        field.known = value.get() != nullptr;
+        field.value = value ? value->Get() : 0;
     }
-    return metrics;
-}
+
+    const ITextScanner* fScanner;
+    Field fFields[3] = {{kTextAttrPointSizeBoss, &CharMetrics::size},
+                        {kTextAttrXGlyphScaleBoss, &CharMetrics::scale},
+                        {kTextAttrLeadBoss, &CharMetrics::leading}};
+};
 
 PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x) {
     switch (ch) {
@@ -65,91 +124,182 @@ PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x) {
     }
 }
 
-// The end of the line that starts at `start` in a column `width` wide: after a CR, after the
-// last space or hyphen that fits (trailing spaces do not count), else after the last
-// character that fits, and at least one character.
-int32 LineEnd(const std::u16string& text, const std::vector<CharMetrics>& metrics, int32 start, int32 end,
-              PMReal width) {
+struct LineBreak {
+    int32 end = 0;
+    int32 decidedBy = 0;  // the last index looked at
+    PMReal height = 0;
+};
+
+// The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
+// space or hyphen that fits (trailing spaces do not count), else after the last character that
+// fits, and holds at least one character. Its height is the absolute leading of its first
+// character, else 1.2 times its largest point size.
+LineBreak BreakLine(TextReader& text, MetricsReader& metrics, int32 start, int32 end, PMReal width) {
+    const PMReal leading = metrics.At(start).leading;
+    auto make = [leading](int32 lineEnd, int32 decidedBy, PMReal largestSize) {
+        return LineBreak{lineEnd, decidedBy, leading >= 0 ? leading : kAutoLeadingFactor * largestSize};
+    };
     PMReal x = 0;
     int32 lastBreak = -1;
+    PMReal largest = 0;         // of the characters so far
+    PMReal largestToBreak = 0;  // of the characters before lastBreak
     for (int32 i = start; i < end; ++i) {
-        const UTF16TextChar ch = text[static_cast<std::size_t>(i)];
+        const UTF16TextChar ch = text.At(i);
+        const CharMetrics m = metrics.At(i);
         if (ch == kTextChar_CR)
-            return i + 1;
-        const PMReal next = AdvanceAfter(ch, metrics[static_cast<std::size_t>(i)], x);
-        if (ch == u' ') {
-            x = next;
-            lastBreak = i + 1;
-            continue;
-        }
-        if (next > width + kSlack) {
+            return make(i + 1, i, std::max(largest, m.size));
+        const PMReal next = AdvanceAfter(ch, m, x);
+        if (ch != u' ' && next > width + kSlack) {
             if (lastBreak > start)
-                return lastBreak;
-            return i > start ? i : start + 1;
+                return make(lastBreak, i, largestToBreak);
+            return i > start ? make(i, i, largest) : make(start + 1, i, m.size);
         }
         x = next;
-        if (ch == u'-')
+        largest = std::max(largest, m.size);
+        if (ch == u' ' || ch == u'-') {
             lastBreak = i + 1;
+            largestToBreak = largest;
+        }
     }
-    return end;
-}
-
-// The line's height: the absolute leading of its first character, else 1.2 times its largest
-// point size.
-PMReal LineHeight(const std::vector<CharMetrics>& metrics, int32 start, int32 end) {
-    const PMReal leading = metrics[static_cast<std::size_t>(start)].leading;
-    if (leading >= 0)
-        return leading;
-    PMReal largest = 0;
-    for (int32 i = start; i < end; ++i)
-        largest = std::max(largest, metrics[static_cast<std::size_t>(i)].size);
-    return kAutoLeadingFactor * largest;
+    return make(end, end - 1, largest);
 }
 
 }  // namespace
 
-void ComposeStory(const UIDRef& story) {
+// Where composition starts again: in entry `column` of the frame list after its first `lines`
+// lines (column == the number of entries: after the last one, at the end of the composed text).
+struct Composition::Restart {
+    std::size_t column = 0;
+    std::size_t lines = 0;
+};
+
+void Composition::Damage(int32 from) { fDamage = std::min(fDamage, std::max(from, 0)); }
+
+void Composition::DamageFromColumn(int32 n) {
+    Damage(n >= 0 && static_cast<std::size_t>(n) < fColumns.size()
+               ? fColumns[static_cast<std::size_t>(n)].start
+               : fEnd);
+}
+
+void Composition::GetColumnText(int32 n, int32* start, int32* span) const {
+    if (n >= 0 && static_cast<std::size_t>(n) < fColumns.size()) {
+        const Column& column = fColumns[static_cast<std::size_t>(n)];
+        *start = column.start;
+        *span = column.end - column.start;
+        return;
+    }
+    // Entries after the one where the text ended hold nothing.
+    *start = n >= 0 ? fEnd : 0;
+    *span = 0;
+}
+
+// The first line, or line tried that did not fit, that the damaged index decided. Within a
+// column these indexes only grow (a line starts no later than where the one before stopped
+// looking, and looks at least as far, being no further along its column), so both searches
+// halve; across columns of other widths they need not, hence the running largest.
+Composition::Restart Composition::FindRestart() const {
+    const auto column = std::partition_point(fColumns.begin(), fColumns.end(),
+                                             [this](const Column& c) { return c.reach < fDamage; });
+    if (column == fColumns.end())
+        return {fColumns.size(), 0};
+    const auto line = std::partition_point(column->lines.begin(), column->lines.end(),
+                                           [this](const Line& l) { return l.decidedBy < fDamage; });
+    return {static_cast<std::size_t>(column - fColumns.begin()),
+            static_cast<std::size_t>(line - column->lines.begin())};
+}
+
+void Composition::Update(const UIDRef& story) {
+    if (!IsDamaged())
+        return;
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     InterfacePtr<IFrameList> frames(story, UseDefaultIID());
     if (!model || !frames)
         return;
-    const int32 end = model->GetPrimaryStoryThreadSpan();
-    const std::u16string text = model->GetText(0, end);
-    InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
-    const std::vector<CharMetrics> metrics =
-        frames->GetFrameCount() > 0 ? ReadMetrics(scanner.get(), end) : std::vector<CharMetrics>();
-    int32 position = 0;
-    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
-        InterfacePtr<ITextFrameColumn> column(story.GetDataBase(), frames->GetNthFrameUID(i),
-                                              UseDefaultIID());
-        InterfacePtr<IGeometry> geometry(column.get(), UseDefaultIID());
-        if (!column)
-            continue;
-        const PMRect area = geometry ? geometry->GetInnerBounds() : PMRect{};
-        const int32 start = position;
-        // A line is placed only when its bottom fits.
-        for (PMReal top = 0; position < end;) {
-            const int32 lineEnd = LineEnd(text, metrics, position, end, area.Width());
-            const PMReal bottom = top + LineHeight(metrics, position, lineEnd);
-            if (bottom > area.Height() + kSlack)
-                break;
-            top = bottom;
-            position = lineEnd;
-        }
-        column->SetComposed(start, position - start);
+    Restart restart = FindRestart();
+    const int32 count = frames->GetFrameCount();
+    // The entries before the restart are the list's own unless the list changed unmarked.
+    if (restart.column < fColumns.size() &&
+        (static_cast<int32>(restart.column) >= count ||
+         frames->GetNthFrameUID(static_cast<int32>(restart.column)) != fColumns[restart.column].uid)) {
+        restart = {};
+        fColumns.clear();
+        fEnd = 0;
     }
-    frames->SetComposed(position < end ? kTrue : kFalse);
+    int32 position = fEnd;
+    PMReal top = 0;
+    if (restart.column < fColumns.size()) {
+        Column& kept = fColumns[restart.column];
+        position = restart.lines < kept.lines.size() ? kept.lines[restart.lines].start : kept.end;
+        top = restart.lines > 0 ? kept.lines[restart.lines - 1].bottom : 0;
+        kept.lines.resize(restart.lines);
+        kept.refusedDecidedBy = -1;
+        fColumns.resize(restart.column + 1);
+    }
+
+    const int32 end = model->GetPrimaryStoryThreadSpan();
+    InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
+    TextReader text(model.get(), position);
+    MetricsReader metrics(scanner.get());
+    for (auto n = static_cast<int32>(restart.column); n < count && position < end; ++n) {
+        if (static_cast<std::size_t>(n) == fColumns.size()) {
+            fColumns.push_back({frames->GetNthFrameUID(n), position, position, {}, -1, -1});
+            top = 0;
+        }
+        Column& column = fColumns.back();
+        InterfacePtr<ITextFrameColumn> frame(story.GetDataBase(), column.uid, UseDefaultIID());
+        InterfacePtr<IGeometry> geometry(frame.get(), UseDefaultIID());
+        const PMRect area = geometry ? geometry->GetInnerBounds() : PMRect{};
+        // An entry that is no column takes nothing, wherever the text then stands.
+        if (!frame)
+            column.refusedDecidedBy = position;
+        // A line is placed only when its bottom fits.
+        while (frame && position < end) {
+            text.LetGoBefore(position);
+            const LineBreak line = BreakLine(text, metrics, position, end, area.Width());
+            const PMReal bottom = top + line.height;
+            if (bottom > area.Height() + kSlack) {
+                column.refusedDecidedBy = line.decidedBy;
+                break;
+            }
+            column.lines.push_back({position, line.decidedBy, bottom});
+            top = bottom;
+            position = line.end;
+        }
+        column.end = position;
+        const int32 before = fColumns.size() > 1 ? fColumns[fColumns.size() - 2].reach : -1;
+        const int32 last = column.lines.empty() ? -1 : column.lines.back().decidedBy;
+        column.reach = std::max({before, last, column.refusedDecidedBy});
+    }
+    fEnd = position;
+    fOverset = position < end;
+    fDamage = kUndamaged;
 }
 
-void EnsureComposed(const UIDRef& story) {
-    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
-    if (frames && frames->IsDamaged())
-        ComposeStory(story);
-}
-
-void DamageStory(const UIDRef& story) {
+void DamageStory(const UIDRef& story, int32 from) {
     if (InterfacePtr<IFrameList> frames(story, UseDefaultIID()); frames)
-        frames->Damage();
+        frames->GetComposition().Damage(from);
+}
+
+void DamageColumn(const UIDRef& column) {
+    InterfacePtr<ITextFrameColumn> frame(column, UseDefaultIID());
+    InterfacePtr<IFrameList> frames(frame ? frame->GetTextModelRef() : kInvalidUIDRef, UseDefaultIID());
+    if (!frames)
+        return;
+    const int32 n = frames->GetFrameIndex(column.GetUID());
+    if (n >= 0)
+        frames->GetComposition().DamageFromColumn(n);
+}
+
+void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span) {
+    *start = 0;
+    *span = 0;
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    const int32 n = frames ? frames->GetFrameIndex(column) : -1;
+    if (n < 0)
+        return;
+    Composition& composition = frames->GetComposition();
+    composition.Update(story);
+    composition.GetColumnText(n, start, span);
 }
 
 }  // namespace host

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "composer.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
-#include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -98,9 +98,8 @@ void FitTextFrame(IDataBase* db, UID textFrame, const PMRect& inner) {
         const PMReal left = inner.left + i * (width + gutter);
         InterfacePtr<IGeometry>(db, column, UseDefaultIID())
             ->SetInnerBounds({left, inner.top, left + width, inner.bottom});
+        DamageColumn(UIDRef(db, column));
     }
-    if (UIDRef story = columns->GetTextModelRef(); story.GetDataBase())
-        DamageStory(story);
 }
 
 // Gives an item new inner bounds. An item whose inner coordinates have their origin at its

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "composer.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
 #include "host/text_commands.h"
@@ -251,7 +252,7 @@ private:
             change(fRuns[At(i)]);
         MergeAround(std::max(first - 1, 0), last);
         // Sizes and leading lay the text out.
-        DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), start);
     }
 
     // Joins equal neighbours among the runs from..to (to inclusive, clamped).

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "composer.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
@@ -17,12 +18,14 @@ public:
     using CPMUnknown::CPMUnknown;
 
     int32 TextStart() const override {
-        EnsureComposed(GetTextModelRef());
-        return fStart;
+        int32 start = 0, span = 0;
+        GetComposedText(GetTextModelRef(), GetBoss()->GetUID(), &start, &span);
+        return start;
     }
     int32 TextSpan() const override {
-        EnsureComposed(GetTextModelRef());
-        return fSpan;
+        int32 start = 0, span = 0;
+        GetComposedText(GetTextModelRef(), GetBoss()->GetUID(), &start, &span);
+        return span;
     }
     UID GetNextColumnUID() const override {
         InterfacePtr<IFrameList> frames(GetTextModelRef(), UseDefaultIID());
@@ -37,11 +40,6 @@ public:
         PreDirty();
         fStory = story;
     }
-    // Composition is not part of the document's data.
-    void SetComposed(int32 start, int32 span) override {
-        fStart = start;
-        fSpan = span;
-    }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
@@ -51,8 +49,6 @@ public:
 
 private:
     UID fStory = kInvalidUID;
-    int32 fStart = 0;
-    int32 fSpan = 0;
 };
 
 class MultiColumnTextFrame final : public CPMUnknown<IMultiColumnTextFrame> {

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "composer.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/strands.h"
@@ -62,7 +63,7 @@ public:
         }
         ShiftOwned(start, -length);
         ForEachStrand([&](IAttributeStrand* strand) { strand->Deleted(start, length); });
-        Recompose();
+        Damage(start);
         return kTrue;
     }
 
@@ -95,7 +96,7 @@ public:
         }
         ShiftOwned(index, count);
         ForEachStrand([&](IAttributeStrand* strand) { strand->Inserted(index, count, atParagraphStart); });
-        Recompose();
+        Damage(index);
         return kTrue;
     }
 
@@ -116,7 +117,7 @@ public:
         }
         ShiftOwned(index, -count);
         ForEachStrand([&](IAttributeStrand* strand) { strand->Deleted(index, count); });
-        Recompose();
+        Damage(index);
         return kTrue;
     }
 
@@ -201,7 +202,8 @@ private:
         if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
             owned->Shift(index, count);
     }
-    void Recompose() const { DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID())); }
+    // The text from `from` on changed: composition starts again there.
+    void Damage(int32 from) const { DamageStory(GetStoryRef(), from); }
 
     std::u16string fText{kTextChar_CR};
     std::vector<int32> fThreadStarts{0};
@@ -275,43 +277,38 @@ public:
     int32 GetFrameIndex(UID column) const override { return IndexIn(fColumns, column); }
     void InsertFrame(UID column, int32 index) override {
         PreDirty();
+        // Composition starts again where the column the new one goes before began.
+        fComposition.DamageFromColumn(index < 0 || index > GetFrameCount() ? GetFrameCount() : index);
         InsertAt(fColumns, column, index);
         if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c)
             c->SetStoryUID(GetBoss()->GetUID());
-        fDamaged = true;
     }
     void RemoveFrame(UID column) override {
         PreDirty();
+        if (const int32 n = GetFrameIndex(column); n >= 0)
+            fComposition.DamageFromColumn(n);
         std::erase(fColumns, column);
-        if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c) {
+        if (InterfacePtr<ITextFrameColumn> c(GetBoss()->GetDataBase(), column, UseDefaultIID()); c)
             c->SetStoryUID(kInvalidUID);
-            c->SetComposed(0, 0);
-        }
-        fDamaged = true;
     }
     void SetFrames(const std::vector<UID>& columns) override {
         PreDirty();
         fColumns = columns;
-        fDamaged = true;
+        fComposition.Damage(0);
     }
     bool16 IsOverset() const override {
-        EnsureComposed(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
-        return fOverset ? kTrue : kFalse;
+        fComposition.Update(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
+        return fComposition.IsOverset() ? kTrue : kFalse;
     }
-    void Damage() override { fDamaged = true; }
-    bool16 IsDamaged() const override { return fDamaged ? kTrue : kFalse; }
-    void SetComposed(bool16 overset) override {
-        fOverset = overset != 0;
-        fDamaged = false;
-    }
+    bool16 IsDamaged() const override { return fComposition.IsDamaged() ? kTrue : kFalse; }
+    Composition& GetComposition() const override { return fComposition; }
 
     void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fColumns); }
 
 private:
     std::vector<UID> fColumns;
-    bool fOverset = false;
     // Composition is not data: a story read from a file starts damaged.
-    bool fDamaged = true;
+    mutable Composition fComposition;
 };
 
 }  // namespace

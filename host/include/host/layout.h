@@ -73,9 +73,8 @@ public:
     virtual int32 TextSpan() const = 0;          // 4
     virtual UID GetNextColumnUID() const = 0;    // 5: the next column of the story, or 0
     virtual UIDRef GetTextModelRef() const = 0;  // 6
-    // Set when the column joins a story's frame list, and by the composer.
+    // Set when the column joins a story's frame list.
     virtual void SetStoryUID(UID story) = 0;
-    virtual void SetComposed(int32 start, int32 span) = 0;
 };
 
 // Item flags the utilities answer; stored per item, default false, settable by tests.

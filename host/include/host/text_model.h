@@ -10,6 +10,9 @@
 #include "host/host_ids.h"
 
 class ITextContainer;
+namespace host {
+class Composition;
+}
 
 constexpr UTF16TextChar kTextChar_CR = 0x000D;
 constexpr UTF16TextChar kTextChar_Table = 0x0016;
@@ -76,19 +79,14 @@ public:
     virtual void SetFrames(const std::vector<UID>& columns) = 0;
     // After the main thread's last column, text remains (composing first when needed).
     virtual bool16 IsOverset() const = 0;
-    // Edits damage the story; the composer composes a damaged story when its spans or overset
-    // are asked for, and then notes it composed.
-    virtual void Damage() = 0;
+    // Edits since the last composition wait to be composed: the composer composes when a
+    // column's text or the overset is asked for.
     virtual bool16 IsDamaged() const = 0;
-    virtual void SetComposed(bool16 overset) = 0;
+    // The composer's own record of how the text lies in the columns (not stored).
+    virtual host::Composition& GetComposition() const = 0;
 };
 
 namespace host {
 // A new story holding `text` before its closing CR, at the end of the document's story list.
 UID NewStory(IDataBase* db, std::u16string_view text);
-// Lays the story's main thread out in its columns (see README: the composer).
-void ComposeStory(const UIDRef& story);
-// Composes the story when an edit damaged it since it was last composed.
-void EnsureComposed(const UIDRef& story);
-void DamageStory(const UIDRef& story);
 }  // namespace host

@@ -1,0 +1,75 @@
+#pragma once
+// The composer: lays a story's main thread out in the columns of its frame list with fixed
+// metrics (host/README.md, "Stories and the composer"). Edits mark where the text first
+// changed; composition starts again at the first line that change can move and stops at the
+// end of the last column, so text past it is never laid out.
+
+#include <limits>
+#include <vector>
+
+#include "host/database.h"
+#include "host/geometry.h"
+
+namespace host {
+
+// How a story's main thread lies in its columns as last composed, and where it has changed
+// since. The story's frame list holds it; it is not stored with the document.
+class Composition {
+public:
+    // The text from `from` on is to be laid out again (the earliest mark stands).
+    void Damage(int32 from);
+    // The text from where the frame list's n-th column started when last composed is to be
+    // laid out again: the list or that column's bounds changed there.
+    void DamageFromColumn(int32 n);
+    bool IsDamaged() const { return fDamage != kUndamaged; }
+    // Lays out what the damage calls for; `story` is the story that holds this composition.
+    void Update(const UIDRef& story);
+    // Text remains after the last column (as last composed).
+    bool IsOverset() const { return fOverset; }
+    // The text start and span of the frame list's n-th column (as last composed).
+    void GetColumnText(int32 n, int32* start, int32* span) const;
+
+private:
+    static constexpr int32 kUndamaged = std::numeric_limits<int32>::max();
+
+    // A placed line: its start, its bottom in its column, and the last index whose character
+    // or attributes decided where it ends (a break looks past the line's end).
+    struct Line {
+        int32 start = 0;
+        int32 decidedBy = 0;
+        PMReal bottom = 0;
+    };
+    // One entry of the frame list as composition passed it.
+    struct Column {
+        UID uid = kInvalidUID;
+        int32 start = 0;
+        int32 end = 0;
+        std::vector<Line> lines;
+        // The last index that decided the line tried after these that did not fit (for an
+        // entry that is no column, the index it was passed at); -1 when the text ended first.
+        int32 refusedDecidedBy = -1;
+        // The largest index that decided anything in this column or an earlier one.
+        int32 reach = -1;
+    };
+    struct Restart;
+
+    Restart FindRestart() const;
+
+    // The entries of the frame list up to the one where the text ended or the last one.
+    std::vector<Column> fColumns;
+    // Where composition stopped: the main thread's length unless the story is overset.
+    int32 fEnd = 0;
+    bool fOverset = false;
+    // The first index changed since the last composition; a new story is composed whole.
+    int32 fDamage = 0;
+};
+
+// Marks the story's text from `from` on to be composed again.
+void DamageStory(const UIDRef& story, int32 from = 0);
+// Marks the text of a column's story from that column's text on (its bounds changed).
+void DamageColumn(const UIDRef& column);
+// The text start and span of a column of the story, composing first where needed; 0 and 0
+// for a column that is not in the story's frame list.
+void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span);
+
+}  // namespace host
