@@ -7,7 +7,8 @@
 # "$<LINK_LIBRARY:WHOLE_ARCHIVE,...>", as its deliverable links them, so that no object file
 # that registers an implementation is dropped.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
-# with hostrc into the target, as a std::span<const CompiledResource> named <name>.
+# with hostrc into the target, as a std::span<const CompiledResource> named <name>; the files
+# beside it (pictures it names) are compiled again when they change.
 
 function(corvel_library)
     cmake_parse_arguments(ARG "SHARED" "NAME" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
@@ -40,9 +41,11 @@ function(corvel_resources)
     get_filename_component(name "${ARG_SOURCE}" NAME_WE)
     set(input "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE}")
     set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}_rsrc.cpp")
+    get_filename_component(folder "${input}" DIRECTORY)
+    file(GLOB beside CONFIGURE_DEPENDS "${folder}/*")
     add_custom_command(OUTPUT "${output}"
         COMMAND hostrc "${input}" "${output}" ${ARG_SYMBOL}
-        DEPENDS hostrc "${input}"
+        DEPENDS hostrc ${beside}
         COMMENT "Compiling the resources of ${ARG_SOURCE}")
     target_sources(${ARG_TARGET} PRIVATE "${output}")
 endfunction()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "resource_file.h"
 
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
     text << input.rdbuf();
     host::rsrc::ResourceFile file;
     std::string error;
-    if (!host::rsrc::ReadResourceFile(text.str(), file, error)) {
+    const std::string path = argv[1];
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (!host::rsrc::ReadResourceFile(text.str(), file, error, folder)) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }

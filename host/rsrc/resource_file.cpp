@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace host::rsrc {
 
@@ -35,6 +39,29 @@ bool ParseInteger(std::string_view word, long& value) {
     const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
     return status == std::errc{} && end == word.data() + word.size();
 }
+
+// A decimal number, or a hexadecimal one written 0x...
+bool ParseCode(std::string_view word, long long& value) {
+    int base = 10;
+    if (word.starts_with("0x") || word.starts_with("0X")) {
+        word.remove_prefix(2);
+        base = 16;
+    }
+    if (word.empty())
+        return false;
+    const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    return status == std::errc{} && end == word.data() + word.size();
+}
+
+bool ParseResourceID(std::string_view word, int16& id) {
+    long value = 0;
+    if (!ParseInteger(word, value) || value < -32768 || value > 32767)
+        return false;
+    id = static_cast<int16>(value);
+    return true;
+}
+
+constexpr uint8 kPNGSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool ParseQuotedText(std::string_view text, std::string& out) {
     text = Trim(text);
@@ -76,7 +103,7 @@ bool ParseQuotedText(std::string_view text, std::string& out) {
 
 class Reader {
 public:
-    explicit Reader(ResourceFile& file) : fFile(file) {}
+    Reader(ResourceFile& file, const std::string& folder) : fFile(file), fFolder(folder) {}
 
     bool ReadLine(std::string_view line, std::string& error) {
         std::string_view rest = Trim(line);
@@ -84,7 +111,16 @@ public:
             return true;
         const std::string_view keyword = TakeWord(rest);
         if (keyword == "STR#")
-            return StartStringList(rest, error);
+            return StartBlock(kStringList, rest, error);
+        if (keyword == "ERRORS")
+            return StartBlock(kErrorTable, rest, error);
+        if (keyword == "PNGA")
+            return AddPicture(rest, error);
+        if (fBlock == kErrorTable) {
+            long long code = 0;
+            if (ParseCode(keyword, code))
+                return AddErrorText(code, rest, error);
+        }
         long number = 0;
         if (ParseInteger(keyword, number))
             return AddEntry(number, rest, error);
@@ -92,31 +128,33 @@ public:
         return false;
     }
 
-    bool Finish(std::string& error) { return FinishStringList(error); }
+    bool Finish(std::string& error) { return FinishBlock(error); }
 
 private:
-    bool StartStringList(std::string_view rest, std::string& error) {
-        if (!FinishStringList(error))
+    enum Block { kNone, kStringList, kErrorTable };
+
+    bool StartBlock(Block block, std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
             return false;
-        long id = 0;
-        if (!ParseInteger(TakeWord(rest), id) || id < -32768 || id > 32767 || !Trim(rest).empty()) {
-            error = "STR# needs one ID from -32768 to 32767";
-            return false;
-        }
-        const bool duplicate = std::any_of(fFile.stringLists.begin(), fFile.stringLists.end(),
-                                           [id](const StringList& list) { return list.id == id; });
-        if (duplicate) {
-            error = "duplicate STR# " + std::to_string(id);
+        const char* keyword = block == kStringList ? "STR#" : "ERRORS";
+        int16 id = 0;
+        if (!ParseResourceID(TakeWord(rest), id) || !Trim(rest).empty()) {
+            error = std::string(keyword) + " needs one ID from -32768 to 32767";
             return false;
         }
-        fListID = static_cast<int16>(id);
-        fInList = true;
+        if (block == kStringList ? HasStringList(id) : HasOther(kErrorTableResourceType, id)) {
+            error = "duplicate " + std::string(keyword) + " " + std::to_string(id);
+            return false;
+        }
+        fBlock = block;
+        fID = id;
         fTexts.clear();
+        fErrorTexts.clear();
         return true;
     }
 
     bool AddEntry(long number, std::string_view rest, std::string& error) {
-        if (!fInList) {
+        if (fBlock != kStringList) {
             error = "an entry outside a STR# list";
             return false;
         }
@@ -137,28 +175,93 @@ private:
         return true;
     }
 
-    bool FinishStringList(std::string& error) {
-        if (!fInList)
-            return true;
-        fInList = false;
-        StringList list{fListID, {}};
-        if (!MakeStringListBytes(fTexts, list.bytes, error))
+    bool AddErrorText(long long code, std::string_view rest, std::string& error) {
+        if (code < INT32_MIN || code > UINT32_MAX) {
+            error = "an error code takes 32 bits";
             return false;
-        fFile.stringLists.push_back(std::move(list));
+        }
+        std::string text;
+        if (!ParseQuotedText(rest, text)) {
+            error = "an entry's text must be one quoted string";
+            return false;
+        }
+        fErrorTexts.push_back({static_cast<ErrorCode>(static_cast<uint32>(code)), std::move(text)});
+        std::vector<uint8> checked;
+        return MakeErrorTableBytes(fErrorTexts, checked, error);
+    }
+
+    bool AddPicture(std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        int16 id = 0;
+        if (!ParseResourceID(TakeWord(rest), id)) {
+            error = "PNGA needs an ID from -32768 to 32767 and a file";
+            return false;
+        }
+        const std::string name(Trim(rest));
+        if (name.empty()) {
+            error = "PNGA needs an ID from -32768 to 32767 and a file";
+            return false;
+        }
+        if (HasOther(kPictureResourceType, id)) {
+            error = "duplicate PNGA " + std::to_string(id);
+            return false;
+        }
+        const std::string path = name.front() == '/' ? name : fFolder + "/" + name;
+        std::ifstream input(path, std::ios::binary);
+        if (!input) {
+            error = "cannot read " + name;
+            return false;
+        }
+        std::vector<uint8> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        if (bytes.size() < sizeof kPNGSignature ||
+            !std::equal(std::begin(kPNGSignature), std::end(kPNGSignature), bytes.begin())) {
+            error = "not a PNG file: " + name;
+            return false;
+        }
+        fFile.others.push_back({kPictureResourceType, id, std::move(bytes)});
         return true;
     }
 
+    bool FinishBlock(std::string& error) {
+        const Block block = std::exchange(fBlock, kNone);
+        if (block == kStringList) {
+            StringList list{fID, {}};
+            if (!MakeStringListBytes(fTexts, list.bytes, error))
+                return false;
+            fFile.stringLists.push_back(std::move(list));
+        } else if (block == kErrorTable) {
+            BinaryResource table{kErrorTableResourceType, fID, {}};
+            if (!MakeErrorTableBytes(fErrorTexts, table.bytes, error))
+                return false;
+            fFile.others.push_back(std::move(table));
+        }
+        return true;
+    }
+
+    bool HasStringList(int16 id) const {
+        return std::any_of(fFile.stringLists.begin(), fFile.stringLists.end(),
+                           [id](const StringList& list) { return list.id == id; });
+    }
+    bool HasOther(ResType type, int16 id) const {
+        return std::any_of(fFile.others.begin(), fFile.others.end(),
+                           [type, id](const BinaryResource& r) { return r.type == type && r.id == id; });
+    }
+
     ResourceFile& fFile;
-    bool fInList = false;
-    int16 fListID = 0;
+    std::string fFolder;
+    Block fBlock = kNone;
+    int16 fID = 0;
     std::vector<std::string> fTexts;
+    std::vector<ErrorText> fErrorTexts;
 };
 
 }  // namespace
 
-bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error) {
+bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error,
+                      const std::string& folder) {
     file = {};
-    Reader reader(file);
+    Reader reader(file, folder);
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
@@ -176,30 +279,57 @@ bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& 
     return true;
 }
 
+namespace {
+
+std::string ArrayName(const char* prefix, int16 id) {
+    return std::string(prefix) + (id < 0 ? "M" : "") + std::to_string(std::abs(id));
+}
+
+// A four-character type as it may stand in a C++ name.
+std::string TypeName(ResType type) {
+    std::string name = "k";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>(type >> shift);
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+void WriteArray(std::ostringstream& out, const std::string& name, const std::vector<uint8>& bytes) {
+    out << "const uint8 " << name << "[] = {";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X,", bytes[i]);
+        out << (i % 16 == 0 ? "\n    " : " ") << byte;
+    }
+    out << "\n};\n\n";
+}
+
+}  // namespace
+
 std::string WriteResourceTable(const ResourceFile& file, const std::string& symbol) {
     std::ostringstream out;
     out << "// Generated by hostrc; edit the resource file instead.\n"
         << "#include \"host/resources.h\"\n\n"
         << "extern const std::span<const CompiledResource> " << symbol << ";\n\n"
         << "namespace {\n\n";
-    for (const StringList& list : file.stringLists) {
-        out << "const uint8 kStringList" << (list.id < 0 ? "M" : "") << std::abs(list.id) << "[] = {";
-        for (std::size_t i = 0; i < list.bytes.size(); ++i) {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X,", list.bytes[i]);
-            out << (i % 16 == 0 ? "\n    " : " ") << byte;
-        }
-        out << "\n};\n\n";
-    }
-    if (file.stringLists.empty()) {
+    for (const StringList& list : file.stringLists)
+        WriteArray(out, ArrayName("kStringList", list.id), list.bytes);
+    for (const BinaryResource& resource : file.others)
+        WriteArray(out, ArrayName(TypeName(resource.type).c_str(), resource.id), resource.bytes);
+    if (file.stringLists.empty() && file.others.empty()) {
         out << "}  // namespace\n\nconst std::span<const CompiledResource> " << symbol << ";\n";
         return out.str();
     }
     out << "const CompiledResource kResources[] = {\n";
     for (const StringList& list : file.stringLists) {
-        const std::string name =
-            std::string("kStringList") + (list.id < 0 ? "M" : "") + std::to_string(std::abs(list.id));
+        const std::string name = ArrayName("kStringList", list.id);
         out << "    {kStringListResourceType, " << list.id << ", " << name << ", sizeof " << name << "},\n";
+    }
+    for (const BinaryResource& resource : file.others) {
+        const std::string name = ArrayName(TypeName(resource.type).c_str(), resource.id);
+        out << "    {static_cast<ResType>(" << resource.type << "u), " << resource.id << ", " << name
+            << ", sizeof " << name << "},\n";
     }
     out << "};\n\n}  // namespace\n\nconst std::span<const CompiledResource> " << symbol
         << " = kResources;\n";

@@ -5,6 +5,9 @@
 // The file is UTF-8 text, one statement per line; blank lines and lines starting with '#' are
 // skipped. A string list starts with `STR# <id>` and holds numbered entries, 1 upwards without
 // gaps, each `<n> "<text>"`; inside the quotes \" \\ \r \n and \t stand for their characters.
+// An error-string table starts with `ERRORS <id>` and holds entries `<code> "<text>"`, the code
+// decimal or hexadecimal (0x...), each code once. `PNGA <id> <file>` is a picture: the bytes of
+// a PNG file, named relative to the resource file's folder.
 
 #include <string>
 #include <vector>
@@ -18,14 +21,24 @@ struct StringList {
     std::vector<uint8> bytes;
 };
 
-struct ResourceFile {
-    std::vector<StringList> stringLists;
+// A resource compiled as it is: an error-string table or a picture.
+struct BinaryResource {
+    ResType type;
+    int16 id;
+    std::vector<uint8> bytes;
 };
 
-// Reads the text of a resource file. False, with "line N: message" in `error`, for an unknown
-// keyword, a duplicate ID, a malformed line, or a text that is not Mac Roman or exceeds 255
-// bytes.
-bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error);
+struct ResourceFile {
+    std::vector<StringList> stringLists;
+    std::vector<BinaryResource> others;
+};
+
+// Reads the text of a resource file whose folder is `folder` (pictures are read from files
+// named relative to it). False, with "line N: message" in `error`, for an unknown keyword, a
+// duplicate ID, a malformed line, a string-list text that is not Mac Roman or exceeds 255
+// bytes, an error text that is not UTF-8, or a picture file that is missing or not a PNG file.
+bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error,
+                      const std::string& folder = ".");
 
 // The C++ source that defines `symbol`, a std::span<const CompiledResource> over the file's
 // resources.

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "host/object_model.h"
+#include "host/session.h"
 #include "host/testing/progress.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
 
 namespace {
 
@@ -20,28 +24,51 @@ public:
     int16 fState = 0;
 };
 
-class Application final : public IApplication {
-public:
-    PMString GetApplicationName() const override { return PMString("InDesign"); }
-    PMString GetVersionString() const override { return PMString(fVersion.c_str()); }
-    IStatusText* GetStatusText() override { return &fStatusText; }
-    uint32 GetContextStamp() const override { return 1; }
-
+// What the application is as tests set it; it outlives the session, which the reset between
+// tests ends.
+struct ApplicationState {
     std::string fVersion = "19.0";
     StatusText fStatusText;
     bool fPresent = true;
 };
 
-Application& TheApplication() {
-    static Application application;
+ApplicationState& TheApplication() {
+    static ApplicationState application;
     return application;
 }
+
+class Application final : public CPMUnknown<IApplication> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetApplicationName() const override { return PMString("InDesign"); }
+    PMString GetVersionString() const override { return PMString(TheApplication().fVersion.c_str()); }
+    IStatusText* GetStatusText() override { return &TheApplication().fStatusText; }
+    uint32 GetContextStamp() const override { return 1; }
+};
 
 }  // namespace
 
 IApplication* GetExecutionContextApplication() {
-    return TheApplication().fPresent ? &TheApplication() : nullptr;
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    return application.get();
 }
+
+namespace host {
+
+bool IsApplicationPresent() { return TheApplication().fPresent; }
+
+void RegisterApplicationClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kApplicationImpl, &MakeImplementation<Application>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kApplicationBoss, ClassID{}, {{PMIID{IApplication::kDefaultIID}, kApplicationImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+}
+
+}  // namespace host
 
 namespace host::testing {
 
@@ -54,7 +81,7 @@ void SetApplicationVersion(const std::string& version) { TheApplication().fVersi
 void SetApplicationPresent(bool present) { TheApplication().fPresent = present; }
 
 void ResetApplication() {
-    Application& application = TheApplication();
+    ApplicationState& application = TheApplication();
     application.fVersion = "19.0";
     application.fPresent = true;
     application.fStatusText.fActiveTasks = 0;

@@ -23,7 +23,9 @@ UID CopyStory(IDataBase* db, UID story) {
         if (item == kInvalidUID || !InterfacePtr<ITableModel>(db, item, UseDefaultIID()))
             continue;
         const UID table = ClonePersistentObject(db, item);
-        InterfacePtr<ITableModel>(db, table, UseDefaultIID())->SetTextModelUID(copy);
+        InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+        model->SetTextModelUID(copy);
+        model->DuplicateCellContents();
         owned->SetOwnedUID(index, table);
     }
     InterfacePtr<IFrameList>(db, copy, UseDefaultIID())->SetFrames({});
@@ -85,15 +87,24 @@ struct Copier {
 
 UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index) {
     InterfacePtr<IHierarchy> parentHierarchy(db, parent, UseDefaultIID());
-    if (!parentHierarchy || !InterfacePtr<IHierarchy>(db, uid, UseDefaultIID()))
+    if (!parentHierarchy)
+        return kInvalidUID;
+    const UID copy = DuplicateDetachedNode(db, uid);
+    if (copy == kInvalidUID)
+        return kInvalidUID;
+    InterfacePtr<IHierarchy>(db, copy, UseDefaultIID())->SetParentUID(parent);
+    parentHierarchy->AddChild(copy, index);
+    return copy;
+}
+
+UID DuplicateDetachedNode(IDataBase* db, UID uid) {
+    if (!InterfacePtr<IHierarchy>(db, uid, UseDefaultIID()))
         return kInvalidUID;
     Copier copier{db, {}, {}};
     copier.CopySubtree(uid);
-    copier.Relink(uid, parent);
+    copier.Relink(uid, kInvalidUID);
     copier.CopyStories();
-    const UID copy = copier.copies[uid];
-    parentHierarchy->AddChild(copy, index);
-    return copy;
+    return copier.copies[uid];
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 namespace {
 
 ErrorCode gGlobalErrorCode = kSuccess;
+PMString gGlobalErrorString;
 
 std::vector<ErrorCode>& SetLog() {
     static std::vector<ErrorCode> log;
@@ -19,10 +20,13 @@ namespace ErrorUtils {
 
 ErrorCode PMGetGlobalErrorCode() { return gGlobalErrorCode; }
 
-void PMSetGlobalErrorCode(ErrorCode code) {
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString) {
     gGlobalErrorCode = code;
+    gGlobalErrorString = errorString ? *errorString : PMString();
     SetLog().push_back(code);
 }
+
+PMString PMGetGlobalErrorString() { return gGlobalErrorString; }
 
 }  // namespace ErrorUtils
 
@@ -32,6 +36,7 @@ const std::vector<ErrorCode>& GlobalErrorLog() { return SetLog(); }
 
 void ResetGlobalError() {
     gGlobalErrorCode = kSuccess;
+    gGlobalErrorString = PMString();
     SetLog().clear();
 }
 

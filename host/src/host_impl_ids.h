@@ -188,7 +188,46 @@ namespace host {
     \
     /* Text focuses (text_focus.cpp). */ \
     X(kTextFocusImpl, HostImpl(734)) \
-    X(kTextFocusListImpl, HostImpl(735))
+    X(kTextFocusListImpl, HostImpl(735)) \
+    \
+    /* The application (application.cpp). */ \
+    X(kApplicationImpl, HostImpl(600)) \
+    \
+    /* Pictures from bytes, fitting (picture_import.cpp, frame_fitting.cpp). */ \
+    X(kImageContentImpl, HostImpl(601)) \
+    X(kNewPageItemCmdDataImpl, HostImpl(602)) \
+    X(kImportItemCmdImpl, HostImpl(603)) \
+    X(kImportStreamCmdDataImpl, HostImpl(604)) \
+    X(kImportStreamCmdImpl, HostImpl(605)) \
+    X(kUIFlagDataImpl, HostImpl(606)) \
+    X(kFrameFittingUtilsImpl, HostImpl(607)) \
+    X(kFitContentPropCmdImpl, HostImpl(608)) \
+    \
+    /* Import providers (import_providers.cpp). */ \
+    X(kPlainTextImportImpl, HostImpl(610)) \
+    X(kPicturePlaceProviderImpl, HostImpl(611)) \
+    \
+    /* Links (links.cpp). */ \
+    X(kLinkResourceImpl, HostImpl(620)) \
+    X(kLinkImpl, HostImpl(621)) \
+    X(kLinkManagerImpl, HostImpl(622)) \
+    X(kLinkUtilsImpl, HostImpl(623)) \
+    X(kLinkResourceUtilsImpl, HostImpl(624)) \
+    \
+    /* The text utility (text_utils.cpp). */ \
+    X(kTextUtilsImpl, HostImpl(630)) \
+    X(kMoveStoryTextCmdImpl, HostImpl(631)) \
+    X(kMoveStoryTextCmdDataImpl, HostImpl(632)) \
+    \
+    /* Labels, the document's file record, associated items (item_labels.cpp). */ \
+    X(kLabelOwnerImpl, HostImpl(635)) \
+    X(kLabelTextImpl, HostImpl(636)) \
+    X(kDocumentFileRecordImpl, HostImpl(637)) \
+    X(kDeleteAssociatedItemCmdImpl, HostImpl(638)) \
+    \
+    /* What text containers and tables add for frame content (text_container.cpp, tables.cpp). */ \
+    X(kThreadLayoutSpanImpl, HostImpl(640)) \
+    X(kTableUtilsImpl, HostImpl(641))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

@@ -39,6 +39,18 @@ void RegisterWorkspaceClasses();
 void RegisterFontClasses();
 void RegisterArrowheadClasses();
 void RegisterSectionClasses();
+void RegisterApplicationClasses();
+void RegisterPictureImportClasses();
+void RegisterFrameFittingClasses();
+void RegisterImportProviderClasses();
+void RegisterLinkClasses();
+void RegisterTextUtilsClasses();
+void RegisterItemLabelClasses();
+// The host's import providers (text import and import services), registered again with each
+// session.
+void RegisterImportServices();
+// Whether tests left the application in place (host::testing::SetApplicationPresent).
+bool IsApplicationPresent();
 
 // The catalogues of a new document (document_catalogues.cpp), each from its module.
 void SetUpDocumentCatalogues(IDataBase* db);

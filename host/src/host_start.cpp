@@ -8,6 +8,7 @@ namespace host {
 void RegisterHostModules() {
     RegisterPersistenceClasses();
     RegisterSessionClasses();
+    RegisterApplicationClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();
@@ -37,6 +38,12 @@ void RegisterHostModules() {
     RegisterLayoutCommandClasses();
     RegisterInlineItemClasses();
     RegisterTableRowClasses();
+    RegisterPictureImportClasses();
+    RegisterFrameFittingClasses();
+    RegisterImportProviderClasses();
+    RegisterLinkClasses();
+    RegisterTextUtilsClasses();
+    RegisterItemLabelClasses();
 }
 
 }  // namespace host

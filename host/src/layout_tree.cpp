@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/layout.h"
+#include "host/links.h"
 #include "host/text_model.h"
 
 namespace host {
@@ -51,6 +52,7 @@ void DeleteLayoutNode(IDataBase* db, UID uid) {
     }
     if (InterfacePtr<IHierarchy> parent(db, hierarchy->GetParentUID(), UseDefaultIID()); parent)
         parent->RemoveChild(uid);
+    DeleteLinksOfItem(db, uid);
     hierarchy.reset();
     db->DeleteUID(uid);
 }

@@ -53,9 +53,15 @@ public:
     ImplementationID GetImplementationID(PMIID iid) const override {
         return GetBoss()->HasInterface(iid) ? GetBoss()->GetImplementationID(iid) : ImplementationID{};
     }
+    UIDRef GetObjectRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
 };
 
 }  // namespace
+
+UIDRef GetUIDRef(const IPMUnknown* object) {
+    InterfacePtr<IImplementationIDs> ids(object, UseDefaultIID());
+    return ids ? ids->GetObjectRef() : kInvalidUIDRef;
+}
 
 void RegisterPersistenceClasses() {
     static const ImplementationInfo kImplementations[] = {

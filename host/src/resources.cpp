@@ -79,6 +79,28 @@ void UnregisterResources(PluginID plugin) {
     std::erase_if(gPlugins, [plugin](const PluginResources& p) { return p.plugin == plugin; });
 }
 
+std::vector<CompiledResource> FindPlugInResources(PluginID plugin, ResType type) {
+    std::lock_guard lock(gResourcesMutex);
+    std::vector<CompiledResource> found;
+    for (const PluginResources& loaded : gPlugins) {
+        if (loaded.plugin != plugin)
+            continue;
+        for (const CompiledResource& resource : loaded.resources) {
+            if (resource.type == type)
+                found.push_back(resource);
+        }
+    }
+    return found;
+}
+
+std::vector<PluginID> LoadedResourcePlugIns() {
+    std::lock_guard lock(gResourcesMutex);
+    std::vector<PluginID> plugins;
+    for (const PluginResources& loaded : gPlugins)
+        plugins.push_back(loaded.plugin);
+    return plugins;
+}
+
 }  // namespace host
 
 namespace host::testing {

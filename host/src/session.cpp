@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/application.h"
 #include "host/arrowheads.h"
 #include "host/document.h"
 #include "host/object_model.h"
@@ -27,8 +28,17 @@ public:
     IActiveContext* QueryActiveContext() const override {
         return InterfacePtr<IActiveContext>(this, UseDefaultIID()).forget();
     }
+    IApplication* QueryApplication() const override {
+        if (!IsApplicationPresent())
+            return nullptr;
+        if (!fApplication)
+            fApplication = CreateObject2<IApplication>(kApplicationBoss);
+        return InterfacePtr<IApplication>(fApplication).forget();
+    }
 
 private:
+    // Made on first use; it lives as long as the session.
+    mutable InterfacePtr<IApplication> fApplication;
     // The application's defaults live in a database of their own, made on first use.
     mutable std::unique_ptr<IDataBase> fDefaults;
 };
@@ -91,6 +101,7 @@ ISession* GetExecutionContextSession() {
         host::gSession =
             static_cast<ISession*>(CreateObject(host::kSessionBoss, PMIID{ISession::kDefaultIID}));
         host::RegisterArrowheadServices();
+        host::RegisterImportServices();
     }
     return host::gSession;
 }

@@ -222,7 +222,7 @@ protected:
                                         std::min(targetCols, at.col + area.rightCol - area.leftCol)});
                 const GridAddress targetAnchor = target->GetCellAnchor(at);
                 SetCellText(target.get(), targetAnchor, CellText(source.get(), anchor));
-                target->SetCellContentClass(targetAnchor, source->GetCellContentClass(anchor));
+                target->CopyCellContent(targetAnchor, source.get(), anchor);
             }
         }
     }

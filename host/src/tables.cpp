@@ -23,7 +23,33 @@ struct Cell {
     GridID id = kInvalidGridID;
     int32 thread = -1;
     ClassID content = kTextCellContentBoss;
+    UID contentObject = kInvalidUID;
 };
+
+// A new, empty content object of a cell content class; kInvalidUID for any other class.
+UID NewCellContent(IDataBase* db, ClassID content) {
+    if (content == kGraphicCellContentBoss)
+        return NewLayoutNode(db, kInvalidUID, content, {});
+    return content == kTextCellContentBoss ? db->NewUID(content) : kInvalidUID;
+}
+
+void DeleteCellContent(IDataBase* db, UID content) {
+    if (content == kInvalidUID || !db->IsValidUID(content))
+        return;
+    if (InterfacePtr<IHierarchy>(db, content, UseDefaultIID()))
+        DeleteLayoutNode(db, content);
+    else
+        db->DeleteUID(content);
+}
+
+// A copy of a content object with what it holds.
+UID CopyContentObject(IDataBase* db, UID content) {
+    if (content == kInvalidUID || !db->IsValidUID(content))
+        return kInvalidUID;
+    if (InterfacePtr<IHierarchy>(db, content, UseDefaultIID()))
+        return DuplicateDetachedNode(db, content);
+    return db->NewUID(db->GetClass(content));
+}
 
 class TableModel final : public CPMUnknown<ITableModel> {
 public:
@@ -86,7 +112,34 @@ public:
         if (!GetTotalArea().Contains(anchor))
             return;
         PreDirty();
-        fCells[static_cast<std::size_t>(fGrid[Slot(anchor.row, anchor.col)])].content = content;
+        Cell& cell = fCells[static_cast<std::size_t>(fGrid[Slot(anchor.row, anchor.col)])];
+        DeleteCellContent(Db(), cell.contentObject);
+        cell.content = content;
+        cell.contentObject = NewCellContent(Db(), content);
+    }
+    UID GetCellContentUID(const GridAddress& anchor) const override {
+        const Cell* cell = CellAt(anchor);
+        return cell && cell->id != kInvalidGridID ? cell->contentObject : kInvalidUID;
+    }
+    void CopyCellContent(const GridAddress& anchor, const ITableModel* source,
+                         const GridAddress& sourceAnchor) override {
+        if (!GetTotalArea().Contains(anchor) || !source)
+            return;
+        const UIDRef from = source->GetTextModelRef();
+        if (from.GetDataBase() != Db()) {
+            SetCellContentClass(anchor, source->GetCellContentClass(sourceAnchor));
+            return;
+        }
+        PreDirty();
+        Cell& cell = fCells[static_cast<std::size_t>(fGrid[Slot(anchor.row, anchor.col)])];
+        DeleteCellContent(Db(), cell.contentObject);
+        cell.content = source->GetCellContentClass(sourceAnchor);
+        cell.contentObject = CopyContentObject(Db(), source->GetCellContentUID(sourceAnchor));
+    }
+    void DuplicateCellContents() override {
+        PreDirty();
+        for (Cell& cell : fCells)
+            cell.contentObject = CopyContentObject(Db(), cell.contentObject);
     }
 
     void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) override {
@@ -96,6 +149,8 @@ public:
         fCols = cols;
         fHeaderRows = headerRows;
         fFooterRows = footerRows;
+        for (const Cell& cell : fCells)
+            DeleteCellContent(Db(), cell.contentObject);
         fCells.clear();
         fRowAttributes.assign(static_cast<std::size_t>(rows), {});
         fNextGridID = static_cast<GridID>(rows * cols + 1);
@@ -103,8 +158,11 @@ public:
         for (int32 r = 0; r < rows; ++r) {
             for (int32 c = 0; c < cols; ++c) {
                 fGrid[static_cast<std::size_t>(r * cols + c)] = static_cast<int32>(fCells.size());
-                fCells.push_back(
-                    {{r, c, r + 1, c + 1}, static_cast<GridID>(fCells.size() + 1), -1, kTextCellContentBoss});
+                fCells.push_back({{r, c, r + 1, c + 1},
+                                  static_cast<GridID>(fCells.size() + 1),
+                                  -1,
+                                  kTextCellContentBoss,
+                                  NewCellContent(Db(), kTextCellContentBoss)});
             }
         }
     }
@@ -140,6 +198,7 @@ public:
                 if (fGrid[Slot(r, c)] != kept && cell.id != kInvalidGridID) {
                     if (model && cell.thread >= 0)
                         model->RemoveThread(cell.thread);
+                    DeleteCellContent(Db(), cell.contentObject);
                     cell = Cell{};
                 }
                 fGrid[Slot(r, c)] = kept;
@@ -182,7 +241,8 @@ public:
                 fCells.push_back({{r, c, r + 1, c + 1},
                                   fNextGridID++,
                                   model ? model->AppendThread(u"") : -1,
-                                  kTextCellContentBoss});
+                                  kTextCellContentBoss,
+                                  NewCellContent(Db(), kTextCellContentBoss)});
             }
         }
         if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
@@ -205,6 +265,7 @@ public:
             if (kept == 0) {
                 if (model && cell.thread >= 0)
                     model->RemoveThread(cell.thread);
+                DeleteCellContent(Db(), cell.contentObject);
                 cell = Cell{};
                 continue;
             }
@@ -240,8 +301,9 @@ public:
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        // Version 2 adds the cells' content classes, the next grid ID and the rows' attributes.
-        const int16 version = XferVersion(stream, 2);
+        // Version 2 adds the cells' content classes, the next grid ID and the rows' attributes;
+        // version 3 the cells' content objects.
+        const int16 version = XferVersion(stream, 3);
         if (version == 0)
             return;
         XferUID(stream, fStory);
@@ -257,13 +319,18 @@ public:
         std::vector<UID> grid(fGrid.begin(), fGrid.end());
         XferUIDs(stream, grid);
         std::vector<UID> contents;
-        for (const Cell& cell : fCells)
+        std::vector<UID> contentObjects;
+        for (const Cell& cell : fCells) {
             contents.push_back(static_cast<UID>(cell.content));
+            contentObjects.push_back(cell.contentObject);
+        }
         if (version >= 2) {
             XferUIDs(stream, contents);
             XferUInt32(stream, fNextGridID);
             XferRowAttributes(stream);
         }
+        if (version >= 3)
+            XferUIDs(stream, contentObjects);
         if (stream->IsWriting())
             return;
         fCells.clear();
@@ -271,7 +338,8 @@ public:
             auto at = [&](std::size_t k) { return static_cast<int32>(cells[i + k]); };
             const ClassID content =
                 i / 6 < contents.size() ? static_cast<ClassID>(contents[i / 6]) : kTextCellContentBoss;
-            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5), content});
+            const UID contentObject = i / 6 < contentObjects.size() ? contentObjects[i / 6] : kInvalidUID;
+            fCells.push_back({{at(0), at(1), at(2), at(3)}, cells[i + 4], at(5), content, contentObject});
         }
         // New cells are numbered after every cell read.
         for (const Cell& cell : fCells)
@@ -282,6 +350,7 @@ public:
         const bool sane = fRows >= 0 && fCols >= 0 && (fCols > 0 || fRows == 0) &&
                           (version < 2 || (fRowAttributes.size() == static_cast<std::size_t>(fRows) &&
                                            contents.size() == fCells.size())) &&
+                          (version < 3 || contentObjects.size() == fCells.size()) &&
                           static_cast<int64>(fRows) * fCols == static_cast<int64>(fGrid.size()) &&
                           std::all_of(fGrid.begin(), fGrid.end(), [this](int32 cell) {
                               return cell >= 0 && cell < static_cast<int32>(fCells.size());
@@ -332,6 +401,7 @@ private:
         }
     }
 
+    IDataBase* Db() const { return GetBoss()->GetDataBase(); }
     std::size_t Slot(int32 r, int32 c) const { return static_cast<std::size_t>(r * fCols + c); }
     // Each grid position points at the live cell covering it, -1 where none does.
     void RebuildGrid() {
@@ -445,7 +515,16 @@ public:
         const GridAddress anchor = model->GetCellAnchorByID(cell);
         if (anchor == kBadGridAddress || model->GetCellContentClass(anchor) != kTextCellContentBoss)
             return nullptr;
-        return NewTextContainer(model->GetTextModelRef(), model->GetCellThread(cell));
+        return NewTextContainer(model->GetTextModelRef(), model->GetCellThread(cell), GetBoss()->GetUID(),
+                                cell);
+    }
+};
+
+class TableUtils final : public CPMUnknown<ITableUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetCellContentUID(const ITableModel* table, const GridAddress& address) const override {
+        return table ? table->GetCellContentUID(table->GetCellAnchor(address)) : kInvalidUID;
     }
 };
 
@@ -458,6 +537,7 @@ void RegisterTableClasses() {
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
         {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},
         {kTableTextImpl, &MakeImplementation<TableText>},
+        {kTableUtilsImpl, &MakeImplementation<TableUtils>},
     };
     static const ClassDescription kClasses[] = {
         {kTableModelBoss,
@@ -466,9 +546,13 @@ void RegisterTableClasses() {
           {PMIID{ITableLayout::kDefaultIID}, kTableLayoutImpl},
           {PMIID{ITableText::kDefaultIID}, kTableTextImpl}}},
         {kTableLayoutFrameBoss, kLayoutNodeBoss, {{PMIID{ITableFrame::kDefaultIID}, kTableFrameImpl}}},
+        // Cells' content objects.
+        {kTextCellContentBoss, ClassID{}, {}},
+        {kGraphicCellContentBoss, kLayoutNodeBoss, {}},
     };
     static const AddIn kAddIns[] = {
-        {kTextStoryBoss, {{PMIID{ICellTextRanges::kDefaultIID}, kCellTextRangesImpl}}}};
+        {kTextStoryBoss, {{PMIID{ICellTextRanges::kDefaultIID}, kCellTextRangesImpl}}},
+        {kUtilsBoss, {{PMIID{ITableUtils::kDefaultIID}, kTableUtilsImpl}}}};
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);

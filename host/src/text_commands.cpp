@@ -16,6 +16,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "text_stretch.h"
 
 namespace host {
 namespace {
@@ -37,19 +38,6 @@ class TextCmdData final : public CPMUnknown<ITextCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
 };
-
-// Whether index..index + length lies in the text and keeps every thread's closing CR.
-bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
-    if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
-        return false;
-    for (int32 n = 0; n < model->GetThreadCount(); ++n) {
-        const int32 next =
-            n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
-        if (next - 1 >= index && next - 1 < index + length)
-            return false;
-    }
-    return true;
-}
 
 // Base of the text commands: finds the story's model, checks, then changes.
 class TextCmd : public Command {
@@ -352,6 +340,18 @@ constexpr char kMetricsName[] = "Metrics";
 constexpr char kOpticalName[] = "Optical";
 
 }  // namespace
+
+bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
+    if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
+        return false;
+    for (int32 n = 0; n < model->GetThreadCount(); ++n) {
+        const int32 next =
+            n + 1 < model->GetThreadCount() ? model->GetNthThreadStart(n + 1) : model->TotalLength();
+        if (next - 1 >= index && next - 1 < index + length)
+            return false;
+    }
+    return true;
+}
 
 void RegisterKerningMethods() {
     // Once each, whoever registers them first; the first query of the registries registers the

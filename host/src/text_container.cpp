@@ -2,7 +2,9 @@
 
 #include "host/text_container.h"
 
+#include "host/layout.h"
 #include "host/object_model.h"
+#include "host/tables.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -34,10 +36,14 @@ public:
         return QueryThreadModel(&start, &length);
     }
 
-    void Attach(const UIDRef& story, int32 threadID) {
+    void Attach(const UIDRef& story, int32 threadID, UID table, GridID cell) {
         fStory = story;
         fThreadID = threadID;
+        fTable = table;
+        fCell = cell;
     }
+    UID GetTable() const { return fTable; }
+    GridID GetCell() const { return fCell; }
 
 private:
     // The story's model with the thread's range, or null when the story or the thread is gone.
@@ -50,11 +56,45 @@ private:
 
     UIDRef fStory;
     int32 fThreadID = 0;
+    UID fTable = kInvalidUID;
+    GridID fCell = kInvalidGridID;
+};
+
+class ThreadLayoutSpan final : public CPMUnknown<IThreadLayoutSpan> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetShownSpan(const IFrameList* frames) const override {
+        InterfacePtr<ITextContainer> container(this, UseDefaultIID());
+        const auto* thread = static_cast<const TextContainer*>(container.get());
+        int32 start = 0;
+        const int32 length = container->GetTextRange(&start);
+        if (!frames || length == 0)
+            return 0;
+        if (thread->GetTable() == kInvalidUID)
+            return ColumnsSpan(container->GetStoryRef().GetDataBase(), frames);
+        InterfacePtr<ITableModel> model(container->GetStoryRef().GetDataBase(), thread->GetTable(),
+                                        UseDefaultIID());
+        InterfacePtr<ITableLayout> layout(model.get(), UseDefaultIID());
+        const GridAddress anchor = model ? model->GetCellAnchorByID(thread->GetCell()) : kBadGridAddress;
+        return layout && anchor != kBadGridAddress && layout->GetFirstRowFrameUID(anchor.row) != kInvalidUID
+                   ? length
+                   : 0;
+    }
+
+private:
+    static int32 ColumnsSpan(IDataBase* db, const IFrameList* frames) {
+        int32 span = 0;
+        for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+            if (InterfacePtr<ITextFrameColumn> column(db, frames->GetNthFrameUID(i), UseDefaultIID()); column)
+                span += column->TextSpan();
+        }
+        return span;
+    }
 };
 
 }  // namespace
 
-ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID) {
+ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID, UID table, uint32 cell) {
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     int32 start = 0;
     int32 length = 0;
@@ -63,16 +103,20 @@ ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID) {
     auto* container =
         static_cast<ITextContainer*>(CreateObject(kTextContainerBoss, PMIID{ITextContainer::kDefaultIID}));
     if (container)
-        static_cast<TextContainer*>(container)->Attach(story, threadID);
+        static_cast<TextContainer*>(container)->Attach(story, threadID, table, cell);
     return container;
 }
 
 void RegisterTextContainerClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kTextContainerImpl, &MakeImplementation<TextContainer>},
+        {kThreadLayoutSpanImpl, &MakeImplementation<ThreadLayoutSpan>},
     };
     static const ClassDescription kClasses[] = {
-        {kTextContainerBoss, ClassID{}, {{PMIID{ITextContainer::kDefaultIID}, kTextContainerImpl}}},
+        {kTextContainerBoss,
+         ClassID{},
+         {{PMIID{ITextContainer::kDefaultIID}, kTextContainerImpl},
+          {PMIID{IThreadLayoutSpan::kDefaultIID}, kThreadLayoutSpanImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

@@ -82,6 +82,31 @@ public:
         fGutter = gutter;
     }
 
+    IFrameList* QueryFrameList() const override {
+        return InterfacePtr<IFrameList>(GetTextModelRef(), UseDefaultIID()).forget();
+    }
+    bool16 IsOverset() const override {
+        InterfacePtr<IFrameList> frames(QueryFrameList());
+        if (!frames || frames->GetFrameCount() == 0 || !frames->IsOverset())
+            return kFalse;
+        return frames->GetNthFrameUID(frames->GetFrameCount() - 1) == LastColumnUID() ? kTrue : kFalse;
+    }
+    bool16 IsSingleFrameThread() const override {
+        InterfacePtr<IFrameList> frames(QueryFrameList());
+        return frames && frames->GetFrameCount() == 1 && frames->GetNthFrameUID(0) == LastColumnUID()
+                   ? kTrue
+                   : kFalse;
+    }
+    UID GetNextColumnUID() const override {
+        InterfacePtr<IFrameList> frames(QueryFrameList());
+        const int32 last = frames ? frames->GetFrameIndex(LastColumnUID()) : -1;
+        return last >= 0 ? frames->GetNthFrameUID(last + 1) : kInvalidUID;
+    }
+    void Recompose() override {
+        int32 start = 0, span = 0;
+        GetComposedText(GetTextModelRef(), LastColumnUID(), &start, &span);
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;
@@ -90,6 +115,10 @@ public:
     }
 
 private:
+    UID LastColumnUID() const {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        return hierarchy ? hierarchy->GetChildUID(hierarchy->GetChildCount() - 1) : kInvalidUID;
+    }
     ITextFrameColumn* FirstColumn() const {
         InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
         if (!hierarchy || hierarchy->GetChildCount() == 0)

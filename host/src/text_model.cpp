@@ -151,6 +151,14 @@ public:
                                 static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
     }
 
+    IFrameList* QueryFrameList(int32) const override {
+        return InterfacePtr<IFrameList>(this, UseDefaultIID()).forget();
+    }
+    void DamageRange(int32 start, int32 length) override {
+        if (start >= 0 && length >= 0 && start <= TotalLength())
+            Damage(start);
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;

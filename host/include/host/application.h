@@ -3,8 +3,9 @@
 // status-text service (interface 381), where long tasks can show a line of text in place of a
 // progress window.
 
-#include "host/ids.h"
+#include "host/host_ids.h"
 #include "host/pm_string.h"
+#include "host/pm_unknown.h"
 
 class IStatusText {
 public:
@@ -19,9 +20,10 @@ public:
     virtual int16 GetStatusState() const = 0;
 };
 
-class IApplication {
+// The application object, which the session carries (its method 6).
+class IApplication : public IPMUnknown {
 public:
-    virtual ~IApplication() = default;
+    enum { kDefaultIID = host::HostIID(600) };
     virtual PMString GetApplicationName() const = 0;
     // The version text, such as "19.0".
     virtual PMString GetVersionString() const = 0;
@@ -32,5 +34,10 @@ public:
     virtual uint32 GetContextStamp() const = 0;
 };
 
-// The application of the execution context's session; null when there is none.
+// The application of the execution context's session (not referenced for the caller: the
+// session keeps it); null when there is none.
 IApplication* GetExecutionContextApplication();
+
+namespace host {
+constexpr ClassID kApplicationBoss = HostClass(600);
+}  // namespace host

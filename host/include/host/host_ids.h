@@ -46,3 +46,5 @@ constexpr ErrorCode kHostExceptionError = static_cast<ErrorCode>(kHostPrefix + 1
 constexpr ErrorCode kNotADocumentError = static_cast<ErrorCode>(kHostPrefix + 2);
 constexpr ErrorCode kDocumentTooNewError = static_cast<ErrorCode>(kHostPrefix + 3);
 constexpr ErrorCode kDocumentDamagedError = static_cast<ErrorCode>(kHostPrefix + 4);
+// Bytes or a file of no kind the host can place.
+constexpr ErrorCode kUnknownFileKindError = static_cast<ErrorCode>(kHostPrefix + 5);

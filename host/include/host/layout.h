@@ -7,6 +7,8 @@
 #include "host/geometry.h"
 #include "host/host_ids.h"
 
+class IFrameList;
+
 class IHierarchy : public IPMUnknown {
 public:
     enum { kDefaultIID = 11268 };
@@ -63,6 +65,19 @@ public:
     virtual int32 TextStart() const = 0;         // 6: of its first column
     virtual int32 TextSpan() const = 0;          // 7: of all its columns
     virtual void SetColumns(int32 count, PMReal gutter) = 0;
+
+    // What a frame's text frame tells of its thread (INTERFACES.md gives the numbers callers
+    // read these under).
+    // The story's frame list (one reference); null when the frame shows no story.
+    virtual IFrameList* QueryFrameList() const = 0;
+    // Text remains after the frame: the story is overset and the frame holds its last column.
+    virtual bool16 IsOverset() const = 0;
+    // The story's frame list holds one column, this frame's.
+    virtual bool16 IsSingleFrameThread() const = 0;
+    // The story's column after this frame's last one; kInvalidUID when there is none.
+    virtual UID GetNextColumnUID() const = 0;
+    // Composes the frame's story (as far as the frame).
+    virtual void Recompose() = 0;
 };
 
 // One column of a text frame: the text it shows after composition.
@@ -166,6 +181,8 @@ constexpr ClassID kCopyCmdBoss{5126};
 // on top, in the parent's coordinates as the original stood in its own); a text frame's copy
 // shows a copy of its story. Answers the copy's UID.
 UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
+// The same copy without a parent (a table cell's content object).
+UID DuplicateDetachedNode(IDataBase* db, UID uid);
 }  // namespace host
 
 // Text set on an item's path. The host has no text on paths yet: no item answers it.
@@ -177,3 +194,9 @@ public:
     // 11: the text frame (598) holding the path's text, with one reference, or null.
     virtual IPMUnknown* QueryTextFrame() const = 0;
 };
+
+namespace host {
+// Deletes the items that the items of its list name as associated with them (45825), each with
+// everything under it; items without one, or naming one that is gone, are passed over.
+constexpr ClassID kDeleteAssociatedItemCmdBoss{45833};
+}  // namespace host

@@ -22,4 +22,11 @@ public:
     enum { kDefaultIID = 306 };
     // 4: the implementation behind the object's interface `iid`; ImplementationID{} for none.
     virtual ImplementationID GetImplementationID(PMIID iid) const = 0;
+    // The object's database and UID (no database and UID 0 for an object outside one).
+    virtual UIDRef GetObjectRef() const = 0;
 };
+
+namespace host {
+// The database and UID of the object behind an interface; kInvalidUIDRef for null.
+UIDRef GetUIDRef(const IPMUnknown* object);
+}  // namespace host

@@ -4,8 +4,10 @@
 // a state; and StreamUtil, which makes streams over transfer buffers and files.
 
 #include <memory>
+#include <vector>
 
 #include "host/ids.h"
+#include "host/resources.h"
 
 class IDFile;
 
@@ -74,4 +76,16 @@ std::unique_ptr<IPMStream> CreateMemoryStreamWrite(IXferBytes* bytes, int32 buff
 std::unique_ptr<IPMStream> CreateFileStreamRead(const IDFile& file);
 std::unique_ptr<IPMStream> CreateFileStreamWrite(const IDFile& file);
 
+// A read stream over `size` bytes that the caller keeps alive for the stream's life; null for
+// null bytes.
+std::unique_ptr<IPMStream> CreatePointerStreamRead(const void* bytes, std::size_t size);
+// A read stream over a copy of the resource of the loaded plug-in `plugin` (its own resources
+// only); null when that plug-in is not loaded or has no such resource.
+std::unique_ptr<IPMStream> CreateResourceStreamRead(PluginID plugin, ResType type, int16 id);
+
 }  // namespace StreamUtil
+
+namespace host {
+// Appends what a reading stream holds from its position to its end.
+void ReadStreamToEnd(IPMStream* stream, std::vector<uint8>& bytes);
+}  // namespace host

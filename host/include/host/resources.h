@@ -2,7 +2,10 @@
 // The Resource Manager as plug-ins see it. Each plug-in's resources are compiled from its
 // readable resource file into a table in the plug-in (host/rsrc/hostrc), registered under the
 // plug-in's ID when it loads. A string list ('STR#') holds the classic bytes: a big-endian
-// int16 count, then that many strings, each a length byte and up to 255 Mac Roman bytes.
+// int16 count, then that many strings, each a length byte and up to 255 Mac Roman bytes. An
+// error-string table ('ERRS') holds a big-endian int16 count, then per entry a big-endian int32
+// error code, a big-endian uint16 length and that many bytes of UTF-8 text. A picture
+// ('PNGA') holds the bytes of a PNG file.
 
 #include <cstddef>
 #include <span>
@@ -22,6 +25,8 @@ constexpr ResType MakeResType(const char (&name)[5]) {
 }
 
 constexpr ResType kStringListResourceType = MakeResType("STR#");
+constexpr ResType kErrorTableResourceType = MakeResType("ERRS");
+constexpr ResType kPictureResourceType = MakeResType("PNGA");
 
 struct CompiledResource {
     ResType type;
@@ -49,5 +54,23 @@ void UnregisterResources(PluginID plugin);
 // takes more than 255 bytes, or when there are more than 32767 texts.
 bool MakeStringListBytes(const std::vector<std::string>& utf8Texts, std::vector<uint8>& bytes,
                          std::string& error);
+
+// One text of an error-string table.
+struct ErrorText {
+    ErrorCode code;
+    std::string utf8;
+};
+// The bytes of an error-string table. False, with a message in `error`, for a text that is not
+// valid UTF-8 or takes more than 65535 bytes, a code listed twice, or more than 32767 texts.
+bool MakeErrorTableBytes(const std::vector<ErrorText>& texts, std::vector<uint8>& bytes, std::string& error);
+// The UTF-8 text of `code` in an error-string table's bytes; false when the table has none for
+// it or its bytes end early.
+bool FindErrorTableText(std::span<const uint8> table, ErrorCode code, std::string& utf8);
+
+// The resources of type `type` that the loaded plug-in `plugin` brought (none when it is not
+// loaded), in the order of its table.
+std::vector<CompiledResource> FindPlugInResources(PluginID plugin, ResType type);
+// The IDs of the loaded plug-ins, in load order.
+std::vector<PluginID> LoadedResourcePlugIns();
 
 }  // namespace host

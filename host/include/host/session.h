@@ -7,6 +7,7 @@
 #include "host/host_ids.h"
 #include "host/pm_unknown.h"
 
+class IApplication;
 class ISelectionManager;
 
 // What the user works on now: the active view's document and selection.
@@ -28,6 +29,8 @@ public:
     virtual UIDRef GetWorkspace() const = 0;
     // The active context, with one reference.
     virtual IActiveContext* QueryActiveContext() const = 0;
+    // 6: the application, with one reference; null when there is none.
+    virtual IApplication* QueryApplication() const = 0;
 };
 
 // The session of the process, made on first use; not referenced for the caller.

@@ -116,7 +116,19 @@ public:
     virtual bool16 DeleteRowsAt(const RowRange& rows) = 0;
     virtual const RowAttributeList& GetRowAttributeList(int32 row) const = 0;
     virtual void SetRowAttributeList(int32 row, const RowAttributeList& attributes) = 0;
+    // Gives the cell a new, empty content object of the class (none for ClassID{}); the old one
+    // is deleted with what it holds.
     virtual void SetCellContentClass(const GridAddress& anchor, ClassID content) = 0;
+    // The content object of the cell with that anchor: a text cell's (46693) holds nothing, a
+    // graphic cell's (66664) is a layout node holding the placed picture. kInvalidUID for none.
+    virtual UID GetCellContentUID(const GridAddress& anchor) const = 0;
+    // Gives the cell a copy of the content object of a cell of another table (with its class);
+    // from another document, a new empty one of the class.
+    virtual void CopyCellContent(const GridAddress& anchor, const ITableModel* source,
+                                 const GridAddress& sourceAnchor) = 0;
+    // Gives every cell a copy of its content object: after the table itself was copied, so that
+    // the copy's cells own theirs.
+    virtual void DuplicateCellContents() = 0;
     virtual void Setup(UID story, int32 rows, int32 cols, int32 headerRows, int32 footerRows) = 0;
     virtual void SetCellThread(GridID id, int32 thread) = 0;
     virtual void SetTextModelUID(UID story) = 0;
@@ -180,3 +192,11 @@ UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int3
 UID ShowTableRows(IDataBase* db, UID table, UID column, int32 firstRow, int32 lastRow);
 
 }  // namespace host
+
+// The table utility.
+class ITableUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 46628 };
+    // 30: the content object of the cell at an address of the table; kInvalidUID for none.
+    virtual UID GetCellContentUID(const ITableModel* table, const GridAddress& address) const = 0;
+};

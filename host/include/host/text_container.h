@@ -7,6 +7,7 @@
 #include "host/database.h"
 #include "host/host_ids.h"
 
+class IFrameList;
 class ITextModel;
 
 namespace host {
@@ -28,8 +29,19 @@ public:
     virtual ITextModel* QueryTextModel() const = 0;
 };
 
+// How much of a container's thread the layout shows (on text containers).
+class IThreadLayoutSpan : public IPMUnknown {
+public:
+    enum { kDefaultIID = 630 };
+    // 10: the units of the thread, its closing CR included, that the frame list's layout shows:
+    // for the main thread what its columns show, for a table cell its whole thread when its row
+    // is shown in a frame (tables are not laid out yet), else nothing; 0 without a frame list.
+    virtual int32 GetShownSpan(const IFrameList* frames) const = 0;
+};
+
 namespace host {
 // A container for the thread with that ID in the story (a reference for the caller), or null
-// when the story has no such thread.
-ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID);
+// when the story has no such thread. A cell's container also names its table and grid ID.
+ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID, UID table = kInvalidUID,
+                                 uint32 cell = 0);
 }  // namespace host

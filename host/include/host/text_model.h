@@ -9,6 +9,7 @@
 #include "host/database.h"
 #include "host/host_ids.h"
 
+class IFrameList;
 class ITextContainer;
 namespace host {
 class Composition;
@@ -52,6 +53,11 @@ public:
     // 21: the text container of the thread holding `index` (the other two arguments are not
     // used), or null for an index outside the text.
     virtual ITextContainer* QueryTextContainer(int32 index, int32 unused1, int32 unused2) const = 0;
+    // 7: the main thread's frame list (one reference); `which` is not used.
+    virtual IFrameList* QueryFrameList(int32 which) const = 0;
+    // 10: the stretch start..start + length changed for the layout: the text from its start on
+    // is composed again when next asked. A stretch outside the text is ignored.
+    virtual void DamageRange(int32 start, int32 length) = 0;
 };
 
 // The objects that characters of the text stand for: a table (U+0016), an inline holder

@@ -1,0 +1,28 @@
+#pragma once
+// The text utility (650): moving the whole text of one story into a range of another, and the
+// frame that a column of a text frame belongs to.
+
+#include "host/command.h"
+#include "host/command_data.h"
+#include "host/database.h"
+
+class ITextFrameColumn;
+
+class ITextUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = 650 };
+    // 8: a new command (one reference) that replaces the range start..end of `target` by the
+    // main thread's text of `source` (its closing CR left), with the source's paragraph and
+    // character attributes; the source keeps only its closing CR. Null when it cannot be made.
+    virtual ICommand* CreateMoveStoryTextCmd(const UIDRef& source, const UIDRef& target,
+                                             const RangeData& range, int32 options) const = 0;
+    // 80: the frame (25089) whose text frame holds the column; kInvalidUIDRef for none.
+    virtual UIDRef GetColumnFrameRef(const ITextFrameColumn* column) const = 0;
+};
+
+namespace host {
+// The command of method 8. It fails (kFailure), changing nothing, when a story is missing, the
+// range is not a stretch of the target's text that keeps its threads' closing CRs, or the
+// source's text holds tables or inline objects.
+constexpr ClassID kMoveStoryTextCmdBoss = HostClass(607);
+}  // namespace host

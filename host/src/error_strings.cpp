@@ -1,0 +1,68 @@
+// The texts of error codes: the loaded plug-ins' error tables for the codes of their ID
+// blocks, the host's own table for the rest.
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "host/error_utils.h"
+#include "host/host_ids.h"
+#include "host/resources.h"
+
+namespace {
+
+struct HostErrorText {
+    ErrorCode code;
+    const char* text;
+};
+
+// Codes the host answers itself, and those of its numbers that plug-ins hand on as statuses.
+constexpr std::array kHostErrorTexts = {
+    HostErrorText{kFailure, "The operation failed."},
+    HostErrorText{kCancel, "The operation was cancelled."},
+    HostErrorText{259, "An object that the operation needs could not be made."},
+    HostErrorText{29441, "No import filter can read this data."},
+    HostErrorText{29442, "There is nothing to import."},
+    HostErrorText{29448, "This frame holds no text that an import could replace."},
+    HostErrorText{29450, "Files of this URI's scheme cannot be placed."},
+    HostErrorText{35869, "Pictures on the web must be downloaded before they are placed."},
+    HostErrorText{kHostExceptionError, "An internal error occurred in a plug-in."},
+    HostErrorText{kNotADocumentError, "The file is not a document."},
+    HostErrorText{kDocumentTooNewError, "The document was made by a newer version."},
+    HostErrorText{kDocumentDamagedError, "The document is damaged."},
+    HostErrorText{kUnknownFileKindError, "The data is of no kind that can be placed."},
+};
+
+// A plug-in's block is the 256 numbers that its ID starts.
+bool IsInBlockOf(ErrorCode code, PluginID plugin) {
+    return (static_cast<uint32>(code) & ~0xFFu) == (static_cast<uint32>(plugin) & ~0xFFu);
+}
+
+bool FindPlugInText(ErrorCode code, std::string& utf8) {
+    for (const PluginID plugin : host::LoadedResourcePlugIns()) {
+        if (!IsInBlockOf(code, plugin))
+            continue;
+        for (const CompiledResource& table : host::FindPlugInResources(plugin, kErrorTableResourceType)) {
+            if (host::FindErrorTableText({table.bytes, table.size}, code, utf8))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace ErrorUtils {
+
+PMString PMGetErrorString(ErrorCode code) {
+    std::string utf8;
+    if (FindPlugInText(code, utf8))
+        return PMString(utf8.c_str());
+    for (const HostErrorText& entry : kHostErrorTexts) {
+        if (entry.code == code)
+            return PMString(entry.text);
+    }
+    return PMString(("Error " + std::to_string(code)).c_str());
+}
+
+}  // namespace ErrorUtils

@@ -1,0 +1,144 @@
+// The host's import providers: plain text for the text import service (29441), and one place
+// provider per kind of picture for the import service (5889).
+
+#include "host/import_providers.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <unicode/utf8.h>
+
+#include "host/error_utils.h"
+#include "host/object_model.h"
+#include "host/pm_stream.h"
+#include "host/services.h"
+#include "host/text_model.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+// UTF-8 text without a byte-order mark and with CR line ends; false for bytes that are not
+// UTF-8 text or hold a NUL (binary data).
+bool DecodePlainText(const std::vector<uint8>& bytes, std::u16string& text) {
+    std::size_t at = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    text.clear();
+    const auto length = static_cast<int32_t>(bytes.size());
+    for (auto i = static_cast<int32_t>(at); i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes.data(), i, length, c);
+        if (c <= 0)
+            return false;
+        if (c == '\n' && !text.empty() && text.back() == kTextChar_CR)
+            continue;
+        if (c == '\n')
+            c = kTextChar_CR;
+        if (c > 0xFFFF) {
+            text.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            text.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        } else {
+            text.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return true;
+}
+
+std::vector<uint8> ReadAll(IPMStream* stream) {
+    std::vector<uint8> bytes;
+    ReadStreamToEnd(stream, bytes);
+    return bytes;
+}
+
+class PlainTextImport final : public CPMUnknown<IImportProvider> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 CountFileTypes() const override { return 1; }
+    uint32 GetFileType(int32 index) const override { return index == 0 ? kTextFileType : 0; }
+    PMFlavor GetFormat() const override { return 0; }
+    int32 CanImportThisStream(IPMStream* stream) const override {
+        std::u16string text;
+        return stream && DecodePlainText(ReadAll(stream), text) ? kMediumConfidence : kNoConfidence;
+    }
+    ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, int32, int32) override {
+        std::u16string text;
+        if (!db || !stream || !story || !DecodePlainText(ReadAll(stream), text)) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return kFailure;
+        }
+        *story = UIDRef(db, NewStory(db, text));
+        return kSuccess;
+    }
+};
+
+struct PicturePlaceProvider {
+    const char* name;
+    uint32 fileType;
+};
+
+// The place providers of the import service, in registration order.
+constexpr std::array kPicturePlaceProviders = {
+    PicturePlaceProvider{"PNG", 0x504E4766},   // 'PNGf'
+    PicturePlaceProvider{"JPEG", 0x4A504547},  // 'JPEG'
+    PicturePlaceProvider{"GIF", 0x47494666},   // 'GIFf'
+    PicturePlaceProvider{"TIFF", 0x54494646},  // 'TIFF'
+    PicturePlaceProvider{"PDF", 0x50444620},   // 'PDF '
+};
+
+ClassID PlaceProviderClass(std::size_t index) { return HostClass(602 + static_cast<uint32>(index)); }
+
+class PicturePlace final : public CPMUnknown<IPlaceProvider> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetName() const override {
+        PMString name(Provider().name);
+        name.SetTranslatable(kFalse);
+        return name;
+    }
+    bool16 CanPlaceFileType(uint32 fileType) const override {
+        return fileType == Provider().fileType ? kTrue : kFalse;
+    }
+
+private:
+    const PicturePlaceProvider& Provider() const {
+        for (std::size_t i = 0; i < kPicturePlaceProviders.size(); ++i) {
+            if (GetBoss()->GetClass() == PlaceProviderClass(i))
+                return kPicturePlaceProviders[i];
+        }
+        return kPicturePlaceProviders[0];
+    }
+};
+
+}  // namespace
+
+void RegisterImportProviderClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kPlainTextImportImpl, &MakeImplementation<PlainTextImport>},
+        {kPicturePlaceProviderImpl, &MakeImplementation<PicturePlace>},
+    };
+    static const std::vector<ClassDescription> kClasses = [] {
+        std::vector<ClassDescription> classes{
+            {kPlainTextImportProviderBoss,
+             ClassID{},
+             {{PMIID{IImportProvider::kDefaultIID}, kPlainTextImportImpl}}}};
+        for (std::size_t i = 0; i < kPicturePlaceProviders.size(); ++i)
+            classes.push_back({PlaceProviderClass(i),
+                               ClassID{},
+                               {{PMIID{IPlaceProvider::kDefaultIID}, kPicturePlaceProviderImpl}}});
+        return classes;
+    }();
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+}
+
+void RegisterImportServices() {
+    UnregisterServiceProvider(kTextImportService, kPlainTextImportProviderBoss);
+    RegisterServiceProvider(kTextImportService, kPlainTextImportProviderBoss);
+    for (std::size_t i = 0; i < kPicturePlaceProviders.size(); ++i) {
+        UnregisterServiceProvider(kImportService, PlaceProviderClass(i));
+        RegisterServiceProvider(kImportService, PlaceProviderClass(i));
+    }
+}
+
+}  // namespace host

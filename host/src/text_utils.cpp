@@ -1,0 +1,183 @@
+// The text utility (650): moving one story's text into another, and a column's frame.
+
+#include "host/text_utils.h"
+
+#include <string>
+#include <vector>
+
+#include "host/attributes.h"
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/persistence.h"
+#include "host/strands.h"
+#include "host/text_model.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
+#include "text_stretch.h"
+
+namespace host {
+namespace {
+
+class IMoveStoryTextCmdData : public IPMUnknown {
+public:
+    enum { kDefaultIID = HostIID(601) };
+    UIDRef source;
+    UIDRef target;
+    RangeData range;
+};
+
+class MoveStoryTextCmdData final : public CPMUnknown<IMoveStoryTextCmdData> {
+public:
+    using CPMUnknown::CPMUnknown;
+};
+
+// One run of a strand: where it starts and how long it is in the moved text, and what it holds.
+struct StrandRun {
+    int32 start;
+    int32 length;
+    UID style;
+    AttributeBossList overrides;
+};
+
+InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
+    return InterfacePtr<IAttributeStrand>(
+        static_cast<IAttributeStrand*>(model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID})));
+}
+
+std::vector<StrandRun> ReadRuns(const IAttributeStrand* strand, int32 length) {
+    std::vector<StrandRun> runs;
+    for (int32 index = 0; index < length;) {
+        int32 count = 0;
+        const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, nullptr);
+        if (!overrides || count <= 0)
+            break;
+        const int32 runLength = std::min(count, length - index);
+        runs.push_back({index, runLength, strand->GetStyleUID(index, nullptr), *overrides});
+        index += runLength;
+    }
+    return runs;
+}
+
+// Gives the stretch at `at` the runs read from the source: their styles and exactly their
+// overrides.
+void WriteRuns(IAttributeStrand* strand, int32 at, const std::vector<StrandRun>& runs) {
+    for (const StrandRun& run : runs) {
+        const int32 start = at + run.start;
+        const int32 end = start + run.length;
+        strand->ApplyStyle(start, run.length, run.style);
+        for (int32 index = start; index < end;) {
+            int32 count = 0;
+            const AttributeBossList* current = strand->GetLocalOverrides(index, &count, nullptr);
+            if (!current || count <= 0)
+                break;
+            const int32 length = std::min(count, end - index);
+            const AttributeBossList classes = *current;
+            strand->ClearOverrides(index, length, classes);
+            index += length;
+        }
+        strand->ApplyOverrides(start, run.length, run.overrides);
+    }
+}
+
+// Whether the first `length` units of the story hold an object (a table, an inline item).
+bool HoldsObjects(const UIDRef& story, int32 length) {
+    InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+    for (int32 index = 0; owned && index < length; ++index) {
+        if (owned->GetOwnedUID(index) != kInvalidUID)
+            return true;
+    }
+    return false;
+}
+
+class MoveStoryTextCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IMoveStoryTextCmdData> data(this, UseDefaultIID());
+        InterfacePtr<ITextModel> source(data->source, UseDefaultIID());
+        InterfacePtr<ITextModel> target(data->target, UseDefaultIID());
+        const RangeData range = data->range;
+        const int32 replaced = range.end - range.start;
+        if (!source || !target || data->source == data->target ||
+            !IsEditableStretch(target.get(), range.start, replaced)) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        const int32 length = source->GetPrimaryStoryThreadSpan() - 1;
+        if (HoldsObjects(data->source, length)) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        const std::u16string text = source->GetText(0, length);
+        const ClassID strands[] = {kParaAttrStrandBoss, kCharAttrStrandBoss};
+        std::vector<std::vector<StrandRun>> runs;
+        for (ClassID strand : strands)
+            runs.push_back(ReadRuns(QueryStrand(source.get(), strand).get(), length));
+        if (length > 0)
+            target->Insert(range.start, text);
+        if (replaced > 0)
+            target->Delete(range.start + length, replaced);
+        for (std::size_t i = 0; i < std::size(strands) && length > 0; ++i)
+            WriteRuns(QueryStrand(target.get(), strands[i]).get(), range.start, runs[i]);
+        if (length > 0)
+            source->Delete(0, length);
+        SetItemList(UIDList(data->target));
+    }
+    std::string Describe() const override {
+        InterfacePtr<IMoveStoryTextCmdData> data(this, UseDefaultIID());
+        return "source=" + std::to_string(data->source.GetUID()) +
+               " range=" + std::to_string(data->range.start) + ".." + std::to_string(data->range.end);
+    }
+};
+
+class TextUtils final : public CPMUnknown<ITextUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ICommand* CreateMoveStoryTextCmd(const UIDRef& source, const UIDRef& target, const RangeData& range,
+                                     int32) const override {
+        ICommand* cmd = CmdUtils::CreateCommand(kMoveStoryTextCmdBoss);
+        if (!cmd)
+            return nullptr;
+        InterfacePtr<IMoveStoryTextCmdData> data(cmd, UseDefaultIID());
+        data->source = source;
+        data->target = target;
+        data->range = range;
+        return cmd;
+    }
+    UIDRef GetColumnFrameRef(const ITextFrameColumn* column) const override {
+        const UIDRef ref = GetUIDRef(column);
+        IDataBase* db = ref.GetDataBase();
+        InterfacePtr<IHierarchy> columnHierarchy(ref, UseDefaultIID());
+        InterfacePtr<IHierarchy> textFrame(
+            db, columnHierarchy ? columnHierarchy->GetParentUID() : kInvalidUID, UseDefaultIID());
+        const UID frame = textFrame ? textFrame->GetParentUID() : kInvalidUID;
+        return InterfacePtr<IGraphicFrameData>(db, frame, UseDefaultIID()) ? UIDRef(db, frame)
+                                                                           : kInvalidUIDRef;
+    }
+};
+
+}  // namespace
+
+void RegisterTextUtilsClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTextUtilsImpl, &MakeImplementation<TextUtils>},
+        {kMoveStoryTextCmdImpl, &MakeImplementation<MoveStoryTextCmd>},
+        {kMoveStoryTextCmdDataImpl, &MakeImplementation<MoveStoryTextCmdData>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kMoveStoryTextCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kMoveStoryTextCmdImpl},
+          {PMIID{IMoveStoryTextCmdData::kDefaultIID}, kMoveStoryTextCmdDataImpl}}},
+    };
+    static const AddIn kAddIns[] = {{kUtilsBoss, {{PMIID{ITextUtils::kDefaultIID}, kTextUtilsImpl}}}};
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
