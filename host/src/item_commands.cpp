@@ -168,6 +168,7 @@ void RegisterDeleteCommandClasses() {
         {kSplineItemBoss, {{source, kItemCommandsImpl}}},
         {kGroupItemBoss, {{source, kItemCommandsImpl}}},
         {kImageItemBoss, {{source, kItemCommandsImpl}}},
+        {kMultiColumnItemBoss, {{source, kItemCommandsImpl}}},
         {kUtilsBoss, {{PMIID{IPlacementUtils::kDefaultIID}, kPlacementUtilsImpl}}},
     };
     RegisterImplementations(kImplementations);

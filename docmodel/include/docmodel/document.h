@@ -25,6 +25,7 @@ class IGeometry;
 class IWorkspace;
 class K2PageItemListIterator;
 class PMString;
+class ZqFile;
 
 // A code of the language table shared with the XPress Tags reader.
 using LanguageCode = int32;
@@ -62,6 +63,10 @@ public:
     ~ZqDocument() override;
 
     IDataBase* GetDataBase() const { return fDataBase; }
+
+    // The document's file: the one its file record names, else the one its database was read
+    // from or saved to; false when there is neither.
+    bool GetDocumentFile(ZqFile& file) const;
 
     // The top-left of a spread's bounds (5832 method 4) in its own coordinates: those of the
     // document's first spread when the spread is missing or has no geometry, (0, 0) when that

@@ -11,9 +11,22 @@
 #include "host/tables.h"
 
 class IHierarchy;
+class IMultiColumnTextFrame;
+class ITextContainer;
 class ZqInlineItem;
+class ZqStory;
 class IZqPageItemIterator;
+class ZqPageItem;
 struct PageLocation;
+
+// Told when the placeholder for a missing picture stands in its frame, in place of the
+// library's own fitting of it.
+class IZqPictureProxyCallback {
+public:
+    virtual ~IZqPictureProxyCallback() = default;
+    // The frame, and what applying the frame's fitting options to the placeholder answered.
+    virtual void PlacedPictureProxy(const ZqPageItem& frame, int32 fitted) = 0;
+};
 
 // A width or height that is not given: the dimension stays as it is.
 constexpr PMReal kUnsetDimension = -DBL_MAX;
@@ -135,6 +148,49 @@ public:
     int32 GetPageIndex() const;
     int32 GetSpreadIndex() const;
     void GetPageLocation(PageLocation* location) const;
+
+    // Frame content (page_item_content.cpp). The imports answer 0, 29442 (no bytes), 259 (no
+    // stream or command), 29448 (no text in the frame), 29441 (no import provider takes the
+    // bytes) or the host's failure; on failure an empty message receives the host's text for it,
+    // and nothing the import made stays in the document.
+    int32 ImportPicture(const uint8* bytes, int32 length, U16String* message) const;
+    int32 ImportText(const uint8* bytes, int32 length, U16String* message) const;
+    // Deletes the content of a graphic frame (a cell's picture) that has one.
+    void ClearFrameContent() const;
+    // Places the plug-in's picture resource (type PNGA) in the frame, fitted unless the frame's
+    // fitting options or the callback see to it, and links it to the missing file named by the
+    // path (relative paths against the document's file). False when the resource is missing
+    // or the picture could not be imported.
+    bool PlaceMissingPictureProxy(int16 resourceID, const UTF16TextChar* path, int32 pathLength,
+                                  uint32 fileType, IZqPictureProxyCallback* callback) const;
+    // The object that receives placed content: the first child of the frame (of a cell's
+    // content object), else the frame (the content object) itself.
+    UID GetContentUID() const;
+    // The frame's text frame (598), null without graphic-frame data; the caller releases it.
+    IMultiColumnTextFrame* QueryTextFrame() const;
+    // The text of a text frame or text cell within its story; null when there is none. The
+    // caller releases it.
+    ITextContainer* QueryTextModel() const;
+    // The item's label; empty when it has none.
+    U16String GetLabel() const;
+
+    // Deleting and threads (page_item_threads.cpp). Delete sets the UID to 0 when the item was
+    // deleted; an item without delete command is left alone.
+    void Delete();
+    // A new story (owned by the caller) over the text of a text frame or text cell; null when
+    // the item has none.
+    ZqStory* GetStory() const;
+    bool IsSingleFrameThread() const;
+    // The frame holding the story's column after this frame's last one; gNullPageItem for a
+    // cell, the thread's last frame or a missing object.
+    ZqPageItem GetNextFrame() const;
+    // Start (low 32 bits) and end (high 32 bits) of the text the frame or cell shows; the end is
+    // never before the start, and never past the story's last character but one.
+    int64 GetTextRange() const;
+    bool IsOverset() const;
+    // Composes the frame's text; with handOverRange the frame's text is first marked for
+    // composition.
+    void ComposeFrameText(bool handOverRange) const;
 
 private:
     GridID fGridID = kInvalidGridID;
