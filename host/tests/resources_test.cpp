@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "host/pm_stream.h"
 #include "host/resources.h"
+#include "host/testing/picture_bytes.h"
 #include "host/testing/resources.h"
+#include "host/testing/temp_folder.h"
 #include "host/testing/test_plug_in.h"
 #include "resource_file.h"
 
@@ -132,6 +135,13 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         {"STR# 1\n1 \"a\"b\"\n", "line 2: an entry's text must be one quoted string"},
         {"STR# 1\n1 \"\\q\"\n", "line 2: an entry's text must be one quoted string"},
         {"STR# 1\n1 \"\xE4\xB8\xAD\"\n", "line 2: not Mac Roman text: \xE4\xB8\xAD"},
+        {"ERRORS 1\n5 \"a\"\n0x5 \"b\"\n", "line 3: error code 5 listed twice"},
+        {"ERRORS 1\nERRORS 1\n", "line 2: duplicate ERRORS 1"},
+        {"ERRORS 1\n1 \"\xFF\"\n", "line 2: not UTF-8 text: \xFF"},
+        {"ERRORS 1\n0x1FFFFFFFF \"a\"\n", "line 2: an error code takes 32 bits"},
+        {"ERRORS\n", "line 1: ERRORS needs one ID from -32768 to 32767"},
+        {"PNGA 1\n", "line 1: PNGA needs an ID from -32768 to 32767 and a file"},
+        {"PNGA 1 missing.png\n", "line 1: cannot read missing.png"},
     };
     for (const Case& c : cases) {
         host::rsrc::ResourceFile file;
@@ -139,6 +149,75 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         EXPECT_FALSE(host::rsrc::ReadResourceFile(c.text, file, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(ReadResourceFile, ReadsErrorTablesAndPictures) {
+    host::testing::TempFolder folder;
+    const std::vector<uint8> png = host::testing::PNGBytes(2, 3);
+    folder.MakeFile("pictures/p.png", std::string(png.begin(), png.end()));
+    folder.MakeFile("text.png", "not a picture");
+    const std::string text =
+        "ERRORS 20020\n"
+        "0xA6700 \"Failed.\"\n"
+        "-43 \"Caf\xC3\xA9 missing\"\n"
+        "PNGA 15600 pictures/p.png\n"
+        "1 \"after a picture\"\n";
+    host::rsrc::ResourceFile file;
+    std::string error;
+    EXPECT_FALSE(host::rsrc::ReadResourceFile(text, file, error, folder.Root()));
+    EXPECT_EQ(error, "line 5: an entry outside a STR# list");
+    ASSERT_TRUE(host::rsrc::ReadResourceFile(text.substr(0, text.rfind("1 \"")), file, error, folder.Root()))
+        << error;
+    ASSERT_EQ(file.others.size(), 2u);
+    EXPECT_EQ(file.others[0].type, kErrorTableResourceType);
+    EXPECT_EQ(file.others[0].id, 20020);
+    std::string found;
+    ASSERT_TRUE(host::FindErrorTableText(file.others[0].bytes, -43, found));
+    EXPECT_EQ(found, "Caf\xC3\xA9 missing");
+    ASSERT_TRUE(host::FindErrorTableText(file.others[0].bytes, 0xA6700, found));
+    EXPECT_EQ(found, "Failed.");
+    EXPECT_FALSE(host::FindErrorTableText(file.others[0].bytes, 1, found));
+    EXPECT_EQ(file.others[1].type, kPictureResourceType);
+    EXPECT_EQ(file.others[1].bytes, png);
+    const std::string table = host::rsrc::WriteResourceTable(file, "kTestResources");
+    EXPECT_NE(table.find("{static_cast<ResType>(1347307329u), 15600, kPNGA15600, sizeof kPNGA15600}"),
+              std::string::npos);
+
+    EXPECT_FALSE(host::rsrc::ReadResourceFile("PNGA 1 text.png\n", file, error, folder.Root()));
+    EXPECT_EQ(error, "line 1: not a PNG file: text.png");
+    EXPECT_FALSE(
+        host::rsrc::ReadResourceFile("PNGA 1 text.png\nPNGA 1 pictures/p.png\n", file, error, folder.Root()));
+    EXPECT_FALSE(host::rsrc::ReadResourceFile("PNGA 1 pictures/p.png\nPNGA 1 pictures/p.png\n", file, error,
+                                              folder.Root()));
+    EXPECT_EQ(error, "line 2: duplicate PNGA 1");
+}
+
+TEST(FindErrorTableText, StopsAtTheTablesEnd) {
+    std::vector<uint8> bytes;
+    std::string error;
+    ASSERT_TRUE(host::MakeErrorTableBytes({{7, "seven"}, {8, "eight"}}, bytes, error));
+    std::string found;
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(host::FindErrorTableText(std::span(bytes.data(), cut), 8, found)) << cut;
+    EXPECT_TRUE(host::FindErrorTableText(bytes, 8, found));
+}
+
+const uint8 kPicture[] = {1, 2, 3, 4};
+const CompiledResource kPictureResources[] = {{kPictureResourceType, 7, kPicture, sizeof kPicture}};
+
+TEST(CreateResourceStreamRead, ReadsACopyOfALoadedPlugInsOwnResource) {
+    TestPlugIn plugIn(PluginID{0x300}, {.resources = kPictureResources});
+    EXPECT_EQ(StreamUtil::CreateResourceStreamRead(PluginID{0x300}, kPictureResourceType, 7), nullptr);
+    ASSERT_TRUE(plugIn.Load(nullptr));
+    std::unique_ptr<IPMStream> stream =
+        StreamUtil::CreateResourceStreamRead(PluginID{0x300}, kPictureResourceType, 7);
+    EXPECT_EQ(StreamUtil::CreateResourceStreamRead(PluginID{0x300}, kPictureResourceType, 8), nullptr);
+    EXPECT_EQ(StreamUtil::CreateResourceStreamRead(PluginID{0x301}, kPictureResourceType, 7), nullptr);
+    plugIn.Unload();
+    ASSERT_TRUE(stream);
+    std::vector<uint8> bytes;
+    host::ReadStreamToEnd(stream.get(), bytes);
+    EXPECT_EQ(bytes, std::vector<uint8>(std::begin(kPicture), std::end(kPicture)));
 }
 
 }  // namespace
