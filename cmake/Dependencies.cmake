@@ -2,11 +2,20 @@
 
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 find_package(CURL REQUIRED)
-# The host stand-in reads the page boxes of PDF files with poppler's C++ library.
 find_package(PkgConfig REQUIRED)
+# The host stand-in reads the page boxes of PDF files with poppler's C++ library.
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+# Workbooks: the package's zip archive and its XML parts. Debian's libzip CMake files name
+# command-line tools the -dev package does not bring, so libzip is found through pkg-config.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+find_package(EXPAT REQUIRED)
 
 if(CORVEL_TESTS AND NOT CORVEL_FUZZ)
     find_package(GTest REQUIRED)
     include(GoogleTest)
+endif()
+
+# Tests and benchmarks make their workbooks with a real producer's library.
+if((CORVEL_TESTS AND NOT CORVEL_FUZZ) OR CORVEL_BENCH)
+    pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 endif()

@@ -1,0 +1,35 @@
+#pragma once
+// The cell styles of a workbook: for each style index that a cell names, its number format and
+// its font; and the font of the named style "Normal".
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "workbook/number_format.h"
+#include "workbook/workbook_font.h"
+
+class ZqWorkbookStyles {
+public:
+    // The number format of a cell style: General for a style past the table and for a format
+    // number that the workbook neither defines nor has built in.
+    const ZqNumberFormat& NumberFormatOf(uint32 style) const;
+    // The font of a cell style: null for a style past the table or one whose font is past the
+    // font table.
+    const ZqWorkbookFont* FontOf(uint32 style) const;
+    // The font of the style named "Normal" (else of the built-in style 0); null without one.
+    const ZqWorkbookFont* NormalFont() const { return fNormalFont; }
+
+private:
+    friend class StylesReader;
+
+    struct CellStyle {
+        const ZqNumberFormat* numberFormat = nullptr;
+        const ZqWorkbookFont* font = nullptr;
+    };
+
+    std::vector<ZqWorkbookFont> fFonts;
+    std::map<uint32, std::unique_ptr<ZqNumberFormat>> fNumberFormats;  // by format number
+    std::vector<CellStyle> fCellStyles;
+    const ZqWorkbookFont* fNormalFont = nullptr;
+};

@@ -1,0 +1,128 @@
+#include "font_properties.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "AARRGGBB", or "RRGGBB" as an opaque colour.
+std::optional<ZqRGBColor> ReadARGB(std::string_view text) {
+    if (text.size() != 8 && text.size() != 6)
+        return std::nullopt;
+    uint8 bytes[4] = {255, 0, 0, 0};
+    const std::size_t first = text.size() == 8 ? 0 : 1;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexValue(text[i]);
+        const int low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[first + i / 2] = static_cast<uint8>(high * 16 + low);
+    }
+    return ZqRGBColor{bytes[1], bytes[2], bytes[3], bytes[0]};
+}
+
+ZqUnderline ReadUnderline(const char* value) {
+    if (!value)
+        return ZqUnderline::kSingle;
+    const std::string_view style(value);
+    if (style == "none")
+        return ZqUnderline::kNone;
+    if (style == "double")
+        return ZqUnderline::kDouble;
+    if (style == "singleAccounting")
+        return ZqUnderline::kSingleAccounting;
+    if (style == "doubleAccounting")
+        return ZqUnderline::kDoubleAccounting;
+    return ZqUnderline::kSingle;
+}
+
+}  // namespace
+
+bool ReadBoolean(const char* value, bool absent) {
+    if (!value)
+        return absent;
+    const std::string_view text(value);
+    return text != "0" && text != "false";
+}
+
+std::optional<uint32> ReadUnsigned(const char* value) {
+    if (!value)
+        return std::nullopt;
+    const char* end = value + std::strlen(value);
+    uint32 result = 0;
+    const auto [stop, error] = std::from_chars(value, end, result);
+    if (error != std::errc() || stop != end || stop == value)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<double> ReadDouble(std::string_view value) {
+    double result = 0;
+    const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), result);
+    if (error != std::errc() || stop != value.data() + value.size() || value.empty() ||
+        !std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+ZqWorkbookColor ReadColor(const XmlAttributes& attributes) {
+    ZqWorkbookColor color;
+    if (const char* tint = attributes.Find("tint"))
+        color.tint = ReadDouble(tint);
+    if (ReadBoolean(attributes.Find("auto"), false)) {
+        color.automatic = true;
+        return color;
+    }
+    if (const std::optional<uint32> theme = ReadUnsigned(attributes.Find("theme"))) {
+        color.kind = ZqWorkbookColor::kTheme;
+        color.index = *theme;
+        return color;
+    }
+    if (const std::optional<uint32> indexed = ReadUnsigned(attributes.Find("indexed"))) {
+        color.index = *indexed;
+        return color;
+    }
+    if (const char* rgb = attributes.Find("rgb")) {
+        if (const std::optional<ZqRGBColor> value = ReadARGB(rgb)) {
+            color.kind = ZqWorkbookColor::kRGB;
+            color.rgb = *value;
+        }
+    }
+    return color;
+}
+
+void ApplyFontProperty(ZqWorkbookFont& font, std::string_view local, const XmlAttributes& attributes) {
+    const char* value = attributes.Find("val");
+    if (local == "name" || local == "rFont") {
+        if (value)
+            font.name = value;
+    } else if (local == "sz") {
+        if (value)
+            font.size = ReadDouble(value);
+    } else if (local == "b") {
+        font.bold = ReadBoolean(value, true);
+    } else if (local == "i") {
+        font.italic = ReadBoolean(value, true);
+    } else if (local == "strike") {
+        font.strikeThrough = ReadBoolean(value, true);
+    } else if (local == "u") {
+        font.underline = ReadUnderline(value);
+    } else if (local == "vertAlign") {
+        const std::string_view position = value ? value : "";
+        font.superscript = position == "superscript";
+        font.subscript = position == "subscript";
+    } else if (local == "color") {
+        font.color = ReadColor(attributes);
+    }
+}

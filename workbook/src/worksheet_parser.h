@@ -1,0 +1,70 @@
+#pragma once
+// Streams a worksheet part through expat, pausing after each row that holds a value. Damage
+// (a reference outside the sheet, cells or rows out of order, a value that is not of its
+// cell's type, a shared string past the table) and a sheet past the size limits throw.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rich_text_reader.h"
+#include "workbook/worksheet_reader.h"
+#include "xml_part.h"
+
+struct WorkbookData;
+
+class WorksheetParser final : public XmlPartHandler {
+public:
+    WorksheetParser(const WorkbookData& workbook, std::size_t sheet);
+    ~WorksheetParser() override;
+
+    bool NextRow();
+    uint32 RowIndex() const { return static_cast<uint32>(fRowIndex); }
+    std::span<const ZqWorkbookCell> Cells() const { return fCells; }
+    ZqRichTextView TextOf(const ZqWorkbookCell& cell) const;
+
+    void StartElement(XmlSpace space, std::string_view local, const XmlAttributes& attributes) override;
+    void EndElement(XmlSpace space, std::string_view local) override;
+    void Characters(std::string_view text) override;
+
+private:
+    enum class State : uint8 { kDocument, kSheet, kSheetData, kRow, kCell, kValue, kInlineString, kDone };
+    // The cell type as the sheet states it.
+    enum class StatedType : uint8 { kNumber, kSharedString, kBoolean, kError, kString, kInlineString, kDate };
+
+    void StartRow(const XmlAttributes& attributes);
+    void StartCell(const XmlAttributes& attributes);
+    void EndCell();
+    void EndRow();
+    void AddPlainText(std::string_view text);
+    void CountText(std::size_t bytes);
+    [[noreturn]] void Damaged(const std::string& what) const;
+
+    const WorkbookData& fWorkbook;
+    std::string fSheetTitle;
+    std::unique_ptr<PartStream> fPart;
+    std::unique_ptr<XmlPartParser> fXml;
+    State fState = State::kDocument;
+    int fSkipDepth = 0;
+
+    // The current row.
+    int64 fRowIndex = -1;
+    std::vector<ZqWorkbookCell> fCells;
+    std::string fText;
+    std::vector<ZqTextRun> fRuns;
+    std::deque<ZqWorkbookFont> fFonts;
+    RichTextReader fInlineString;
+
+    // The current cell.
+    int64 fColumn = -1;
+    ZqWorkbookCell fCell;
+    StatedType fStatedType = StatedType::kNumber;
+    std::string fValue;
+    bool fHasValue = false;
+    bool fHasInlineString = false;
+
+    // What the sheet has stated so far, held to the limits.
+    uint64 fTextBytes = 0;
+    uint64 fLastColumn = 0;  // one past the last column holding a value
+};

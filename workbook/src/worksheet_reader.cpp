@@ -1,0 +1,27 @@
+#include "workbook/worksheet_reader.h"
+
+#include "workbook/workbook.h"
+#include "worksheet_parser.h"
+
+ZqWorksheetReader::ZqWorksheetReader(const ZqWorkbook& workbook, std::size_t sheet)
+    : fParser(std::make_unique<WorksheetParser>(workbook.Data(), sheet)) {}
+
+ZqWorksheetReader::~ZqWorksheetReader() = default;
+
+bool ZqWorksheetReader::NextRow() { return fParser->NextRow(); }
+
+uint32 ZqWorksheetReader::RowIndex() const { return fParser->RowIndex(); }
+
+std::span<const ZqWorkbookCell> ZqWorksheetReader::Cells() const { return fParser->Cells(); }
+
+ZqRichTextView ZqWorksheetReader::TextOf(const ZqWorkbookCell& cell) const { return fParser->TextOf(cell); }
+
+ZqSheetExtent MeasureWorksheet(const ZqWorkbook& workbook, std::size_t sheet) {
+    ZqWorksheetReader reader(workbook, sheet);
+    ZqSheetExtent extent;
+    while (reader.NextRow()) {
+        extent.rows = reader.RowIndex() + 1;
+        extent.columns = std::max(extent.columns, reader.Cells().back().column + 1);
+    }
+    return extent;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Zips packages in memory from part names and their bytes, so tests and fuzz targets can hand
+// the reader workbooks that no producer would write.
+
+#include <map>
+#include <string>
+
+namespace workbook_testing {
+
+// Part name (without a leading slash) to its bytes.
+using PackageParts = std::map<std::string, std::string>;
+
+// The bytes of a zip archive holding the parts, deflated (or stored, when `store` is set).
+std::string ZipParts(const PackageParts& parts, bool store = false);
+
+// The parts of a small, complete workbook: one sheet ("Sheet1", part
+// xl/worksheets/sheet1.xml), shared strings, styles and no theme. Tests replace parts of it.
+PackageParts MinimalWorkbookParts();
+
+// A worksheet part whose sheetData holds `rows` (the XML of row elements).
+std::string WorksheetXml(const std::string& rows);
+
+}  // namespace workbook_testing
