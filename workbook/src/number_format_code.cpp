@@ -326,11 +326,15 @@ void AnalyseNumberSection(FormatSection& section) {
     layout.style = exponent >= 0 ? NumberLayout::kScientific : NumberLayout::kFixed;
     layout.exponent = exponent;
     const int32 mantissaEnd = exponent >= 0 ? exponent : count;
-    for (int32 i = 0; i < mantissaEnd; ++i) {
-        if (tokens[static_cast<std::size_t>(i)].kind == TokenKind::kDecimalPoint) {
+    // The first point is the decimal point; later ones show as written.
+    for (int32 i = 0; i < count; ++i) {
+        FormatToken& token = tokens[static_cast<std::size_t>(i)];
+        if (token.kind != TokenKind::kDecimalPoint)
+            continue;
+        if (layout.point < 0 && i < mantissaEnd)
             layout.point = i;
-            break;
-        }
+        else
+            MakeLiteral(token);
     }
     const int32 integerEnd = layout.point >= 0 ? layout.point : mantissaEnd;
     for (int32 i = 0; i < mantissaEnd; ++i) {
