@@ -5,7 +5,7 @@
 
 namespace workbook_testing {
 
-std::string ZipParts(const PackageParts& parts, bool store) {
+std::string ZipParts(const PackageParts& parts, int level) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -21,7 +21,8 @@ std::string ZipParts(const PackageParts& parts, bool store) {
             throw std::runtime_error(zip_strerror(archive));
         }
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+                                 level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(level));
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error(zip_strerror(archive));

@@ -10,8 +10,9 @@ namespace workbook_testing {
 // Part name (without a leading slash) to its bytes.
 using PackageParts = std::map<std::string, std::string>;
 
-// The bytes of a zip archive holding the parts, deflated (or stored, when `store` is set).
-std::string ZipParts(const PackageParts& parts, bool store = false);
+// The bytes of a zip archive holding the parts, deflated at the zlib level (1 fastest, 9 the
+// most compressed) or stored for level 0.
+std::string ZipParts(const PackageParts& parts, int level = 9);
 
 // The parts of a small, complete workbook: one sheet ("Sheet1", part
 // xl/worksheets/sheet1.xml), shared strings, styles and no theme. Tests replace parts of it.
