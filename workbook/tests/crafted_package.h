@@ -2,6 +2,7 @@
 // Packages zipped at test time from XML strings: the small complete workbook of the testing
 // library with parts replaced, opened straight from memory.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,7 +1,6 @@
 // Packages made to hurt: parts that inflate past reason, relationships that lead outside the
 // package, DOCTYPEs, and the damage a sheet can carry. Each is refused with a message.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
