@@ -1,59 +1,21 @@
 #pragma once
-// What tests read out of workbooks: a sheet's cells as the text they show, and workbooks made
-// by a real producer, libxlsxwriter, in a temporary folder.
+// Workbooks made by a real producer, libxlsxwriter, in a temporary folder, and what tests read
+// out of them.
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "host/testing/temp_folder.h"
 #include "workbook/workbook.h"
 #include "workbook/worksheet_reader.h"
+#include "workbook_testing/shown_cells.h"
 
-// The text a cell shows: booleans as TRUE or FALSE, numbers and dates through the number format
-// of the cell's style, texts through its text section.
-inline std::string ShownText(const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
-                             const ZqWorkbookCell& cell) {
-    const ZqNumberFormat& format = workbook.Styles().NumberFormatOf(cell.style);
-    std::string shown;
-    switch (cell.type) {
-    case ZqCellType::kBoolean:
-        return cell.number != 0 ? "TRUE" : "FALSE";
-    case ZqCellType::kNumber:
-    case ZqCellType::kDate:
-        format.FormatNumber(cell.number, workbook.DateBase(), shown);
-        return shown;
-    case ZqCellType::kEmpty:
-        return shown;
-    default:
-        format.FormatText(reader.TextOf(cell).text, shown);
-        return shown;
-    }
-}
-
-// Each cell holding a value, by its reference ("B3"), as it shows.
-using ShownCells = std::map<std::string, std::string>;
-
-inline std::string ReferenceOf(uint32 column, uint32 row) {
-    std::string letters;
-    for (uint32 n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
-
-inline ShownCells ReadShownCells(const ZqWorkbook& workbook, std::size_t sheet) {
-    ShownCells cells;
-    ZqWorksheetReader reader(workbook, sheet);
-    while (reader.NextRow()) {
-        for (const ZqWorkbookCell& cell : reader.Cells())
-            cells[ReferenceOf(cell.column, reader.RowIndex())] = ShownText(workbook, reader, cell);
-    }
-    return cells;
-}
+using workbook_testing::ReadShownCells;
+using workbook_testing::ReferenceOf;
+using workbook_testing::ShownCells;
 
 // A workbook written by libxlsxwriter into a temporary folder; Open closes the writer and reads
 // what it wrote.

@@ -32,11 +32,7 @@ const std::string kStandardSlots =
 
 PackageParts PartsWithTheme(const std::string& theme) {
     PackageParts parts = MinimalWorkbookParts();
-    parts["xl/theme/theme1.xml"] = theme;
-    std::string& relationships = parts["xl/_rels/workbook.xml.rels"];
-    relationships.replace(
-        relationships.find("</Relationships>"), 0,
-        R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme" Target="theme/theme1.xml"/>)");
+    workbook_testing::AddTheme(parts, theme);
     return parts;
 }
 

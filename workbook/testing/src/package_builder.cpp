@@ -39,6 +39,14 @@ std::string ZipParts(const PackageParts& parts, int level) {
     return zipped;
 }
 
+void AddTheme(PackageParts& parts, std::string theme) {
+    parts["xl/theme/theme1.xml"] = std::move(theme);
+    std::string& relationships = parts["xl/_rels/workbook.xml.rels"];
+    relationships.replace(
+        relationships.find("</Relationships>"), 0,
+        R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme" Target="theme/theme1.xml"/>)");
+}
+
 std::string WorksheetXml(const std::string& rows) {
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetData>)" +

@@ -18,6 +18,9 @@ std::string ZipParts(const PackageParts& parts, int level = 9);
 // xl/worksheets/sheet1.xml), shared strings, styles and no theme. Tests replace parts of it.
 PackageParts MinimalWorkbookParts();
 
+// Adds the theme part and the workbook's relationship to it.
+void AddTheme(PackageParts& parts, std::string theme);
+
 // A worksheet part whose sheetData holds `rows` (the XML of row elements).
 std::string WorksheetXml(const std::string& rows);
 

@@ -1,0 +1,8 @@
+// Any bytes as the xl/workbook.xml part of a workbook: read to its end or refused.
+
+#include "workbook_part_fuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzWorkbookPart("xl/workbook.xml", data, size);
+    return 0;
+}
