@@ -306,6 +306,8 @@ void WorksheetParser::EndCell() {
 }
 
 void WorksheetParser::EndRow() {
-    if (!fCells.empty())
-        fXml->Pause();
+    if (fCells.empty())
+        return;
+    fLastRow = static_cast<uint32>(fRowIndex) + 1;
+    fXml->Pause();
 }

@@ -23,6 +23,7 @@ public:
     uint32 RowIndex() const { return static_cast<uint32>(fRowIndex); }
     std::span<const ZqWorkbookCell> Cells() const { return fCells; }
     ZqRichTextView TextOf(const ZqWorkbookCell& cell) const;
+    ZqSheetExtent Extent() const { return {fLastRow, static_cast<uint32>(fLastColumn)}; }
 
     void StartElement(XmlSpace space, std::string_view local, const XmlAttributes& attributes) override;
     void EndElement(XmlSpace space, std::string_view local) override;
@@ -66,5 +67,6 @@ private:
 
     // What the sheet has stated so far, held to the limits.
     uint64 fTextBytes = 0;
+    uint32 fLastRow = 0;     // one past the last row holding a value
     uint64 fLastColumn = 0;  // one past the last column holding a value
 };

@@ -16,12 +16,11 @@ std::span<const ZqWorkbookCell> ZqWorksheetReader::Cells() const { return fParse
 
 ZqRichTextView ZqWorksheetReader::TextOf(const ZqWorkbookCell& cell) const { return fParser->TextOf(cell); }
 
+ZqSheetExtent ZqWorksheetReader::Extent() const { return fParser->Extent(); }
+
 ZqSheetExtent MeasureWorksheet(const ZqWorkbook& workbook, std::size_t sheet) {
     ZqWorksheetReader reader(workbook, sheet);
-    ZqSheetExtent extent;
     while (reader.NextRow()) {
-        extent.rows = reader.RowIndex() + 1;
-        extent.columns = std::max(extent.columns, reader.Cells().back().column + 1);
     }
-    return extent;
+    return reader.Extent();
 }

@@ -66,10 +66,13 @@ public:
     // The text of a string or error cell of the current row (a shared string from the table);
     // empty for other cells.
     ZqRichTextView TextOf(const ZqWorkbookCell& cell) const;
+    // The area of the rows read so far; after the last row, the sheet's.
+    ZqSheetExtent Extent() const;
 
 private:
     std::unique_ptr<WorksheetParser> fParser;
 };
 
-// Reads the sheet once to find its area; throws as the reader does.
+// Reads the sheet once to find its area, for a caller that needs it before the first row;
+// throws as the reader does.
 ZqSheetExtent MeasureWorksheet(const ZqWorkbook& workbook, std::size_t sheet);
