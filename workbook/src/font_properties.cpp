@@ -1,20 +1,12 @@
 #include "font_properties.h"
 
+#include "hex_digit.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // "AARRGGBB", or "RRGGBB" as an opaque colour.
 std::optional<ZqRGBColor> ReadARGB(std::string_view text) {
@@ -23,8 +15,8 @@ std::optional<ZqRGBColor> ReadARGB(std::string_view text) {
     uint8 bytes[4] = {255, 0, 0, 0};
     const std::size_t first = text.size() == 8 ? 0 : 1;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexValue(text[i]);
-        const int low = HexValue(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[first + i / 2] = static_cast<uint8>(high * 16 + low);

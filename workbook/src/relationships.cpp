@@ -1,5 +1,6 @@
 #include "relationships.h"
 
+#include "hex_digit.h"
 #include "package.h"
 #include "workbook/workbook_error.h"
 #include "xml_part.h"
@@ -25,16 +26,6 @@ bool HasScheme(std::string_view target) {
     return false;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void RefuseTarget(std::string_view target) {
     throw ZqWorkbookError("the workbook names a part outside itself (" + std::string(target) + ")");
 }
@@ -44,9 +35,10 @@ int HexValue(char c) {
 std::string DecodeSegment(std::string_view segment, std::string_view target) {
     std::string decoded;
     for (std::size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] == '%' && i + 2 < segment.size() && HexValue(segment[i + 1]) >= 0 &&
-            HexValue(segment[i + 2]) >= 0) {
-            const char c = static_cast<char>(HexValue(segment[i + 1]) * 16 + HexValue(segment[i + 2]));
+        if (segment[i] == '%' && i + 2 < segment.size() && HexDigitValue(segment[i + 1]) >= 0 &&
+            HexDigitValue(segment[i + 2]) >= 0) {
+            const char c =
+                static_cast<char>(HexDigitValue(segment[i + 1]) * 16 + HexDigitValue(segment[i + 2]));
             if (c == '/' || c == '\\' || c == '\0')
                 RefuseTarget(target);
             decoded += c;

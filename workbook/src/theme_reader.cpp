@@ -1,5 +1,6 @@
 #include "theme_reader.h"
 
+#include "hex_digit.h"
 #include "workbook/workbook_error.h"
 #include "xml_part.h"
 
@@ -18,16 +19,6 @@ constexpr ColorSlot kColorSlots[kZqThemeColorCount] = {
     {"accent3", "srgbClr", "val"}, {"accent4", "srgbClr", "val"}, {"accent5", "srgbClr", "val"},
     {"accent6", "srgbClr", "val"}, {"hlink", "srgbClr", "val"},   {"folHlink", "srgbClr", "val"},
 };
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 class ThemeReader final : public XmlPartHandler {
 public:
@@ -124,8 +115,8 @@ void ThemeReader::ReadSlotColor(const XmlAttributes& attributes) {
     const std::string_view hex(value);
     uint8 channels[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        const int high = hex.size() == 6 ? HexValue(hex[2 * i]) : -1;
-        const int low = hex.size() == 6 ? HexValue(hex[2 * i + 1]) : -1;
+        const int high = hex.size() == 6 ? HexDigitValue(hex[2 * i]) : -1;
+        const int low = hex.size() == 6 ? HexDigitValue(hex[2 * i + 1]) : -1;
         if (high < 0 || low < 0)
             Fail(std::string(slot.element) + " is no colour");
         channels[i] = static_cast<uint8>(high * 16 + low);

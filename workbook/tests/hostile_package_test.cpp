@@ -47,7 +47,8 @@ TEST(HostilePackage, APartInflatingOverAThousandTimesPastSixteenMiBIsRefused) {
 
 TEST(HostilePackage, APartHeldWholeStopsAt256MiB) {
     PackageParts parts = MinimalWorkbookParts();
-    parts["xl/sharedStrings.xml"] = SharedStringsWithBulk((std::size_t{256} << 20) + 1, 400);
+    // At the fastest level the bulk inflates about 230 times, below the ratio that is refused.
+    parts["xl/sharedStrings.xml"] = SharedStringsWithBulk((std::size_t{256} << 20) + 1, 0);
     EXPECT_THAT(ErrorOf([&] { OpenParts(parts, 1); }), HasSubstr("larger than 256 MiB"));
 }
 
