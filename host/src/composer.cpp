@@ -128,6 +128,7 @@ struct LineBreak {
     int32 end = 0;
     int32 decidedBy = 0;  // the last index looked at
     PMReal height = 0;
+    PMReal largestSize = 0;
 };
 
 // The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
@@ -137,7 +138,8 @@ struct LineBreak {
 LineBreak BreakLine(TextReader& text, MetricsReader& metrics, int32 start, int32 end, PMReal width) {
     const PMReal leading = metrics.At(start).leading;
     auto make = [leading](int32 lineEnd, int32 decidedBy, PMReal largestSize) {
-        return LineBreak{lineEnd, decidedBy, leading >= 0 ? leading : kAutoLeadingFactor * largestSize};
+        return LineBreak{lineEnd, decidedBy, leading >= 0 ? leading : kAutoLeadingFactor * largestSize,
+                         largestSize};
     };
     PMReal x = 0;
     int32 lastBreak = -1;
@@ -191,6 +193,49 @@ void Composition::GetColumnText(int32 n, int32* start, int32* span) const {
     // Entries after the one where the text ended hold nothing.
     *start = n >= 0 ? fEnd : 0;
     *span = 0;
+}
+
+int32 Composition::FirstDamagedColumn() const {
+    return IsDamaged() ? static_cast<int32>(FindRestart().column) : -1;
+}
+
+int32 Composition::ColumnOfIndex(int32 index) const {
+    for (std::size_t n = 0; n < fColumns.size(); ++n) {
+        if (index >= fColumns[n].start && index < fColumns[n].end)
+            return static_cast<int32>(n);
+    }
+    return -1;
+}
+
+bool Composition::FindLine(int32 index, const PMRect& area, ComposedLine* line) const {
+    const int32 n = ColumnOfIndex(index);
+    if (n < 0)
+        return false;
+    const Column& column = fColumns[static_cast<std::size_t>(n)];
+    const auto after = std::upper_bound(column.lines.begin(), column.lines.end(), index,
+                                        [](int32 i, const Line& l) { return i < l.start; });
+    if (after == column.lines.begin())
+        return false;
+    const Line& found = *(after - 1);
+    const int32 end = after == column.lines.end() ? column.end : after->start;
+    const PMReal top = found.bottom - found.height;
+    *line = {n,
+             found.start,
+             end - found.start,
+             area.top + top,
+             area.top + top + found.ascent,
+             area.top + found.bottom};
+    return true;
+}
+
+bool Composition::GetColumnLines(int32 n, PMReal* top, PMReal* baseline) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= fColumns.size() ||
+        fColumns[static_cast<std::size_t>(n)].lines.empty())
+        return false;
+    const std::vector<Line>& lines = fColumns[static_cast<std::size_t>(n)].lines;
+    *top = lines.front().bottom - lines.front().height;
+    *baseline = lines.back().bottom - lines.back().height + lines.back().ascent;
+    return true;
 }
 
 // The first line, or line tried that did not fit, that the damaged index decided. Within a
@@ -261,7 +306,8 @@ void Composition::Update(const UIDRef& story) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
-            column.lines.push_back({position, line.decidedBy, bottom});
+            column.lines.push_back(
+                {position, line.decidedBy, bottom, line.height, kAscentFactor * line.largestSize});
             top = bottom;
             position = line.end;
         }

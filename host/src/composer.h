@@ -7,10 +7,15 @@
 #include <limits>
 #include <vector>
 
+#include "host/composed_text.h"
 #include "host/database.h"
 #include "host/geometry.h"
 
 namespace host {
+
+// A line's ascent and descent are these parts of its largest point size (a run's, of its own).
+constexpr PMReal kAscentFactor = 0.8;
+constexpr PMReal kDescentFactor = 0.2;
 
 // How a story's main thread lies in its columns as last composed, and where it has changed
 // since. The story's frame list holds it; it is not stored with the document.
@@ -28,6 +33,17 @@ public:
     bool IsOverset() const { return fOverset; }
     // The text start and span of the frame list's n-th column (as last composed).
     void GetColumnText(int32 n, int32* start, int32* span) const;
+    // The frame-list index of the column where composition would start again; -1 when nothing
+    // is damaged.
+    int32 FirstDamagedColumn() const;
+    // The frame-list index of the column showing the index (as last composed); -1 for none.
+    int32 ColumnOfIndex(int32 index) const;
+    // The line holding the index (as last composed), with `area` the inner bounds of that
+    // line's column; false when no line holds it.
+    bool FindLine(int32 index, const PMRect& area, ComposedLine* line) const;
+    // Where the n-th column's lines lie: from the first one's top to the last one's baseline;
+    // false for a column without lines.
+    bool GetColumnLines(int32 n, PMReal* top, PMReal* baseline) const;
 
 private:
     static constexpr int32 kUndamaged = std::numeric_limits<int32>::max();
@@ -38,6 +54,8 @@ private:
         int32 start = 0;
         int32 decidedBy = 0;
         PMReal bottom = 0;
+        PMReal height = 0;
+        PMReal ascent = 0;
     };
     // One entry of the frame list as composition passed it.
     struct Column {

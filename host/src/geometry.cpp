@@ -11,7 +11,20 @@ bool Near(PMReal a, PMReal b) { return std::fabs(a - b) <= kTolerance; }
 
 PMReal Radians(PMReal degrees) { return degrees * std::numbers::pi / 180.0; }
 
+PMReal Degrees(PMReal radians) { return radians * 180.0 / std::numbers::pi; }
+
+// An angle in degrees brought into (-180, 180].
+PMReal HalfTurnRange(PMReal degrees) { return degrees <= -180 ? degrees + 360 : degrees; }
+
 }  // namespace
+
+PMPoint PMRect::GetPoint(int32 index) const {
+    if (index < 0 || index > 8)
+        index = 4;
+    const PMReal xs[] = {left, (left + right) / 2, right};
+    const PMReal ys[] = {top, (top + bottom) / 2, bottom};
+    return {xs[index % 3], ys[index / 3]};
+}
 
 PMMatrix PMMatrix::Rotation(PMReal degrees) {
     // y grows downwards, so a turn that looks counter-clockwise negates the usual sine.
@@ -59,4 +72,33 @@ int32 PMMatrix::GetMatrixContent() const {
     if (!Near(fA * fC + fB * fD, 0))
         content |= 4;
     return content;
+}
+
+void PMMatrix::GetMatrixInfo(PMReal* rotation, PMReal* skew, PMReal* xScale, PMReal* yScale) const {
+    const PMReal sx = GetXScale();
+    const PMReal sy = GetYScale();
+    PMReal r = 0, k = 0;
+    if (!Near(sx, 0)) {
+        // The first column is R (sx, 0): cos r = a / sx, sin r = -b / sx.
+        r = HalfTurnRange(Degrees(std::atan2(-fB / sx, fA / sx)));
+        // The second column turned back by R is sy (-tan k, 1).
+        const PMReal cosR = std::cos(Radians(r)), sinR = std::sin(Radians(r));
+        const PMReal u = cosR * fC - sinR * fD;
+        if (!Near(sy, 0))
+            k = Degrees(std::atan(-u / sy));
+    }
+    if (rotation)
+        *rotation = r;
+    if (skew)
+        *skew = k;
+    if (xScale)
+        *xScale = sx;
+    if (yScale)
+        *yScale = sy;
+}
+
+PMReal PMMatrix::GetRotationAngle() const {
+    PMReal rotation = 0;
+    GetMatrixInfo(&rotation, nullptr, nullptr, nullptr);
+    return rotation;
 }

@@ -186,6 +186,55 @@ namespace host {
     X(kRowMinHeightValueImpl, HostImpl(548)) \
     X(kRowFixedHeightValueImpl, HostImpl(549)) \
     \
+    /* Graphic attributes (graphic_attributes.cpp). */ \
+    X(kGraphicAttributeImpl, HostImpl(650)) \
+    X(kGraphicAttributesImpl, HostImpl(651)) \
+    X(kGraphicAttributeUtilsImpl, HostImpl(652)) \
+    X(kGraphicAttributeListDataImpl, HostImpl(653)) \
+    X(kApplyGraphicAttributesCmdImpl, HostImpl(654)) \
+    \
+    /* Object styles (object_styles.cpp). */ \
+    X(kObjectStyleRefImpl, HostImpl(656)) \
+    X(kObjectStyleImpl, HostImpl(657)) \
+    X(kObjectStyleCategoriesImpl, HostImpl(658)) \
+    X(kTextFrameOptionsDataImpl, HostImpl(659)) \
+    X(kObjectStyleCmdDataImpl, HostImpl(660)) \
+    X(kCreateObjectStyleCmdImpl, HostImpl(661)) \
+    X(kApplyObjectStyleCmdImpl, HostImpl(662)) \
+    X(kObjectStyleUtilsImpl, HostImpl(663)) \
+    X(kObjectStyleOptionsUtilsImpl, HostImpl(664)) \
+    X(kStyleGroupNameDataImpl, HostImpl(665)) \
+    X(kStyleGroupParentDataImpl, HostImpl(666)) \
+    X(kNewStyleGroupCmdImpl, HostImpl(667)) \
+    \
+    /* Text wrap (text_wrap.cpp). */ \
+    X(kStandOffDataImpl, HostImpl(670)) \
+    X(kContourOptionsDataImpl, HostImpl(671)) \
+    X(kTextWrapUtilsImpl, HostImpl(672)) \
+    X(kSetTextWrapCmdImpl, HostImpl(673)) \
+    X(kTextWrapCmdDataImpl, HostImpl(674)) \
+    \
+    /* Setting matrices, moving to a point, centring content (layout_commands.cpp). */ \
+    X(kSetMatrixCmdImpl, HostImpl(676)) \
+    X(kMatrixCmdDataImpl, HostImpl(677)) \
+    X(kMoveToPointCmdImpl, HostImpl(678)) \
+    X(kCenterContentCmdImpl, HostImpl(679)) \
+    \
+    /* Text-frame insets, columns and options (text_frame_options.cpp). */ \
+    X(kTextInsetImpl, HostImpl(681)) \
+    X(kTextOptionsDataImpl, HostImpl(682)) \
+    X(kTextFrameTextImpl, HostImpl(683)) \
+    X(kColumnsCmdDataImpl, HostImpl(684)) \
+    X(kSetColumnsCmdImpl, HostImpl(685)) \
+    X(kTextInsetCmdDataImpl, HostImpl(686)) \
+    X(kSetTextInsetCmdImpl, HostImpl(687)) \
+    X(kSetTextOptionCmdImpl, HostImpl(688)) \
+    \
+    /* What the composer tells of laid-out text (composed_text.cpp). */ \
+    X(kFrameListComposerImpl, HostImpl(690)) \
+    X(kTextLayoutElementsImpl, HostImpl(691)) \
+    X(kLineStrandImpl, HostImpl(692)) \
+    \
     /* Text focuses (text_focus.cpp). */ \
     X(kTextFocusImpl, HostImpl(734)) \
     X(kTextFocusListImpl, HostImpl(735)) \

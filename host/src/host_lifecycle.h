@@ -71,6 +71,11 @@ void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();
 void RegisterTableRowClasses();
 void RegisterCommandDataClasses();
+void RegisterGraphicAttributeClasses();
+void RegisterObjectStyleClasses();
+void RegisterTextWrapClasses();
+void RegisterTextFrameOptionClasses();
+void RegisterComposedTextClasses();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -44,6 +44,11 @@ void RegisterHostModules() {
     RegisterLinkClasses();
     RegisterTextUtilsClasses();
     RegisterItemLabelClasses();
+    RegisterGraphicAttributeClasses();
+    RegisterObjectStyleClasses();
+    RegisterTextWrapClasses();
+    RegisterTextFrameOptionClasses();
+    RegisterComposedTextClasses();
 }
 
 }  // namespace host

@@ -3,17 +3,20 @@
 
 #include "host/layout_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "composer.h"
 #include "host/cmd_utils.h"
+#include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "text_frame_layout.h"
 
 namespace {
 
@@ -82,24 +85,11 @@ std::string Format(PMReal value) {
     return text;
 }
 
-// A text frame (598) filling `inner` of its frame: its columns split the width again.
+// A text frame (598) filling `inner` of its frame: its columns are laid out again.
 void FitTextFrame(IDataBase* db, UID textFrame, const PMRect& inner) {
     InterfacePtr<IGeometry>(db, textFrame, UseDefaultIID())->SetInnerBounds(inner);
     InterfacePtr<ITransform>(db, textFrame, UseDefaultIID())->SetInnerToParentMatrix({});
-    InterfacePtr<IMultiColumnTextFrame> columns(db, textFrame, UseDefaultIID());
-    InterfacePtr<IHierarchy> hierarchy(db, textFrame, UseDefaultIID());
-    const int32 count = hierarchy->GetChildCount();
-    if (count == 0)
-        return;
-    const PMReal gutter = columns->GetGutter();
-    const PMReal width = (inner.Width() - (count - 1) * gutter) / count;
-    for (int32 i = 0; i < count; ++i) {
-        const UID column = hierarchy->GetChildUID(i);
-        const PMReal left = inner.left + i * (width + gutter);
-        InterfacePtr<IGeometry>(db, column, UseDefaultIID())
-            ->SetInnerBounds({left, inner.top, left + width, inner.bottom});
-        DamageColumn(UIDRef(db, column));
-    }
+    LayOutColumns(db, textFrame);
 }
 
 // Gives an item new inner bounds. An item whose inner coordinates have their origin at its
@@ -247,41 +237,220 @@ protected:
 class TransformCmdData final : public CPMUnknown<ITransformCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
-    void SetOffset(const PMPoint& offset) override { fOffset = offset; }
+    void SetOffset(const PMPoint& offset) override {
+        fOffset = offset;
+        fScaling = false;
+    }
     PMPoint GetOffset() const override { return fOffset; }
+    void SetScale(PMReal xScale, PMReal yScale, const PMPoint& reference) override {
+        fXScale = xScale;
+        fYScale = yScale;
+        fReference = reference;
+        fScaling = true;
+    }
+    bool16 GetScale(PMReal* xScale, PMReal* yScale, PMPoint* reference) const override {
+        *xScale = fXScale;
+        *yScale = fYScale;
+        *reference = fReference;
+        return fScaling ? kTrue : kFalse;
+    }
 
 private:
     PMPoint fOffset;
+    PMReal fXScale = 1, fYScale = 1;
+    PMPoint fReference;
+    bool fScaling = false;
 };
 
-// Moves each item by an offset on the pasteboard (taken into its parent's coordinates).
+// The item's matrix with the scales' magnitudes (its flip kept, its rotation and skew too), so
+// that the pasteboard point keeps its place.
+PMMatrix ScaledAbout(const UIDRef& item, PMReal xScale, PMReal yScale, const PMPoint& reference) {
+    const PMMatrix m = InterfacePtr<ITransform>(item, UseDefaultIID())->GetInnerToParentMatrix();
+    const PMPoint p = InnerToPasteboardMatrix(item).Inverse().Transform(reference);
+    const PMPoint q = m.Transform(p);
+    PMReal rotation = 0, skew = 0, sx = 0, sy = 0;
+    m.GetMatrixInfo(&rotation, &skew, &sx, &sy);
+    const PMReal newX = sx < 0 ? -std::fabs(xScale) : std::fabs(xScale);
+    const PMMatrix linear = PMMatrix::Rotation(rotation).After(
+        PMMatrix::Skew(skew).After(PMMatrix::Scale(newX, std::fabs(yScale))));
+    const PMPoint moved = linear.Transform(p);
+    return PMMatrix::Translation(q.x - moved.x, q.y - moved.y).After(linear);
+}
+
+// Moves each item by an offset on the pasteboard (taken into its parent's coordinates), or
+// scales it about a point.
 class TransformCmd final : public Command {
 public:
     using Command::Command;
 
 protected:
     void Do() override {
-        const PMPoint offset = InterfacePtr<ITransformCmdData>(this, UseDefaultIID())->GetOffset();
+        InterfacePtr<ITransformCmdData> data(this, UseDefaultIID());
+        const PMPoint offset = data->GetOffset();
+        PMReal xScale = 1, yScale = 1;
+        PMPoint reference;
+        const bool scaling = data->GetScale(&xScale, &yScale, &reference);
         const UIDList& items = GetItemList();
-        if (!AllItemsAreNodes(items) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+        const bool valid = scaling ? std::isfinite(xScale) && std::isfinite(yScale) && !Near(xScale, 0) &&
+                                         !Near(yScale, 0) && std::isfinite(reference.x) &&
+                                         std::isfinite(reference.y)
+                                   : std::isfinite(offset.x) && std::isfinite(offset.y);
+        if (!AllItemsAreNodes(items) || !valid) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
         for (int32 i = 0; i < items.Length(); ++i) {
             const UIDRef item = items.GetRef(i);
+            InterfacePtr<ITransform> transform(item, UseDefaultIID());
+            if (scaling) {
+                transform->SetInnerToParentMatrix(ScaledAbout(item, xScale, yScale, reference));
+                continue;
+            }
             const UID parent = ParentOf(item);
             PMMatrix toPasteboard;
             if (parent != kInvalidUID)
                 toPasteboard = Linear(InnerToPasteboardMatrix(UIDRef(item.GetDataBase(), parent)));
             const PMPoint d = toPasteboard.Inverse().Transform(offset);
-            InterfacePtr<ITransform> transform(item, UseDefaultIID());
             transform->SetInnerToParentMatrix(
                 PMMatrix::Translation(d.x, d.y).After(transform->GetInnerToParentMatrix()));
         }
     }
     std::string Describe() const override {
-        const PMPoint offset = InterfacePtr<ITransformCmdData>(this, UseDefaultIID())->GetOffset();
+        InterfacePtr<ITransformCmdData> data(this, UseDefaultIID());
+        PMReal xScale = 1, yScale = 1;
+        PMPoint r;
+        if (data->GetScale(&xScale, &yScale, &r))
+            return "scale=(" + Format(xScale) + "," + Format(yScale) + ") reference=(" + Format(r.x) + "," +
+                   Format(r.y) + ")";
+        const PMPoint offset = data->GetOffset();
         return "offset=(" + Format(offset.x) + "," + Format(offset.y) + ")";
+    }
+};
+
+class MatrixCmdData final : public CPMUnknown<IMatrixCmdData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetMatrices(const std::vector<PMMatrix>& matrices) override { fMatrices = matrices; }
+    const std::vector<PMMatrix>& GetMatrices() const override { return fMatrices; }
+
+private:
+    std::vector<PMMatrix> fMatrices;
+};
+
+bool IsInvertible(const PMMatrix& m) {
+    const PMReal values[] = {m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty()};
+    for (PMReal v : values) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return !Near(m.A() * m.D() - m.B() * m.C(), 0);
+}
+
+// Gives each item its new inner-to-parent matrix: the data holds one for all or one per item.
+class SetMatrixCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const std::vector<PMMatrix>& matrices =
+            InterfacePtr<IMatrixCmdData>(this, UseDefaultIID())->GetMatrices();
+        const UIDList& items = GetItemList();
+        bool valid = AllItemsAreNodes(items) &&
+                     (matrices.size() == 1 || matrices.size() == static_cast<std::size_t>(items.Length()));
+        for (const PMMatrix& m : matrices)
+            valid = valid && IsInvertible(m);
+        if (!valid) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        for (int32 i = 0; i < items.Length(); ++i)
+            InterfacePtr<ITransform>(items.GetRef(i), UseDefaultIID())
+                ->SetInnerToParentMatrix(matrices[matrices.size() == 1 ? 0 : static_cast<std::size_t>(i)]);
+    }
+    std::string Describe() const override {
+        std::string text = "matrix=";
+        for (const PMMatrix& m : InterfacePtr<IMatrixCmdData>(this, UseDefaultIID())->GetMatrices())
+            text += "(" + Format(m.A()) + "," + Format(m.B()) + "," + Format(m.C()) + "," + Format(m.D()) +
+                    "," + Format(m.Tx()) + "," + Format(m.Ty()) + ")";
+        return text;
+    }
+};
+
+// Moves each item by the pasteboard offset that takes `from` (a point of the item, on the
+// pasteboard) to `to`.
+void MoveBy(const UIDRef& item, const PMPoint& from, const PMPoint& to) {
+    const UID parent = ParentOf(item);
+    PMMatrix toPasteboard;
+    if (parent != kInvalidUID)
+        toPasteboard = Linear(InnerToPasteboardMatrix(UIDRef(item.GetDataBase(), parent)));
+    const PMPoint d = toPasteboard.Inverse().Transform({to.x - from.x, to.y - from.y});
+    InterfacePtr<ITransform> transform(item, UseDefaultIID());
+    transform->SetInnerToParentMatrix(
+        PMMatrix::Translation(d.x, d.y).After(transform->GetInnerToParentMatrix()));
+}
+
+PMPoint InnerCentreOnPasteboard(const UIDRef& item) {
+    PMPoint centre = InterfacePtr<IGeometry>(item, UseDefaultIID())->GetInnerBounds().GetCenter();
+    TransformInnerPointToPasteboard(item, &centre);
+    return centre;
+}
+
+class MoveToPointCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const PMPoint point = InterfacePtr<IPointData>(this, UseDefaultIID())->Get();
+        const UIDList& items = GetItemList();
+        if (!AllItemsAreNodes(items) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        for (int32 i = 0; i < items.Length(); ++i)
+            MoveBy(items.GetRef(i), InnerCentreOnPasteboard(items.GetRef(i)), point);
+    }
+    std::string Describe() const override {
+        const PMPoint point = InterfacePtr<IPointData>(this, UseDefaultIID())->Get();
+        return "point=(" + Format(point.x) + "," + Format(point.y) + ")";
+    }
+};
+
+// Centres each item on its parent: the centre of the item's bounds (its inner bounds through its
+// matrix) goes to the centre of the parent's inner bounds.
+class CenterContentCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const UIDList& items = GetItemList();
+        bool valid = AllItemsAreNodes(items);
+        for (int32 i = 0; valid && i < items.Length(); ++i)
+            valid = static_cast<bool>(
+                InterfacePtr<IGeometry>(items.GetDataBase(), ParentOf(items.GetRef(i)), UseDefaultIID()));
+        if (!valid) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        for (int32 i = 0; i < items.Length(); ++i) {
+            const UIDRef item = items.GetRef(i);
+            const UIDRef parent(item.GetDataBase(), ParentOf(item));
+            const PMMatrix m = InterfacePtr<ITransform>(item, UseDefaultIID())->GetInnerToParentMatrix();
+            const PMRect inner = InterfacePtr<IGeometry>(item, UseDefaultIID())->GetInnerBounds();
+            PMRect box{1e300, 1e300, -1e300, -1e300};
+            for (int32 corner : {0, 2, 6, 8}) {
+                const PMPoint p = m.Transform(inner.GetPoint(corner));
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                       std::max(box.bottom, p.y)};
+            }
+            PMPoint from = box.GetCenter();
+            PMPoint to = InterfacePtr<IGeometry>(parent, UseDefaultIID())->GetInnerBounds().GetCenter();
+            TransformInnerPointToPasteboard(parent, &from);
+            TransformInnerPointToPasteboard(parent, &to);
+            MoveBy(item, from, to);
+        }
     }
 };
 
@@ -330,6 +499,10 @@ void RegisterLayoutCommandClasses() {
         {kTransformCmdDataImpl, &MakeImplementation<TransformCmdData>},
         {kCompoundCmdImpl, &MakeImplementation<CompoundCmd>},
         {kCommandListDataImpl, &MakeImplementation<CommandListData>},
+        {kSetMatrixCmdImpl, &MakeImplementation<SetMatrixCmd>},
+        {kMatrixCmdDataImpl, &MakeImplementation<MatrixCmdData>},
+        {kMoveToPointCmdImpl, &MakeImplementation<MoveToPointCmd>},
+        {kCenterContentCmdImpl, &MakeImplementation<CenterContentCmd>},
     };
     const PMIID command{ICommand::kDefaultIID};
     static const ClassDescription kClasses[] = {
@@ -345,6 +518,13 @@ void RegisterLayoutCommandClasses() {
         {kCompoundCmdBoss,
          ClassID{},
          {{command, kCompoundCmdImpl}, {PMIID{ICommandListData::kDefaultIID}, kCommandListDataImpl}}},
+        {kSetMatrixCmdBoss,
+         ClassID{},
+         {{command, kSetMatrixCmdImpl}, {PMIID{IMatrixCmdData::kDefaultIID}, kMatrixCmdDataImpl}}},
+        {kMoveToPointCmdBoss,
+         ClassID{},
+         {{command, kMoveToPointCmdImpl}, {PMIID{IPointData::kDefaultIID}, kPointDataImpl}}},
+        {kCenterContentCmdBoss, ClassID{}, {{command, kCenterContentCmdImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

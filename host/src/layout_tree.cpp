@@ -5,6 +5,7 @@
 #include "host/layout.h"
 #include "host/links.h"
 #include "host/text_model.h"
+#include "text_frame_layout.h"
 
 namespace host {
 
@@ -26,17 +27,13 @@ UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int
     const UID frame =
         NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
     const UID textFrame = NewLayoutNode(db, frame, kMultiColumnItemBoss, inner);
-    columns = columns < 1 ? 1 : columns;
-    InterfacePtr<IMultiColumnTextFrame>(db, textFrame, UseDefaultIID())->SetColumns(columns, gutter);
-    const PMReal width = (inner.Width() - (columns - 1) * gutter) / columns;
-    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
-    for (int32 i = 0; i < columns; ++i) {
-        const PMReal left = inner.left + i * (width + gutter);
-        const UID column =
-            NewLayoutNode(db, textFrame, kFrameColumnBoss, {left, inner.top, left + width, inner.bottom});
-        if (frames)
-            frames->InsertFrame(column, -1);
-    }
+    InterfacePtr<IMultiColumnTextFrame>(db, textFrame, UseDefaultIID())
+        ->SetColumns(columns < 1 ? 1 : columns, gutter);
+    // The first column joins the story's frame list; laying the columns out adds the others.
+    const UID first = NewLayoutNode(db, textFrame, kFrameColumnBoss, inner);
+    if (InterfacePtr<IFrameList> frames(db, story, UseDefaultIID()); frames)
+        frames->InsertFrame(first, -1);
+    LayOutColumns(db, textFrame);
     return frame;
 }
 

@@ -2,6 +2,9 @@
 
 #include "host/page_items.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/stream_xfer.h"
 
 #include "host/command_data.h"
@@ -39,6 +42,45 @@ private:
 class PathGeometry final : public CPMUnknown<IPathGeometry> {
 public:
     using CPMUnknown::CPMUnknown;
+    int32 GetShape() const override { return fShape; }
+    int32 GetPointCount() const override { return fShape == kLine ? 2 : 4; }
+    PMPoint GetAnchorPoint(int32 index) const override {
+        if (fShape == kLine)
+            return index == 0 ? fStart : fEnd;
+        InterfacePtr<IGeometry> geometry(this, UseDefaultIID());
+        const PMRect r = geometry ? geometry->GetInnerBounds() : PMRect{};
+        // Clockwise from the top-left corner, or for an oval from the top.
+        static constexpr int32 kCorners[] = {0, 2, 8, 6};
+        static constexpr int32 kOvalPoints[] = {1, 5, 7, 3};
+        const int32 n = index < 0 || index > 3 ? 0 : index;
+        return r.GetPoint(fShape == kOval ? kOvalPoints[n] : kCorners[n]);
+    }
+    void SetShape(int32 shape, const PMPoint& lineStart, const PMPoint& lineEnd) override {
+        PreDirty();
+        fShape = shape;
+        fStart = lineStart;
+        fEnd = lineEnd;
+        if (shape != kLine)
+            return;
+        InterfacePtr<IGeometry>(this, UseDefaultIID())
+            ->SetInnerBounds({std::min(lineStart.x, lineEnd.x), std::min(lineStart.y, lineEnd.y),
+                              std::max(lineStart.x, lineEnd.x), std::max(lineStart.y, lineEnd.y)});
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        if (XferVersion(stream, 1) == 0)
+            return;
+        XferInt32(stream, fShape);
+        XferReal(stream, fStart.x);
+        XferReal(stream, fStart.y);
+        XferReal(stream, fEnd.x);
+        XferReal(stream, fEnd.y);
+    }
+
+private:
+    int32 fShape = kRectangle;
+    PMPoint fStart;
+    PMPoint fEnd;
 };
 
 class SelectableItem final : public CPMUnknown<ISelectableItem> {
@@ -66,6 +108,18 @@ public:
             return kFalse;
         InterfacePtr<IItemFlags> flags(path, UseDefaultIID());
         return flags ? flags->Has(IItemFlags::kPutAsOther) : kFalse;
+    }
+    int32 GetPathKind(const IPathGeometry* path) const override {
+        if (!path)
+            return 0;
+        if (path->GetShape() == IPathGeometry::kLine)
+            return 1;
+        InterfacePtr<IGeometry> geometry(path, UseDefaultIID());
+        const PMRect r = geometry ? geometry->GetInnerBounds() : PMRect{};
+        const bool square = std::fabs(r.Width() - r.Height()) < 1e-8;
+        if (path->GetShape() == IPathGeometry::kOval)
+            return square ? 4 : 5;
+        return square ? 3 : 2;
     }
 };
 
@@ -98,7 +152,7 @@ void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>,
          &ReadWriteImplementation<StoredState<IItemState>>},
-        {kPathGeometryImpl, &MakeImplementation<PathGeometry>},
+        {kPathGeometryImpl, &MakeImplementation<PathGeometry>, &ReadWriteImplementation<PathGeometry>},
         {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>,
          &ReadWriteImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},

@@ -6,6 +6,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/object_styles.h"
 #include "host/stream_xfer.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -26,6 +27,14 @@ public:
     PMString GetNodeName(int32) const override { return fName; }
     PMString GetName(int32) const override { return fName; }
     int32 GetKind() const override { return fKind; }
+    UID FindChildByName(const PMString& name) const override {
+        for (int32 i = 0; i < GetChildCount(); ++i) {
+            InterfacePtr<IStyleTreeNode> child(QueryChild(i));
+            if (child && child->GetName().View() == name.View())
+                return GetChildUID(i);
+        }
+        return kInvalidUID;
+    }
     UID GetParentUID() const override { return fParent; }
     UID GetBasedOnUID() const override { return fBasedOn; }
     void SetBasedOnUID(UID basedOn) override {
@@ -72,7 +81,10 @@ public:
         std::u16string_view rest = path.View();
         while (node != kInvalidUID) {
             const std::size_t separator = rest.find(kStylePathSeparator);
-            node = ChildNamed(db, node, rest.substr(0, separator));
+            const std::u16string_view name = rest.substr(0, separator);
+            InterfacePtr<IStyleTreeNode> group(db, node, UseDefaultIID());
+            node = group ? group->FindChildByName(PMString(name.data(), static_cast<int32>(name.size())))
+                         : kInvalidUID;
             if (separator == std::u16string_view::npos)
                 return node;
             rest.remove_prefix(separator + 1);
@@ -87,27 +99,35 @@ public:
         PreDirty();
         fDefault = style;
     }
+    UID GetDefaultPageItemStyleUID() const override { return fPageItemDefault; }
+    UID GetDefaultTextFrameStyleUID() const override { return fTextFrameDefault; }
+    void SetDefaultPageItemStyleUID(UID style) override {
+        PreDirty();
+        fPageItemDefault = style;
+    }
+    void SetDefaultTextFrameStyleUID(UID style) override {
+        PreDirty();
+        fTextFrameDefault = style;
+    }
 
+    // Version 2 added the defaults of page items and text frames.
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
             return;
         XferUID(stream, fRoot);
         XferUID(stream, fDefault);
+        if (version < 2)
+            return;
+        XferUID(stream, fPageItemDefault);
+        XferUID(stream, fTextFrameDefault);
     }
 
 private:
-    static UID ChildNamed(IDataBase* db, UID group, std::u16string_view name) {
-        InterfacePtr<IStyleTreeNode> node(db, group, UseDefaultIID());
-        for (int32 i = 0; node && i < node->GetChildCount(); ++i) {
-            InterfacePtr<IStyleTreeNode> child(node->QueryChild(i));
-            if (child && child->GetName().View() == name)
-                return node->GetChildUID(i);
-        }
-        return kInvalidUID;
-    }
-
     UID fRoot = kInvalidUID;
     UID fDefault = kInvalidUID;
+    UID fPageItemDefault = kInvalidUID;
+    UID fTextFrameDefault = kInvalidUID;
 };
 
 InterfacePtr<IStyleGroupManager> QueryStyleList(IDataBase* db, StyleKind kind) {
@@ -169,7 +189,8 @@ void RegisterStyleClasses() {
 }
 
 UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent, UID basedOn) {
-    const UID style = NewNode(db, kind, kStyleBoss, IStyleTreeNode::kStyle, name, parent);
+    const ClassID cls = kind == StyleKind::kObject ? kObjectStyleBoss : kStyleBoss;
+    const UID style = NewNode(db, kind, cls, IStyleTreeNode::kStyle, name, parent);
     InterfacePtr<IStyleTreeNode>(db, style, UseDefaultIID())->SetBasedOnUID(basedOn);
     return style;
 }
@@ -180,6 +201,14 @@ UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID p
 
 void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style) {
     QueryStyleList(db, kind)->SetDefaultStyleUID(style);
+}
+
+void SetDefaultObjectStyle(IDataBase* db, ObjectStyleDefault which, UID style) {
+    InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, StyleKind::kObject);
+    if (which == ObjectStyleDefault::kPageItem)
+        list->SetDefaultPageItemStyleUID(style);
+    else
+        list->SetDefaultTextFrameStyleUID(style);
 }
 
 // Each list's root group; the paragraph styles "No Paragraph Style" and "Normal" (the default,

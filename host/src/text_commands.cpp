@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "composer.h"
+#include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -291,6 +293,18 @@ public:
         if (length)
             *length = shortest;
         return CreateObject(cls, iid);
+    }
+
+    bool16 GetRunMetrics(int32 index, int32* length, PMReal* ascent, PMReal* descent) const override {
+        int32 run = 0;
+        InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+            QueryAttributeAt(index, kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID}, &run)));
+        if (!size)
+            return kFalse;
+        *length = run;
+        *ascent = kAscentFactor * size->Get();
+        *descent = kDescentFactor * size->Get();
+        return kTrue;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "text_frame_layout.h"
 
 namespace host {
 namespace {
@@ -40,6 +41,11 @@ public:
         PreDirty();
         fStory = story;
     }
+    PMReal GetOptionA() const override { return Options().optionA; }
+    PMReal GetOptionB() const override { return Options().optionB; }
+    int32 GetOptionC() const override { return Options().optionC; }
+    int32 GetOptionD() const override { return Options().optionD; }
+    int32 GetOptionE() const override { return Options().optionE; }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
@@ -48,6 +54,12 @@ public:
     }
 
 private:
+    // The options of the text frame the column belongs to.
+    TextOptions Options() const {
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        return TextOptionsOf(GetBoss()->GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID);
+    }
+
     UID fStory = kInvalidUID;
 };
 

@@ -309,6 +309,7 @@ public:
         return fComposition.IsOverset() ? kTrue : kFalse;
     }
     bool16 IsDamaged() const override { return fComposition.IsDamaged() ? kTrue : kFalse; }
+    int32 GetFirstDamagedFrameIndex() const override { return fComposition.FirstDamagedColumn(); }
     Composition& GetComposition() const override { return fComposition; }
 
     void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fColumns); }

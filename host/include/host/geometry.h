@@ -20,6 +20,10 @@ struct PMRect {
     PMReal Width() const { return right - left; }
     PMReal Height() const { return bottom - top; }
     PMPoint GetCenter() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    // One of nine points, row by row: 0 top-left, 1 top-centre, 2 top-right, 3 left-centre,
+    // 4 centre, 5 right-centre, 6 bottom-left, 7 bottom-centre, 8 bottom-right (any other index
+    // the centre).
+    PMPoint GetPoint(int32 index) const;
     bool Contains(const PMPoint& p) const {
         return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
     }
@@ -53,6 +57,12 @@ public:
     // flip.
     PMReal GetXScale() const;
     PMReal GetYScale() const;
+    // The matrix split as M = T(tx, ty) R(rotation) K(skew) S(xScale, yScale), applied right to
+    // left (scale first): yScale > 0, a flip carried by a negative xScale, angles in degrees in
+    // (-180, 180] in the senses of Rotation and Skew. The translation is Tx, Ty.
+    void GetMatrixInfo(PMReal* rotation, PMReal* skew, PMReal* xScale, PMReal* yScale) const;
+    // The rotation of GetMatrixInfo.
+    PMReal GetRotationAngle() const;
 
     PMReal A() const { return fA; }
     PMReal B() const { return fB; }

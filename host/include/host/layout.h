@@ -80,16 +80,25 @@ public:
     virtual void Recompose() = 0;
 };
 
-// One column of a text frame: the text it shows after composition.
+// One column of a text frame: the text it shows after composition. A text frame (598) answers it
+// too, for all its columns.
 class ITextFrameColumn : public IPMUnknown {
 public:
     enum { kDefaultIID = 51730 };
-    virtual int32 TextStart() const = 0;         // 3
-    virtual int32 TextSpan() const = 0;          // 4
-    virtual UID GetNextColumnUID() const = 0;    // 5: the next column of the story, or 0
-    virtual UIDRef GetTextModelRef() const = 0;  // 6
+    virtual int32 TextStart() const = 0;       // 3
+    virtual int32 TextSpan() const = 0;        // 4
+    virtual UID GetNextColumnUID() const = 0;  // 5: the next column of the story, or 0
+    // 6: the story, which holds the frame list that callers read there and the text model.
+    virtual UIDRef GetTextModelRef() const = 0;
     // Set when the column joins a story's frame list.
     virtual void SetStoryUID(UID story) = 0;
+    // The text frame's further options (host/text_frame_options.h); a column answers its text
+    // frame's. 20 option A, 16 B, 14 C, 18 D, 24 E.
+    virtual PMReal GetOptionA() const = 0;
+    virtual PMReal GetOptionB() const = 0;
+    virtual int32 GetOptionC() const = 0;
+    virtual int32 GetOptionD() const = 0;
+    virtual int32 GetOptionE() const = 0;
 };
 
 // Item flags the utilities answer; stored per item, default false, settable by tests.

@@ -18,10 +18,19 @@ public:
     virtual void SetState(bool16 state) = 0;
 };
 
-// The path of a frame. Only its presence is read so far.
+// The path of a frame: a rectangle or an oval filling its inner bounds, or a straight line
+// between two points in its inner coordinates.
 class IPathGeometry : public IPMUnknown {
 public:
     enum { kDefaultIID = 5839 };
+    enum Shape : int32 { kRectangle = 0, kOval = 1, kLine = 2 };
+    virtual int32 GetShape() const = 0;
+    // The path's anchor points: a line's two ends; a rectangle's corners and an oval's
+    // outermost points, clockwise from the top-left (the top).
+    virtual int32 GetPointCount() const = 0;
+    virtual PMPoint GetAnchorPoint(int32 index) const = 0;
+    // A line also takes the bounds of its two points as its inner bounds.
+    virtual void SetShape(int32 shape, const PMPoint& lineStart = {}, const PMPoint& lineEnd = {}) = 0;
 };
 
 // Marks the items the layout selects as a whole (frames and groups): selecting anything inside
@@ -53,6 +62,8 @@ public:
     enum { kDefaultIID = 11321 };
     // 19: the stored "put as other" flag of the item whose path this is.
     virtual bool16 IsPutAsOther(const IPathGeometry* path) const = 0;
+    // 24: the kind of a path: 1 a line, 2 a rectangle, 3 a square, 4 a circle, 5 any other oval.
+    virtual int32 GetPathKind(const IPathGeometry* path) const = 0;
 };
 
 namespace host {

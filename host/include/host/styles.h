@@ -25,6 +25,8 @@ public:
     virtual PMString GetNodeName(int32 which = 0) const = 0;
     virtual PMString GetName(int32 which = 0) const = 0;
     virtual int32 GetKind() const = 0;  // 23
+    // 18: the child (style or group) of that name, exactly; kInvalidUID when none.
+    virtual UID FindChildByName(const PMString& name) const = 0;
     virtual UID GetParentUID() const = 0;
     virtual UID GetBasedOnUID() const = 0;  // kInvalidUID: based on nothing
     virtual void SetBasedOnUID(UID basedOn) = 0;
@@ -38,11 +40,17 @@ class IStyleGroupManager : public IPMUnknown {
 public:
     virtual UID GetRootGroupUID() const = 0;     // 3: the root group (a tree node)
     virtual UID GetDefaultStyleUID() const = 0;  // 6
+    // 4 and 14, of the object style list: the default style of page items and of text frames;
+    // kInvalidUID until set.
+    virtual UID GetDefaultPageItemStyleUID() const = 0;
+    virtual UID GetDefaultTextFrameStyleUID() const = 0;
     // 7: the style or group at a path of names joined by U+E00B (a bare name: in the root
     // group), kInvalidUID when none.
     virtual UID FindByPath(const PMString& path) const = 0;
     virtual void SetRootGroupUID(UID root) = 0;
     virtual void SetDefaultStyleUID(UID style) = 0;
+    virtual void SetDefaultPageItemStyleUID(UID style) = 0;
+    virtual void SetDefaultTextFrameStyleUID(UID style) = 0;
 };
 
 namespace host {
@@ -58,5 +66,8 @@ UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent
              UID basedOn = kInvalidUID);
 UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent = kInvalidUID);
 void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style);
+// The object style list's defaults of page items (method 4) and text frames (method 14).
+enum class ObjectStyleDefault { kPageItem, kTextFrame };
+void SetDefaultObjectStyle(IDataBase* db, ObjectStyleDefault which, UID style);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "host/attributes.h"
 #include "host/command.h"
+#include "host/geometry.h"
 #include "host/pm_string.h"
 
 class ITextModel;
@@ -57,6 +58,10 @@ public:
     // characters from the index over which that answer holds. Null for an index outside the
     // text or a class that is not an attribute class.
     virtual IPMUnknown* QueryAttributeAt(int32 index, ClassID cls, PMIID iid, int32* length) const = 0;
+    // 15 (the run at an index; its metrics by the run's 4 and their 33 and 34): the ascent and
+    // descent of the point size at `index`; `length` receives the characters from the index over
+    // which they hold. False outside the text.
+    virtual bool16 GetRunMetrics(int32 index, int32* length, PMReal* ascent, PMReal* descent) const = 0;
 };
 
 // A provider of the kerning methods service (514).

@@ -88,6 +88,9 @@ public:
     // Edits since the last composition wait to be composed: the composer composes when a
     // column's text or the overset is asked for.
     virtual bool16 IsDamaged() const = 0;
+    // 24: the index of the first column that composition would lay out again; -1 when nothing
+    // is damaged.
+    virtual int32 GetFirstDamagedFrameIndex() const = 0;
     // The composer's own record of how the text lies in the columns (not stored).
     virtual host::Composition& GetComposition() const = 0;
 };

@@ -8,6 +8,7 @@
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
 #include "host/testing/fonts.h"
+#include "host/testing/graphic_attributes.h"
 #include "host/testing/languages.h"
 #include "host/testing/layout_limits.h"
 #include "host/testing/object_model.h"
@@ -41,6 +42,7 @@ void ResetStandIn() {
     ClearTranslations();
     ClearApplicationLanguages();
     ResetFontCatalogue();
+    ClearGraphicAttributeReadFailures();
 }
 
 }  // namespace host::testing

@@ -1,0 +1,43 @@
+#pragma once
+// What the composer tells of a story's laid-out text, on the story: recomposing (577), the
+// column showing an index and where its lines lie (630), and the line holding an index (583).
+// Values are in the column's inner coordinates (host/README.md, "Stories and the composer").
+
+#include "host/database.h"
+#include "host/geometry.h"
+
+// A composed line: the frame-list index of its column, its first index and character count,
+// and its top, baseline and bottom in its column's inner coordinates.
+struct ComposedLine {
+    int32 column = -1;
+    int32 start = 0;
+    int32 count = 0;
+    PMReal top = 0;
+    PMReal baseline = 0;
+    PMReal bottom = 0;
+};
+
+class IFrameListComposer : public IPMUnknown {
+public:
+    enum { kDefaultIID = 577 };
+    // 3: composes what edits left to compose, up to the last column.
+    virtual void RecomposeThruLastFrame() = 0;
+};
+
+class ITextLayoutElements : public IPMUnknown {
+public:
+    enum { kDefaultIID = 630 };
+    // 13: the column showing the index (composing first); kInvalidUID for none.
+    virtual UID GetElementOfIndex(int32 index) const = 0;
+    // 70: the column's text from its first line's top to its last line's baseline, across the
+    // column's width; an empty rectangle for a column without lines.
+    virtual PMRect GetElementBounds(UID column) const = 0;
+};
+
+class ILineStrand : public IPMUnknown {
+public:
+    enum { kDefaultIID = 583 };
+    // 10, then its 4: the line holding the index (composing first); false when no composed line
+    // holds it.
+    virtual bool16 GetLineAt(int32 index, ComposedLine* line) const = 0;
+};

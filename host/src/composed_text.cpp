@@ -1,0 +1,89 @@
+// What the composer tells of a story's laid-out text: recomposing, the column of an index with
+// the extent of its lines, and the line of an index.
+
+#include "host/composed_text.h"
+
+#include "composer.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/text_model.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+// The story's composition, brought up to date.
+Composition* ComposedStory(const IPMUnknown* on) {
+    InterfacePtr<IFrameList> frames(on, UseDefaultIID());
+    InterfacePtr<ITextModel> model(on, UseDefaultIID());
+    if (!frames || !model)
+        return nullptr;
+    Composition& composition = frames->GetComposition();
+    composition.Update(model->GetStoryRef());
+    return &composition;
+}
+
+PMRect ColumnArea(IDataBase* db, UID column) {
+    InterfacePtr<IGeometry> geometry(db, column, UseDefaultIID());
+    return geometry ? geometry->GetInnerBounds() : PMRect{};
+}
+
+class FrameListComposer final : public CPMUnknown<IFrameListComposer> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void RecomposeThruLastFrame() override { ComposedStory(this); }
+};
+
+class TextLayoutElements final : public CPMUnknown<ITextLayoutElements> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetElementOfIndex(int32 index) const override {
+        const Composition* composition = ComposedStory(this);
+        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
+        return composition ? frames->GetNthFrameUID(composition->ColumnOfIndex(index)) : kInvalidUID;
+    }
+    PMRect GetElementBounds(UID column) const override {
+        const Composition* composition = ComposedStory(this);
+        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
+        PMReal top = 0, baseline = 0;
+        if (!composition || !composition->GetColumnLines(frames->GetFrameIndex(column), &top, &baseline))
+            return {};
+        const PMRect area = ColumnArea(GetBoss()->GetDataBase(), column);
+        return {area.left, area.top + top, area.right, area.top + baseline};
+    }
+};
+
+class LineStrand final : public CPMUnknown<ILineStrand> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 GetLineAt(int32 index, ComposedLine* line) const override {
+        const Composition* composition = ComposedStory(this);
+        if (!composition)
+            return kFalse;
+        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
+        const UID column = frames->GetNthFrameUID(composition->ColumnOfIndex(index));
+        return composition->FindLine(index, ColumnArea(GetBoss()->GetDataBase(), column), line) ? kTrue
+                                                                                                : kFalse;
+    }
+};
+
+}  // namespace
+
+void RegisterComposedTextClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kFrameListComposerImpl, &MakeImplementation<FrameListComposer>},
+        {kTextLayoutElementsImpl, &MakeImplementation<TextLayoutElements>},
+        {kLineStrandImpl, &MakeImplementation<LineStrand>},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss,
+         {{PMIID{IFrameListComposer::kDefaultIID}, kFrameListComposerImpl},
+          {PMIID{ITextLayoutElements::kDefaultIID}, kTextLayoutElementsImpl},
+          {PMIID{ILineStrand::kDefaultIID}, kLineStrandImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
