@@ -44,6 +44,19 @@ ICommand* NewMoveCommand(const UIDList& items, const PMPoint& offset) {
     return cmd;
 }
 
+// The inner width and height that show as `width` and `height` under the item's scales (its
+// matrix's absolute scales); false for a scale of 0.
+bool UnscaledSize(const UIDRef& item, PMReal width, PMReal height, PMReal* innerWidth, PMReal* innerHeight) {
+    InterfacePtr<ITransform> transform(item, UseDefaultIID());
+    const PMReal xScale = transform ? std::fabs(transform->GetItemScaleX()) : 1;
+    const PMReal yScale = transform ? std::fabs(transform->GetItemScaleY()) : 1;
+    if (xScale == 0 || yScale == 0)
+        return false;
+    *innerWidth = width / xScale;
+    *innerHeight = height / yScale;
+    return true;
+}
+
 }  // namespace
 
 int32 ZqPageItem::SetSize(bool onlyShrink, PMReal width, PMReal height) const {
@@ -90,8 +103,10 @@ int32 ZqPageItem::SetSize(bool onlyShrink, PMReal width, PMReal height) const {
 }
 
 bool ZqPageItem::SetBounds(const PMRect& bounds, int32 spreadIndex) const {
+    PMReal innerWidth = 0, innerHeight = 0;
     if (IsInlineOrCell())
-        return SetSize(false, bounds.Width(), bounds.Height()) == 0;
+        return UnscaledSize(GetRef(), bounds.Width(), bounds.Height(), &innerWidth, &innerHeight) &&
+               SetSize(false, innerWidth, innerHeight) == 0;
     const UIDRef item = GetRef();
     InterfacePtr<IGeometry> geometry(item, UseDefaultIID());
     InterfacePtr<ITransform> transform(item, UseDefaultIID());
@@ -111,8 +126,10 @@ bool ZqPageItem::SetBounds(const PMRect& bounds, int32 spreadIndex) const {
 
     const PMMatrix matrix = transform->GetInnerToParentMatrix();
     if (matrix.GetMatrixContent() != 0) {
-        // Scaled, rotated or skewed: resize, then move the centre onto the target's.
-        if (SetSize(false, target.Width(), target.Height()) != 0)
+        // Scaled, rotated or skewed: resize so that the scaled size is the target's, then move
+        // the centre onto the target's.
+        if (!UnscaledSize(item, target.Width(), target.Height(), &innerWidth, &innerHeight) ||
+            SetSize(false, innerWidth, innerHeight) != 0)
             return false;
         PMPoint wanted = target.GetCenter();
         TransformParentPointToPasteboard(item, &wanted);

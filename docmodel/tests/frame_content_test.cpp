@@ -431,6 +431,9 @@ public:
         *kind = 3;
         return applied == 1 ? kTrue : kFalse;
     }
+    ErrorCode SetFittingOptions(const UIDList&, int32, const PMReal*, int32, bool16, int32) const override {
+        return kFailure;
+    }
     int32 ApplyFittingOptions(const UIDList&, int32) const override { return 1; }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/page_item_iterators.h"
+#include "host/graphic_attributes.h"
 #include "host/layout.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/object_model.h"
@@ -149,7 +150,10 @@ TEST_F(PageItemTest, AncestorsAndOwningFrames) {
     EXPECT_EQ(FindAncestorWithInterface(db, tableFrame, PMIID{IGraphicFrameData::kDefaultIID}), frame);
     EXPECT_EQ(FindAncestorWithInterface(db, frame, PMIID{IGraphicFrameData::kDefaultIID}), frame);
     EXPECT_EQ(FindAncestorWithInterface(db, frame, PMIID{ITableFrame::kDefaultIID}), kInvalidUID);
-    EXPECT_EQ(Item(column).FindAncestor(PMIID{ITextFrameColumn::kDefaultIID}), kInvalidUID);
+    // The text frame answers for all its columns.
+    EXPECT_EQ(Item(column).FindAncestor(PMIID{ITextFrameColumn::kDefaultIID}),
+              InterfacePtr<IGraphicFrameData>(db, frame, UseDefaultIID())->GetTextFrameUID());
+    EXPECT_EQ(Item(column).FindAncestor(PMIID{IGraphicAttributes::kDefaultIID}), frame);
     EXPECT_EQ(Item(column).OwningFrame().GetUID(), frame);
     EXPECT_EQ(Item(tableFrame, 1).OwningFrame().GetUID(), frame);
     EXPECT_EQ(Item(frame).OwningFrame().GetDocument(), nullptr);

@@ -54,6 +54,7 @@ public:
         return GetBoss()->HasInterface(iid) ? GetBoss()->GetImplementationID(iid) : ImplementationID{};
     }
     UIDRef GetObjectRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+    ClassID GetObjectClass() const override { return GetBoss()->GetClass(); }
 };
 
 }  // namespace
@@ -61,6 +62,11 @@ public:
 UIDRef GetUIDRef(const IPMUnknown* object) {
     InterfacePtr<IImplementationIDs> ids(object, UseDefaultIID());
     return ids ? ids->GetObjectRef() : kInvalidUIDRef;
+}
+
+ClassID GetClass(const IPMUnknown* object) {
+    InterfacePtr<IImplementationIDs> ids(object, UseDefaultIID());
+    return ids ? ids->GetObjectClass() : ClassID{};
 }
 
 void RegisterPersistenceClasses() {

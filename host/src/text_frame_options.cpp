@@ -64,23 +64,13 @@ private:
     TextOptions fOptions;
 };
 
-InterfacePtr<IHierarchy> Hierarchy(IDataBase* db, UID uid) {
-    return InterfacePtr<IHierarchy>(db, uid, UseDefaultIID());
-}
-
 // The text frame's own 51730: the text of all its columns and its further options.
 class TextFrameText final : public CPMUnknown<ITextFrameColumn> {
 public:
     using CPMUnknown::CPMUnknown;
     int32 TextStart() const override { return Columns()->TextStart(); }
     int32 TextSpan() const override { return Columns()->TextSpan(); }
-    UID GetNextColumnUID() const override {
-        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
-        const int32 count = hierarchy->GetChildCount();
-        InterfacePtr<ITextFrameColumn> last(GetBoss()->GetDataBase(), hierarchy->GetChildUID(count - 1),
-                                            UseDefaultIID());
-        return last ? last->GetNextColumnUID() : kInvalidUID;
-    }
+    UID GetNextColumnUID() const override { return Columns()->GetNextColumnUID(); }
     UIDRef GetTextModelRef() const override { return Columns()->GetTextModelRef(); }
     void SetStoryUID(UID) override {}
     PMReal GetOptionA() const override { return Options().optionA; }
@@ -286,7 +276,7 @@ PMReal Clamped(PMReal value) { return value < 0 ? 0 : value; }
 
 void LayOutColumns(IDataBase* db, UID textFrame) {
     InterfacePtr<IMultiColumnTextFrame> columns(db, textFrame, UseDefaultIID());
-    InterfacePtr<IHierarchy> hierarchy = Hierarchy(db, textFrame);
+    InterfacePtr<IHierarchy> hierarchy(db, textFrame, UseDefaultIID());
     InterfacePtr<IGeometry> geometry(db, textFrame, UseDefaultIID());
     if (!columns || !hierarchy || !geometry || hierarchy->GetChildCount() == 0)
         return;

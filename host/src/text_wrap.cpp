@@ -187,7 +187,9 @@ public:
     }
     ErrorCode SetContourOptions(const UIDRef& item, int32 kind, int32 index, uint8 thresholdByte, PMReal,
                                 PMReal tolerance, bool16 insideEdges) const override {
+        // Contour options make the item's wrap follow its contour.
         return ChangeWrap(item, [=](WrapState& s) {
+            s.standOff.mode = 6;
             s.contour = {kind, index, thresholdByte, tolerance, insideEdges ? kTrue : kFalse};
         });
     }

@@ -206,12 +206,12 @@ TEST_F(PictureCommandFixture, ContentIsFittedProportionallyAndCentred) {
     fit->SetItemList(UIDList(db, empty));
     EXPECT_EQ(CmdUtils::ProcessCommand(fit.get()), kFailure);
 
-    // Frames have no fitting options yet.
+    // The image's frame holds no fitting options: they read as 0, and applying them does nothing.
     InterfacePtr<IFrameFittingUtils> fitting = UtilsBoss::QueryUtils<IFrameFittingUtils>();
     int32 kind = -1;
     EXPECT_EQ(fitting->ApplyFittingOptions(UIDList(db, image), 0), 0);
-    EXPECT_FALSE(fitting->GetFittingOptions(UIDList(db, image), nullptr, nullptr, &kind, nullptr, 0));
-    EXPECT_EQ(kind, -1);
+    EXPECT_TRUE(fitting->GetFittingOptions(UIDList(db, image), nullptr, nullptr, &kind, nullptr, 0));
+    EXPECT_EQ(kind, 0);
 }
 
 TEST(PointerStream, ReadsTheCallersBytes) {

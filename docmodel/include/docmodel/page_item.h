@@ -41,6 +41,15 @@ enum PageItemKind : int32 {
     kOtherKind = 5,
 };
 
+// How a picture is fitted to its frame; the fitting modes centre the picture afterwards, and
+// any other value does nothing.
+enum FittingMode : int32 {
+    kCenterContentMode = 2,
+    kFitContentMode = 3,
+    kFitContentProportionallyMode = 4,
+    kFillFrameProportionallyMode = 5,
+};
+
 class K2ZqPageItemRef : public ZqObject {
 public:
     K2ZqPageItemRef() = default;
@@ -148,6 +157,34 @@ public:
     int32 GetPageIndex() const;
     int32 GetSpreadIndex() const;
     void GetPageLocation(PageLocation* location) const;
+
+    // Transformation and content position (page_item_transform.cpp). Angles are the records'
+    // (the host's negated), and kUnsetDimension leaves a value as it is. SetTransform keeps an
+    // unrotated item's top-left corner; it answers 1 when nothing needed to change or the item
+    // cannot be reached, else the transform command's code.
+    int32 SetTransform(PMReal xScale, PMReal yScale, PMReal skew, PMReal rotation) const;
+    // Moves the frame's picture by the offsets.
+    void OffsetContent(PMReal dx, PMReal dy) const;
+    // Where the frame's picture stands: the top-left of its scaled box, before its rotation and
+    // skew, from the frame's inner top-left. False without a picture.
+    bool GetContentOffset(PMPoint* offset) const;
+
+    // Fitting and frame sizing (page_item_fitting.cpp). The picture is the content of a graphic
+    // frame that is no text frame; without one these do nothing.
+    UIDRef GetContentRef() const;
+    // The picture's scales about its top-left.
+    void SetContentScale(PMReal xScale, PMReal yScale) const;
+    void FitContentToFrame(bool proportional) const;
+    void FillFrameProportionally() const;
+    void CenterContent() const;
+    void ApplyFitting(FittingMode mode) const;
+    // Sizes a frame to its content in one dimension, or the content to the frame: 0 done or
+    // nothing to do, -1 no content or no text, -2 the result does not fit the limit or the text
+    // does not end in the frame, -3 the flags do not apply to this frame, -5 no graphic-frame
+    // data or the bounds could not be set.
+    int32 FitByDimension(bool frameWidthFollows, bool contentFitsWidth, bool frameHeightFollows,
+                         bool contentFitsHeight, bool limitToCurrentSize, PMReal horizontalMargin,
+                         PMReal minimumWidth, PMReal verticalMargin, PMReal minimumHeight) const;
 
     // Frame content (page_item_content.cpp). The imports answer 0, 29442 (no bytes), 259 (no
     // stream or command), 29448 (no text in the frame), 29441 (no import provider takes the

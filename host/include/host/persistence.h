@@ -24,9 +24,13 @@ public:
     virtual ImplementationID GetImplementationID(PMIID iid) const = 0;
     // The object's database and UID (no database and UID 0 for an object outside one).
     virtual UIDRef GetObjectRef() const = 0;
+    // The object's class.
+    virtual ClassID GetObjectClass() const = 0;
 };
 
 namespace host {
 // The database and UID of the object behind an interface; kInvalidUIDRef for null.
 UIDRef GetUIDRef(const IPMUnknown* object);
+// The class of the object behind an interface; ClassID{} for null.
+ClassID GetClass(const IPMUnknown* object);
 }  // namespace host

@@ -61,11 +61,16 @@ public:
 class IFrameFittingUtils : public IPMUnknown {
 public:
     enum { kDefaultIID = 11350 };
-    // 18: the fitting options of the frames holding the items: reference point, crops, the
-    // fitting kind and auto-fit, each where a pointer is given; `applied` is what method 28
-    // answered. False when the frames have none (no frame has fitting options yet).
+    // 18: the fitting options of the frame holding the first item (the item itself when it is
+    // a frame): reference point (0 to 8), the four crops, the fitting kind and auto-fit, each
+    // where a pointer is given; a value the frame holds none of reads as 0 (off). `applied` is
+    // what method 28 answered. False when the item has no frame with graphic attributes.
     virtual bool16 GetFittingOptions(const UIDList& items, int32* referencePoint, PMReal* crops,
                                      int32* fittingKind, bool16* autoFit, int32 applied) const = 0;
+    // 27: sets the fitting options of the frames holding the items, as their own graphic
+    // attributes (through command 28237); `which` is accepted and not used. The command's code.
+    virtual ErrorCode SetFittingOptions(const UIDList& items, int32 referencePoint, const PMReal* crops,
+                                        int32 fittingKind, bool16 autoFit, int32 which) const = 0;
     // 28: applies the fitting options of the frames holding the items to them; answers whether
     // anything was applied (nothing yet).
     virtual int32 ApplyFittingOptions(const UIDList& items, int32 unused) const = 0;

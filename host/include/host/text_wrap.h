@@ -61,7 +61,7 @@ public:
     virtual bool16 GetMode(const UIDRef& item, int32* mode) const = 0;    // 3
     virtual ErrorCode SetMode(const UIDRef& item, int32 mode) const = 0;  // 5: 0, 1, 2, 3 or 6
     // 6: kind 0 to 5; the threshold is given as a byte and as a number (the byte is used), the
-    // tolerance and whether inside edges count.
+    // tolerance and whether inside edges count. The item's wrap then follows its contour (6).
     virtual ErrorCode SetContourOptions(const UIDRef& item, int32 kind, int32 index, uint8 thresholdByte,
                                         PMReal threshold, PMReal tolerance, bool16 insideEdges) const = 0;
     virtual ErrorCode SetInvert(const UIDRef& item, bool16 invert) const = 0;  // 8

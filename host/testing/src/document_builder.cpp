@@ -3,6 +3,8 @@
 #include "host/document.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/page_items.h"
+#include "host/picture_import.h"
 #include "host/tables.h"
 #include "host/text_model.h"
 
@@ -97,6 +99,29 @@ UID DocumentBuilder::GetFirstColumn(UID textFrame) const {
 
 void DocumentBuilder::SetMatrix(UID item, const PMMatrix& matrix) {
     InterfacePtr<ITransform>(fDataBase, item, UseDefaultIID())->SetInnerToParentMatrix(matrix);
+}
+
+UID DocumentBuilder::AddPicture(UID frame, PMReal width, PMReal height) {
+    const PMRect inner = InterfacePtr<IGeometry>(fDataBase, frame, UseDefaultIID())->GetInnerBounds();
+    const UID image = NewLayoutNode(fDataBase, frame, kImageItemBoss, {0, 0, width, height},
+                                    PMMatrix::Translation(inner.left, inner.top));
+    InterfacePtr<IImageContent>(fDataBase, image, UseDefaultIID())
+        ->SetPicture(PictureKind::kPNG, {0, 0, width, height});
+    return image;
+}
+
+UID DocumentBuilder::AddLine(const PMPoint& start, const PMPoint& end, int32 spread) {
+    const PMPoint centre{(start.x + end.x) / 2, (start.y + end.y) / 2};
+    const UID line = NewLayoutNode(fDataBase, GetLayer(spread), kSplineItemBoss, {},
+                                   PMMatrix::Translation(centre.x, centre.y));
+    InterfacePtr<IPathGeometry>(fDataBase, line, UseDefaultIID())
+        ->SetShape(IPathGeometry::kLine, {start.x - centre.x, start.y - centre.y},
+                   {end.x - centre.x, end.y - centre.y});
+    return line;
+}
+
+void DocumentBuilder::MakeOval(UID frame) {
+    InterfacePtr<IPathGeometry>(fDataBase, frame, UseDefaultIID())->SetShape(IPathGeometry::kOval);
 }
 
 void DocumentBuilder::SetItemFlag(UID item, uint32 flag, bool on) {

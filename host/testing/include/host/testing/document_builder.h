@@ -44,6 +44,13 @@ public:
     UID GetFirstColumn(UID textFrame) const;
     // Sets the matrix of an item (inner to parent).
     void SetMatrix(UID item, const PMMatrix& matrix);
+    // A picture of `width` x `height` points in an empty graphic frame, its top-left at the
+    // frame's inner top-left, as placing one leaves it; answers the image.
+    UID AddPicture(UID frame, PMReal width, PMReal height);
+    // A straight line from `start` to `end` (spread coordinates): a frame whose path is a line.
+    UID AddLine(const PMPoint& start, const PMPoint& end, int32 spread = 0);
+    // Makes a frame's path an oval filling its bounds.
+    void MakeOval(UID frame);
     // Turns one of the flags the utilities answer on or off (IItemFlags::Flag).
     void SetItemFlag(UID item, uint32 flag, bool on = true);
     // A frame of `width` x `height` anchored at a new U+FFFC at `index` of `story`; answers the
