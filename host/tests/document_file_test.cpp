@@ -11,13 +11,20 @@
 #include "host/document_file.h"
 #include "host/file_manager.h"
 #include "host/fonts.h"
+#include "host/graphic_attributes.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/object_styles.h"
+#include "host/page_items.h"
 #include "host/stream_xfer.h"
+#include "host/styles.h"
 #include "host/tables.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
+#include "host/text_frame_options.h"
 #include "host/text_model.h"
+#include "host/text_wrap.h"
+#include "host/utils_boss.h"
 
 namespace {
 
@@ -44,10 +51,35 @@ struct SampleDocument {
         doc.AddInlineFrame(story, 10, 10, 10);
         InterfacePtr<IDocumentFontList>(document->GetDocWorkSpace(), UseDefaultIID())
             ->FindFamily(PMString("Minion Pro"), PMString("Regular"), kTrue);
+        AddPageItemSettings(db);
+    }
+
+    // A line, an object style with what it controls, a frame's own graphic attributes, wrap,
+    // insets and further options.
+    void AddPageItemSettings(IDataBase* db) {
+        line = doc.AddLine({10, 10}, {90, 40});
+        const UID style = host::NewStyle(db, host::StyleKind::kObject, u"Style");
+        InterfacePtr<IObjectStyleCategories>(db, style, UseDefaultIID())
+            ->SetCategoryControlled(host::kStrokeCategory, kTrue);
+        TextFrameOptions options;
+        options.defined = TextFrameOptions::kLeftInset;
+        options.insets = {3, 0, 0, 0};
+        InterfacePtr<ITextFrameOptionsData>(db, style, UseDefaultIID())->SetOptions(options);
+        InterfacePtr<IObjectStyleRef>(db, frame, UseDefaultIID())->SetObjectStyleUID(style);
+        InterfacePtr<IGraphicAttributeUtils> utils = UtilsBoss::QueryUtils<IGraphicAttributeUtils>();
+        InterfacePtr<IGraphicAttribute> weight(utils->CreateRealAttribute(host::kStrokeWeightAttr, 2.5));
+        InterfacePtr<IGraphicAttributes>(db, frame, UseDefaultIID())->SetAttribute(weight.get(), kTrue);
+        StandOff standOff;
+        standOff.mode = 6;
+        standOff.margins[2] = 4;
+        InterfacePtr<IStandOffData>(db, frame, UseDefaultIID())->Set(standOff);
+        const UID textFrame = InterfacePtr<IGraphicFrameData>(db, frame, UseDefaultIID())->GetTextFrameUID();
+        InterfacePtr<ITextInset>(db, textFrame, UseDefaultIID())->SetInset({1, 2, 3, 4});
+        InterfacePtr<ITextOptionsData>(db, textFrame, UseDefaultIID())->Set({1.5, 2.5, 3, 2, 1});
     }
 
     DocumentBuilder doc;
-    UID story, frame, table, image, group;
+    UID story, frame, table, image, group, line;
 };
 
 void PutU32(std::vector<uint8>& bytes, std::size_t at, uint32 value) {
@@ -136,6 +168,9 @@ TEST(DocumentFile, KeepsEverythingTheModelHolds) {
     EXPECT_EQ(host::InnerBoundsInSpread(UIDRef(db.get(), sample.image)),
               host::InnerBoundsInSpread(UIDRef(sample.doc.GetDataBase(), sample.image)));
     EXPECT_EQ(db->GetNextUID(), sample.doc.GetDataBase()->GetNextUID());
+    InterfacePtr<IPathGeometry> line(db.get(), sample.line, UseDefaultIID());
+    EXPECT_EQ(line->GetShape(), IPathGeometry::kLine);
+    EXPECT_EQ(line->GetAnchorPoint(1), (PMPoint{40, 15}));
 }
 
 TEST(DocumentFile, AnswersAnErrorForDamagedOrForeignBytes) {

@@ -75,6 +75,38 @@ TEST(Matrix, ContentAndScales) {
     }
 }
 
+// Any matrix splits into T R K S with a positive y scale; put back together, it is the same.
+TEST(Matrix, SplitsIntoScalesSkewAndRotation) {
+    struct Case {
+        PMReal rotation, skew, xScale, yScale;
+    };
+    const Case cases[] = {{0, 0, 1, 1}, {30, 0, 2, 0.5}, {-120, 15, 1, 1}, {180, 0, -1, 1}, {90, -40, -3, 2}};
+    for (const Case& c : cases) {
+        const PMMatrix m = PMMatrix::Translation(7, 9).After(
+            PMMatrix::Rotation(c.rotation)
+                .After(PMMatrix::Skew(c.skew).After(PMMatrix::Scale(c.xScale, c.yScale))));
+        PMReal rotation = 0, skew = 0, xScale = 0, yScale = 0;
+        m.GetMatrixInfo(&rotation, &skew, &xScale, &yScale);
+        EXPECT_NEAR(rotation, c.rotation, 1e-9) << c.rotation;
+        EXPECT_NEAR(skew, c.skew, 1e-9) << c.rotation;
+        EXPECT_NEAR(xScale, c.xScale, 1e-9) << c.rotation;
+        EXPECT_NEAR(yScale, c.yScale, 1e-9) << c.rotation;
+        EXPECT_NEAR(m.GetRotationAngle(), c.rotation, 1e-9);
+    }
+    // A vertical flip reads as a horizontal one turned half way round.
+    PMReal rotation = 0, skew = 0, xScale = 0, yScale = 0;
+    PMMatrix::Scale(1, -1).GetMatrixInfo(&rotation, &skew, &xScale, &yScale);
+    EXPECT_NEAR(rotation, 180, 1e-9);
+    EXPECT_NEAR(xScale, -1, 1e-9);
+    EXPECT_NEAR(yScale, 1, 1e-9);
+    const PMRect r{0, 10, 40, 30};
+    EXPECT_EQ(r.GetPoint(0), (PMPoint{0, 10}));
+    EXPECT_EQ(r.GetPoint(4), (PMPoint{20, 20}));
+    EXPECT_EQ(r.GetPoint(5), (PMPoint{40, 20}));
+    EXPECT_EQ(r.GetPoint(8), (PMPoint{40, 30}));
+    EXPECT_EQ(r.GetPoint(9), r.GetCenter());
+}
+
 TEST(Composer, FillsColumnsLineByLineAndTellsOverset) {
     DocumentBuilder doc;
     IDataBase* db = doc.GetDataBase();

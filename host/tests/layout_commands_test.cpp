@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/layout_commands.h"
@@ -85,6 +86,102 @@ TEST_F(LayoutCommands, ThePageUtilityKnowsHoldersAndDocumentSpreads) {
     EXPECT_EQ(pages->GetItemHolderUID(UIDRef(db, db->GetRootUID()), 0), kInvalidUID);
     EXPECT_TRUE(pages->IsOnDocumentSpread(doc.GetSpread(0), db));
     EXPECT_FALSE(pages->IsOnDocumentSpread(doc.GetPage(0), db));
+}
+
+TEST_F(LayoutCommands, MatricesPointsScalesAndCentredContent) {
+    IDataBase* db = doc.GetDataBase();
+    const UID frame = doc.AddGraphicFrame({100, 100, 200, 150});
+    auto process = [&](ClassID cls, UID item, auto setData) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+        setData(cmd.get());
+        cmd->SetItemList(UIDList(db, item));
+        return CmdUtils::ProcessCommand(cmd.get());
+    };
+    // The set-matrix command gives the item its new matrix.
+    const PMMatrix turned = PMMatrix::Translation(150, 125).After(PMMatrix::Rotation(90));
+    ASSERT_EQ(process(host::kSetMatrixCmdBoss, frame,
+                      [&](ICommand* cmd) {
+                          InterfacePtr<IMatrixCmdData>(cmd, UseDefaultIID())->SetMatrices({turned});
+                      }),
+              kSuccess);
+    EXPECT_EQ(InterfacePtr<ITransform>(db, frame, UseDefaultIID())->GetInnerToParentMatrix(), turned);
+    EXPECT_EQ(
+        process(host::kSetMatrixCmdBoss, frame,
+                [&](ICommand* cmd) {
+                    InterfacePtr<IMatrixCmdData>(cmd, UseDefaultIID())->SetMatrices({PMMatrix::Scale(0, 1)});
+                }),
+        kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    // Moving to a point puts the centre there.
+    ASSERT_EQ(process(host::kMoveToPointCmdBoss, frame,
+                      [&](ICommand* cmd) {
+                          InterfacePtr<IPointData>(cmd, UseDefaultIID())->Set({300, 400});
+                      }),
+              kSuccess);
+    const PMPoint centre = OnPasteboard(frame, {0, 0});
+    EXPECT_NEAR(centre.x, 300, 1e-9);
+    EXPECT_NEAR(centre.y, 400, 1e-9);
+
+    // Scaling about a point keeps the point, the flip and the rotation.
+    doc.SetMatrix(
+        frame, PMMatrix::Translation(150, 125).After(PMMatrix::Rotation(30).After(PMMatrix::Scale(-1, 1))));
+    const PMPoint corner = OnPasteboard(frame, {-50, -25});
+    ASSERT_EQ(process(host::kTransformItemsCmdBoss, frame,
+                      [&](ICommand* cmd) {
+                          InterfacePtr<ITransformCmdData>(cmd, UseDefaultIID())->SetScale(2, 3, corner);
+                      }),
+              kSuccess);
+    PMReal rotation = 0, skew = 0, sx = 0, sy = 0;
+    InterfacePtr<ITransform>(db, frame, UseDefaultIID())
+        ->GetInnerToParentMatrix()
+        .GetMatrixInfo(&rotation, &skew, &sx, &sy);
+    EXPECT_NEAR(sx, -2, 1e-9);
+    EXPECT_NEAR(sy, 3, 1e-9);
+    EXPECT_NEAR(rotation, 30, 1e-9);
+    EXPECT_NEAR(OnPasteboard(frame, {-50, -25}).x, corner.x, 1e-9);
+    EXPECT_NEAR(OnPasteboard(frame, {-50, -25}).y, corner.y, 1e-9);
+
+    // Centring puts the middle of the content's bounds on the middle of its frame.
+    const UID holder = doc.AddGraphicFrame({0, 0, 100, 100});
+    const UID picture = doc.AddPicture(holder, 20, 10);
+    doc.SetMatrix(picture, PMMatrix::Translation(-50, -50).After(PMMatrix::Rotation(90)));
+    ASSERT_EQ(process(host::kCenterContentCmdBoss, picture, [](ICommand*) {}), kSuccess);
+    const PMRect bounds = host::InnerBoundsInSpread(UIDRef(db, picture));
+    EXPECT_NEAR(bounds.left, 45, 1e-9);
+    EXPECT_NEAR(bounds.top, 40, 1e-9);
+    EXPECT_EQ(process(host::kCenterContentCmdBoss, doc.GetSpread(0), [](ICommand*) {}), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(LayoutCommands, PathsAreRectanglesOvalsOrLines) {
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<IPathUtils> paths = UtilsBoss::QueryUtils<IPathUtils>();
+    struct Case {
+        PMRect bounds;
+        bool oval;
+        int32 kind;
+    };
+    const Case cases[] = {{{0, 0, 20, 10}, false, 2},
+                          {{0, 0, 10, 10}, false, 3},
+                          {{0, 0, 10, 10}, true, 4},
+                          {{0, 0, 20, 10}, true, 5}};
+    for (const Case& c : cases) {
+        const UID frame = doc.AddGraphicFrame(c.bounds);
+        if (c.oval)
+            doc.MakeOval(frame);
+        InterfacePtr<IPathGeometry> path(db, frame, UseDefaultIID());
+        EXPECT_EQ(paths->GetPathKind(path.get()), c.kind);
+        EXPECT_EQ(path->GetPointCount(), 4);
+    }
+    const UID line = doc.AddLine({10, 20}, {50, 0});
+    InterfacePtr<IPathGeometry> path(db, line, UseDefaultIID());
+    EXPECT_EQ(paths->GetPathKind(path.get()), 1);
+    ASSERT_EQ(path->GetPointCount(), 2);
+    PMPoint start = path->GetAnchorPoint(0);
+    TransformInnerPointToSpread(UIDRef(db, line), &start);
+    EXPECT_EQ(start, (PMPoint{10, 20}));
+    EXPECT_EQ(host::InnerBoundsInSpread(UIDRef(db, line)), (PMRect{10, 0, 50, 20}));
 }
 
 }  // namespace
