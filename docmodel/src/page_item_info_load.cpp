@@ -251,9 +251,9 @@ U16String GetArrowheadName(ClassID arrowhead) {
     if (arrowhead == ClassID{})
         return {};
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-    InterfacePtr<IArrowheadName> provider(
-        registry ? registry->QueryServiceProviderByClassID(host::kArrowheadService, arrowhead) : nullptr,
-        UseDefaultIID());
+    InterfacePtr<IPMUnknown> service(
+        registry ? registry->QueryServiceProviderByClassID(host::kArrowheadService, arrowhead) : nullptr);
+    InterfacePtr<IArrowheadName> provider(service.get(), UseDefaultIID());
     if (!provider)
         return {};
     const PMString name = provider->GetName();
