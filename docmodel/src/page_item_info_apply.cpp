@@ -233,7 +233,11 @@ int32 ApplyTextWrap(const TextWrapSettings& wrap, const UIDRef& frame) {
         if (utils->GetMode(frame, &current) && current != wanted)
             status = utils->SetMode(frame, wanted);
     }
-    return status == 0 ? ApplyWrapDetails(wrap, frame, true) : status;
+    if (status == 0)
+        status = ApplyWrapDetails(wrap, frame, true);
+    if (status != 0)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return status;
 }
 
 }  // namespace
