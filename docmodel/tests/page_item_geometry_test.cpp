@@ -200,6 +200,33 @@ TEST_F(GeometryTest, SetBoundsOnRotatedAndSkewedFramesResizesThenMovesTheCentre)
     }
 }
 
+// A scaled item gets the bounds asked for as they show: its inner size is the target's divided
+// by its scales, flipped or not.
+TEST_F(GeometryTest, SetBoundsOnScaledItemsGivesTheBoundsAskedFor) {
+    const PMMatrix scales[] = {PMMatrix::Scale(2, 2), PMMatrix::Scale(-2, 0.5),
+                               PMMatrix::Rotation(90).After(PMMatrix::Scale(2, 2))};
+    for (const PMMatrix& scale : scales) {
+        const UID frame = doc.AddGraphicFrame({-50, -25, 50, 25});
+        doc.SetMatrix(frame, PMMatrix::Translation(150, 125).After(scale));
+        EXPECT_TRUE(Item(frame).SetBounds({100, 100, 140, 200}, -1));
+        PMReal bounds[4] = {};
+        ASSERT_TRUE(GetFrameBounds(Item(frame), bounds));
+        ExpectNear(PMRect{bounds[0], bounds[1], bounds[2], bounds[3]}, {100, 100, 140, 200});
+    }
+    // An inline frame at 200 % takes half the size inside.
+    const UID inlineFrame = doc.AddInlineFrame(doc.AddStory(u""), 0, 20, 10);
+    doc.SetMatrix(inlineFrame, InterfacePtr<ITransform>(Db(), inlineFrame, UseDefaultIID())
+                                   ->GetInnerToParentMatrix()
+                                   .After(PMMatrix::Scale(2, 2)));
+    EXPECT_TRUE(Item(inlineFrame).SetBounds({0, 0, 60, 40}, -1));
+    EXPECT_NEAR(Inner(UIDRef(Db(), inlineFrame)).Width(), 30, kNear);
+    EXPECT_NEAR(Inner(UIDRef(Db(), inlineFrame)).Height(), 20, kNear);
+    // No scale at all: no size makes the target.
+    const UID flat = doc.AddGraphicFrame({0, 0, 10, 10});
+    doc.SetMatrix(flat, PMMatrix::Scale(0, 1));
+    EXPECT_FALSE(Item(flat).SetBounds({0, 0, 20, 20}, -1));
+}
+
 TEST_F(GeometryTest, MovesStayInsideAnchoredParents) {
     const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
     EXPECT_TRUE(Item(frame).Move(5, 7));

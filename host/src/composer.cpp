@@ -302,7 +302,8 @@ void Composition::Update(const UIDRef& story) {
             text.LetGoBefore(position);
             const LineBreak line = BreakLine(text, metrics, position, end, area.Width());
             const PMReal bottom = top + line.height;
-            if (bottom > area.Height() + kSlack) {
+            // A line is placed when its descent fits; the leading below it need not.
+            if (top + (kAscentFactor + kDescentFactor) * line.largestSize > area.Height() + kSlack) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }

@@ -223,8 +223,8 @@ TEST(Composer, ReadsPointSizeScaleAndLeadingFromTheStrands) {
     EXPECT_EQ(column->TextSpan(), 41);  // 33 characters a line
     apply(host::kTextAttrXGlyphScaleBoss, 1, 0, 41);
     EXPECT_EQ(column->TextSpan(), 32);
-    // Absolute leading of 10 pt: three lines.
-    apply(host::kTextAttrLeadBoss, 10, 0, 41);
+    // Absolute leading of 9 pt: three lines, the last one's 12 pt reaching the foot.
+    apply(host::kTextAttrLeadBoss, 9, 0, 41);
     EXPECT_EQ(column->TextSpan(), 41);
     EXPECT_FALSE(frames->IsOverset());
 }
