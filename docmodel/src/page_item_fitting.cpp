@@ -14,6 +14,7 @@
 #include "host/layout_commands.h"
 #include "host/picture_import.h"
 #include "host/text_commands.h"
+#include "host/text_container.h"
 #include "host/text_frame_options.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -62,7 +63,9 @@ PMReal StrokeAllowance(const UIDRef& frame) {
 // The height of a text frame's laid-out text: from its first line's top to its last line's
 // baseline, and the deepest descent of the last line's characters but one.
 PMReal TextHeight(const UIDRef& story, int32 start, int32 span) {
-    InterfacePtr<ITextLayoutElements> layout(story, UseDefaultIID());
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    InterfacePtr<ITextContainer> thread(model ? model->QueryTextContainer(start, 0, 0) : nullptr);
+    InterfacePtr<IThreadLayout> layout(thread.get(), UseDefaultIID());
     PMReal height = 0;
     if (layout) {
         const PMRect element = layout->GetElementBounds(layout->GetElementOfIndex(start));

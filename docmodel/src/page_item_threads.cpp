@@ -85,7 +85,7 @@ int64 ZqPageItem::GetTextRange() const {
             return TextRange{}.Pack();
         InterfacePtr<ITextModel> model(text->GetStoryRef(), UseDefaultIID());
         InterfacePtr<IFrameList> frames(model ? model->QueryFrameList(0) : nullptr);
-        InterfacePtr<IThreadLayoutSpan> span(text.get(), UseDefaultIID());
+        InterfacePtr<IThreadLayout> span(text.get(), UseDefaultIID());
         shown = frames && span ? span->GetShownSpan(frames.get()) : 0;
         int32 threadStart = 0;
         storyLength = text->GetTextRange(&threadStart);

@@ -1,5 +1,4 @@
-// What the composer tells of a story's laid-out text: recomposing, the column of an index with
-// the extent of its lines, and the line of an index.
+// What the composer tells of a story's laid-out text: recomposing, and the line of an index.
 
 #include "host/composed_text.h"
 
@@ -35,25 +34,6 @@ public:
     void RecomposeThruLastFrame() override { ComposedStory(this); }
 };
 
-class TextLayoutElements final : public CPMUnknown<ITextLayoutElements> {
-public:
-    using CPMUnknown::CPMUnknown;
-    UID GetElementOfIndex(int32 index) const override {
-        const Composition* composition = ComposedStory(this);
-        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
-        return composition ? frames->GetNthFrameUID(composition->ColumnOfIndex(index)) : kInvalidUID;
-    }
-    PMRect GetElementBounds(UID column) const override {
-        const Composition* composition = ComposedStory(this);
-        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
-        PMReal top = 0, baseline = 0;
-        if (!composition || !composition->GetColumnLines(frames->GetFrameIndex(column), &top, &baseline))
-            return {};
-        const PMRect area = ColumnArea(GetBoss()->GetDataBase(), column);
-        return {area.left, area.top + top, area.right, area.top + baseline};
-    }
-};
-
 class LineStrand final : public CPMUnknown<ILineStrand> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -73,13 +53,11 @@ public:
 void RegisterComposedTextClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kFrameListComposerImpl, &MakeImplementation<FrameListComposer>},
-        {kTextLayoutElementsImpl, &MakeImplementation<TextLayoutElements>},
         {kLineStrandImpl, &MakeImplementation<LineStrand>},
     };
     static const AddIn kAddIns[] = {
         {kTextStoryBoss,
          {{PMIID{IFrameListComposer::kDefaultIID}, kFrameListComposerImpl},
-          {PMIID{ITextLayoutElements::kDefaultIID}, kTextLayoutElementsImpl},
           {PMIID{ILineStrand::kDefaultIID}, kLineStrandImpl}}},
     };
     RegisterImplementations(kImplementations);

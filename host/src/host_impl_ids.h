@@ -232,7 +232,6 @@ namespace host {
     \
     /* What the composer tells of laid-out text (composed_text.cpp). */ \
     X(kFrameListComposerImpl, HostImpl(690)) \
-    X(kTextLayoutElementsImpl, HostImpl(691)) \
     X(kLineStrandImpl, HostImpl(692)) \
     \
     /* Text focuses (text_focus.cpp). */ \
@@ -275,7 +274,7 @@ namespace host {
     X(kDeleteAssociatedItemCmdImpl, HostImpl(638)) \
     \
     /* What text containers and tables add for frame content (text_container.cpp, tables.cpp). */ \
-    X(kThreadLayoutSpanImpl, HostImpl(640)) \
+    X(kThreadLayoutImpl, HostImpl(640)) \
     X(kTableUtilsImpl, HostImpl(641))
 // clang-format on
 

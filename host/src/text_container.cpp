@@ -2,6 +2,8 @@
 
 #include "host/text_container.h"
 
+#include "composer.h"
+
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/tables.h"
@@ -60,7 +62,7 @@ private:
     GridID fCell = kInvalidGridID;
 };
 
-class ThreadLayoutSpan final : public CPMUnknown<IThreadLayoutSpan> {
+class ThreadLayout final : public CPMUnknown<IThreadLayout> {
 public:
     using CPMUnknown::CPMUnknown;
     int32 GetShownSpan(const IFrameList* frames) const override {
@@ -81,7 +83,37 @@ public:
                    : 0;
     }
 
+    UID GetElementOfIndex(int32 index) const override {
+        Composition* composition = ComposedStory();
+        InterfacePtr<IFrameList> frames(StoryRef(), UseDefaultIID());
+        return composition ? frames->GetNthFrameUID(composition->ColumnOfIndex(index)) : kInvalidUID;
+    }
+    PMRect GetElementBounds(UID column) const override {
+        Composition* composition = ComposedStory();
+        InterfacePtr<IFrameList> frames(StoryRef(), UseDefaultIID());
+        InterfacePtr<IGeometry> geometry(StoryRef().GetDataBase(), column, UseDefaultIID());
+        PMReal top = 0, baseline = 0;
+        if (!composition || !geometry ||
+            !composition->GetColumnLines(frames->GetFrameIndex(column), &top, &baseline))
+            return {};
+        const PMRect area = geometry->GetInnerBounds();
+        return {area.left, area.top + top, area.right, area.top + baseline};
+    }
+
 private:
+    UIDRef StoryRef() const {
+        InterfacePtr<ITextContainer> container(this, UseDefaultIID());
+        return container->GetStoryRef();
+    }
+    // The story's composition, brought up to date; null when the story or its frame list is gone.
+    Composition* ComposedStory() const {
+        const UIDRef story = StoryRef();
+        InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+        if (!frames)
+            return nullptr;
+        frames->GetComposition().Update(story);
+        return &frames->GetComposition();
+    }
     static int32 ColumnsSpan(IDataBase* db, const IFrameList* frames) {
         int32 span = 0;
         for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
@@ -110,13 +142,13 @@ ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID, UID table,
 void RegisterTextContainerClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kTextContainerImpl, &MakeImplementation<TextContainer>},
-        {kThreadLayoutSpanImpl, &MakeImplementation<ThreadLayoutSpan>},
+        {kThreadLayoutImpl, &MakeImplementation<ThreadLayout>},
     };
     static const ClassDescription kClasses[] = {
         {kTextContainerBoss,
          ClassID{},
          {{PMIID{ITextContainer::kDefaultIID}, kTextContainerImpl},
-          {PMIID{IThreadLayoutSpan::kDefaultIID}, kThreadLayoutSpanImpl}}},
+          {PMIID{IThreadLayout::kDefaultIID}, kThreadLayoutImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

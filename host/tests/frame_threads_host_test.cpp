@@ -89,7 +89,7 @@ TEST_F(FrameThreadFixture, ACellsContainerSaysHowMuchOfItsThreadIsShown) {
     InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
     const auto shown = [&](GridID cell) {
         InterfacePtr<ITextContainer> text(cells->QueryCellText(cell));
-        InterfacePtr<IThreadLayoutSpan> span(text.get(), UseDefaultIID());
+        InterfacePtr<IThreadLayout> span(text.get(), UseDefaultIID());
         return span->GetShownSpan(frames.get());
     };
     const GridID cell = model->GetGridID({1, 0});
@@ -99,7 +99,7 @@ TEST_F(FrameThreadFixture, ACellsContainerSaysHowMuchOfItsThreadIsShown) {
     EXPECT_EQ(shown(model->GetGridID({0, 0})), 0);
     InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
     InterfacePtr<ITextContainer> main(text->QueryTextContainer(0, 0, 0));
-    InterfacePtr<IThreadLayoutSpan> mainSpan(main.get(), UseDefaultIID());
+    InterfacePtr<IThreadLayout> mainSpan(main.get(), UseDefaultIID());
     EXPECT_EQ(mainSpan->GetShownSpan(frames.get()), 4);
     EXPECT_EQ(mainSpan->GetShownSpan(nullptr), 0);
 }

@@ -17,6 +17,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/text_commands.h"
+#include "host/text_container.h"
 #include "host/text_frame_options.h"
 #include "host/text_model.h"
 
@@ -177,7 +178,9 @@ TEST_F(TextFrameFixture, TheComposerTellsWhereLinesLie) {
     EXPECT_NEAR(line.bottom, -47 + 28.8, 1e-9);
     EXPECT_FALSE(lines->GetLineAt(99, &line));
 
-    InterfacePtr<ITextLayoutElements> layout(Db(), story, UseDefaultIID());
+    InterfacePtr<ITextContainer> thread(
+        InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->QueryTextContainer(0, 0, 0));
+    InterfacePtr<IThreadLayout> layout(thread.get(), UseDefaultIID());
     const UID column = layout->GetElementOfIndex(3);
     EXPECT_EQ(column, frames->GetNthFrameUID(0));
     const PMRect element = layout->GetElementBounds(column);

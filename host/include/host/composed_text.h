@@ -1,7 +1,7 @@
 #pragma once
-// What the composer tells of a story's laid-out text, on the story: recomposing (577), the
-// column showing an index and where its lines lie (630), and the line holding an index (583).
-// Values are in the column's inner coordinates (host/README.md, "Stories and the composer").
+// What the composer tells of a story's laid-out text, on the story: recomposing (577) and the
+// line holding an index (583), in its column's inner coordinates (host/README.md, "Stories and
+// the composer"). A thread's layout (630) is on its text container (host/text_container.h).
 
 #include "host/database.h"
 #include "host/geometry.h"
@@ -22,16 +22,6 @@ public:
     enum { kDefaultIID = 577 };
     // 3: composes what edits left to compose, up to the last column.
     virtual void RecomposeThruLastFrame() = 0;
-};
-
-class ITextLayoutElements : public IPMUnknown {
-public:
-    enum { kDefaultIID = 630 };
-    // 13: the column showing the index (composing first); kInvalidUID for none.
-    virtual UID GetElementOfIndex(int32 index) const = 0;
-    // 70: the column's text from its first line's top to its last line's baseline, across the
-    // column's width; an empty rectangle for a column without lines.
-    virtual PMRect GetElementBounds(UID column) const = 0;
 };
 
 class ILineStrand : public IPMUnknown {

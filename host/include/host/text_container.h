@@ -5,6 +5,7 @@
 // around it comes and goes.
 
 #include "host/database.h"
+#include "host/geometry.h"
 #include "host/host_ids.h"
 
 class IFrameList;
@@ -29,14 +30,20 @@ public:
     virtual ITextModel* QueryTextModel() const = 0;
 };
 
-// How much of a container's thread the layout shows (on text containers).
-class IThreadLayoutSpan : public IPMUnknown {
+// A container's thread as the layout shows it (on text containers).
+class IThreadLayout : public IPMUnknown {
 public:
     enum { kDefaultIID = 630 };
     // 10: the units of the thread, its closing CR included, that the frame list's layout shows:
     // for the main thread what its columns show, for a table cell its whole thread when its row
     // is shown in a frame (tables are not laid out yet), else nothing; 0 without a frame list.
     virtual int32 GetShownSpan(const IFrameList* frames) const = 0;
+    // 13: the column of the story's frame list showing the index (composing first); kInvalidUID
+    // for none.
+    virtual UID GetElementOfIndex(int32 index) const = 0;
+    // 70: in the column's inner coordinates, its text from its first line's top to its last
+    // line's baseline, across its width; an empty rectangle for a column without lines.
+    virtual PMRect GetElementBounds(UID column) const = 0;
 };
 
 namespace host {
