@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "composer.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/document.h"
