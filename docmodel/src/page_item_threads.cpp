@@ -96,7 +96,8 @@ int64 ZqPageItem::GetTextRange() const {
         start = textFrame->TextStart();
         shown = textFrame->TextSpan();
         InterfacePtr<ITextModel> model(textFrame->GetTextModelRef(), UseDefaultIID());
-        storyLength = model ? model->TotalLength() : 0;
+        // The main thread's length: cells' threads after it are not the frame's text.
+        storyLength = model ? model->GetPrimaryStoryThreadSpan() : 0;
     }
     // The story's closing paragraph end is not part of what a frame shows.
     int32 end = start + shown;

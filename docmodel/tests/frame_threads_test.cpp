@@ -40,6 +40,15 @@ TEST_F(ThreadFixture, EachFrameShowsItsPartAndTheStorysLastUnitIsLeftOut) {
     EXPECT_EQ(RangeOf(Item(doc.AddGraphicFrame({0, 0, 10, 10}))), (TextRange{0, 0}));
 }
 
+// The cells' threads follow the main thread in the text; the frame's range still ends before
+// the main thread's closing CR.
+TEST_F(PageItemFixture, ATextRangeLeavesOutTheMainThreadsCRWhateverFollowsIt) {
+    const UID story = doc.AddStory(u"abc");
+    const UID frame = doc.AddTextFrame(story, {0, 0, 200, 200});
+    doc.AddTable(story, 3, 2, 2);
+    EXPECT_EQ(RangeOf(Item(frame)), (TextRange{0, 4}));
+}
+
 TEST_F(ThreadFixture, FramesFollowOneAnotherAlongTheThread) {
     const UID third = doc.AddTextFrame(story, {0, 200, 60, 215});
     EXPECT_EQ(Item(first).GetNextFrame().GetUID(), second);
