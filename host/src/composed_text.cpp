@@ -12,15 +12,10 @@
 namespace host {
 namespace {
 
-// The story's composition, brought up to date.
+// The composition of the story an interface is on, brought up to date.
 Composition* ComposedStory(const IPMUnknown* on) {
-    InterfacePtr<IFrameList> frames(on, UseDefaultIID());
     InterfacePtr<ITextModel> model(on, UseDefaultIID());
-    if (!frames || !model)
-        return nullptr;
-    Composition& composition = frames->GetComposition();
-    composition.Update(model->GetStoryRef());
-    return &composition;
+    return model ? UpdatedComposition(model->GetStoryRef()) : nullptr;
 }
 
 PMRect ColumnArea(IDataBase* db, UID column) {

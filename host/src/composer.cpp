@@ -337,6 +337,14 @@ void DamageColumn(const UIDRef& column) {
         frames->GetComposition().DamageFromColumn(n);
 }
 
+Composition* UpdatedComposition(const UIDRef& story) {
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (!frames)
+        return nullptr;
+    frames->GetComposition().Update(story);
+    return &frames->GetComposition();
+}
+
 void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span) {
     *start = 0;
     *span = 0;

@@ -86,6 +86,8 @@ private:
 void DamageStory(const UIDRef& story, int32 from = 0);
 // Marks the text of a column's story from that column's text on (its bounds changed).
 void DamageColumn(const UIDRef& column);
+// The story's composition, composed first where needed; null for an object without frame list.
+Composition* UpdatedComposition(const UIDRef& story);
 // The text start and span of a column of the story, composing first where needed; 0 and 0
 // for a column that is not in the story's frame list.
 void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span);

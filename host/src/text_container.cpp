@@ -105,15 +105,8 @@ private:
         InterfacePtr<ITextContainer> container(this, UseDefaultIID());
         return container->GetStoryRef();
     }
-    // The story's composition, brought up to date; null when the story or its frame list is gone.
-    Composition* ComposedStory() const {
-        const UIDRef story = StoryRef();
-        InterfacePtr<IFrameList> frames(story, UseDefaultIID());
-        if (!frames)
-            return nullptr;
-        frames->GetComposition().Update(story);
-        return &frames->GetComposition();
-    }
+    // The story's composition, brought up to date; null once the story is gone.
+    Composition* ComposedStory() const { return UpdatedComposition(StoryRef()); }
     static int32 ColumnsSpan(IDataBase* db, const IFrameList* frames) {
         int32 span = 0;
         for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
