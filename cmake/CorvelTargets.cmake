@@ -2,8 +2,10 @@
 #
 # A folder holds include/<folder>/ (what others may use), src/ and tests/.
 # corvel_library(NAME <name> [SHARED] DEPENDS <targets...>) builds src/*.cpp into one library.
-# corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program
-# whose cases ctest lists one by one. A plug-in's libraries are given as
+# corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program,
+# which ctest runs whole: the test main puts the stand-in back after every case, and one process
+# per program spares the sanitizers' start-up for each of hundreds of cases (most of the test
+# run's time when every case had its own). A failing case shows in the program's output. A plug-in's libraries are given as
 # "$<LINK_LIBRARY:WHOLE_ARCHIVE,...>", as its deliverable links them, so that no object file
 # that registers an implementation is dropped.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
@@ -33,7 +35,8 @@ function(corvel_tests)
     add_executable(${ARG_NAME} ${sources})
     target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest GTest::gmock)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 600)
 endfunction()
 
 function(corvel_resources)

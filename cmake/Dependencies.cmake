@@ -12,7 +12,6 @@ find_package(EXPAT REQUIRED)
 
 if(CORVEL_TESTS AND NOT CORVEL_FUZZ)
     find_package(GTest REQUIRED)
-    include(GoogleTest)
 endif()
 
 # Tests and benchmarks make their workbooks with a real producer's library.
