@@ -1,8 +1,10 @@
 #include "host/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -51,12 +53,32 @@ std::u16string NormalisePath(std::u16string_view text) {
     return normalised.empty() ? std::u16string(u"/") : normalised;
 }
 
+std::string RealPath(const adobe::afl::AFile& file) {
+    return host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
+}
+
 bool StatFile(const adobe::afl::AFile& file, struct stat& info) {
-    if (!file.IsSet())
-        return false;
-    const std::string real =
-        host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
-    return ::stat(real.c_str(), &info) == 0;
+    return file.IsSet() && ::stat(RealPath(file).c_str(), &info) == 0;
+}
+
+// Seconds between 1601-01-01 and 1970-01-01.
+constexpr int64 kUnixEpochSeconds = 11644473600;
+constexpr int64 kTicksPerSecond = 10'000'000;
+
+// Makes each missing folder of a real path, from the root down.
+bool MakeFolders(const std::string& realFolder) {
+    std::size_t position = 1;
+    while (position <= realFolder.size()) {
+        std::size_t end = realFolder.find('/', position);
+        if (end == std::string::npos)
+            end = realFolder.size();
+        const std::string prefix = realFolder.substr(0, end);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        position = end + 1;
+    }
+    struct stat info {};
+    return ::stat(realFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void AssignPMString(PMString& target, std::u16string_view units) {
@@ -96,6 +118,45 @@ bool AFile::GetAttribute(AFileBooleanAttribute which, bool& value) const {
         return false;
     value = which == kAFileIsFolder && S_ISDIR(info.st_mode);
     return true;
+}
+
+bool AFile::GetAttribute(AFileTimeAttribute which, IDTime& time) const {
+    struct stat info {};
+    if (which != kAFileModificationTime || !StatFile(*this, info))
+        return false;
+    time.SetTime((static_cast<int64>(info.st_mtim.tv_sec) + kUnixEpochSeconds) * kTicksPerSecond +
+                 info.st_mtim.tv_nsec / 100);
+    return true;
+}
+
+bool AFile::SetAttribute(AFileTimeAttribute which, const IDTime& time) const {
+    if (which != kAFileModificationTime || !IsSet())
+        return false;
+    const int64 ticks = time.GetTime();
+    const int64 seconds = (ticks >= 0 ? ticks : ticks - (kTicksPerSecond - 1)) / kTicksPerSecond;
+    timespec times[2]{};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds - kUnixEpochSeconds);
+    times[1].tv_nsec = static_cast<long>((ticks - seconds * kTicksPerSecond) * 100);
+    return ::utimensat(AT_FDCWD, RealPath(*this).c_str(), times, 0) == 0;
+}
+
+bool AFile::MakeFile(bool createFolders) const {
+    if (!IsSet() || host::InjectedFileError(host::testing::FileOperation::kMakeFile) != noErr)
+        return false;
+    const std::string real = RealPath(*this);
+    if (createFolders && !MakeFolders(host::ParentOfRealPath(real)))
+        return false;
+    const int descriptor = ::open(real.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
+}
+
+bool AFile::Delete() const {
+    struct stat info {};
+    return StatFile(*this, info) && !S_ISDIR(info.st_mode) && ::unlink(RealPath(*this).c_str()) == 0;
 }
 
 }  // namespace adobe::afl

@@ -3,9 +3,11 @@
 // (a file named by a normalised absolute path), and the FileUtils calls Corvel makes. Paths
 // are in the platform's POSIX form (see host/volumes.h).
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "host/clock.h"
 #include "host/file_manager.h"
 #include "host/pm_string.h"
 
@@ -49,6 +51,7 @@ private:
 };
 
 enum AFileBooleanAttribute : int32 { kAFileIsFolder = 2 };
+enum AFileTimeAttribute : int32 { kAFileModificationTime = 2 };
 
 // A file or folder named by an absolute path, whether it exists or not. The path is
 // normalised as text: repeated and final '/' go, "." and ".." are walked. A path that is not
@@ -67,6 +70,15 @@ public:
     bool Exists() const;
     // false when the item does not exist; else the attribute in `value`.
     bool GetAttribute(AFileBooleanAttribute which, bool& value) const;
+    // The item's modification time (a symbolic link is followed); false when the item does not
+    // exist or the attribute is not a time the host keeps.
+    bool GetAttribute(AFileTimeAttribute which, IDTime& time) const;
+    bool SetAttribute(AFileTimeAttribute which, const IDTime& time) const;
+    // Makes an empty file where none is (an existing file stays as it is), with the folders on
+    // the way when `createFolders` is true. False when it cannot, or when a folder is there.
+    bool MakeFile(bool createFolders) const;
+    // Deletes the file (not a folder); false when there is none or it cannot be deleted.
+    bool Delete() const;
 
     friend bool operator==(const AFile& a, const AFile& b) { return a.fPath == b.fPath; }
 
@@ -90,6 +102,11 @@ bool16 FSRefToIDFile(const FSRef& ref, IDFile& file);
 bool16 GetVolumeName(const IDFile& file, PMString& name);
 // The file's leaf name; false for an unset file.
 bool16 GetFileName(const IDFile& file, PMString& name);
+// Copies the source file's bytes into the target, which is made or overwritten; the target's
+// folder must exist. False when the source is missing or either cannot be used.
+bool16 CopyFile(const IDFile& source, const IDFile& target);
+// Opens the file as fopen does with `mode`; null when it cannot be opened.
+FILE* OpenFile(const IDFile& file, const char* mode);
 
 }  // namespace FileUtils
 

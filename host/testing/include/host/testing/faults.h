@@ -34,8 +34,12 @@ enum class FileOperation {
     kForkPosition,  // FSGetForkPosition, FSSetForkPosition
     kForkSize,      // FSGetForkSize, FSSetForkSize
     kCloseFork,     // FSCloseFork (the fork is closed all the same)
+    kMakeFile,      // AFile::MakeFile
+    kCopyFile,      // FileUtils::CopyFile
+    kOpenFile,      // FileUtils::OpenFile
 };
-// Every later call of the operation answers `number` until it is set to 0 (noErr).
+// Every later call of the operation answers `number` until it is set to 0 (noErr); the calls
+// that answer a bool or a pointer fail with false or null.
 void FailFileOperation(FileOperation operation, int number);
 void ClearFileOperationFailures();
 
