@@ -58,7 +58,10 @@ PMString::PMString(const UTF16TextChar* units, int32 count) {
         fUnits.assign(units, static_cast<std::size_t>(count));
 }
 
-PMString::PMString(const char* text, TranslateDuringCall) : fUnits(FromUTF8(text)) {}
+PMString::PMString(const char* text, TranslateDuringCall when) : fUnits(FromUTF8(text)) {
+    if (when == kTranslateDuringCall)
+        Translate();
+}
 
 PMString::PMString(PMString&& other) noexcept
     : fUnits(std::move(other.fUnits)), fTranslatable(other.fTranslatable) {

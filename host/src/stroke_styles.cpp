@@ -139,7 +139,7 @@ UID NewStrokeStyle(IDataBase* db, std::u16string_view name) {
 void SetUpStrokeStyles(IDataBase* db) {
     uint32 strokeType = 1;
     for (const char* key : kBuiltInStrokeStyleKeys)
-        AddStrokeStyle(db, PMString(key, kTranslateDuringCall), strokeType++);
+        AddStrokeStyle(db, PMString(key), strokeType++);
 }
 
 }  // namespace host

@@ -39,4 +39,17 @@ TEST(PMStringTranslation, UsesTheTableOnceAndOnlyForTranslatableStrings) {
     EXPECT_EQ(unknown.GetUTF8String(), "Solid");
 }
 
+TEST(PMStringTranslation, TranslatesDuringTheCallWhenAsked) {
+    host::testing::InstallTranslation(u"Downloading", u"T\u00e9l\u00e9chargement");
+    const PMString during("Downloading", kTranslateDuringCall);
+    EXPECT_EQ(during.GetUTF8String(),
+              "T\xc3\xa9l\xc3\xa9"
+              "chargement");
+    EXPECT_FALSE(during.GetTranslatable());
+
+    const PMString later("Downloading");
+    EXPECT_EQ(later.GetUTF8String(), "Downloading");
+    EXPECT_TRUE(later.GetTranslatable());
+}
+
 }  // namespace
