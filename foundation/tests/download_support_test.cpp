@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -10,6 +6,7 @@
 #include <vector>
 
 #include "foundation/download_support.h"
+#include "host/testing/http_server.h"
 #include "host/testing/progress.h"
 
 namespace {
@@ -40,57 +37,6 @@ protected:
         ReplaceCURLGlobalFunctions(nullptr, nullptr);
         UnloadCURL();
     }
-};
-
-// A one-request HTTP server on 127.0.0.1: it keeps the request's header lines and answers
-// with the given response.
-class OneRequestServer {
-public:
-    explicit OneRequestServer(std::string response) : fResponse(std::move(response)) {
-        fListener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (bind(fListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(fListener, 1) != 0 ||
-            getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ADD_FAILURE() << "no local server";
-            return;
-        }
-        fPort = ntohs(address.sin_port);
-        fThread = std::thread([this] { Serve(); });
-    }
-    ~OneRequestServer() {
-        if (fThread.joinable())
-            fThread.join();
-        close(fListener);
-    }
-    std::string URL() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/picture.png"; }
-    // Valid once the client has its answer.
-    const std::string& Request() const { return fRequest; }
-
-private:
-    void Serve() {
-        const int connection = accept(fListener, nullptr, nullptr);
-        if (connection < 0)
-            return;
-        char buffer[4096];
-        while (fRequest.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t got = read(connection, buffer, sizeof(buffer));
-            if (got <= 0)
-                break;
-            fRequest.append(buffer, static_cast<std::size_t>(got));
-        }
-        [[maybe_unused]] const ssize_t sent = write(connection, fResponse.data(), fResponse.size());
-        close(connection);
-    }
-
-    std::string fResponse;
-    int fListener = -1;
-    int fPort = 0;
-    std::thread fThread;
-    std::string fRequest;
 };
 
 }  // namespace
@@ -145,20 +91,20 @@ TEST(SetCURLUserAgent, SendsTheAgentWithTheCallersName) {
     struct Case {
         const char* name;
         const char* version;
-        std::string header;
+        std::string agent;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "User-Agent: InDesign/19.0\r\n"},
-        {"Corvel", nullptr, "User-Agent: InDesign/19.0 (Corvel)\r\n"},
-        {"Corvel", "3.7", "User-Agent: InDesign/19.0 (Corvel/3.7)\r\n"},
+        {nullptr, nullptr, "InDesign/19.0"},
+        {"Corvel", nullptr, "InDesign/19.0 (Corvel)"},
+        {"Corvel", "3.7", "InDesign/19.0 (Corvel/3.7)"},
     };
     UnloadCURL();  // the user agent of the default application
     ASSERT_EQ(InitCURLOnce(), CURLE_OK);
     for (const Case& c : cases) {
-        OneRequestServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        host::testing::LoopbackHTTPServer server;  // answers 404
         CURL* handle = curl_easy_init();
         ASSERT_NE(handle, nullptr);
-        curl_easy_setopt(handle, CURLOPT_URL, server.URL().c_str());
+        curl_easy_setopt(handle, CURLOPT_URL, server.URL("/picture.png").c_str());
         curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
         ASSERT_EQ(SetCURLUserAgent(handle, c.name, c.version), CURLE_OK);
         ASSERT_EQ(curl_easy_perform(handle), CURLE_OK);
@@ -170,7 +116,8 @@ TEST(SetCURLUserAgent, SendsTheAgentWithTheCallersName) {
         std::string line;
         FormatHTTPStatusLine(&line, status, version);
         EXPECT_EQ(line, "HTTP/1.1 404 Not Found");
-        EXPECT_NE(server.Request().find(c.header), std::string::npos) << server.Request();
+        ASSERT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests()[0].headers.at("user-agent"), c.agent);
     }
     UnloadCURL();
 }
