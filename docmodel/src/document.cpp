@@ -1,6 +1,5 @@
 #include "docmodel/document.h"
 
-#include <filesystem>
 #include <string>
 
 #include <curl/curl.h>
@@ -57,11 +56,7 @@ void ZqDocument::DeleteTemporaryDownloads() {
         if (!entry.temporary || !uris || !uris->URIToIDFile(entry.localURI, file))
             continue;
         // A file that is gone already is skipped.
-        if (file.Exists()) {
-            std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(std::u16string(file.GetPath().GetText().View())),
-                                    ignored);
-        }
+        file.Delete();
     }
 }
 

@@ -4,6 +4,7 @@
 // carries what outlives single calls during a run: the download handle and cache, the font
 // cache and the page destinations waiting for their page.
 
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -167,9 +168,27 @@ public:
     // changes at once; nothing when the front view shows another document.
     void RestoreLayoutWindow(bool refresh);
 
-    // The download handle (null until the first download) and the cache.
+    // The download handle (null until the first download) and the cache: the entries in the
+    // order they were added, never removed; an entry stays where it is while more are added.
     CURL*& DownloadHandle() { return fCurl; }
-    std::vector<DownloadEntry>& DownloadCache() { return fDownloadCache; }
+    std::deque<DownloadEntry>& DownloadCache() { return fDownloadCache; }
+
+    // Downloads (downloads.h). Resolves a URI to a local file through the cache, downloading
+    // http and https URLs once per document, and copies a download into the downloads folder
+    // when one is given and the flags do not say cache only (the other bits of the flags are
+    // the folder depth). Hands back the entry (null when the resolution made none) and
+    // replaces the message (when given) by the entry's: empty on success. Answers 0, 2 when the
+    // user cancelled, or a download error.
+    int32 ResolveURI(DownloadEntry** entry, const URI& uri, U16String* message, const ZqFile* folder,
+                     uint32 flags);
+    // Resolves into the cache only; pins an entry reached through a 302 so that its URL finds it
+    // again. Whether the URI resolved.
+    bool DownloadURI(const URI& uri, const ZqFile* folder, uint32 flags);
+    // The first entry asked for by that URL text (an entry reached through a 302 only while
+    // pinned) or that reached it; query-insensitive, also the first whose final URL agrees with
+    // the text up to and including its first '?'. Null when none.
+    DownloadEntry* FindDownloadByURL(std::string_view url, bool queryInsensitive);
+    DownloadEntry* FindDownloadByLocalURI(const URI& uri);
 
     struct U16Hash {
         std::size_t operator()(const U16String& key) const {
@@ -183,7 +202,7 @@ private:
     void DeleteTemporaryDownloads();
 
     CURL* fCurl = nullptr;
-    std::vector<DownloadEntry> fDownloadCache;
+    std::deque<DownloadEntry> fDownloadCache;
     IDataBase* fDataBase;
     boost::container::small_vector<PendingPageDestination, 4> fPendingDestinations;
     FontCache fFontCache;
