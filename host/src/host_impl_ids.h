@@ -275,7 +275,14 @@ namespace host {
     \
     /* What text containers and tables add for frame content (text_container.cpp, tables.cpp). */ \
     X(kThreadLayoutImpl, HostImpl(640)) \
-    X(kTableUtilsImpl, HostImpl(641))
+    X(kTableUtilsImpl, HostImpl(641)) \
+    \
+    /* Placing files and captions (placing.cpp, captions.cpp). */ \
+    X(kImportSettingsImpl, HostImpl(700)) \
+    X(kLastImportImpl, HostImpl(701)) \
+    X(kImportUtilsImpl, HostImpl(702)) \
+    X(kCaptionImpl, HostImpl(703)) \
+    X(kSetCaptionCmdImpl, HostImpl(704))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

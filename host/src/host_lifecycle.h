@@ -46,6 +46,8 @@ void RegisterImportProviderClasses();
 void RegisterLinkClasses();
 void RegisterTextUtilsClasses();
 void RegisterItemLabelClasses();
+void RegisterPlacingClasses();
+void RegisterCaptionClasses();
 // The host's import providers (text import and import services), registered again with each
 // session.
 void RegisterImportServices();

@@ -49,6 +49,8 @@ void RegisterHostModules() {
     RegisterTextWrapClasses();
     RegisterTextFrameOptionClasses();
     RegisterComposedTextClasses();
+    RegisterPlacingClasses();
+    RegisterCaptionClasses();
 }
 
 }  // namespace host

@@ -112,6 +112,15 @@ private:
 
 }  // namespace
 
+PMString PlaceProviderName(PictureKind kind) {
+    const auto index = static_cast<std::size_t>(kind) - 1;
+    PMString name(kind == PictureKind::kUnknown || index >= kPicturePlaceProviders.size()
+                      ? ""
+                      : kPicturePlaceProviders[index].name);
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
 void RegisterImportProviderClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kPlainTextImportImpl, &MakeImplementation<PlainTextImport>},

@@ -26,6 +26,12 @@ UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int
                        bounds.bottom - centre.y};
     const UID frame =
         NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
+    AddTextFrame(db, frame, story, columns, gutter);
+    return frame;
+}
+
+UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns, PMReal gutter) {
+    const PMRect inner = InterfacePtr<IGeometry>(db, frame, UseDefaultIID())->GetInnerBounds();
     const UID textFrame = NewLayoutNode(db, frame, kMultiColumnItemBoss, inner);
     InterfacePtr<IMultiColumnTextFrame>(db, textFrame, UseDefaultIID())
         ->SetColumns(columns < 1 ? 1 : columns, gutter);
@@ -34,7 +40,7 @@ UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int
     if (InterfacePtr<IFrameList> frames(db, story, UseDefaultIID()); frames)
         frames->InsertFrame(first, -1);
     LayOutColumns(db, textFrame);
-    return frame;
+    return textFrame;
 }
 
 void DeleteLayoutNode(IDataBase* db, UID uid) {

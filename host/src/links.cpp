@@ -3,10 +3,13 @@
 #include "host/links.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "host/error_utils.h"
 #include "host/object_model.h"
+#include "host/placing.h"
+#include "host/pm_stream.h"
 #include "host/stream_xfer.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -14,6 +17,8 @@
 
 namespace host {
 namespace {
+
+constexpr ErrorCode kFileNotFound = -43;
 
 class LinkResource final : public CPMUnknown<ILinkResource> {
 public:
@@ -25,19 +30,41 @@ public:
         fURI = uri.GetURIW();
         fName = providerName;
     }
+    LinkResourceState GetState() const override { return fState; }
+    WideString GetName() const override { return WideString(fName); }
+    const std::vector<uint8>& GetEmbeddedBytes() const override { return fBytes; }
+    void Embed(std::vector<uint8> bytes) override {
+        PreDirty();
+        fBytes = std::move(bytes);
+        fState = kLinkResourceEmbedded;
+    }
 
+    // Version 2 added the state and the embedded bytes.
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
             return;
         std::u16string uri(fURI.View());
         XferUnits(stream, uri);
         fURI = WideString(uri);
         XferPMString(stream, fName);
+        if (version < 2)
+            return;
+        auto state = static_cast<int32>(fState);
+        XferInt32(stream, state);
+        if (stream->IsReading() && state != kLinkResourceNormal && state != kLinkResourceEmbedded) {
+            FailTransfer(stream);
+            state = kLinkResourceNormal;
+        }
+        fState = static_cast<LinkResourceState>(state);
+        XferBytes(stream, fBytes);
     }
 
 private:
     WideString fURI;
     PMString fName;
+    LinkResourceState fState = kLinkResourceNormal;
+    std::vector<uint8> fBytes;
 };
 
 class Link final : public CPMUnknown<ILink> {
@@ -78,9 +105,30 @@ public:
         }
         return kInvalidUID;
     }
+    void QueryLinks(const LinkQuery& query, int32, UIDList& links) const override {
+        links = UIDList(GetBoss()->GetDataBase());
+        if (query.GetLinkType() != 0)
+            return;
+        for (UID link : fLinks)
+            links.Append(link);
+    }
+    bool16 QueryLinksByResourceUID(UID resource, int32, UIDList& links) const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        links = UIDList(db);
+        for (UID link : fLinks) {
+            InterfacePtr<ILink> data(db, link, UseDefaultIID());
+            if (data && data->GetResourceUID() == resource)
+                links.Append(link);
+        }
+        return links.IsEmpty() ? kFalse : kTrue;
+    }
     void AddResource(UID resource) override {
         PreDirty();
         fResources.push_back(resource);
+    }
+    void RemoveResource(UID resource) override {
+        PreDirty();
+        std::erase(fResources, resource);
     }
     void AddLink(UID link) override {
         PreDirty();
@@ -107,6 +155,32 @@ InterfacePtr<ILinkManager> QueryLinkManager(IDataBase* db) {
     return InterfacePtr<ILinkManager>(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
 }
 
+ErrorCode Fail(ErrorCode code) {
+    ErrorUtils::PMSetGlobalErrorCode(code);
+    return code;
+}
+
+InterfacePtr<ILinkResource> QueryResourceOfLink(const UIDRef& link) {
+    InterfacePtr<ILink> data(link, UseDefaultIID());
+    return InterfacePtr<ILinkResource>(link.GetDataBase(), data ? data->GetResourceUID() : kInvalidUID,
+                                       UseDefaultIID());
+}
+
+// The bytes of the file a resource names; false when it names none that can be read.
+bool ReadResourceFile(const ILinkResource* resource, std::vector<uint8>& bytes) {
+    IDFile file;
+    if (!QueryURIUtils()->URIToIDFile(resource->GetURI(), file))
+        return false;
+    bool folder = false;
+    if (!file.GetAttribute(adobe::afl::kAFileIsFolder, folder) || folder)
+        return false;
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);
+    if (!stream)
+        return false;
+    ReadStreamToEnd(stream.get(), bytes);
+    return true;
+}
+
 class LinkUtils final : public CPMUnknown<ILinkUtils> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -119,12 +193,26 @@ public:
         }
         return kInvalidUID;
     }
+    ErrorCode ShareLinkResource(IDataBase* db, UID source, UID target) const override {
+        InterfacePtr<ILinkManager> links = QueryLinkManager(db);
+        InterfacePtr<ILink> from(db, links ? links->FindLinkOfItem(source) : kInvalidUID, UseDefaultIID());
+        InterfacePtr<ILink> to(db, links ? links->FindLinkOfItem(target) : kInvalidUID, UseDefaultIID());
+        if (!from || !to)
+            return Fail(kFailure);
+        const UID old = to->GetResourceUID();
+        to->Set(target, from->GetResourceUID());
+        UIDList users;
+        if (old != from->GetResourceUID() && !links->QueryLinksByResourceUID(old, 0, users)) {
+            links->RemoveResource(old);
+            db->DeleteUID(old);
+        }
+        return kSuccess;
+    }
+    UID GetLinkOfItem(IDataBase* db, UID item) const override {
+        InterfacePtr<ILinkManager> links = QueryLinkManager(db);
+        return links ? links->FindLinkOfItem(item) : kInvalidUID;
+    }
 };
-
-ErrorCode Fail(ErrorCode code) {
-    ErrorUtils::PMSetGlobalErrorCode(code);
-    return code;
-}
 
 class LinkResourceUtils final : public CPMUnknown<ILinkResourceUtils> {
 public:
@@ -135,7 +223,7 @@ public:
         if (!links || !resource)
             return Fail(kFailure);
         if (uri.GetComponent(URI::kScheme).View() != u"file")
-            return Fail(29450);
+            return Fail(kSchemeNotPlaceableError);
         *resource = db->NewUID(kLinkResourceBoss);
         InterfacePtr<ILinkResource>(db, *resource, UseDefaultIID())->Set(uri, providerName);
         links->AddResource(*resource);
@@ -151,6 +239,32 @@ public:
         InterfacePtr<ILink>(db, *link, UseDefaultIID())->Set(item, resource);
         links->AddLink(*link);
         return kSuccess;
+    }
+    ErrorCode EmbedLinks(const UIDList& links, int32, int32) const override {
+        for (int32 i = 0; i < links.Length(); ++i) {
+            InterfacePtr<ILinkResource> resource = QueryResourceOfLink(links.GetRef(i));
+            if (!resource)
+                return Fail(kFailure);
+            if (resource->GetState() == kLinkResourceEmbedded)
+                continue;
+            std::vector<uint8> bytes;
+            if (!ReadResourceFile(resource.get(), bytes))
+                return Fail(kFileNotFound);
+            resource->Embed(std::move(bytes));
+        }
+        return kSuccess;
+    }
+    bool16 CanRelink(const UIDRef& link) const override {
+        InterfacePtr<ILinkResource> resource = QueryResourceOfLink(link);
+        return resource && resource->GetState() != kLinkResourceEmbedded ? kTrue : kFalse;
+    }
+    int32 CountOtherLinksOfResource(const UIDRef& link) const override {
+        InterfacePtr<ILink> data(link, UseDefaultIID());
+        InterfacePtr<ILinkManager> links = QueryLinkManager(link.GetDataBase());
+        UIDList users;
+        if (!data || !links || !links->QueryLinksByResourceUID(data->GetResourceUID(), 0, users))
+            return 0;
+        return users.Contains(link.GetUID()) ? users.Length() - 1 : users.Length();
     }
 };
 

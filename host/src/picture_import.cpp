@@ -16,6 +16,7 @@
 #include "host/stream_xfer.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "picture_reading.h"
 
 namespace host {
 namespace {
@@ -122,20 +123,6 @@ private:
     int32 fFlags = 0;
 };
 
-// The picture's bounds in points from its bytes; false for bytes of no known kind.
-bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRect& bounds) {
-    PictureHeader header;
-    if (!ReadPictureHeader(bytes.data(), bytes.size(), header))
-        return false;
-    kind = header.kind;
-    if (kind != PictureKind::kPDF) {
-        bounds = PMRect{0, 0, static_cast<PMReal>(header.width), static_cast<PMReal>(header.height)};
-        return true;
-    }
-    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
-    return ReadPDFPageBounds(bytes.data(), bytes.size(), prefs->GetPageNumber(), prefs->GetCrop(), bounds);
-}
-
 // Reads the stream into the image: the picture's kind and bounds; the image's top-left goes to
 // the top-left of its parent.
 class ImportStreamCmd final : public Command {
@@ -177,6 +164,19 @@ protected:
 };
 
 }  // namespace
+
+bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRect& bounds) {
+    PictureHeader header;
+    if (!ReadPictureHeader(bytes.data(), bytes.size(), header))
+        return false;
+    kind = header.kind;
+    if (kind != PictureKind::kPDF) {
+        bounds = PMRect{0, 0, static_cast<PMReal>(header.width), static_cast<PMReal>(header.height)};
+        return true;
+    }
+    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+    return ReadPDFPageBounds(bytes.data(), bytes.size(), prefs->GetPageNumber(), prefs->GetCrop(), bounds);
+}
 
 void RegisterPictureImportClasses() {
     static const ImplementationInfo kImplementations[] = {

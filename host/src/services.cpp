@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "host/placing.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -36,7 +37,12 @@ public:
         return nullptr;
     }
 
-    IPMUnknown* QueryServiceSettings(ServiceID) override { return nullptr; }
+    // Only the import manager has settings so far.
+    IPMUnknown* QueryServiceSettings(ServiceID service) override {
+        return service == kImportManagerService
+                   ? CreateObject(kImportSettingsBoss, PMIID{IImportSettings::kDefaultIID})
+                   : nullptr;
+    }
 
     int32 GetServiceProviderCount(ServiceID service) const override {
         return static_cast<int32>(

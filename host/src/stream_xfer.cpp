@@ -63,6 +63,15 @@ void XferPMString(IPMStream* stream, PMString& text) {
         text.SetXString(units.data(), static_cast<int32>(units.size()));
 }
 
+void XferBytes(IPMStream* stream, std::vector<uint8>& bytes) {
+    int32 count = static_cast<int32>(bytes.size());
+    XferCount(stream, count, 1);
+    if (stream->IsReading())
+        bytes.assign(static_cast<std::size_t>(count), 0);
+    if (count > 0 && stream->XferByte(bytes.data(), count) != count)
+        FailTransfer(stream);
+}
+
 void XferRect(IPMStream* stream, PMRect& rect) {
     XferReal(stream, rect.left);
     XferReal(stream, rect.top);

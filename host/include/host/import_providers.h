@@ -5,6 +5,7 @@
 
 #include "host/database.h"
 #include "host/host_ids.h"
+#include "host/picture_bounds.h"
 #include "host/pm_string.h"
 
 class IPMStream;
@@ -53,4 +54,7 @@ constexpr ServiceID kImportService{5889};
 // The host's plain-text provider: UTF-8 text (a byte-order mark is dropped) whose line ends
 // become CRs.
 constexpr ClassID kPlainTextImportProviderBoss = HostClass(601);
+// The name of the place provider of a picture kind ("PNG", "JPEG", "GIF", "TIFF", "PDF"); empty
+// for no kind. Not translatable.
+PMString PlaceProviderName(PictureKind kind);
 }  // namespace host

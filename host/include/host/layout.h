@@ -140,6 +140,9 @@ UID NewLayoutNode(IDataBase* db, UID parent, ClassID cls, const PMRect& inner, c
 // `gutter`; its columns join the end of the story's frame list. Answers the frame's UID.
 UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int32 columns = 1,
                  PMReal gutter = 12);
+// Makes an existing frame a text frame showing `story`: a text frame (598) over the frame's inner
+// bounds, its columns at the end of the story's frame list. Answers the text frame's UID.
+UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns = 1, PMReal gutter = 12);
 // Deletes the node and its subtree: it leaves its parent, its columns leave their stories.
 void DeleteLayoutNode(IDataBase* db, UID uid);
 // Bounds in the item's spread coordinates: the inner bounds taken through each matrix up to

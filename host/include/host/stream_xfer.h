@@ -31,6 +31,8 @@ bool XferCount(IPMStream* stream, int32& count, std::size_t itemSize);
 // An int32 unit count, then the units.
 void XferUnits(IPMStream* stream, std::u16string& units);
 void XferPMString(IPMStream* stream, PMString& text);
+// An int32 byte count, then the bytes.
+void XferBytes(IPMStream* stream, std::vector<uint8>& bytes);
 void XferRect(IPMStream* stream, PMRect& rect);
 // A count, then the UIDs.
 void XferUIDs(IPMStream* stream, std::vector<UID>& uids);
