@@ -26,6 +26,7 @@
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
+#include "host_failure.h"
 
 namespace {
 
@@ -33,20 +34,6 @@ constexpr int32 kNoStreamOrCommand = 259;
 constexpr int32 kNoTextProvider = 29441;
 constexpr int32 kNothingToImport = 29442;
 constexpr int32 kNoTextInFrame = 29448;
-
-// A failed import's text goes into the caller's message when that is still empty: the text
-// that came with the host's error, else the host's text for the status. The host's error code
-// is cleared either way, so that commands run again.
-void TakeFailure(int32 status, U16String* message) {
-    if (message && message->empty()) {
-        PMString text = ErrorUtils::PMGetGlobalErrorString();
-        if (text.IsEmpty())
-            text = ErrorUtils::PMGetErrorString(status);
-        text.Translate();
-        *message = U16FromPMString(text);
-    }
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-}
 
 // Processes the delete command that the object's 11274 gives; a failure is cleared.
 void DeleteObject(const UIDRef& object) {
@@ -92,7 +79,7 @@ int32 ImportPictureInto(IDataBase* db, UID parent, IPMStream* stream, UIDList& m
 
 // After a failed import: its text first, then the item it made goes again.
 void UndoFailedImport(int32 status, U16String* message, const UIDList& made) {
-    TakeFailure(status, message);
+    TakeHostFailure(status, message);
     if (!made.IsEmpty())
         DeleteObject(made.GetRef(0));
 }
@@ -196,13 +183,13 @@ void ZqPageItem::ClearFrameContent() const {
 
 int32 ZqPageItem::ImportPicture(const uint8* bytes, int32 length, U16String* message) const {
     if (!bytes || length <= 0) {
-        TakeFailure(kNothingToImport, message);
+        TakeHostFailure(kNothingToImport, message);
         return kNothingToImport;
     }
     std::unique_ptr<IPMStream> stream =
         StreamUtil::CreatePointerStreamRead(bytes, static_cast<std::size_t>(length));
     if (!stream || !GetDataBase()) {
-        TakeFailure(kNoStreamOrCommand, message);
+        TakeHostFailure(kNoStreamOrCommand, message);
         return kNoStreamOrCommand;
     }
     CmdUtils::SequenceContext sequence("Import Picture");
@@ -302,7 +289,7 @@ int32 ZqPageItem::ImportText(const uint8* bytes, int32 length, U16String* messag
         status = provider ? kSuccess : kNoTextProvider;
     }
     if (status != kSuccess) {
-        TakeFailure(status, message);
+        TakeHostFailure(status, message);
         return status;
     }
     stream->Seek(0, kSeekFromStart);
@@ -315,7 +302,7 @@ int32 ZqPageItem::ImportText(const uint8* bytes, int32 length, U16String* messag
     // The imported story goes whether its text reached the frame or not; after a failure the
     // failure's text is taken first, since no command runs while it is pending.
     if (status != kSuccess)
-        TakeFailure(status, message);
+        TakeHostFailure(status, message);
     if (imported.GetDataBase() && imported.ExistsInDB())
         DeleteObject(imported);
     return status;

@@ -15,6 +15,7 @@ class IMultiColumnTextFrame;
 class ITextContainer;
 class ZqInlineItem;
 class ZqStory;
+class ZqFile;
 class IZqPageItemIterator;
 class ZqPageItem;
 struct PageLocation;
@@ -210,6 +211,18 @@ public:
     ITextContainer* QueryTextModel() const;
     // The item's label; empty when it has none.
     U16String GetLabel() const;
+
+    // Placing files and URIs (page_item_placing.cpp). Places the file of a file URI, or the
+    // download of an http or https URL, into the frame (a cell's content object): a picture, or a
+    // text file's text. Downloads come through the document's cache (ZqDocument::ResolveURI) and
+    // are placed from the copy in `folder` when linkDownloads is 1 and a folder is given, else
+    // from the download's temporary file, whose link is then embedded or made to stand for the
+    // URL; a placed download gets the URL and its time as its caption. `flags` is the folder
+    // depth. 0; 2 when the user cancelled the download; else the resolution's status or the
+    // host's failure, whose text goes into the message when that is still empty. A failure
+    // leaves the document as it was.
+    int32 PlaceFile(const URI& uri, U16String* message, uint8 linkDownloads, const ZqFile* folder,
+                    uint32 flags) const;
 
     // Deleting and threads (page_item_threads.cpp). Delete sets the UID to 0 when the item was
     // deleted; an item without delete command is left alone.
