@@ -101,6 +101,23 @@ bool ParseQuotedText(std::string_view text, std::string& out) {
     return true;
 }
 
+// Splits `"first" "second"` after the first quoted text's closing quote (escapes skipped).
+bool SplitQuotedPair(std::string_view text, std::string_view& first, std::string_view& second) {
+    text = Trim(text);
+    if (text.empty() || text.front() != '"')
+        return false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            first = text.substr(0, i + 1);
+            second = text.substr(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 class Reader {
 public:
     Reader(ResourceFile& file, const std::string& folder) : fFile(file), fFolder(folder) {}
@@ -116,6 +133,8 @@ public:
             return StartBlock(kErrorTable, rest, error);
         if (keyword == "PNGA")
             return AddPicture(rest, error);
+        if (keyword == "KEY")
+            return AddKey(rest, error);
         if (fBlock == kErrorTable) {
             long long code = 0;
             if (ParseCode(keyword, code))
@@ -128,7 +147,17 @@ public:
         return false;
     }
 
-    bool Finish(std::string& error) { return FinishBlock(error); }
+    bool Finish(std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        if (fKeyTexts.empty())
+            return true;
+        BinaryResource table{kKeyTableResourceType, 0, {}};
+        if (!MakeKeyTableBytes(fKeyTexts, table.bytes, error))
+            return false;
+        fFile.others.push_back(std::move(table));
+        return true;
+    }
 
 private:
     enum Block { kNone, kStringList, kErrorTable };
@@ -188,6 +217,22 @@ private:
         fErrorTexts.push_back({static_cast<ErrorCode>(static_cast<uint32>(code)), std::move(text)});
         std::vector<uint8> checked;
         return MakeErrorTableBytes(fErrorTexts, checked, error);
+    }
+
+    bool AddKey(std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        std::string_view keyPart;
+        std::string_view textPart;
+        KeyText text;
+        if (!SplitQuotedPair(rest, keyPart, textPart) || !ParseQuotedText(keyPart, text.key) ||
+            !ParseQuotedText(textPart, text.utf8) || text.key.empty()) {
+            error = "KEY needs a quoted key that is not empty and a quoted text";
+            return false;
+        }
+        fKeyTexts.push_back(std::move(text));
+        std::vector<uint8> checked;
+        return MakeKeyTableBytes(fKeyTexts, checked, error);
     }
 
     bool AddPicture(std::string_view rest, std::string& error) {
@@ -254,6 +299,7 @@ private:
     int16 fID = 0;
     std::vector<std::string> fTexts;
     std::vector<ErrorText> fErrorTexts;
+    std::vector<KeyText> fKeyTexts;
 };
 
 }  // namespace

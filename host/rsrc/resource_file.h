@@ -7,7 +7,8 @@
 // gaps, each `<n> "<text>"`; inside the quotes \" \\ \r \n and \t stand for their characters.
 // An error-string table starts with `ERRORS <id>` and holds entries `<code> "<text>"`, the code
 // decimal or hexadecimal (0x...), each code once. `PNGA <id> <file>` is a picture: the bytes of
-// a PNG file, named relative to the resource file's folder.
+// a PNG file, named relative to the resource file's folder. `KEY "<key>" "<text>"` translates a
+// key; each key once in a file, and all of them make the file's one key table.
 
 #include <string>
 #include <vector>

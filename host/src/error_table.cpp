@@ -1,5 +1,5 @@
-// The bytes of error-string tables: what hostrc compiles from a resource file's ERRORS blocks
-// and what the error texts are looked up in.
+// The bytes of the text tables hostrc compiles from a resource file, and the lookups in them:
+// error-string tables (ERRORS blocks) and key tables (KEY lines).
 
 #include <set>
 
@@ -85,6 +85,65 @@ bool FindErrorTableText(std::span<const uint8> table, ErrorCode code, std::strin
             return true;
         }
         at += length;
+    }
+    return false;
+}
+
+bool MakeKeyTableBytes(const std::vector<KeyText>& texts, std::vector<uint8>& bytes, std::string& error) {
+    if (texts.size() > kMaxTexts) {
+        error = "a key table holds at most 32767 keys";
+        return false;
+    }
+    std::set<std::string> keys;
+    bytes.clear();
+    PutBigEndian(bytes, static_cast<uint32>(texts.size()), 2);
+    for (const KeyText& text : texts) {
+        if (!keys.insert(text.key).second) {
+            error = "key listed twice: " + text.key;
+            return false;
+        }
+        for (const std::string* part : {&text.key, &text.utf8}) {
+            if (!IsUTF8(*part)) {
+                error = "not UTF-8 text: " + *part;
+                return false;
+            }
+            if (part->size() > kMaxTextBytes) {
+                error = "longer than 65535 bytes: key " + text.key;
+                return false;
+            }
+            PutBigEndian(bytes, static_cast<uint32>(part->size()), 2);
+            bytes.insert(bytes.end(), part->begin(), part->end());
+        }
+    }
+    return true;
+}
+
+bool FindKeyTableText(std::span<const uint8> table, std::string_view key, std::string& utf8) {
+    if (table.size() < 2)
+        return false;
+    const uint32 count = GetBigEndian(table, 0, 2);
+    std::size_t at = 2;
+    // Each entry: the key's length and bytes, then the text's.
+    const auto takePart = [&](std::string_view& part) {
+        if (table.size() - at < 2)
+            return false;
+        const std::size_t length = GetBigEndian(table, at, 2);
+        at += 2;
+        if (table.size() - at < length)
+            return false;
+        part = std::string_view(reinterpret_cast<const char*>(table.data() + at), length);
+        at += length;
+        return true;
+    };
+    for (uint32 n = 0; n < count; ++n) {
+        std::string_view entryKey;
+        std::string_view text;
+        if (!takePart(entryKey) || !takePart(text))
+            return false;
+        if (entryKey == key) {
+            utf8.assign(text);
+            return true;
+        }
     }
     return false;
 }

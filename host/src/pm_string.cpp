@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "host/resources.h"
 #include "host/testing/translations.h"
 
 #include <cstring>
@@ -39,6 +40,17 @@ std::u16string FromUTF8(const char* text) {
 std::map<std::u16string, std::u16string, std::less<>>& Translations() {
     static std::map<std::u16string, std::u16string, std::less<>> table;
     return table;
+}
+
+// The translation of a key in the key tables of the loaded plug-ins, in load order.
+bool FindPlugInTranslation(const std::string& key, std::string& text) {
+    for (const PluginID plugin : host::LoadedResourcePlugIns()) {
+        for (const CompiledResource& table : host::FindPlugInResources(plugin, kKeyTableResourceType)) {
+            if (host::FindKeyTableText({table.bytes, table.size}, key, text))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -90,6 +102,8 @@ void PMString::Translate() {
         return;
     if (const auto entry = Translations().find(fUnits); entry != Translations().end())
         fUnits = entry->second;
+    else if (std::string text; FindPlugInTranslation(GetUTF8String(), text))
+        fUnits = FromUTF8(text.c_str());
     fTranslatable = false;
 }
 

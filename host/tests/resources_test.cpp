@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "host/pm_stream.h"
+#include "host/pm_string.h"
 #include "host/resources.h"
 #include "host/testing/picture_bytes.h"
 #include "host/testing/resources.h"
 #include "host/testing/temp_folder.h"
 #include "host/testing/test_plug_in.h"
+#include "host/testing/translations.h"
 #include "resource_file.h"
 
 namespace {
@@ -126,7 +128,11 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"STR# 1\n1 \"a\"\nKEY x y\n", "line 3: unknown keyword KEY"},
+        {"STR# 1\n1 \"a\"\nVIEW 1\n", "line 3: unknown keyword VIEW"},
+        {"KEY x y\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
+        {"KEY \"a\"\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
+        {"KEY \"\" \"b\"\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
+        {"KEY \"a\" \"b\"\nKEY \"a\" \"c\"\n", "line 2: key listed twice: a"},
         {"STR# 1\nSTR# 1\n", "line 2: duplicate STR# 1"},
         {"STR# 40000\n", "line 1: STR# needs one ID from -32768 to 32767"},
         {"STR# 1\n2 \"a\"\n", "line 2: entry 2 should be number 1"},
@@ -200,6 +206,42 @@ TEST(FindErrorTableText, StopsAtTheTablesEnd) {
     for (std::size_t cut = 0; cut < bytes.size(); ++cut)
         EXPECT_FALSE(host::FindErrorTableText(std::span(bytes.data(), cut), 8, found)) << cut;
     EXPECT_TRUE(host::FindErrorTableText(bytes, 8, found));
+}
+
+TEST(ReadResourceFile, KeysMakeOneTableThatTranslatesThroughTheLoadedPlugIn) {
+    const std::string text =
+        "KEY \"Downloading\" \"T\xC3\xA9l\xC3\xA9"
+        "chargement\"\n"
+        "STR# 1\n"
+        "1 \"a\"\n"
+        "KEY \"Say \\\"^1\\\"\" \"Dis \\\"^1\\\"\"\n";
+    host::rsrc::ResourceFile file;
+    std::string error;
+    ASSERT_TRUE(host::rsrc::ReadResourceFile(text, file, error)) << error;
+    ASSERT_EQ(file.stringLists.size(), 1u);
+    ASSERT_EQ(file.others.size(), 1u);
+    EXPECT_EQ(file.others[0].type, kKeyTableResourceType);
+    EXPECT_EQ(file.others[0].id, 0);
+    std::string found;
+    ASSERT_TRUE(host::FindKeyTableText(file.others[0].bytes, "Say \"^1\"", found));
+    EXPECT_EQ(found, "Dis \"^1\"");
+    for (std::size_t cut = 0; cut < file.others[0].bytes.size(); ++cut)
+        EXPECT_FALSE(
+            host::FindKeyTableText(std::span(file.others[0].bytes.data(), cut), "Say \"^1\"", found));
+
+    const CompiledResource resources[] = {
+        {kKeyTableResourceType, 0, file.others[0].bytes.data(), file.others[0].bytes.size()}};
+    TestPlugIn plugIn(PluginID{0x400}, {.resources = resources});
+    EXPECT_EQ(PMString("Downloading", kTranslateDuringCall).GetUTF8String(), "Downloading");
+    ASSERT_TRUE(plugIn.Load(nullptr));
+    EXPECT_EQ(PMString("Downloading", kTranslateDuringCall).GetUTF8String(),
+              "T\xC3\xA9l\xC3\xA9"
+              "chargement");
+    EXPECT_EQ(PMString("Unknown", kTranslateDuringCall).GetUTF8String(), "Unknown");
+    // A translation a test installs comes first.
+    host::testing::InstallTranslation(u"Downloading", u"Loading");
+    EXPECT_EQ(PMString("Downloading", kTranslateDuringCall).GetUTF8String(), "Loading");
+    plugIn.Unload();
 }
 
 const uint8 kPicture[] = {1, 2, 3, 4};

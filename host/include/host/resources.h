@@ -4,12 +4,15 @@
 // plug-in's ID when it loads. A string list ('STR#') holds the classic bytes: a big-endian
 // int16 count, then that many strings, each a length byte and up to 255 Mac Roman bytes. An
 // error-string table ('ERRS') holds a big-endian int16 count, then per entry a big-endian int32
-// error code, a big-endian uint16 length and that many bytes of UTF-8 text. A picture
-// ('PNGA') holds the bytes of a PNG file.
+// error code, a big-endian uint16 length and that many bytes of UTF-8 text. A key table ('KEYS',
+// ID 0) holds a big-endian int16 count, then per entry the key and its translation, each a
+// big-endian uint16 length and that many bytes of UTF-8 text. A picture ('PNGA') holds the
+// bytes of a PNG file.
 
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ids.h"
@@ -27,6 +30,7 @@ constexpr ResType MakeResType(const char (&name)[5]) {
 constexpr ResType kStringListResourceType = MakeResType("STR#");
 constexpr ResType kErrorTableResourceType = MakeResType("ERRS");
 constexpr ResType kPictureResourceType = MakeResType("PNGA");
+constexpr ResType kKeyTableResourceType = MakeResType("KEYS");
 
 struct CompiledResource {
     ResType type;
@@ -66,6 +70,18 @@ bool MakeErrorTableBytes(const std::vector<ErrorText>& texts, std::vector<uint8>
 // The UTF-8 text of `code` in an error-string table's bytes; false when the table has none for
 // it or its bytes end early.
 bool FindErrorTableText(std::span<const uint8> table, ErrorCode code, std::string& utf8);
+
+// One translation of a key table: the key and its text, both UTF-8.
+struct KeyText {
+    std::string key;
+    std::string utf8;
+};
+// The bytes of a key table. False, with a message in `error`, for a key or text that is not
+// valid UTF-8 or takes more than 65535 bytes, a key listed twice, or more than 32767 keys.
+bool MakeKeyTableBytes(const std::vector<KeyText>& texts, std::vector<uint8>& bytes, std::string& error);
+// The UTF-8 text of `key` in a key table's bytes; false when the table has none for it or its
+// bytes end early.
+bool FindKeyTableText(std::span<const uint8> table, std::string_view key, std::string& utf8);
 
 // The resources of type `type` that the loaded plug-in `plugin` brought (none when it is not
 // loaded), in the order of its table.
