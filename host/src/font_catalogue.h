@@ -22,6 +22,8 @@ struct FontFaceRecord {
 struct FontFamilyRecord {
     std::u16string name;
     std::u16string otherName;
+    // A symbol font: its private-use characters U+F020..U+F0FF stand for the codes 0x20..0xFF.
+    bool symbol = false;
     std::vector<FontFaceRecord> faces;
 };
 

@@ -68,6 +68,10 @@ bool ParseLine(std::string_view line, std::vector<FontFamilyRecord>& families) {
         families.push_back(std::move(family));
         return true;
     }
+    if (line == "symbol" && !families.empty()) {
+        families.back().symbol = true;
+        return true;
+    }
     if (!line.starts_with("face ") || families.empty())
         return false;
     const std::vector<std::string_view> fields = Fields(line.substr(5));

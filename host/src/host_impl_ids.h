@@ -174,6 +174,22 @@ namespace host {
     X(kAnchoredObjectDataImpl, HostImpl(521)) \
     X(kOwnedItemRunsImpl, HostImpl(522)) \
     \
+    /* Anchored objects (anchored_objects.cpp). */ \
+    X(kInlineGeometryImpl, HostImpl(800)) \
+    X(kMakeInlineCmdImpl, HostImpl(801)) \
+    X(kAnchoredSettingsCmdImpl, HostImpl(802)) \
+    X(kTableAnchorFrameImpl, HostImpl(803)) /* 46638 on the table model (tables.cpp) */ \
+    \
+    /* Reading text (text_reading.cpp). */ \
+    X(kTextStrandImpl, HostImpl(805)) \
+    X(kStoryThreadImpl, HostImpl(806)) \
+    X(kFontUtilsImpl, HostImpl(807)) \
+    \
+    /* Background composition (background_composition.cpp). */ \
+    X(kIdleTaskMgrImpl, HostImpl(810)) \
+    X(kAddPageForStoryCmdImpl, HostImpl(811)) \
+    X(kFrameListComposerImpl, HostImpl(812)) \
+    \
     /* Table rows (table_rows.cpp). */ \
     X(kTableCommandsImpl, HostImpl(540)) \
     X(kRowAttributesImpl, HostImpl(541)) \

@@ -71,6 +71,13 @@ void RegisterLayoutWindowClasses();
 void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();
 void RegisterInlineItemClasses();
+void RegisterAnchoredObjectClasses();
+void RegisterTextReadingClasses();
+void RegisterBackgroundCompositionClasses();
+// Puts the composer's test settings back and forgets the pages it added; empties the queue of
+// scheduled commands.
+void ResetBackgroundComposition();
+void ClearScheduledCommands();
 void RegisterTableRowClasses();
 void RegisterCommandDataClasses();
 void RegisterGraphicAttributeClasses();

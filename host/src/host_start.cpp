@@ -37,6 +37,9 @@ void RegisterHostModules() {
     RegisterPageItemClasses();
     RegisterLayoutCommandClasses();
     RegisterInlineItemClasses();
+    RegisterAnchoredObjectClasses();
+    RegisterTextReadingClasses();
+    RegisterBackgroundCompositionClasses();
     RegisterTableRowClasses();
     RegisterPictureImportClasses();
     RegisterFrameFittingClasses();

@@ -19,7 +19,9 @@ public:
         InterfacePtr<IOwnedItemStrand> owned(GetTextModelRef(), UseDefaultIID());
         return owned ? owned->GetOwnedIndex(GetBoss()->GetUID()) : fIndex;
     }
+    UID GetTextModelUID() const override { return fStory; }
     UIDRef GetTextModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fStory); }
+    int32 GetAnchorLength() const override { return 1; }
     void Set(const UIDRef& story, int32 index) override {
         PreDirty();
         fStory = story.GetUID();
@@ -35,24 +37,6 @@ public:
 private:
     UID fStory = kInvalidUID;
     int32 fIndex = -1;
-};
-
-class AnchoredObjectData final : public CPMUnknown<IAnchoredObjectData> {
-public:
-    using CPMUnknown::CPMUnknown;
-    void SetPosition(int32 position) override {
-        PreDirty();
-        fPosition = position;
-    }
-    int32 GetPosition() const override { return fPosition; }
-    void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
-            return;
-        XferInt32(stream, fPosition);
-    }
-
-private:
-    int32 fPosition = 0;
 };
 
 class OwnedItemRuns final : public CPMUnknown<IOwnedItemRuns> {
@@ -86,8 +70,6 @@ private:
 void RegisterInlineItemClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>, &ReadWriteImplementation<InlineAnchor>},
-        {kAnchoredObjectDataImpl, &MakeImplementation<AnchoredObjectData>,
-         &ReadWriteImplementation<AnchoredObjectData>},
         {kOwnedItemRunsImpl, &MakeImplementation<OwnedItemRuns>},
     };
     static const ClassDescription kClasses[] = {

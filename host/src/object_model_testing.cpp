@@ -22,6 +22,8 @@ void SetHasInterface(const UIDRef& ref, PMIID iid, bool on) {
 void ReplaceUtility(PMIID iid, ImplementationID impl) { host::ReplaceUtility(iid, impl); }
 
 void ResetObjectModel() {
+    ClearScheduledCommands();
+    ResetBackgroundComposition();
     CloseOpenSequences();
     CloseAllDocuments();
     ResetSelection();

@@ -435,15 +435,16 @@ class TableLayout final : public CPMUnknown<ITableLayout> {
 public:
     using CPMUnknown::CPMUnknown;
     UID GetFirstRowFrameUID(int32 row) const override { return GetNthRowFrameUID(row, 0); }
+    // A row that frames show is shown by the table itself as well, listed after them.
     int32 GetRowFrameCount(int32 row) const override {
-        return row >= 0 && row < static_cast<int32>(fRowFrames.size())
-                   ? static_cast<int32>(fRowFrames[static_cast<std::size_t>(row)].size())
-                   : 0;
+        const int32 frames = FramesOf(row);
+        return frames > 0 ? frames + 1 : 0;
     }
     UID GetNthRowFrameUID(int32 row, int32 n) const override {
-        return row >= 0 && row < static_cast<int32>(fRowFrames.size())
-                   ? UIDAt(fRowFrames[static_cast<std::size_t>(row)], n)
-                   : kInvalidUID;
+        const int32 frames = FramesOf(row);
+        if (n >= 0 && n < frames)
+            return fRowFrames[static_cast<std::size_t>(row)][static_cast<std::size_t>(n)];
+        return n == frames && frames > 0 ? GetBoss()->GetUID() : kInvalidUID;
     }
     void AddRowFrame(int32 row, UID frame) override {
         if (row < 0)
@@ -465,6 +466,12 @@ public:
     }
 
 private:
+    int32 FramesOf(int32 row) const {
+        return row >= 0 && row < static_cast<int32>(fRowFrames.size())
+                   ? static_cast<int32>(fRowFrames[static_cast<std::size_t>(row)].size())
+                   : 0;
+    }
+
     std::vector<std::vector<UID>> fRowFrames;
 };
 
@@ -472,6 +479,8 @@ class TableFrame final : public CPMUnknown<ITableFrame> {
 public:
     using CPMUnknown::CPMUnknown;
     UID GetTableModelUID() const override { return fTable; }
+    UIDRef GetTableModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), fTable); }
+    bool16 HasTable() const override { return GetBoss()->GetDataBase()->IsValidUID(fTable); }
     bool16 GetShownArea(GridArea* area) const override {
         if (!fWhole && area)
             *area = fShown;
@@ -491,6 +500,23 @@ private:
     UID fTable = kInvalidUID;
     GridArea fShown;
     bool fWhole = false;
+};
+
+// The table model as the table its U+0016 stands for: it shows the whole table.
+class TableAnchorFrame final : public CPMUnknown<ITableFrame> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetTableModelUID() const override { return GetBoss()->GetUID(); }
+    UIDRef GetTableModelRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+    bool16 GetShownArea(GridArea*) const override { return kTrue; }
+    bool16 HasTable() const override { return kTrue; }
+    UID GetAnchoringItemUID() const override {
+        InterfacePtr<ITableLayout> layout(this, UseDefaultIID());
+        InterfacePtr<ITableFrame> first(GetBoss()->GetDataBase(), layout->GetFirstRowFrameUID(0),
+                                        UseDefaultIID());
+        return first && first.get() != this ? first->GetAnchoringItemUID() : kInvalidUID;
+    }
+    void Set(UID, const GridArea&, bool16) override {}
 };
 
 class CellTextRanges final : public CPMUnknown<ICellTextRanges> {
@@ -535,6 +561,7 @@ void RegisterTableClasses() {
         {kTableModelImpl, &MakeImplementation<TableModel>, &ReadWriteImplementation<TableModel>},
         {kTableLayoutImpl, &MakeImplementation<TableLayout>},
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
+        {kTableAnchorFrameImpl, &MakeImplementation<TableAnchorFrame>},
         {kCellTextRangesImpl, &MakeImplementation<CellTextRanges>},
         {kTableTextImpl, &MakeImplementation<TableText>},
         {kTableUtilsImpl, &MakeImplementation<TableUtils>},
@@ -544,7 +571,8 @@ void RegisterTableClasses() {
          ClassID{},
          {{PMIID{ITableModel::kDefaultIID}, kTableModelImpl},
           {PMIID{ITableLayout::kDefaultIID}, kTableLayoutImpl},
-          {PMIID{ITableText::kDefaultIID}, kTableTextImpl}}},
+          {PMIID{ITableText::kDefaultIID}, kTableTextImpl},
+          {PMIID{ITableFrame::kDefaultIID}, kTableAnchorFrameImpl}}},
         {kTableLayoutFrameBoss, kLayoutNodeBoss, {{PMIID{ITableFrame::kDefaultIID}, kTableFrameImpl}}},
         // Cells' content objects.
         {kTextCellContentBoss, ClassID{}, {}},

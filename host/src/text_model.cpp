@@ -12,6 +12,7 @@
 #include "host/strands.h"
 #include "host/stream_xfer.h"
 #include "host/text_container.h"
+#include "host/text_reading.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -136,6 +137,8 @@ public:
     UIDRef GetStoryRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
 
     IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override {
+        if (strand == kTextStrandBoss)
+            return iid == PMIID{ITextStrand::kDefaultIID} ? QueryInterface(iid) : nullptr;
         if (strand != kParaAttrStrandBoss && strand != kCharAttrStrandBoss)
             return nullptr;
         InterfacePtr<IAttributeStrand> found(this, PMIID{static_cast<uint32>(strand)});
@@ -150,6 +153,14 @@ public:
         return NewTextContainer(GetStoryRef(),
                                 static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
     }
+
+    IStoryThread* QueryStoryThread(int32 index) const override {
+        if (index < 0 || index >= TotalLength())
+            return nullptr;
+        return NewStoryThread(GetStoryRef(),
+                              static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
+    }
+    std::u16string_view GetUnits() const override { return fText; }
 
     IFrameList* QueryFrameList(int32) const override {
         return InterfacePtr<IFrameList>(this, UseDefaultIID()).forget();

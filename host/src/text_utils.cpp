@@ -148,6 +148,13 @@ public:
         data->range = range;
         return cmd;
     }
+    UID GetColumnTextFrameUID(const ITextFrameColumn* column) const override {
+        InterfacePtr<IHierarchy> columnHierarchy(GetUIDRef(column), UseDefaultIID());
+        const UID parent = columnHierarchy ? columnHierarchy->GetParentUID() : kInvalidUID;
+        return InterfacePtr<IMultiColumnTextFrame>(GetUIDRef(column).GetDataBase(), parent, UseDefaultIID())
+                   ? parent
+                   : kInvalidUID;
+    }
     UIDRef GetColumnFrameRef(const ITextFrameColumn* column) const override {
         const UIDRef ref = GetUIDRef(column);
         IDataBase* db = ref.GetDataBase();

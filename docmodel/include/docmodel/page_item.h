@@ -111,6 +111,13 @@ public:
     UID FindAncestor(PMIID iid) const;
     // The frame anchored at an inline holder (or at the table frame a cell reference names).
     static ZqPageItem FrameOfInlineHolder(const K2ZqPageItemRef& holder);
+    // The holder's first child; gNullPageItem when it has none.
+    static ZqPageItem FromInlineItem(const ZqInlineItem& holder);
+    // The frame, or the table cell, that shows an absolute index of a text container's thread;
+    // UID 0 when none does. The overset flag, when asked for, tells whether the index lies in
+    // overset text.
+    static ZqPageItem FromTextPosition(ZqDocument* document, const ITextContainer* container, int32 index,
+                                       bool* overset);
     // The object whose hierarchy QueryFrameHierarchy answers.
     UIDRef GetFrameHierarchyRef() const;
 
@@ -256,18 +263,43 @@ public:
     explicit ZqImageItem(const ZqPageItem& frame);
 };
 
-// The holder of an inline or anchored object in text.
+// The holder of an inline or anchored object in text (or the table a U+0016 stands for).
 class ZqInlineItem : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
     // A table-cell reference keeps its document and UID; any other item gives its parent.
     static ZqInlineItem FromPageItem(const ZqPageItem& item);
+
+    // The holder has a child (the anchored frame).
+    bool HasAnchoredItem() const;
+    // A new story (the caller releases it) on the anchor's text model, its range empty at the
+    // anchor; null when the holder has no anchor data.
+    ZqStory* GetStory() const;
+    // The anchor's range within its story thread (start in the low 32 bits); 0 without anchor
+    // data.
+    int64 GetTextRange() const;
+    // Marks the anchor for composition.
+    void InvalidateAnchor() const;
+    // The holder's bounds relative to its spread's top-left: top-left and bottom-right.
+    void GetBounds(PMPoint* topLeft, PMPoint* bottomRight) const;
+    bool IsTableAnchor() const;
+    // Cell iterators over the table the holder carries, yielding the cells its table frame
+    // shows; null without a table. The caller deletes them.
+    IZqPageItemIterator* CreateForwardCellIterator() const;
+    IZqPageItemIterator* CreateReverseCellIterator() const;
+    // Sets the vertical offset of an inline (position 0) holder.
+    void SetVerticalOffset(PMReal offset) const;
+
+private:
+    IZqPageItemIterator* CreateCellIterator(bool forward) const;
 };
 
 // A host table model.
 class ZqTableModel : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
+    // The table the holder's table frame names; no document and UID 0 without one.
+    static ZqTableModel FromInlineItem(const ZqInlineItem& holder);
 
     int32 GetRowCount() const;
     int32 GetColumnCount() const;

@@ -9,19 +9,34 @@
 #include <boost/container/small_vector.hpp>
 
 #include "docmodel/base_story.h"
+#include "docmodel/page_item.h"
 #include "docmodel/strand_agent.h"
 #include "docmodel/text_attribute_mgr.h"
 #include "docmodel/text_range.h"
+#include "host/idle_tasks.h"
 
 class ITextContainer;
 class ITextFocus;
 class ITextModel;
+class IZqPageItemIterator;
 
 // The story's attribute managers: the paragraph part works on the paragraph strand agent, the
 // character part on the character strand agent.
 class K2StoryAttributeMgr : public ZqTextAttributeMgr {
 public:
     using ZqTextAttributeMgr::ZqTextAttributeMgr;
+};
+
+// A timer that never runs out: full composition lets the host's idle work finish.
+class ZqForeverIdleTimer final : public IdleTimer {
+public:
+    static constexpr uint32 kTimeLeft = 5000;
+    ZqForeverIdleTimer() = default;
+    ZqForeverIdleTimer(const ZqForeverIdleTimer&) = delete;
+    ZqForeverIdleTimer& operator=(const ZqForeverIdleTimer&) = delete;
+    ~ZqForeverIdleTimer() = default;
+    uint32 operator()() const override;
+    void Reset() override;
 };
 
 class ZqStory : public ZqBaseStory, public K2StoryAttributeMgr {
@@ -46,6 +61,27 @@ public:
     virtual void OnInsertDelete(int32 position, int32 delta);
     virtual void OnReplace(int32 position, int32 oldLength, int32 newLength, bool keepAttributes);
     virtual void ReloadAttributes(bool reload);
+    // Finishes the work that writing left, up to a level: above 10 nothing but what the story
+    // itself holds back; 1 to 10 also the pending inline frames and a recomposition; 0 or
+    // below everything, composing the whole story and waiting for the host's background work.
+    virtual void Flush(int32 level);
+
+    // Composes the whole story and runs the host's idle work until it is done.
+    void ComposeFully();
+    // The story thread's length without its closing paragraph end.
+    int32 GetLength();
+    // Copies the text start..end (thread positions) into the buffer, at most `capacity` units;
+    // private-use characters of symbol fonts come back as the characters they stand for. A
+    // high surrogate that would end a full buffer is not counted. Answers the units written.
+    int32 GetText(int32 start, int32 end, UTF16TextChar* buffer, int32 capacity);
+    // An iterator (the caller deletes it) over the frames showing the story, one per text frame.
+    IZqPageItemIterator* GetFrames() const;
+    // The frame, cell or inline that shows the position (-1: the range start); `overset` tells
+    // whether it lies in overset text.
+    ZqPageItem GetFrameAt(int32 position, bool* overset);
+    bool IsOverset();
+    // The item's text is this story's.
+    bool IsStoryOfItem(const ZqPageItem& item) const;
 
     // Where the pending attributes are taken from.
     int32 GetAttributePosition() const;

@@ -28,6 +28,13 @@ ICommand* CreateCommand(ClassID cls);
 // items' database modified. The answer is the global error code afterwards.
 ErrorCode ProcessCommand(ICommand* cmd);
 
+// Queues the command (taking a reference) to run when scheduled commands of its priority are
+// processed.
+void ScheduleCommand(ICommand* cmd, int32 priority);
+// Processes the queued commands whose priority number is `priority` or lower, first queued
+// first, including those they queue; each once.
+void ProcessScheduledCmds(int32 priority);
+
 // Sequences nest; each End or Abort closes the innermost one (another is left alone).
 ICommandSequence* BeginCommandSequence();
 void EndCommandSequence(ICommandSequence* sequence);

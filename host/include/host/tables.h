@@ -150,14 +150,19 @@ public:
     virtual void ShiftRows(int32 at, int32 count) = 0;
 };
 
-// A table frame: the part of a table that one column shows.
+// A table frame: the part of a table that one column shows. The table model itself answers it
+// too, as the table its U+0016 stands for in the text: it shows the whole table, and the
+// table's layout lists it after the frames showing each row that some frame shows.
 class ITableFrame : public IPMUnknown {
 public:
     enum { kDefaultIID = 46638 };
-    virtual UID GetTableModelUID() const = 0;  // 3
+    virtual UID GetTableModelUID() const = 0;     // 3
+    virtual UIDRef GetTableModelRef() const = 0;  // 4
     // 6: true when it shows the whole table; otherwise the area of the rows it shows.
     virtual bool16 GetShownArea(GridArea* area) const = 0;
-    virtual UID GetAnchoringItemUID() const = 0;  // 12: the column it stands in
+    virtual bool16 HasTable() const = 0;  // 7: it names a table model that exists
+    // 12: the column it stands in (for the table model, the column showing its first row).
+    virtual UID GetAnchoringItemUID() const = 0;
     virtual void Set(UID table, const GridArea& shown, bool16 whole) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "host/host_ids.h"
 
 class IFrameList;
+class IStoryThread;
 class ITextContainer;
 namespace host {
 class Composition;
@@ -55,6 +56,11 @@ public:
     virtual ITextContainer* QueryTextContainer(int32 index, int32 unused1, int32 unused2) const = 0;
     // 7: the main thread's frame list (one reference); `which` is not used.
     virtual IFrameList* QueryFrameList(int32 which) const = 0;
+    // 25: the thread object of the thread holding `index` (a reference for the caller), or null
+    // for an index outside the text.
+    virtual IStoryThread* QueryStoryThread(int32 index) const = 0;
+    // The text itself, valid until it changes (for the host's own readers).
+    virtual std::u16string_view GetUnits() const = 0;
     // 10: the stretch start..start + length changed for the layout: the text from its start on
     // is composed again when next asked. A stretch outside the text is ignored.
     virtual void DamageRange(int32 start, int32 length) = 0;

@@ -1,0 +1,174 @@
+// Finishing a story's pending work before it is measured or read, composing it whole, and
+// reading its text, frames and overset.
+
+#include "docmodel/page_item_iterators.h"
+#include "docmodel/story.h"
+#include "docmodel/strand_agent.h"
+#include "foundation/host_objects.h"
+#include "host/cmd_utils.h"
+#include "host/fonts.h"
+#include "host/frame_list_composer.h"
+#include "host/idle_tasks.h"
+#include "host/layout.h"
+#include "host/session.h"
+#include "host/text_container.h"
+#include "host/text_model.h"
+#include "host/text_reading.h"
+#include "host/text_utils.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+// Levels above this one never recompose; those from 1 up to it recompose without waiting.
+constexpr int32 kRecomposeLevel = 10;
+constexpr int32 kPassesAtMost = 2;
+constexpr int32 kLargestSymbolCode = 255;
+
+bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsPrivateUse(UTF16TextChar c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+}  // namespace
+
+uint32 ZqForeverIdleTimer::operator()() const { return kTimeLeft; }
+void ZqForeverIdleTimer::Reset() {}
+
+void ZqStory::Flush(int32 level) {
+    if (level > kRecomposeLevel)
+        return;
+    for (auto uid = fPendingInlineItems.rbegin(); uid != fPendingInlineItems.rend(); ++uid) {
+        const ZqPageItem item(ZqBaseStory::GetDocument(), static_cast<UID>(*uid));
+        if (item.GetKind() != kTextFrameKind)
+            continue;
+        item.ComposeFrameText(true);
+        InterfacePtr<IMultiColumnTextFrame> textFrame(item.QueryTextFrame());
+        if (textFrame && textFrame->IsOverset()) {
+            const ZqInlineItem holder = ZqInlineItem::FromPageItem(item);
+            if (holder.GetUID() != kInvalidUID)
+                holder.InvalidateAnchor();
+        }
+    }
+    fPendingInlineItems.clear();
+    if (level > 0) {
+        InterfacePtr<IFrameList> frames(fTextModel ? fTextModel->QueryFrameList(0) : nullptr);
+        if (InterfacePtr<IFrameListComposer> composer(frames.get(), UseDefaultIID()); composer)
+            composer->RecomposeDamagedFrames();
+        return;
+    }
+    for (int32 pass = 0; pass < kPassesAtMost; ++pass) {
+        const int32 pages = ZqBaseStory::GetDocument() ? ZqBaseStory::GetDocument()->GetPageCount() : 0;
+        ComposeFully();
+        if (!ZqBaseStory::GetDocument() || ZqBaseStory::GetDocument()->GetPageCount() <= pages ||
+            !ZqBaseStory::GetDocument()->ApplyPendingDestinations() || fPendingDestinations.empty())
+            break;
+    }
+}
+
+void ZqStory::ComposeFully() {
+    InterfacePtr<IFrameList> frames(fTextModel ? fTextModel->QueryFrameList(0) : nullptr);
+    if (!frames || frames->GetFrameCount() == 0)
+        return;
+    if (InterfacePtr<IFrameListComposer> composer(frames.get(), UseDefaultIID()); composer)
+        composer->RecomposeThruLastFrame();
+    InterfacePtr<IIdleTaskMgr> idle(GetExecutionContextSession(), UseDefaultIID());
+    if (idle) {
+        ZqForeverIdleTimer timer;
+        while (idle->RunTasks(0, &timer) == kIdleMoreWork)
+            CmdUtils::ProcessScheduledCmds(0);
+    }
+    CmdUtils::ProcessScheduledCmds(0);
+}
+
+int32 ZqStory::GetLength() {
+    Flush(19);
+    if (!fTextModel)
+        return 0;
+    int32 start = 0;
+    int32 length = 0;
+    if (!fTextModel->GetThreadRange(fThreadStart, &start, &length))
+        return 0;
+    return length - 1;
+}
+
+int32 ZqStory::GetText(int32 start, int32 end, UTF16TextChar* buffer, int32 capacity) {
+    Flush(20);
+    InterfacePtr<ITextStrand> strand(fTextModel ? static_cast<ITextStrand*>(fTextModel->QueryStrand(
+                                                      host::kTextStrandBoss, PMIID{ITextStrand::kDefaultIID}))
+                                                : nullptr);
+    InterfacePtr<IFontUtils> fontUtils = UtilsBoss::QueryUtils<IFontUtils>();
+    if (!strand || !buffer)
+        return 0;
+    int32 position = fThreadStart + start;
+    const int32 stop = fThreadStart + end;
+    int32 written = 0;
+    InterfacePtr<IPMFont> font;
+    int32 fontEnd = -1;  // the font holds before this index
+    int32 fontStart = 0;
+    while (written < capacity && position < stop) {
+        int32 charOffset = 0;
+        const TextChunk chunk = strand->FindChunk(position, &charOffset);
+        if (!chunk.units || chunk.length == 0)
+            break;
+        const int32 offset =
+            chunk.hasPairs ? CharOffsetToUTF16Offset(chunk.units, chunk.length, charOffset) : charOffset;
+        const int32 count = std::min({chunk.length - offset, stop - position, capacity - written});
+        if (count <= 0)
+            break;
+        for (int32 i = 0; i < count; ++i, ++position) {
+            UTF16TextChar unit = chunk.units[offset + i];
+            if (IsPrivateUse(unit) && fontUtils) {
+                if (position < fontStart || position >= fontEnd) {
+                    int32 length = 0;
+                    font = InterfacePtr<IPMFont>(QueryFontAt(fTextModel, position, &length));
+                    fontStart = position;
+                    fontEnd = position + std::max(length, 1);
+                }
+                const int32 code = fontUtils->GetCodeForCharacter(unit, font.get(), kLargestSymbolCode);
+                if (code != 0)
+                    unit = static_cast<UTF16TextChar>(fontUtils->GetUnicodeForCode(code, 0));
+            }
+            buffer[written++] = unit;
+        }
+    }
+    if (written == capacity && written > 0 && IsHighSurrogate(buffer[written - 1]))
+        --written;
+    return written;
+}
+
+IZqPageItemIterator* ZqStory::GetFrames() const {
+    IDataBase* db = ZqBaseStory::GetDocument() ? ZqBaseStory::GetDocument()->GetDataBase() : nullptr;
+    UIDList items(db);
+    InterfacePtr<IFrameList> frames(fTextModel ? fTextModel->QueryFrameList(0) : nullptr);
+    InterfacePtr<ITextUtils> textUtils = UtilsBoss::QueryUtils<ITextUtils>();
+    UID previous = kInvalidUID;
+    for (int32 i = 0; frames && textUtils && i < frames->GetFrameCount(); ++i) {
+        InterfacePtr<ITextFrameColumn> column(db, frames->GetNthFrameUID(i), UseDefaultIID());
+        const UID textFrame = column ? textUtils->GetColumnTextFrameUID(column.get()) : kInvalidUID;
+        if (textFrame == previous)
+            continue;
+        previous = textFrame;
+        if (InterfacePtr<IHierarchy> hierarchy(db, textFrame, UseDefaultIID()); hierarchy)
+            items.Append(hierarchy->GetParentUID());
+    }
+    return new K2PageItemListIterator(items);
+}
+
+ZqPageItem ZqStory::GetFrameAt(int32 position, bool* overset) {
+    Flush(0);
+    if (position < 0)
+        position = fRange.start;
+    const int32 index = fThreadStart + position;
+    InterfacePtr<ITextContainer> container(fTextModel ? fTextModel->QueryTextContainer(index, 0, 0)
+                                                      : nullptr);
+    return ZqPageItem::FromTextPosition(ZqBaseStory::GetDocument(), container.get(), index, overset);
+}
+
+bool ZqStory::IsOverset() {
+    Flush(kRecomposeLevel);
+    InterfacePtr<IStoryThread> thread(fTextModel ? fTextModel->QueryStoryThread(fThreadStart) : nullptr);
+    return thread && thread->IsOverset(0);
+}
+
+bool ZqStory::IsStoryOfItem(const ZqPageItem& item) const {
+    InterfacePtr<ITextContainer> container(item.QueryTextModel());
+    return container && fTextModel && container->GetStoryRef().GetUID() == fTextModel->GetStoryRef().GetUID();
+}

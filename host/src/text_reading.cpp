@@ -1,0 +1,129 @@
+// Reading a story's text: the text strand's pieces, thread objects and the font utility's
+// symbol-font codes.
+
+#include "host/text_reading.h"
+
+#include "font_catalogue.h"
+#include "host/fonts.h"
+#include "host/object_model.h"
+#include "host/text_model.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+constexpr int32 kChunkLength = 256;
+
+bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Pieces start at multiples of 256 units, one unit later where that would split a pair.
+int32 PieceStart(std::u16string_view text, int32 n) {
+    const int32 start = n * kChunkLength;
+    if (start <= 0 || start >= static_cast<int32>(text.size()))
+        return std::min(std::max(start, 0), static_cast<int32>(text.size()));
+    const auto at = static_cast<std::size_t>(start);
+    return IsLowSurrogate(text[at]) && IsHighSurrogate(text[at - 1]) ? start + 1 : start;
+}
+
+class TextStrand final : public CPMUnknown<ITextStrand> {
+public:
+    using CPMUnknown::CPMUnknown;
+    TextChunk FindChunk(int32 index, int32* charOffset) const override {
+        *charOffset = 0;
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        const std::u16string_view text = model ? model->GetUnits() : std::u16string_view{};
+        if (index < 0 || index >= static_cast<int32>(text.size()))
+            return {};
+        int32 n = index / kChunkLength;
+        if (PieceStart(text, n) > index)
+            --n;
+        const int32 start = PieceStart(text, n);
+        const int32 end = PieceStart(text, n + 1);
+        TextChunk chunk{text.data() + start, end - start, start, kFalse};
+        for (int32 i = start; i < end; ++i) {
+            const bool pair = IsHighSurrogate(text[static_cast<std::size_t>(i)]) && i + 1 < end &&
+                              IsLowSurrogate(text[static_cast<std::size_t>(i) + 1]);
+            if (pair)
+                chunk.hasPairs = kTrue;
+            if (i < index)
+                ++*charOffset;
+            if (pair)
+                ++i;
+        }
+        return chunk;
+    }
+};
+
+class StoryThread final : public CPMUnknown<IStoryThread> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsOverset(int32) const override {
+        InterfacePtr<IFrameList> frames(fStory, UseDefaultIID());
+        return fThreadID == 0 && frames ? frames->IsOverset() : kFalse;
+    }
+    void Attach(const UIDRef& story, int32 threadID) {
+        fStory = story;
+        fThreadID = threadID;
+    }
+
+private:
+    UIDRef fStory;
+    int32 fThreadID = 0;
+};
+
+class FontUtils final : public CPMUnknown<IFontUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UTF32TextChar GetUnicodeForCode(int32 code, int32 encoding) const override {
+        return encoding == 0 && code >= 0x20 && code <= 0xFF ? static_cast<UTF32TextChar>(code) : 0;
+    }
+    int32 GetCodeForCharacter(UTF32TextChar character, const IPMFont* font, int32 largest) const override {
+        const FontFamilyRecord* family = font ? CatalogueFamily(font->GetFamilyIndex()) : nullptr;
+        if (!family || !family->symbol || character < 0xF020 || character > 0xF0FF)
+            return 0;
+        const auto code = static_cast<int32>(character - 0xF000);
+        return code <= largest ? code : 0;
+    }
+};
+
+}  // namespace
+
+IStoryThread* NewStoryThread(const UIDRef& story, int32 threadID) {
+    auto* thread =
+        static_cast<IStoryThread*>(CreateObject(kStoryThreadBoss, PMIID{IStoryThread::kDefaultIID}));
+    if (thread)
+        static_cast<StoryThread*>(thread)->Attach(story, threadID);
+    return thread;
+}
+
+void RegisterTextReadingClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTextStrandImpl, &MakeImplementation<TextStrand>},
+        {kStoryThreadImpl, &MakeImplementation<StoryThread>},
+        {kFontUtilsImpl, &MakeImplementation<FontUtils>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kStoryThreadBoss, ClassID{}, {{PMIID{IStoryThread::kDefaultIID}, kStoryThreadImpl}}},
+    };
+    static const AddIn kAddIns[] = {
+        {kTextStoryBoss, {{PMIID{ITextStrand::kDefaultIID}, kTextStrandImpl}}},
+        {kUtilsBoss, {{PMIID{IFontUtils::kDefaultIID}, kFontUtilsImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
+
+int32 CharOffsetToUTF16Offset(const UTF16TextChar* units, int32 length, int32 charOffset) {
+    int32 at = 0;
+    for (int32 n = 0; n < charOffset && at < length; ++n)
+        at += at + 1 < length && units[at] >= 0xD800 && units[at] <= 0xDBFF && units[at + 1] >= 0xDC00 &&
+                      units[at + 1] <= 0xDFFF
+                  ? 2
+                  : 1;
+    return at;
+}
