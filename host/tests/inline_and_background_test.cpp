@@ -1,0 +1,160 @@
+// Making items inline, anchored settings, reading text in pieces, symbol-font codes, scheduled
+// commands and the background composer's idle task.
+
+#include <gtest/gtest.h>
+
+#include "host/cmd_utils.h"
+#include "host/command_data.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/fonts.h"
+#include "host/idle_tasks.h"
+#include "host/inline_items.h"
+#include "host/layout.h"
+#include "host/page_items.h"
+#include "host/session.h"
+#include "host/testing/command_journal.h"
+#include "host/testing/composer.h"
+#include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/text_reading.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+struct InlineFixture : ::testing::Test {
+    ErrorCode MakeInline(UID story, int32 position, UID item, int32 mask = 0, PMReal yOffset = 0) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kMakeInlineCmdBoss));
+        InterfacePtr<IRangeData>(cmd.get(), UseDefaultIID())->Set({position, position});
+        InterfacePtr<IUIDData>(cmd.get(), UseDefaultIID())->Set(UIDRef(Db(), item));
+        InterfacePtr<IAnchoredObjectData>(cmd.get(), UseDefaultIID())->SetYOffset(yOffset);
+        InterfacePtr<IIntData>(cmd.get(), UseDefaultIID())->Set(mask);
+        cmd->SetItemList(UIDList(Db(), story));
+        const ErrorCode result = CmdUtils::ProcessCommand(cmd.get());
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+    IDataBase* Db() const { return doc.GetDataBase(); }
+
+    host::testing::DocumentBuilder doc;
+};
+
+TEST_F(InlineFixture, MakeInlineBindsAnItemToAnExistingAnchorCharacter) {
+    const UID story = doc.AddStory(u"a\uFFFCb");
+    doc.AddTextFrame(story, {0, 0, 200, 100});
+    const UID item = doc.AddGraphicFrame({300, 300, 340, 320});
+    InterfacePtr<IItemState>(Db(), item, UseDefaultIID())->SetState(kTrue);
+
+    EXPECT_EQ(MakeInline(story, 0, item), kFailure);  // no U+FFFC there
+    EXPECT_EQ(MakeInline(story, 1, kInvalidUID), kFailure);
+    ASSERT_EQ(MakeInline(story, 1, item, kAnchoredYOffset, -6), kSuccess);
+    InterfacePtr<IOwnedItemStrand> owned(Db(), story, UseDefaultIID());
+    const UID holder = owned->GetOwnedUID(1);
+    InterfacePtr<IHierarchy> hierarchy(Db(), holder, UseDefaultIID());
+    ASSERT_TRUE(hierarchy);
+    EXPECT_EQ(hierarchy->GetChildUID(0), item);
+    EXPECT_EQ(InterfacePtr<IAnchoredObjectData>(Db(), holder, UseDefaultIID())->GetOffset().y, -6);
+    EXPECT_FALSE(InterfacePtr<IItemState>(Db(), item, UseDefaultIID())->GetState());
+    InterfacePtr<IInlineAnchor> anchor(Db(), holder, UseDefaultIID());
+    EXPECT_EQ(anchor->GetTextModelUID(), story);
+    EXPECT_EQ(anchor->GetAnchorLength(), 1);
+    // The holder stands where its frame did not: its size is the item's.
+    const PMRect bounds = InterfacePtr<IInlineGeometry>(Db(), holder, UseDefaultIID())->GetPasteboardBounds();
+    EXPECT_DOUBLE_EQ(bounds.Width(), 40);
+    EXPECT_DOUBLE_EQ(bounds.Height(), 20);
+    // Neither the anchor nor the item can be bound twice.
+    EXPECT_EQ(MakeInline(story, 1, doc.AddGraphicFrame({0, 0, 10, 10})), kFailure);
+}
+
+TEST_F(InlineFixture, TheSettingsCommandChangesOnlyTheMaskedFields) {
+    const UID story = doc.AddStory(u"ab");
+    InterfacePtr<IHierarchy> frame(Db(), host::NewInlineFrame(Db(), story, 1, 10, 10), UseDefaultIID());
+    const UID holder = frame->GetParentUID();
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kAnchoredSettingsCmdBoss));
+    InterfacePtr<IAnchoredObjectData> data(cmd.get(), UseDefaultIID());
+    data->SetPosition(2);
+    data->SetAboveLineSpace(4);
+    data->SetOption1(kTrue);
+    InterfacePtr<IIntData>(cmd.get(), UseDefaultIID())->Set(kAnchoredAboveLineSpace | kAnchoredOption1);
+    cmd->SetItemList(UIDList(Db(), holder));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    InterfacePtr<IAnchoredObjectData> settings(Db(), holder, UseDefaultIID());
+    EXPECT_EQ(settings->GetPosition(), 0);
+    EXPECT_EQ(settings->GetAboveLineSpace(), 4);
+    EXPECT_TRUE(settings->GetOption1());
+    // An item without settings refuses the whole command.
+    cmd->SetItemList(UIDList(Db(), story));
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(InlineFixture, TextPiecesNeverSplitAPairAndCountCharacters) {
+    std::u16string text(255, u'a');
+    text += u"\U0001F600xy";
+    const UID story = doc.AddStory(text);
+    InterfacePtr<ITextModel> model(Db(), story, UseDefaultIID());
+    InterfacePtr<ITextStrand> strand(static_cast<ITextStrand*>(
+        model->QueryStrand(host::kTextStrandBoss, PMIID{ITextStrand::kDefaultIID})));
+    ASSERT_TRUE(strand);
+    int32 chars = -1;
+    const TextChunk first = strand->FindChunk(10, &chars);
+    EXPECT_EQ(first.length, 257);  // the pair stays whole
+    EXPECT_TRUE(first.hasPairs);
+    EXPECT_EQ(chars, 10);
+    const TextChunk second = strand->FindChunk(257, &chars);
+    EXPECT_EQ(second.start, 257);
+    EXPECT_EQ(chars, 0);
+    EXPECT_EQ(strand->FindChunk(10000, &chars).units, nullptr);
+    const UTF16TextChar pair[] = {u'a', 0xD83D, 0xDE00, u'b'};
+    EXPECT_EQ(CharOffsetToUTF16Offset(pair, 4, 2), 3);
+    EXPECT_EQ(CharOffsetToUTF16Offset(pair, 4, 9), 4);
+}
+
+TEST_F(InlineFixture, SymbolFontsGiveTheirPrivateUseCharactersCodes) {
+    InterfacePtr<IFontUtils> utils = UtilsBoss::QueryUtils<IFontUtils>();
+    InterfacePtr<IFontManager> fonts(Db(), Db()->GetRootUID(), UseDefaultIID());
+    InterfacePtr<IPMFont> symbol(fonts->QueryFontByName(PMString("Symbol"), 0, 0, 0, 12));
+    InterfacePtr<IPMFont> courier(fonts->QueryFontByName(PMString("Courier"), 0, 0, 0, 12));
+    ASSERT_TRUE(symbol && courier);
+    EXPECT_EQ(utils->GetCodeForCharacter(0xF061, symbol.get(), 255), 0x61);
+    EXPECT_EQ(utils->GetCodeForCharacter(0xF061, courier.get(), 255), 0);
+    EXPECT_EQ(utils->GetCodeForCharacter(0xE061, symbol.get(), 255), 0);
+    EXPECT_EQ(utils->GetCodeForCharacter(0xF0FF, symbol.get(), 0x7F), 0);
+    EXPECT_EQ(utils->GetUnicodeForCode(0x61, 0), U'a');
+    EXPECT_EQ(utils->GetUnicodeForCode(0x10, 0), 0u);
+}
+
+TEST_F(InlineFixture, ScheduledCommandsRunByPriorityFirstQueuedFirst) {
+    const UID story = doc.AddStory(u"x");
+    InterfacePtr<ICommand> late(CmdUtils::CreateCommand(host::kAddPageForStoryCmdBoss));
+    late->SetItemList(UIDList(Db(), story));
+    CmdUtils::ScheduleCommand(late.get(), 5);
+    host::testing::CommandJournal().Clear();
+    CmdUtils::ProcessScheduledCmds(0);
+    EXPECT_EQ(host::testing::CommandJournal().Count(host::kAddPageForStoryCmdBoss), 0);
+    CmdUtils::ProcessScheduledCmds(5);
+    EXPECT_EQ(host::testing::CommandJournal().Count(host::kAddPageForStoryCmdBoss), 1);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // a story without frames gets no page
+}
+
+TEST_F(InlineFixture, TheIdleTaskComposesStepByStepAndEnds) {
+    host::testing::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 2});
+    const UID story = doc.AddStory(std::u16string(100, u'a'));
+    doc.AddTextFrame(story, {0, 0, 60, 30});
+    doc.AddTextFrame(doc.AddStory(u"b"), {100, 0, 160, 30});
+    InterfacePtr<IIdleTaskMgr> idle(GetExecutionContextSession(), UseDefaultIID());
+    InterfacePtr<IPageList> pages(Db(), Db()->GetRootUID(), UseDefaultIID());
+    int32 steps = 0;
+    while (idle->RunTasks(0, nullptr) == kIdleMoreWork) {
+        CmdUtils::ProcessScheduledCmds(0);
+        ASSERT_LT(++steps, 20);
+    }
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(pages->GetPageCount(), 3);  // two added at most
+    InterfacePtr<IFrameList> frames(Db(), story, UseDefaultIID());
+    EXPECT_EQ(frames->GetFrameCount(), 3);
+    EXPECT_TRUE(frames->IsOverset());
+    EXPECT_GT(idle->RunTasks(0, nullptr), 0);
+}
+
+}  // namespace
