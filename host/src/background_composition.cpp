@@ -11,7 +11,6 @@
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
-#include "host/frame_list_composer.h"
 #include "host/idle_tasks.h"
 #include "host/layout.h"
 #include "host/object_model.h"
@@ -71,7 +70,7 @@ bool StepStory(IDataBase* db, UID story) {
     if (!frames || frames->GetFrameCount() == 0)
         return false;
     if (frames->IsDamaged()) {
-        frames->GetComposition().Update(UIDRef(db, story));
+        UpdatedComposition(UIDRef(db, story));
         return true;
     }
     if (!WantsPage(db, story, frames.get()))
@@ -120,17 +119,6 @@ public:
     }
 };
 
-class FrameListComposer final : public CPMUnknown<IFrameListComposer> {
-public:
-    using CPMUnknown::CPMUnknown;
-    void RecomposeThruLastFrame() override {
-        InterfacePtr<IFrameList> frames(this, UseDefaultIID());
-        if (frames)
-            frames->GetComposition().Update(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()));
-    }
-    void RecomposeDamagedFrames() override { RecomposeThruLastFrame(); }
-};
-
 // Adds a spread of one page after the document's last one, of the last page's size, with a text
 // frame of the bounds of the story's last frame threaded after it.
 class AddPageForStoryCmd final : public Command {
@@ -177,14 +165,12 @@ void RegisterBackgroundCompositionClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kIdleTaskMgrImpl, &MakeImplementation<IdleTaskMgr>},
         {kAddPageForStoryCmdImpl, &MakeImplementation<AddPageForStoryCmd>},
-        {kFrameListComposerImpl, &MakeImplementation<FrameListComposer>},
     };
     static const ClassDescription kClasses[] = {
         {kAddPageForStoryCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, kAddPageForStoryCmdImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kSessionBoss, {{PMIID{IIdleTaskMgr::kDefaultIID}, kIdleTaskMgrImpl}}},
-        {kTextStoryBoss, {{PMIID{IFrameListComposer::kDefaultIID}, kFrameListComposerImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

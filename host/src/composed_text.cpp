@@ -27,6 +27,7 @@ class FrameListComposer final : public CPMUnknown<IFrameListComposer> {
 public:
     using CPMUnknown::CPMUnknown;
     void RecomposeThruLastFrame() override { ComposedStory(this); }
+    void RecomposeDamagedFrames() override { ComposedStory(this); }
 };
 
 class LineStrand final : public CPMUnknown<ILineStrand> {

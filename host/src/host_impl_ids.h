@@ -188,7 +188,6 @@ namespace host {
     /* Background composition (background_composition.cpp). */ \
     X(kIdleTaskMgrImpl, HostImpl(810)) \
     X(kAddPageForStoryCmdImpl, HostImpl(811)) \
-    X(kFrameListComposerImpl, HostImpl(812)) \
     \
     /* Table rows (table_rows.cpp). */ \
     X(kTableCommandsImpl, HostImpl(540)) \

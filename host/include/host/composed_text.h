@@ -22,6 +22,9 @@ public:
     enum { kDefaultIID = 577 };
     // 3: composes what edits left to compose, up to the last column.
     virtual void RecomposeThruLastFrame() = 0;
+    // 8: composes what edits left to compose without waiting for background work; in the
+    // stand-in the same as method 3 (pages are added only by the background composer).
+    virtual void RecomposeDamagedFrames() = 0;
 };
 
 class ILineStrand : public IPMUnknown {
