@@ -1,14 +1,26 @@
 // Inline holders: the frame or table anchored at a U+FFFC or U+0016, the anchor's story and
 // range, the holder's bounds, anchored tables' cells, and an inline frame's vertical offset.
 
-#include "host/inline_items.h"
+#include <cmath>
+
 #include "docmodel/page_item_iterators.h"
+#include "docmodel/ref_counted.h"
 #include "docmodel/story.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/text_model.h"
+
+namespace {
+
+constexpr PMReal kOffsetTolerance = 1e-8;
+// An offset within this of the baseline's counts as on it.
+constexpr PMReal kOnBaselineTolerance = 1;
+constexpr UTF16TextChar kAnchorChar = 0xFFFC;
+
+}  // namespace
 
 bool ZqInlineItem::HasAnchoredItem() const {
     InterfacePtr<IHierarchy> hierarchy(GetRef(), UseDefaultIID());
@@ -119,4 +131,40 @@ void ZqInlineItem::SetVerticalOffset(PMReal offset) const {
         kAnchoredYOffset | (option3 ? kAnchoredOption3 : 0));
     if (moved && option3)
         process([](IAnchoredObjectData* settings) { settings->SetOption3(kTrue); }, kAnchoredOption3);
+}
+
+bool ZqInlineItem::FindBaselineOffset(PMReal* offset) const {
+    ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(GetStory());
+    if (!story)
+        return false;
+    // The text after the anchor, past the anchors that follow it.
+    int32 position = TextRange::Unpack(GetTextRange()).end;
+    UTF16TextChar next = 0;
+    while (story->GetText(position, position + 1, &next, 1) == 1 && next == kAnchorChar)
+        ++position;
+    double ascent = 0;
+    double descent = 0;
+    if (!story->GetLineMetrics(position, &ascent, &descent))
+        return false;
+    PMPoint topLeft;
+    PMPoint bottomRight;
+    GetBounds(&topLeft, &bottomRight);
+    *offset = ascent - (bottomRight.y - topLeft.y);
+    return true;
+}
+
+bool ZqInlineItem::IsOnBaseline() const {
+    InterfacePtr<IAnchoredObjectData> data(GetRef(), UseDefaultIID());
+    if (!data || data->GetPosition() != 0)
+        return false;
+    const PMReal current = data->GetOffset().y;
+    PMReal onBaseline = 0;
+    return current < -kOffsetTolerance && FindBaselineOffset(&onBaseline) &&
+           std::abs(current - onBaseline) < kOnBaselineTolerance;
+}
+
+void ZqInlineItem::AdjustBaselineOffset() const {
+    PMReal offset = 0;
+    if (FindBaselineOffset(&offset))
+        SetVerticalOffset(offset);
 }

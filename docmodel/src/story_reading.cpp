@@ -162,6 +162,19 @@ ZqPageItem ZqStory::GetFrameAt(int32 position, bool* overset) {
     return ZqPageItem::FromTextPosition(ZqBaseStory::GetDocument(), container.get(), index, overset);
 }
 
+bool ZqStory::GetLineMetrics(int32 position, double* ascent, double* descent) {
+    Flush(0);
+    if (position < 0)
+        position = fRange.start;
+    InterfacePtr<ILineStrand> lines(fTextModel, UseDefaultIID());
+    ComposedLine line;
+    if (!lines || !lines->GetLineAt(fThreadStart + position, &line))
+        return false;
+    *ascent = line.baseline - line.top;
+    *descent = line.descent;
+    return true;
+}
+
 bool ZqStory::IsOverset() {
     Flush(kRecomposeLevel);
     InterfacePtr<IStoryThread> thread(fTextModel ? fTextModel->QueryStoryThread(fThreadStart) : nullptr);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "docmodel/anchored_settings.h"
 #include "docmodel/attribute_set_mgr.h"
@@ -19,13 +20,20 @@
 #include "host/testing/faults.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
-#include "page_item_fixture.h"
+#include "page_item_settings_fixture.h"
 
 namespace {
 
 using host::testing::CommandJournal;
 
-struct InlineStoryFixture : PageItemFixture {
+// Every field of a settings record, for comparing records.
+auto Fields(const AnchoredObjectSettings& s) {
+    return std::tie(s.position, s.objectPointH, s.objectPointV, s.anchorPointH, s.anchorPointV, s.xRelativeTo,
+                    s.yRelativeTo, s.xOffset, s.yOffset, s.aboveLineSpace, s.option1, s.option2, s.option3,
+                    s.onBaseline);
+}
+
+struct InlineStoryFixture : SettingsFixture {
     ZqCounted<ZqStory> Story(UID story, int32 at = 0) {
         const TextRange range{at, at};
         return ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), story, &range));
@@ -255,6 +263,89 @@ TEST_F(InlineStoryFixture, FlushingRecomposesPendingInlineFramesAndEmptiesTheQue
     EXPECT_EQ(story->PendingInlineItems().size(), 1u);
     story->Flush(10);
     EXPECT_TRUE(story->PendingInlineItems().empty());
+}
+
+TEST_F(InlineStoryFixture, LoadingKeepsWhatDiffersFromAStyleThatControlsAnchoredSettings) {
+    const UID story = doc.AddStory(u"ab");
+    doc.AddTextFrame(story, {0, 0, 200, 100});
+    const UID frame = host::NewInlineFrame(Db(), story, 1, 20, 10);
+    const UID holder = HolderOf(frame);
+    const UID style = ObjectStyle(u"Anchored");
+    UseStyle(frame, style);
+    for (UID target : {holder, style}) {
+        Settings(target)->SetPosition(1);
+        Settings(target)->SetObjectPointH(2);
+        Settings(target)->SetYRelativeTo(7);
+        Settings(target)->SetXOffset(4);
+        Settings(target)->SetYOffset(-3);
+        Settings(target)->SetOption1(kTrue);
+    }
+    // A style that does not control anchored settings is no base: everything is read.
+    AnchoredObjectSettings read;
+    AnchoredObjectSettings::LoadFromPageItem(&read, Item(frame));
+    EXPECT_EQ(read.position, 1);
+    EXPECT_EQ(read.objectPointH, 2);
+    EXPECT_EQ(read.yRelativeTo, 7);
+    EXPECT_EQ(read.yOffset, -3);
+    EXPECT_EQ(read.option1, 1);
+    EXPECT_EQ(read.option2, 0);
+
+    // Against a controlling style, only the position and what differs by 1e-8 or more.
+    Control(style, host::kAnchoredObjectCategory);
+    AnchoredObjectSettings::LoadFromPageItem(&read, Item(frame));
+    AnchoredObjectSettings expected;
+    expected.position = 1;
+    EXPECT_EQ(Fields(read), Fields(expected));
+    Settings(holder)->SetYOffset(-3 + 5e-9);
+    Settings(holder)->SetXOffset(4.5);
+    Settings(holder)->SetOption1(kFalse);
+    AnchoredObjectSettings::LoadFromPageItem(&read, Item(frame));
+    EXPECT_EQ(read.yOffset, -DBL_MAX);
+    EXPECT_EQ(read.xOffset, 4.5);
+    EXPECT_EQ(read.option1, 0);
+
+    // Not inline: all unset.
+    AnchoredObjectSettings::LoadFromPageItem(&read, Item(doc.AddTextFrame(story, {0, 200, 50, 250})));
+    EXPECT_EQ(Fields(read), Fields(AnchoredObjectSettings{}));
+}
+
+TEST_F(InlineStoryFixture, LineMetricsAreTheComposedLinesAscentAndDescent) {
+    const UID uid = doc.AddStory(u"ab cd");
+    doc.AddTextFrame(uid, {0, 0, 200, 100});
+    SetPointSize(uid, 3, 1, 20);
+    ZqCounted<ZqStory> story = Story(uid);
+    double ascent = 0;
+    double descent = 0;
+    ASSERT_TRUE(story->GetLineMetrics(-1, &ascent, &descent));
+    EXPECT_DOUBLE_EQ(ascent, 16);  // the line's largest size counts
+    EXPECT_DOUBLE_EQ(descent, 4);
+    EXPECT_FALSE(Story(doc.AddStory(u"no frame"))->GetLineMetrics(0, &ascent, &descent));
+}
+
+TEST_F(InlineStoryFixture, AnInlineFrameMovesOntoTheBaselineAfterTheAnchorsThatFollowIt) {
+    const UID uid = doc.AddStory(u"ab");
+    // Two lines: "a" and three anchors, then "b" at 24 points.
+    doc.AddTextFrame(uid, {0, 0, 24, 100});
+    const UID frame = host::NewInlineFrame(Db(), uid, 1, 4, 30);
+    host::NewInlineFrame(Db(), uid, 2, 4, 10);
+    host::NewInlineFrame(Db(), uid, 3, 4, 10);
+    SetPointSize(uid, 4, 1, 24);
+    const ZqInlineItem holder(document.get(), HolderOf(frame));
+    EXPECT_FALSE(holder.IsOnBaseline());  // offset 0
+    holder.AdjustBaselineOffset();
+    EXPECT_NEAR(Settings(holder.GetUID())->GetOffset().y, 0.8 * 24 - 30, 1e-9);
+    EXPECT_TRUE(holder.IsOnBaseline());
+    Settings(holder.GetUID())->SetYOffset(0.8 * 24 - 30 + 0.9);
+    EXPECT_TRUE(holder.IsOnBaseline());
+    Settings(holder.GetUID())->SetYOffset(0.8 * 24 - 30 + 1.1);
+    EXPECT_FALSE(holder.IsOnBaseline());
+
+    // Loading a frame on its baseline gives an inline position on the baseline.
+    Settings(holder.GetUID())->SetYOffset(0.8 * 24 - 30);
+    AnchoredObjectSettings read;
+    AnchoredObjectSettings::LoadFromPageItem(&read, Item(frame));
+    EXPECT_EQ(read.position, 0);
+    EXPECT_EQ(read.onBaseline, 1);
 }
 
 }  // namespace

@@ -37,17 +37,6 @@ protected:
     int32 HeightFollows(UID frame, PMReal verticalMargin = 0) {
         return Item(frame).FitByDimension(false, false, true, false, false, 0, 0, verticalMargin, 0);
     }
-    void SetPointSize(UID story, int32 start, int32 length, PMReal size) {
-        InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
-            CreateObject(host::kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
-        attribute->Set(size);
-        AttributeBossList list;
-        list.ApplyAttribute(attribute.get());
-        InterfacePtr<ITextModel> model(Db(), story, UseDefaultIID());
-        InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
-                                           host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
-            ->ApplyOverrides(start, length, list);
-    }
 };
 
 void ExpectScales(std::pair<PMReal, PMReal> actual, PMReal x, PMReal y) {

@@ -6,11 +6,15 @@
 #include <utility>
 
 #include "docmodel/page_item_info.h"
+#include "host/attributes.h"
 #include "host/document.h"
 #include "host/graphic_attributes.h"
+#include "host/object_model.h"
 #include "host/object_styles.h"
+#include "host/strands.h"
 #include "host/styles.h"
 #include "host/swatches.h"
+#include "host/text_model.h"
 #include "host/text_wrap.h"
 #include "host/utils_boss.h"
 #include "page_item_fixture.h"
@@ -68,6 +72,18 @@ protected:
     UID Swatch(const char* name) const {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
         return swatches->FindSwatch(PMString(name), Db());
+    }
+    // Sets the point size of a stretch of a story's text directly on its character strand.
+    void SetPointSize(UID story, int32 start, int32 length, PMReal size) {
+        InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
+            CreateObject(host::kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        attribute->Set(size);
+        AttributeBossList list;
+        list.ApplyAttribute(attribute.get());
+        InterfacePtr<ITextModel> model(Db(), story, UseDefaultIID());
+        InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
+                                           host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
+            ->ApplyOverrides(start, length, list);
     }
     UID TextFrameOf(UID frame) const {
         return InterfacePtr<IGraphicFrameData>(Db(), frame, UseDefaultIID())->GetTextFrameUID();

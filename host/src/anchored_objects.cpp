@@ -11,6 +11,7 @@
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/object_styles.h"
 #include "host/page_items.h"
 #include "host/stream_xfer.h"
 #include "host/text_model.h"
@@ -242,7 +243,8 @@ void RegisterAnchoredObjectClasses() {
           {settings, kAnchoredObjectDataImpl}}},
     };
     static const AddIn kAddIns[] = {
-        {kInlineBoss, {{PMIID{IInlineGeometry::kDefaultIID}, kInlineGeometryImpl}}}};
+        {kInlineBoss, {{PMIID{IInlineGeometry::kDefaultIID}, kInlineGeometryImpl}}},
+        {kObjectStyleBoss, {{settings, kAnchoredObjectDataImpl}}}};
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);

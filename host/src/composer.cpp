@@ -224,7 +224,8 @@ bool Composition::FindLine(int32 index, const PMRect& area, ComposedLine* line) 
              end - found.start,
              area.top + top,
              area.top + top + found.ascent,
-             area.top + found.bottom};
+             area.top + found.bottom,
+             found.descent};
     return true;
 }
 
@@ -307,8 +308,8 @@ void Composition::Update(const UIDRef& story) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
-            column.lines.push_back(
-                {position, line.decidedBy, bottom, line.height, kAscentFactor * line.largestSize});
+            column.lines.push_back({position, line.decidedBy, bottom, line.height,
+                                    kAscentFactor * line.largestSize, kDescentFactor * line.largestSize});
             top = bottom;
             position = line.end;
         }

@@ -56,6 +56,7 @@ private:
         PMReal bottom = 0;
         PMReal height = 0;
         PMReal ascent = 0;
+        PMReal descent = 0;
     };
     // One entry of the frame list as composition passed it.
     struct Column {

@@ -289,9 +289,17 @@ public:
     IZqPageItemIterator* CreateReverseCellIterator() const;
     // Sets the vertical offset of an inline (position 0) holder.
     void SetVerticalOffset(PMReal offset) const;
+    // An inline holder with a negative vertical offset whose frame's bottom lies (within a
+    // point) on the baseline of the text after its anchor and the anchors that follow it.
+    bool IsOnBaseline() const;
+    // Moves the frame's bottom onto that baseline.
+    void AdjustBaselineOffset() const;
 
 private:
     IZqPageItemIterator* CreateCellIterator(bool forward) const;
+    // The offset that puts the frame's bottom on the baseline after the anchor; false when no
+    // composed line holds the text there.
+    bool FindBaselineOffset(PMReal* offset) const;
 };
 
 // A host table model.

@@ -79,6 +79,9 @@ public:
     // The frame, cell or inline that shows the position (-1: the range start); `overset` tells
     // whether it lies in overset text.
     ZqPageItem GetFrameAt(int32 position, bool* overset);
+    // The ascent (from the line's top to its baseline) and descent of the composed line holding
+    // the position (-1: the range start), composing fully first; false when no line holds it.
+    bool GetLineMetrics(int32 position, double* ascent, double* descent);
     bool IsOverset();
     // The item's text is this story's.
     bool IsStoryOfItem(const ZqPageItem& item) const;

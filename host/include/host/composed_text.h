@@ -7,7 +7,8 @@
 #include "host/geometry.h"
 
 // A composed line: the frame-list index of its column, its first index and character count,
-// and its top, baseline and bottom in its column's inner coordinates.
+// its top, baseline and bottom in its column's inner coordinates, and its descent below the
+// baseline (its largest point size's; the leading below it is not part of it).
 struct ComposedLine {
     int32 column = -1;
     int32 start = 0;
@@ -15,6 +16,7 @@ struct ComposedLine {
     PMReal top = 0;
     PMReal baseline = 0;
     PMReal bottom = 0;
+    PMReal descent = 0;
 };
 
 class IFrameListComposer : public IPMUnknown {
