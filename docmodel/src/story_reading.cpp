@@ -1,13 +1,17 @@
 // Finishing a story's pending work before it is measured or read, composing it whole, and
 // reading its text, frames and overset.
 
+#include <algorithm>
+
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/story.h"
 #include "docmodel/strand_agent.h"
 #include "foundation/host_objects.h"
 #include "host/cmd_utils.h"
 #include "host/composed_text.h"
+#include "host/error_utils.h"
 #include "host/fonts.h"
+#include "host/hyperlinks.h"
 #include "host/idle_tasks.h"
 #include "host/layout.h"
 #include "host/session.h"
@@ -33,6 +37,8 @@ uint32 ZqForeverIdleTimer::operator()() const { return kTimeLeft; }
 void ZqForeverIdleTimer::Reset() {}
 
 void ZqStory::Flush(int32 level) {
+    if (!fPendingDestinations.empty())
+        UpdatePendingCrossReferences();
     if (level > kRecomposeLevel)
         return;
     for (auto uid = fPendingInlineItems.rbegin(); uid != fPendingInlineItems.rend(); ++uid) {
@@ -60,7 +66,60 @@ void ZqStory::Flush(int32 level) {
         if (!ZqBaseStory::GetDocument() || ZqBaseStory::GetDocument()->GetPageCount() <= pages ||
             !ZqBaseStory::GetDocument()->ApplyPendingDestinations() || fPendingDestinations.empty())
             break;
+        UpdatePendingCrossReferences();
     }
+}
+
+void ZqStory::UpdatePendingCrossReferences() {
+    IDataBase* db = ZqBaseStory::GetDocument() ? ZqBaseStory::GetDocument()->GetDataBase() : nullptr;
+    InterfacePtr<IHyperlinkTable> table(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    InterfacePtr<IHyperlinkUtils> hyperlinkUtils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    if (!table || !hyperlinkUtils || !fTextModel)
+        return;
+    const UID model = fTextModel->GetStoryRef().GetUID();
+    // Destinations whose marker lies in this window still wait for their sources' text.
+    TextRange window = GetParagraphRange(fRange.start);
+    std::vector<int32> kept;
+    auto isPending = [this](UID uid) {
+        return std::find(fPendingDestinations.begin(), fPendingDestinations.end(), static_cast<int32>(uid)) !=
+               fPendingDestinations.end();
+    };
+    for (int32 n = table->GetHyperlinkCount() - 1; n >= 0; --n) {
+        InterfacePtr<IHyperlink> link(db, table->GetNthHyperlinkUID(n), UseDefaultIID());
+        if (!link || !isPending(link->GetDestinationUID()))
+            continue;
+        InterfacePtr<ICrossReferenceInfo> source(db, link->GetSourceUID(), UseDefaultIID());
+        InterfacePtr<IHyperlinkTextSource> textSource(source.get(), UseDefaultIID());
+        if (!source || !source->IsCrossReference() || source->IsLocked() || !textSource ||
+            textSource->GetTextModelUID() != model)
+            continue;
+        if (hyperlinkUtils->UpdateCrossReferenceSources(UIDList(db, link->GetSourceUID())) == kSuccess) {
+            InterfacePtr<IRangeObject> range(textSource->GetRangeObjectRef(), UseDefaultIID());
+            int32 start = 0;
+            int32 oldLength = 0;
+            if (range) {
+                range->GetPreviousRange(&start, &oldLength);
+                start -= fThreadStart;
+                const int32 delta = range->GetLength() - oldLength;
+                OnReplace(start, oldLength, range->GetLength(), true);
+                if (start < window.start)
+                    window.start += delta;
+                if (start < window.end)
+                    window.end += delta;
+            }
+        } else {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        }
+        InterfacePtr<ICrossReferenceFormat> format(db, source->GetFormatUID(), UseDefaultIID());
+        InterfacePtr<ITextDestination> destination(db, link->GetDestinationUID(), UseDefaultIID());
+        InterfacePtr<ITextMarker> marker(db, destination ? destination->GetMarkerUID() : kInvalidUID,
+                                         UseDefaultIID());
+        const int32 at = marker ? marker->GetPosition() - fThreadStart : -1;
+        if (format && format->UsesDestinationText() && marker && at >= window.start && at < window.end)
+            kept.push_back(static_cast<int32>(link->GetDestinationUID()));
+    }
+    std::erase_if(fPendingDestinations,
+                  [&kept](int32 uid) { return std::find(kept.begin(), kept.end(), uid) == kept.end(); });
 }
 
 void ZqStory::ComposeFully() {

@@ -9,6 +9,7 @@
 #include "host/ns_window.h"
 #include "host/object_model.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/hyperlinks.h"
 #include "host/testing/temp_folder.h"
 #include "host/testing/view_log.h"
 #include "host/utils_boss.h"
@@ -24,30 +25,16 @@ struct Retarget {
 std::vector<Retarget> gRetargets;
 ErrorCode gAnswer = 0;
 
-// Stands for the host's hyperlink utilities: records each re-targeting.
-class FakeHyperlinkUtils : public CPMUnknown<IHyperlinkUtils> {
-public:
-    using CPMUnknown::CPMUnknown;
-    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32,
-                                 PMReal) override {
-        gRetargets.push_back({destination, page});
-        return gAnswer;
-    }
-};
-
-constexpr ImplementationID kFakeHyperlinkUtilsImpl{0x7D0101};
-
 class ZqDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gRetargets.clear();
         gAnswer = 0;
-        static const ImplementationInfo implementations[] = {
-            {kFakeHyperlinkUtilsImpl, &host::MakeImplementation<FakeHyperlinkUtils>}};
-        static const AddIn addIns[] = {
-            {host::kUtilsBoss, {{PMIID{IHyperlinkUtils::kDefaultIID}, kFakeHyperlinkUtilsImpl}}}};
-        ASSERT_TRUE(host::RegisterImplementations(implementations));
-        ASSERT_TRUE(host::RegisterAddIns(addIns));
+        // The host's answer to re-targeting; each one is recorded.
+        host::testing::SetPageDestinationHandler([](UID destination, UID page) {
+            gRetargets.push_back({destination, page});
+            return gAnswer;
+        });
     }
 
     host::testing::DocumentBuilder doc;

@@ -11,6 +11,7 @@
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
+#include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/session.h"
@@ -18,6 +19,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/composer.h"
 #include "host/testing/faults.h"
+#include "host/testing/hyperlinks.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "page_item_settings_fixture.h"
@@ -346,6 +348,48 @@ TEST_F(InlineStoryFixture, AnInlineFrameMovesOntoTheBaselineAfterTheAnchorsThatF
     AnchoredObjectSettings::LoadFromPageItem(&read, Item(frame));
     EXPECT_EQ(read.position, 0);
     EXPECT_EQ(read.onBaseline, 1);
+}
+
+TEST_F(InlineStoryFixture, CrossReferencesToPendingDestinationsAreRefreshed) {
+    const UID uid = doc.AddStory(u"Intro\rSee ?? and ?? now");
+    doc.AddTextFrame(uid, {0, 0, 400, 100});
+    const UID intro = host::NewTextDestination(Db(), uid, 0, PMString("Intro"));
+    const UID end = host::NewTextDestination(Db(), uid, 24, PMString("End"));
+    host::NewCrossReference(Db(), uid, 11, 2, intro);
+    host::NewCrossReference(Db(), uid, 18, 2, end);
+    ZqCounted<ZqStory> story = Story(uid, 2);
+    story->PendingDestinations() = {static_cast<int32>(intro), static_cast<int32>(end), 999};
+    std::u16string text(29, u'?');
+    ASSERT_EQ(story->GetText(0, 29, text.data(), 29), 29);  // reading flushes
+    EXPECT_EQ(text, u"\uFEFFIntro\rSee Intro and End now\uFEFF");
+    // Only the destination marked in the paragraph of the range start stays pending.
+    EXPECT_EQ(story->PendingDestinations(), std::vector<int32>{static_cast<int32>(intro)});
+    EXPECT_EQ(story->GetRange(), (TextRange{2, 2}));
+}
+
+TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDestinations) {
+    host::testing::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
+    const UID uid = doc.AddStory(u"Intro\rSee ?? " + std::u16string(100, u'a'));
+    doc.AddTextFrame(uid, {0, 0, 60, 30});
+    const UID intro = host::NewTextDestination(Db(), uid, 0, PMString("Intro"));
+    host::NewCrossReference(Db(), uid, 11, 2, intro);
+    ZqCounted<ZqStory> story = Story(uid, 2);
+    story->PendingDestinations() = {static_cast<int32>(intro)};
+    document->QueuePendingDestination({static_cast<int32>(intro), 1});
+    // Placing the destination on its page renames it, so the second refresh shows.
+    int32 placed = 0;
+    host::testing::SetPageDestinationHandler([&](UID destination, UID) {
+        InterfacePtr<ITextDestination> target(Db(), destination, UseDefaultIID());
+        target->Set(target->GetMarkerUID(), target->GetTextModelUID(), kFalse, PMString("Chapter"));
+        ++placed;
+        return kSuccess;
+    });
+    story->Flush(0);
+    EXPECT_EQ(placed, 1);
+    EXPECT_GT(document->GetPageCount(), 1);
+    std::u16string text(18, u'?');
+    ASSERT_EQ(story->GetText(0, 18, text.data(), 18), 18);
+    EXPECT_EQ(text, u"\uFEFFIntro\rSee Chapter");
 }
 
 }  // namespace

@@ -189,6 +189,19 @@ namespace host {
     X(kIdleTaskMgrImpl, HostImpl(810)) \
     X(kAddPageForStoryCmdImpl, HostImpl(811)) \
     \
+    /* Hyperlinks, cross-references and text destinations (hyperlinks.cpp). */ \
+    X(kRangeObjectListImpl, HostImpl(820)) \
+    X(kHyperlinkTableImpl, HostImpl(821)) \
+    X(kHyperlinkImpl, HostImpl(822)) \
+    X(kCrossReferenceInfoImpl, HostImpl(823)) \
+    X(kCrossReferenceFormatImpl, HostImpl(824)) \
+    X(kHyperlinkTextSourceImpl, HostImpl(825)) \
+    X(kRangeObjectImpl, HostImpl(826)) \
+    X(kTextDestinationImpl, HostImpl(827)) \
+    X(kTextMarkerImpl, HostImpl(828)) \
+    X(kRangeObjectUtilsImpl, HostImpl(829)) \
+    X(kHyperlinkUtilsImpl, HostImpl(830)) \
+    \
     /* Table rows (table_rows.cpp). */ \
     X(kTableCommandsImpl, HostImpl(540)) \
     X(kRowAttributesImpl, HostImpl(541)) \

@@ -85,6 +85,9 @@ void RegisterObjectStyleClasses();
 void RegisterTextWrapClasses();
 void RegisterTextFrameOptionClasses();
 void RegisterComposedTextClasses();
+void RegisterHyperlinkClasses();
+// Forgets the test's answer to page destinations.
+void ResetHyperlinks();
 
 // Lets the session and the utilities object go; the next use makes new ones.
 void ShutDownSession();

@@ -54,6 +54,7 @@ void RegisterHostModules() {
     RegisterComposedTextClasses();
     RegisterPlacingClasses();
     RegisterCaptionClasses();
+    RegisterHyperlinkClasses();
 }
 
 }  // namespace host

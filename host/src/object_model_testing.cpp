@@ -24,6 +24,7 @@ void ReplaceUtility(PMIID iid, ImplementationID impl) { host::ReplaceUtility(iid
 void ResetObjectModel() {
     ClearScheduledCommands();
     ResetBackgroundComposition();
+    ResetHyperlinks();
     CloseOpenSequences();
     CloseAllDocuments();
     ResetSelection();

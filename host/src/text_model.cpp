@@ -15,6 +15,7 @@
 #include "host/text_reading.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "range_objects.h"
 #include "uid_vector.h"
 
 namespace host {
@@ -220,6 +221,7 @@ private:
     void ShiftOwned(int32 index, int32 count) const {
         if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
             owned->Shift(index, count);
+        MoveRangeObjects(GetStoryRef(), index, count);
     }
     // The text from `from` on changed: composition starts again there.
     void Damage(int32 from) const { DamageStory(GetStoryRef(), from); }

@@ -68,6 +68,10 @@ public:
 
     // Composes the whole story and runs the host's idle work until it is done.
     void ComposeFully();
+    // Refreshes the text of this story's cross-references to pending destinations; a pending
+    // destination stays pending only while its marker lies in the paragraph of the range start
+    // (as moved by the refreshed text) and its source's format takes the destination's text.
+    void UpdatePendingCrossReferences();
     // The story thread's length without its closing paragraph end.
     int32 GetLength();
     // Copies the text start..end (thread positions) into the buffer, at most `capacity` units;

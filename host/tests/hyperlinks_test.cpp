@@ -1,0 +1,114 @@
+// Cross-references and text destinations: range objects following edits, markers owned by
+// their character, and refreshing a cross-reference's text.
+
+#include <gtest/gtest.h>
+
+#include "host/hyperlinks.h"
+#include "host/testing/document_builder.h"
+#include "host/testing/hyperlinks.h"
+#include "host/text_model.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+struct HyperlinkFixture : ::testing::Test {
+    IDataBase* Db() const { return doc.GetDataBase(); }
+    InterfacePtr<ITextModel> Model(UID story) const { return InterfacePtr<ITextModel>(Db(), story, UseDefaultIID()); }
+    InterfacePtr<IRangeObject> Range(UID source) const {
+        return InterfacePtr<IRangeObject>(Db(), source, UseDefaultIID());
+    }
+
+    host::testing::DocumentBuilder doc;
+};
+
+TEST_F(HyperlinkFixture, RangeObjectsMoveWithEdits) {
+    struct Case {
+        int32 index;
+        int32 count;  // negative: deleted
+        int32 start;
+        int32 length;
+    };
+    // The range covers 4..8.
+    const Case cases[] = {
+        {0, 2, 6, 4},    // before: shifted
+        {4, 2, 6, 4},    // at the start: shifted
+        {6, 2, 4, 6},    // inside: extended
+        {8, 2, 4, 4},    // at the end: left
+        {0, -2, 2, 4},   // deleted before
+        {2, -4, 2, 2},   // deleted across the start
+        {5, -2, 4, 2},   // deleted inside
+        {6, -4, 4, 2},   // deleted across the end
+        {3, -6, 3, 0},   // deleted whole
+        {9, -1, 4, 4},   // deleted after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " " << c.count);
+        const UID story = doc.AddStory(u"0123456789ab");
+        const UID destination = host::NewTextDestination(Db(), story, 12, PMString("D"));
+        const UID source = host::NewCrossReference(Db(), story, 4, 4, destination);
+        if (c.count > 0)
+            ASSERT_TRUE(Model(story)->Insert(c.index, std::u16string(static_cast<std::size_t>(c.count), u'x')));
+        else
+            ASSERT_TRUE(Model(story)->Delete(c.index, -c.count));
+        EXPECT_EQ(Range(source)->GetStart(), c.start);
+        EXPECT_EQ(Range(source)->GetLength(), c.length);
+    }
+}
+
+TEST_F(HyperlinkFixture, MarkersFollowTheirCharacterAndRangeObjectsAreFound) {
+    const UID story = doc.AddStory(u"abcdef");
+    const UID destination = host::NewTextDestination(Db(), story, 2, PMString("Here"), kTrue);
+    InterfacePtr<ITextDestination> target(Db(), destination, UseDefaultIID());
+    EXPECT_TRUE(target->GetFlag());
+    EXPECT_EQ(target->GetTextModelUID(), story);
+    InterfacePtr<ITextMarker> marker(Db(), target->GetMarkerUID(), UseDefaultIID());
+    EXPECT_EQ(Model(story)->GetText(2, 1), u"\uFEFF");
+    ASSERT_TRUE(Model(story)->Insert(0, u"xy"));
+    EXPECT_EQ(marker->GetPosition(), 4);
+
+    const UID first = host::NewCrossReference(Db(), story, 6, 2, destination);
+    const UID second = host::NewCrossReference(Db(), story, 1, 2, destination);
+    InterfacePtr<IRangeObjectUtils> ranges = UtilsBoss::QueryUtils<IRangeObjectUtils>();
+    const UIDList all = ranges->GetRangeObjects(Model(story).get(), 0, 9);
+    ASSERT_EQ(all.Length(), 2);
+    EXPECT_EQ(all[0], second);  // by start
+    EXPECT_EQ(ranges->GetRangeObjects(Model(story).get(), 7, 7).Length(), 1);
+    InterfacePtr<IRangeObject> at(ranges->QueryRangeObjectAt(Model(story).get(), 6, 6));
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->GetOwnerRef().GetUID(), first);
+    EXPECT_FALSE(InterfacePtr<IRangeObject>(ranges->QueryRangeObjectAt(Model(story).get(), 3, 6)));
+
+    ASSERT_TRUE(Model(story)->Delete(4, 1));
+    EXPECT_EQ(marker->GetPosition(), -1);  // no character owns it
+}
+
+TEST_F(HyperlinkFixture, RefreshingACrossReferenceReplacesItsTextWithTheDestinationsName) {
+    const UID story = doc.AddStory(u"See ?? now");
+    const UID destination = host::NewTextDestination(Db(), story, 0, PMString("Intro"));
+    const UID source = host::NewCrossReference(Db(), story, 5, 2, destination);
+    InterfacePtr<IHyperlinkTable> table(Db(), Db()->GetRootUID(), UseDefaultIID());
+    ASSERT_EQ(table->GetHyperlinkCount(), 1);
+    InterfacePtr<IHyperlink> link(Db(), table->GetNthHyperlinkUID(0), UseDefaultIID());
+    EXPECT_EQ(link->GetSourceUID(), source);
+    EXPECT_EQ(link->GetDestinationUID(), destination);
+
+    InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    ASSERT_EQ(utils->UpdateCrossReferenceSources(UIDList(Db(), source)), kSuccess);
+    EXPECT_EQ(Model(story)->GetText(0, 14), u"\uFEFFSee Intro now");
+    int32 start = 0;
+    int32 length = 0;
+    Range(source)->GetPreviousRange(&start, &length);
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(Range(source)->GetLength(), 5);
+
+    // A locked source keeps its text; page destinations are the test's to answer.
+    InterfacePtr<ICrossReferenceInfo> info(Db(), source, UseDefaultIID());
+    info->Set(kTrue, info->GetFormatUID(), kTrue);
+    EXPECT_EQ(utils->UpdateCrossReferenceSources(UIDList(Db(), source)), kFailure);
+    EXPECT_EQ(utils->SetPageDestination(Db(), destination, kInvalidUID, {}), kFailure);
+    host::testing::SetPageDestinationHandler([](UID, UID) { return kSuccess; });
+    EXPECT_EQ(utils->SetPageDestination(Db(), destination, kInvalidUID, {}), kSuccess);
+}
+
+}  // namespace
