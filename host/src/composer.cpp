@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/attributes.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
@@ -111,8 +112,55 @@ private:
                         {kTextAttrLeadBoss, &CharMetrics::leading}};
 };
 
-PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x) {
+// The inline frames of a story: a U+FFFC is as wide as the frame anchored inline at it, and
+// nothing for one anchored elsewhere or holding nothing.
+class InlineFrames {
+public:
+    explicit InlineFrames(const UIDRef& story) : fStory(story), fOwned(story, UseDefaultIID()) {}
+
+    // The holder of an inline frame at the index; kInvalidUID for none.
+    UID HolderAt(int32 index) const {
+        const UID holder = fOwned ? fOwned->GetOwnedUID(index) : kInvalidUID;
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings && settings->GetPosition() == 0 ? holder : kInvalidUID;
+    }
+    PMReal WidthAt(int32 index) const {
+        InterfacePtr<IHierarchy> holder(fStory.GetDataBase(), HolderAt(index), UseDefaultIID());
+        if (!holder || holder->GetChildCount() == 0)
+            return 0;
+        const PMRect bounds = InnerBoundsInSpread(UIDRef(fStory.GetDataBase(), holder->GetChildUID(0)));
+        return bounds.Width();
+    }
+    // Puts the holder's top-left at the point of the column's inner coordinates.
+    void Place(UID holder, const UIDRef& column, const PMPoint& topLeft) const {
+        const UIDRef holderRef(fStory.GetDataBase(), holder);
+        InterfacePtr<IHierarchy> hierarchy(holderRef, UseDefaultIID());
+        InterfacePtr<ITransform> transform(holderRef, UseDefaultIID());
+        InterfacePtr<IGeometry> geometry(holderRef, UseDefaultIID());
+        if (!hierarchy || !transform || !geometry)
+            return;
+        const UIDRef parent(fStory.GetDataBase(), hierarchy->GetParentUID());
+        const PMPoint inSpread = InnerToSpreadMatrix(column).Transform(topLeft);
+        const PMPoint inParent = InnerToSpreadMatrix(parent).Inverse().Transform(inSpread);
+        const PMRect inner = geometry->GetInnerBounds();
+        const PMMatrix place = PMMatrix::Translation(inParent.x - inner.left, inParent.y - inner.top);
+        if (!(transform->GetInnerToParentMatrix() == place))
+            transform->SetInnerToParentMatrix(place);
+    }
+    PMReal OffsetOf(UID holder) const {
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings ? settings->GetOffset().y : 0;
+    }
+
+private:
+    UIDRef fStory;
+    InterfacePtr<IOwnedItemStrand> fOwned;
+};
+
+PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x, PMReal inlineWidth = 0) {
     switch (ch) {
+    case kTextChar_ObjectReplacementCharacter:
+        return x + inlineWidth;
     case kTextChar_CR:
     case 0xFEFF:
     case 0x200B:
@@ -129,17 +177,20 @@ struct LineBreak {
     int32 decidedBy = 0;  // the last index looked at
     PMReal height = 0;
     PMReal largestSize = 0;
+    bool hasAnchors = false;  // the line holds a U+FFFC
 };
 
 // The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
 // space or hyphen that fits (trailing spaces do not count), else after the last character that
 // fits, and holds at least one character. Its height is the absolute leading of its first
 // character, else 1.2 times its largest point size.
-LineBreak BreakLine(TextReader& text, MetricsReader& metrics, int32 start, int32 end, PMReal width) {
+LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start,
+                    int32 end, PMReal width) {
     const PMReal leading = metrics.At(start).leading;
-    auto make = [leading](int32 lineEnd, int32 decidedBy, PMReal largestSize) {
+    int32 firstAnchor = end;
+    auto make = [leading, &firstAnchor](int32 lineEnd, int32 decidedBy, PMReal largestSize) {
         return LineBreak{lineEnd, decidedBy, leading >= 0 ? leading : kAutoLeadingFactor * largestSize,
-                         largestSize};
+                         largestSize, firstAnchor < lineEnd};
     };
     PMReal x = 0;
     int32 lastBreak = -1;
@@ -150,7 +201,10 @@ LineBreak BreakLine(TextReader& text, MetricsReader& metrics, int32 start, int32
         const CharMetrics m = metrics.At(i);
         if (ch == kTextChar_CR)
             return make(i + 1, i, std::max(largest, m.size));
-        const PMReal next = AdvanceAfter(ch, m, x);
+        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
+        if (anchor)
+            firstAnchor = std::min(firstAnchor, i);
+        const PMReal next = AdvanceAfter(ch, m, x, anchor ? inlines.WidthAt(i) : 0);
         if (ch != u' ' && next > width + kSlack) {
             if (lastBreak > start)
                 return make(lastBreak, i, largestToBreak);
@@ -164,6 +218,20 @@ LineBreak BreakLine(TextReader& text, MetricsReader& metrics, int32 start, int32
         }
     }
     return make(end, end - 1, largest);
+}
+
+// Places the inline frames of the line start..end whose top lies at `top` of the column.
+void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
+                       const UIDRef& column, const PMRect& area, int32 start, int32 end, PMReal top) {
+    PMReal x = 0;
+    for (int32 i = start; i < end; ++i) {
+        const UTF16TextChar ch = text.At(i);
+        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
+        const UID holder = anchor ? inlines.HolderAt(i) : kInvalidUID;
+        if (holder != kInvalidUID)
+            inlines.Place(holder, column, {area.left + x, area.top + top + inlines.OffsetOf(holder)});
+        x = AdvanceAfter(ch, metrics.At(i), x, anchor ? inlines.WidthAt(i) : 0);
+    }
 }
 
 }  // namespace
@@ -286,6 +354,7 @@ void Composition::Update(const UIDRef& story) {
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
     TextReader text(model.get(), position);
     MetricsReader metrics(scanner.get());
+    const InlineFrames inlines(story);
     for (auto n = static_cast<int32>(restart.column); n < count && position < end; ++n) {
         if (static_cast<std::size_t>(n) == fColumns.size()) {
             fColumns.push_back({frames->GetNthFrameUID(n), position, position, {}, -1, -1});
@@ -301,7 +370,7 @@ void Composition::Update(const UIDRef& story) {
         // A line is placed only when its bottom fits.
         while (frame && position < end) {
             text.LetGoBefore(position);
-            const LineBreak line = BreakLine(text, metrics, position, end, area.Width());
+            const LineBreak line = BreakLine(text, metrics, inlines, position, end, area.Width());
             const PMReal bottom = top + line.height;
             // A line is placed when its descent fits; the leading below it need not.
             if (top + (kAscentFactor + kDescentFactor) * line.largestSize > area.Height() + kSlack) {
@@ -310,6 +379,9 @@ void Composition::Update(const UIDRef& story) {
             }
             column.lines.push_back({position, line.decidedBy, bottom, line.height,
                                     kAscentFactor * line.largestSize, kDescentFactor * line.largestSize});
+            if (line.hasAnchors)
+                PlaceInlineFrames(text, metrics, inlines, UIDRef(story.GetDataBase(), column.uid), area,
+                                  position, line.end, top);
             top = bottom;
             position = line.end;
         }

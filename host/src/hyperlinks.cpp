@@ -142,7 +142,9 @@ private:
 class HyperlinkTextSource final : public CPMUnknown<IHyperlinkTextSource> {
 public:
     using CPMUnknown::CPMUnknown;
-    UIDRef GetRangeObjectRef() const override { return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()); }
+    UIDRef GetRangeObjectRef() const override {
+        return UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID());
+    }
     UID GetTextModelUID() const override {
         InterfacePtr<IRangeObject> range(this, UseDefaultIID());
         return range ? range->GetTextModelUID() : kInvalidUID;
@@ -325,7 +327,8 @@ public:
             InterfacePtr<ICrossReferenceInfo> info(db, sources[i], UseDefaultIID());
             InterfacePtr<IRangeObject> range(db, sources[i], UseDefaultIID());
             InterfacePtr<ITextDestination> destination(QueryDestinationOf(db, sources[i]));
-            InterfacePtr<ITextModel> model(db, range ? range->GetTextModelUID() : kInvalidUID, UseDefaultIID());
+            InterfacePtr<ITextModel> model(db, range ? range->GetTextModelUID() : kInvalidUID,
+                                           UseDefaultIID());
             if (!info || !info->IsCrossReference() || info->IsLocked() || !destination || !model)
                 return kFailure;
             const int32 start = range->GetStart();
@@ -337,7 +340,8 @@ public:
         }
         return kSuccess;
     }
-    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32, PMReal) override {
+    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32,
+                                 PMReal) override {
         return PageDestinationHandler() ? PageDestinationHandler()(destination, page) : kFailure;
     }
 };
@@ -388,7 +392,8 @@ void ResetHyperlinks() { PageDestinationHandler() = nullptr; }
 
 void RegisterHyperlinkClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kRangeObjectListImpl, &MakeImplementation<RangeObjectList>, &ReadWriteImplementation<RangeObjectList>},
+        {kRangeObjectListImpl, &MakeImplementation<RangeObjectList>,
+         &ReadWriteImplementation<RangeObjectList>},
         {kHyperlinkTableImpl, &MakeImplementation<HyperlinkTable>, &ReadWriteImplementation<HyperlinkTable>},
         {kHyperlinkImpl, &MakeImplementation<Hyperlink>, &ReadWriteImplementation<Hyperlink>},
         {kCrossReferenceInfoImpl, &MakeImplementation<CrossReferenceInfo>,
@@ -397,7 +402,8 @@ void RegisterHyperlinkClasses() {
          &ReadWriteImplementation<CrossReferenceFormat>},
         {kHyperlinkTextSourceImpl, &MakeImplementation<HyperlinkTextSource>},
         {kRangeObjectImpl, &MakeImplementation<RangeObject>, &ReadWriteImplementation<RangeObject>},
-        {kTextDestinationImpl, &MakeImplementation<TextDestination>, &ReadWriteImplementation<TextDestination>},
+        {kTextDestinationImpl, &MakeImplementation<TextDestination>,
+         &ReadWriteImplementation<TextDestination>},
         {kTextMarkerImpl, &MakeImplementation<TextMarker>, &ReadWriteImplementation<TextMarker>},
         {kRangeObjectUtilsImpl, &MakeImplementation<RangeObjectUtils>},
         {kHyperlinkUtilsImpl, &MakeImplementation<HyperlinkUtils>},

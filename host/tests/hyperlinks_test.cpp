@@ -13,7 +13,9 @@ namespace {
 
 struct HyperlinkFixture : ::testing::Test {
     IDataBase* Db() const { return doc.GetDataBase(); }
-    InterfacePtr<ITextModel> Model(UID story) const { return InterfacePtr<ITextModel>(Db(), story, UseDefaultIID()); }
+    InterfacePtr<ITextModel> Model(UID story) const {
+        return InterfacePtr<ITextModel>(Db(), story, UseDefaultIID());
+    }
     InterfacePtr<IRangeObject> Range(UID source) const {
         return InterfacePtr<IRangeObject>(Db(), source, UseDefaultIID());
     }
@@ -30,16 +32,16 @@ TEST_F(HyperlinkFixture, RangeObjectsMoveWithEdits) {
     };
     // The range covers 4..8.
     const Case cases[] = {
-        {0, 2, 6, 4},    // before: shifted
-        {4, 2, 6, 4},    // at the start: shifted
-        {6, 2, 4, 6},    // inside: extended
-        {8, 2, 4, 4},    // at the end: left
-        {0, -2, 2, 4},   // deleted before
-        {2, -4, 2, 2},   // deleted across the start
-        {5, -2, 4, 2},   // deleted inside
-        {6, -4, 4, 2},   // deleted across the end
-        {3, -6, 3, 0},   // deleted whole
-        {9, -1, 4, 4},   // deleted after
+        {0, 2, 6, 4},   // before: shifted
+        {4, 2, 6, 4},   // at the start: shifted
+        {6, 2, 4, 6},   // inside: extended
+        {8, 2, 4, 4},   // at the end: left
+        {0, -2, 2, 4},  // deleted before
+        {2, -4, 2, 2},  // deleted across the start
+        {5, -2, 4, 2},  // deleted inside
+        {6, -4, 4, 2},  // deleted across the end
+        {3, -6, 3, 0},  // deleted whole
+        {9, -1, 4, 4},  // deleted after
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.count);
@@ -47,7 +49,8 @@ TEST_F(HyperlinkFixture, RangeObjectsMoveWithEdits) {
         const UID destination = host::NewTextDestination(Db(), story, 12, PMString("D"));
         const UID source = host::NewCrossReference(Db(), story, 4, 4, destination);
         if (c.count > 0)
-            ASSERT_TRUE(Model(story)->Insert(c.index, std::u16string(static_cast<std::size_t>(c.count), u'x')));
+            ASSERT_TRUE(
+                Model(story)->Insert(c.index, std::u16string(static_cast<std::size_t>(c.count), u'x')));
         else
             ASSERT_TRUE(Model(story)->Delete(c.index, -c.count));
         EXPECT_EQ(Range(source)->GetStart(), c.start);

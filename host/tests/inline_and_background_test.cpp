@@ -5,6 +5,7 @@
 
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
+#include "host/composed_text.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/fonts.h"
@@ -155,6 +156,41 @@ TEST_F(InlineFixture, TheIdleTaskComposesStepByStepAndEnds) {
     EXPECT_EQ(frames->GetFrameCount(), 3);
     EXPECT_TRUE(frames->IsOverset());
     EXPECT_GT(idle->RunTasks(0, nullptr), 0);
+}
+
+TEST_F(InlineFixture, InlineFramesTakeTheirWidthInTheLineAndSitAtItsTopPlusTheirOffset) {
+    const UID story = doc.AddStory(u"aaaa");
+    const UID frame = doc.AddTextFrame(story, {100, 50, 130, 150});  // a column 30 wide
+    const UID inlineFrame = host::NewInlineFrame(Db(), story, 2, 20, 10);
+    InterfacePtr<IHierarchy> holder(
+        Db(), InterfacePtr<IHierarchy>(Db(), inlineFrame, UseDefaultIID())->GetParentUID(), UseDefaultIID());
+    InterfacePtr<IInlineGeometry> geometry(holder.get(), UseDefaultIID());
+    InterfacePtr<ILineStrand> lines(Db(), story, UseDefaultIID());
+    ComposedLine line;
+    // "aa" (12) and the frame (20) do not fit in 30: the frame starts the second line.
+    ASSERT_TRUE(lines->GetLineAt(2, &line));
+    EXPECT_EQ(line.start, 2);
+    // The column's inner coordinates on the spread (which lies at the pasteboard's origin).
+    const UIDRef column(Db(), InterfacePtr<IFrameList>(Db(), story, UseDefaultIID())->GetNthFrameUID(0));
+    auto onSpread = [&](PMReal y) { return host::InnerToSpreadMatrix(column).Transform({0, y}).y; };
+    PMRect bounds = geometry->GetPasteboardBounds();
+    EXPECT_DOUBLE_EQ(bounds.left, host::InnerBoundsInSpread(UIDRef(Db(), frame)).left);
+    EXPECT_DOUBLE_EQ(bounds.top, onSpread(line.top));
+    EXPECT_DOUBLE_EQ(bounds.Width(), 20);
+
+    // Moved onto the baseline: the offset is the line's ascent less the frame's height.
+    InterfacePtr<IAnchoredObjectData> settings(holder.get(), UseDefaultIID());
+    settings->SetYOffset(line.baseline - line.top - 10);
+    InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->DamageRange(2, 1);
+    ASSERT_TRUE(lines->GetLineAt(2, &line));
+    bounds = geometry->GetPasteboardBounds();
+    EXPECT_DOUBLE_EQ(bounds.bottom, onSpread(line.baseline));
+    // An item anchored elsewhere takes no room.
+    settings->SetPosition(1);
+    InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->DamageRange(2, 1);
+    ASSERT_TRUE(lines->GetLineAt(2, &line));
+    EXPECT_EQ(line.start, 0);
+    EXPECT_EQ(line.count, 6);  // its closing CR included
 }
 
 }  // namespace
