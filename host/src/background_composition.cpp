@@ -70,7 +70,7 @@ bool StepStory(IDataBase* db, UID story) {
     if (!frames || frames->GetFrameCount() == 0)
         return false;
     if (frames->IsDamaged()) {
-        UpdatedComposition(UIDRef(db, story));
+        ComposeFirstDamagedFrame(UIDRef(db, story));
         return true;
     }
     if (!WantsPage(db, story, frames.get()))

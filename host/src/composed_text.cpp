@@ -27,7 +27,11 @@ class FrameListComposer final : public CPMUnknown<IFrameListComposer> {
 public:
     using CPMUnknown::CPMUnknown;
     void RecomposeThruLastFrame() override { ComposedStory(this); }
-    void RecomposeDamagedFrames() override { ComposedStory(this); }
+    void RecomposeDamagedFrames() override {
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        if (model)
+            ComposeFirstDamagedFrame(model->GetStoryRef());
+    }
 };
 
 class LineStrand final : public CPMUnknown<ILineStrand> {

@@ -267,6 +267,13 @@ int32 Composition::FirstDamagedColumn() const {
     return IsDamaged() ? static_cast<int32>(FindRestart().column) : -1;
 }
 
+Composition::Restart Composition::FindRestart() const {
+    // An update that stopped early goes on after its last entry unless an edit came before.
+    if (fContinues && fDamage >= fEnd)
+        return {fColumns.size(), 0};
+    return FindDamagedLine();
+}
+
 int32 Composition::ColumnOfIndex(int32 index) const {
     for (std::size_t n = 0; n < fColumns.size(); ++n) {
         if (index >= fColumns[n].start && index < fColumns[n].end)
@@ -311,7 +318,7 @@ bool Composition::GetColumnLines(int32 n, PMReal* top, PMReal* baseline) const {
 // column these indexes only grow (a line starts no later than where the one before stopped
 // looking, and looks at least as far, being no further along its column), so both searches
 // halve; across columns of other widths they need not, hence the running largest.
-Composition::Restart Composition::FindRestart() const {
+Composition::Restart Composition::FindDamagedLine() const {
     const auto column = std::partition_point(fColumns.begin(), fColumns.end(),
                                              [this](const Column& c) { return c.reach < fDamage; });
     if (column == fColumns.end())
@@ -322,7 +329,7 @@ Composition::Restart Composition::FindRestart() const {
             static_cast<std::size_t>(line - column->lines.begin())};
 }
 
-void Composition::Update(const UIDRef& story) {
+void Composition::Update(const UIDRef& story, int32 throughColumn) {
     if (!IsDamaged())
         return;
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
@@ -355,7 +362,8 @@ void Composition::Update(const UIDRef& story) {
     TextReader text(model.get(), position);
     MetricsReader metrics(scanner.get());
     const InlineFrames inlines(story);
-    for (auto n = static_cast<int32>(restart.column); n < count && position < end; ++n) {
+    auto n = static_cast<int32>(restart.column);
+    for (; n < count && n <= throughColumn && position < end; ++n) {
         if (static_cast<std::size_t>(n) == fColumns.size()) {
             fColumns.push_back({frames->GetNthFrameUID(n), position, position, {}, -1, -1});
             top = 0;
@@ -392,7 +400,9 @@ void Composition::Update(const UIDRef& story) {
     }
     fEnd = position;
     fOverset = position < end;
-    fDamage = kUndamaged;
+    // Stopped before the last entry with text left: the next update goes on from there.
+    fContinues = n < count && position < end;
+    fDamage = fContinues ? position : kUndamaged;
 }
 
 void DamageStory(const UIDRef& story, int32 from) {
@@ -416,6 +426,25 @@ Composition* UpdatedComposition(const UIDRef& story) {
         return nullptr;
     frames->GetComposition().Update(story);
     return &frames->GetComposition();
+}
+
+bool ComposeFirstDamagedFrame(const UIDRef& story) {
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (!frames || !frames->IsDamaged())
+        return false;
+    Composition& composition = frames->GetComposition();
+    // The last entry of the frame list in the same text frame as the first damaged one.
+    auto textFrameOf = [&](int32 n) {
+        InterfacePtr<IHierarchy> column(story.GetDataBase(), frames->GetNthFrameUID(n), UseDefaultIID());
+        return column ? column->GetParentUID() : kInvalidUID;
+    };
+    int32 last = std::max(composition.FirstDamagedColumn(), 0);
+    const UID textFrame = textFrameOf(last);
+    while (last + 1 < frames->GetFrameCount() && textFrame != kInvalidUID &&
+           textFrameOf(last + 1) == textFrame)
+        ++last;
+    composition.Update(story, last);
+    return true;
 }
 
 void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span) {

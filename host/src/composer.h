@@ -27,8 +27,10 @@ public:
     // laid out again: the list or that column's bounds changed there.
     void DamageFromColumn(int32 n);
     bool IsDamaged() const { return fDamage != kUndamaged; }
-    // Lays out what the damage calls for; `story` is the story that holds this composition.
-    void Update(const UIDRef& story);
+    // Lays out what the damage calls for, up to the end of the frame list's entry
+    // `throughColumn` (all of them by default); `story` is the story that holds this
+    // composition. Stopped early, the text after that entry stays damaged.
+    void Update(const UIDRef& story, int32 throughColumn = std::numeric_limits<int32>::max());
     // Text remains after the last column (as last composed).
     bool IsOverset() const { return fOverset; }
     // The text start and span of the frame list's n-th column (as last composed).
@@ -73,6 +75,7 @@ private:
     struct Restart;
 
     Restart FindRestart() const;
+    Restart FindDamagedLine() const;
 
     // The entries of the frame list up to the one where the text ended or the last one.
     std::vector<Column> fColumns;
@@ -81,6 +84,8 @@ private:
     bool fOverset = false;
     // The first index changed since the last composition; a new story is composed whole.
     int32 fDamage = 0;
+    // The last update stopped after an entry with text left (fDamage is where it stopped).
+    bool fContinues = false;
 };
 
 // Marks the story's text from `from` on to be composed again.
@@ -89,6 +94,9 @@ void DamageStory(const UIDRef& story, int32 from = 0);
 void DamageColumn(const UIDRef& column);
 // The story's composition, composed first where needed; null for an object without frame list.
 Composition* UpdatedComposition(const UIDRef& story);
+// Composes the damaged text of the story's first damaged frame (its columns), not past it;
+// false when nothing was damaged.
+bool ComposeFirstDamagedFrame(const UIDRef& story);
 // The text start and span of a column of the story, composing first where needed; 0 and 0
 // for a column that is not in the story's frame list.
 void GetComposedText(const UIDRef& story, UID column, int32* start, int32* span);

@@ -193,4 +193,25 @@ TEST_F(InlineFixture, InlineFramesTakeTheirWidthInTheLineAndSitAtItsTopPlusTheir
     EXPECT_EQ(line.count, 6);  // its closing CR included
 }
 
+TEST_F(InlineFixture, PartialRecompositionComposesOneFrameAtATime) {
+    const UID story = doc.AddStory(std::u16string(100, u'a'));
+    // Three frames of two columns, two lines of ten each per column.
+    for (PMReal top : {0, 100, 200})
+        doc.AddTextFrame(story, {0, top, 132, top + 30}, 0, 2);
+    InterfacePtr<IFrameList> frames(Db(), story, UseDefaultIID());
+    InterfacePtr<IFrameListComposer> composer(Db(), story, UseDefaultIID());
+    for (int32 expected : {2, 4, -1}) {
+        composer->RecomposeDamagedFrames();
+        EXPECT_EQ(frames->GetFirstDamagedFrameIndex(), expected);
+    }
+    EXPECT_FALSE(frames->IsOverset());
+    // An edit in the first frame starts there again; full recomposition does all at once.
+    InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->Insert(3, u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+    composer->RecomposeDamagedFrames();
+    EXPECT_EQ(frames->GetFirstDamagedFrameIndex(), 2);
+    composer->RecomposeThruLastFrame();
+    EXPECT_EQ(frames->GetFirstDamagedFrameIndex(), -1);
+    EXPECT_TRUE(frames->IsOverset());
+}
+
 }  // namespace

@@ -24,8 +24,8 @@ public:
     enum { kDefaultIID = 577 };
     // 3: composes what edits left to compose, up to the last column.
     virtual void RecomposeThruLastFrame() = 0;
-    // 8: composes what edits left to compose without waiting for background work; in the
-    // stand-in the same as method 3 (pages are added only by the background composer).
+    // 8: composes the damaged text of the first damaged frame only; the frames after it stay
+    // damaged for the background work or a later query.
     virtual void RecomposeDamagedFrames() = 0;
 };
 
