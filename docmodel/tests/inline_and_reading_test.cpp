@@ -16,11 +16,13 @@
 #include "host/layout.h"
 #include "host/session.h"
 #include "host/strands.h"
+#include "host/tables.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/composer.h"
 #include "host/testing/faults.h"
 #include "host/testing/hyperlinks.h"
 #include "host/text_commands.h"
+#include "host/text_container.h"
 #include "host/text_model.h"
 #include "page_item_settings_fixture.h"
 
@@ -390,6 +392,30 @@ TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDe
     std::u16string text(18, u'?');
     ASSERT_EQ(story->GetText(0, 18, text.data(), 18), 18);
     EXPECT_EQ(text, u"\uFEFFIntro\rSee Chapter");
+}
+
+TEST_F(InlineStoryFixture, APositionInACellIsTheCellOfTheTableFrameShowingItsRow) {
+    const UID uid = doc.AddStory(u"x");
+    const UID frame = doc.AddTextFrame(uid, {0, 0, 200, 100});
+    const UID table = doc.AddTable(uid, 1, 3, 2);
+    InterfacePtr<IHierarchy> textFrame(
+        Db(), InterfacePtr<IHierarchy>(Db(), frame, UseDefaultIID())->GetChildUID(0), UseDefaultIID());
+    const UID rowFrame = host::ShowTableRows(Db(), table, textFrame->GetChildUID(0), 0, 1);
+    InterfacePtr<ITableModel> model(Db(), table, UseDefaultIID());
+    InterfacePtr<ITableText> cells(model.get(), UseDefaultIID());
+    for (const GridAddress address : {GridAddress{0, 1}, GridAddress{2, 0}}) {
+        const GridID id = model->GetGridID(model->GetCellAnchor(address));
+        InterfacePtr<ITextContainer> cellText(cells->QueryCellText(id));
+        ASSERT_TRUE(cellText);
+        ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), cellText.get()));
+        bool overset = true;
+        const ZqPageItem item = story->GetFrameAt(0, &overset);
+        EXPECT_EQ(item.GetGridID(), id);
+        EXPECT_EQ(item.GetUID(), address.row == 0 ? rowFrame : kInvalidUID);  // row 2 is shown nowhere
+        EXPECT_FALSE(overset);
+    }
+    // The main thread's text is the frame's.
+    EXPECT_EQ(Story(uid)->GetFrameAt(0, nullptr).GetUID(), frame);
 }
 
 }  // namespace

@@ -303,6 +303,7 @@ namespace host {
     \
     /* What text containers and tables add for frame content (text_container.cpp, tables.cpp). */ \
     X(kThreadLayoutImpl, HostImpl(640)) \
+    X(kCellTextDataImpl, HostImpl(642)) \
     X(kTableUtilsImpl, HostImpl(641)) \
     \
     /* Placing files and captions (placing.cpp, captions.cpp). */ \

@@ -586,6 +586,30 @@ void RegisterTableClasses() {
     RegisterAddIns(kAddIns);
 }
 
+bool FindCellOfThread(const UIDRef& story, int32 threadID, UID* table, GridID* cell) {
+    InterfacePtr<ITextModel> text(story, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+    if (!text || !owned)
+        return false;
+    const std::u16string_view units = text->GetUnits();
+    for (std::size_t i = units.find(kTextChar_Table); i != std::u16string_view::npos;
+         i = units.find(kTextChar_Table, i + 1)) {
+        const UID uid = owned->GetOwnedUID(static_cast<int32>(i));
+        InterfacePtr<ITableModel> model(story.GetDataBase(), uid, UseDefaultIID());
+        for (int32 r = 0; model && r < model->GetRowCount(); ++r) {
+            for (int32 c = 0; c < model->GetColumnCount(); ++c) {
+                const GridID id = model->GetGridID(model->GetCellAnchor({r, c}));
+                if (model->GetCellThread(id) == threadID) {
+                    *table = uid;
+                    *cell = id;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 UID NewTable(IDataBase* db, UID story, int32 index, int32 rows, int32 cols, int32 headerRows,
              int32 footerRows) {
     InterfacePtr<ITextModel> text(db, story, UseDefaultIID());

@@ -62,6 +62,24 @@ private:
     GridID fCell = kInvalidGridID;
 };
 
+class CellTextData final : public CPMUnknown<ICellTextData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetTableUID() const override { return Thread()->GetTable(); }
+    GridID GetGridID() const override { return Thread()->GetCell(); }
+    int32 GetAnchorRow() const override {
+        InterfacePtr<ITableModel> model(Thread()->GetStoryRef().GetDataBase(), GetTableUID(),
+                                        UseDefaultIID());
+        return model ? model->GetCellAnchorByID(GetGridID()).row : -1;
+    }
+
+private:
+    const TextContainer* Thread() const {
+        InterfacePtr<ITextContainer> container(this, UseDefaultIID());
+        return static_cast<const TextContainer*>(container.get());
+    }
+};
+
 class ThreadLayout final : public CPMUnknown<IThreadLayout> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -125,8 +143,9 @@ ITextContainer* NewTextContainer(const UIDRef& story, int32 threadID, UID table,
     int32 length = 0;
     if (!model || !model->GetThreadRangeByID(threadID, &start, &length))
         return nullptr;
-    auto* container =
-        static_cast<ITextContainer*>(CreateObject(kTextContainerBoss, PMIID{ITextContainer::kDefaultIID}));
+    auto* container = static_cast<ITextContainer*>(
+        CreateObject(table != kInvalidUID ? kCellTextContainerBoss : kTextContainerBoss,
+                     PMIID{ITextContainer::kDefaultIID}));
     if (container)
         static_cast<TextContainer*>(container)->Attach(story, threadID, table, cell);
     return container;
@@ -136,12 +155,16 @@ void RegisterTextContainerClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kTextContainerImpl, &MakeImplementation<TextContainer>},
         {kThreadLayoutImpl, &MakeImplementation<ThreadLayout>},
+        {kCellTextDataImpl, &MakeImplementation<CellTextData>},
     };
     static const ClassDescription kClasses[] = {
         {kTextContainerBoss,
          ClassID{},
          {{PMIID{ITextContainer::kDefaultIID}, kTextContainerImpl},
           {PMIID{IThreadLayout::kDefaultIID}, kThreadLayoutImpl}}},
+        {kCellTextContainerBoss,
+         kTextContainerBoss,
+         {{PMIID{ICellTextData::kDefaultIID}, kCellTextDataImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

@@ -11,6 +11,7 @@
 #include "host/object_model.h"
 #include "host/strands.h"
 #include "host/stream_xfer.h"
+#include "host/tables.h"
 #include "host/text_container.h"
 #include "host/text_reading.h"
 #include "host_impl_ids.h"
@@ -151,8 +152,12 @@ public:
     ITextContainer* QueryTextContainer(int32 index, int32, int32) const override {
         if (index < 0 || index >= TotalLength())
             return nullptr;
-        return NewTextContainer(GetStoryRef(),
-                                static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
+        const auto threadID = static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]);
+        UID table = kInvalidUID;
+        GridID cell = kInvalidGridID;
+        if (ThreadOf(index) > 0)
+            FindCellOfThread(GetStoryRef(), threadID, &table, &cell);
+        return NewTextContainer(GetStoryRef(), threadID, table, cell);
     }
 
     IStoryThread* QueryStoryThread(int32 index) const override {

@@ -166,6 +166,22 @@ public:
     virtual void Set(UID table, const GridArea& shown, bool16 whole) = 0;
 };
 
+// What the text container of a cell's thread tells of its cell (cell text containers only).
+class ICellTextData : public IPMUnknown {
+public:
+    enum { kDefaultIID = 46646 };
+    virtual UID GetTableUID() const = 0;   // 4
+    virtual GridID GetGridID() const = 0;  // 6
+    // 8: the row of the cell's anchor, as the table layout (46687 method 3) takes it.
+    virtual int32 GetAnchorRow() const = 0;
+};
+
+namespace host {
+// The table and cell whose text is the thread with that ID in the story; false for a thread
+// that is no cell's.
+bool FindCellOfThread(const UIDRef& story, int32 threadID, UID* table, GridID* cell);
+}  // namespace host
+
 // The text of a table's cells (on the table model).
 class ITableText : public IPMUnknown {
 public:

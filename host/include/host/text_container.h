@@ -13,6 +13,8 @@ class ITextModel;
 
 namespace host {
 constexpr ClassID kTextContainerBoss = HostClass(20);
+// The container of a cell's thread: a text container that also answers 46646.
+constexpr ClassID kCellTextContainerBoss = HostClass(814);
 }  // namespace host
 
 class ITextContainer : public IPMUnknown {
