@@ -45,6 +45,11 @@ struct InlineStoryFixture : SettingsFixture {
     InterfacePtr<IAnchoredObjectData> Settings(UID uid) const {
         return InterfacePtr<IAnchoredObjectData>(Db(), uid, UseDefaultIID());
     }
+    // Shows the table's rows first..last (exclusive) in the first column of the frame.
+    UID ShowRows(UID frame, UID table, int32 first, int32 last) const {
+        InterfacePtr<IHierarchy> textFrame(Db(), TextFrameOf(frame), UseDefaultIID());
+        return host::ShowTableRows(Db(), table, textFrame->GetChildUID(0), first, last);
+    }
     UID HolderOf(UID frame) const {
         InterfacePtr<IHierarchy> hierarchy(Db(), frame, UseDefaultIID());
         return hierarchy->GetParentUID();
@@ -135,9 +140,7 @@ TEST_F(InlineStoryFixture, AnAnchoredTableYieldsTheCellsOfItsShownRows) {
     const UID story = doc.AddStory(u"x");
     const UID frame = doc.AddTextFrame(story, {0, 0, 200, 100});
     const UID table = doc.AddTable(story, 1, 3, 2);
-    InterfacePtr<IHierarchy> textFrame(
-        Db(), InterfacePtr<IHierarchy>(Db(), frame, UseDefaultIID())->GetChildUID(0), UseDefaultIID());
-    host::ShowTableRows(Db(), table, textFrame->GetChildUID(0), 0, 2);
+    ShowRows(frame, table, 0, 2);
     const ZqInlineItem holder(document.get(), table);
     ASSERT_TRUE(holder.IsTableAnchor());
     EXPECT_EQ(ZqTableModel::FromInlineItem(holder).GetUID(), table);
@@ -398,9 +401,7 @@ TEST_F(InlineStoryFixture, APositionInACellIsTheCellOfTheTableFrameShowingItsRow
     const UID uid = doc.AddStory(u"x");
     const UID frame = doc.AddTextFrame(uid, {0, 0, 200, 100});
     const UID table = doc.AddTable(uid, 1, 3, 2);
-    InterfacePtr<IHierarchy> textFrame(
-        Db(), InterfacePtr<IHierarchy>(Db(), frame, UseDefaultIID())->GetChildUID(0), UseDefaultIID());
-    const UID rowFrame = host::ShowTableRows(Db(), table, textFrame->GetChildUID(0), 0, 1);
+    const UID rowFrame = ShowRows(frame, table, 0, 1);
     InterfacePtr<ITableModel> model(Db(), table, UseDefaultIID());
     InterfacePtr<ITableText> cells(model.get(), UseDefaultIID());
     for (const GridAddress address : {GridAddress{0, 1}, GridAddress{2, 0}}) {
