@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/document.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/tables.h"
 #include "host/text_model.h"
@@ -79,6 +80,28 @@ struct Copier {
                 columns.push_back(found->second);
             }
             InterfacePtr<IFrameList>(db, copy, UseDefaultIID())->SetFrames(columns);
+            OwnCopiedHolders(copy, columns.empty() ? kInvalidUID : columns.front());
+        }
+    }
+
+    // The copied story's U+FFFCs still name the original holders: each takes the copy made with
+    // the frames, or else a new copy under the story's first column.
+    void OwnCopiedHolders(UID story, UID firstColumn) {
+        InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+        InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+        const std::u16string_view units = text ? text->GetUnits() : std::u16string_view{};
+        for (std::size_t i = units.find(kTextChar_ObjectReplacementCharacter); owned && i != units.npos;
+             i = units.find(kTextChar_ObjectReplacementCharacter, i + 1)) {
+            const auto index = static_cast<int32>(i);
+            const UID holder = owned->GetOwnedUID(index);
+            if (!InterfacePtr<IInlineAnchor>(db, holder, UseDefaultIID()))
+                continue;
+            const auto found = copies.find(holder);
+            const UID copy = found != copies.end()        ? found->second
+                             : firstColumn != kInvalidUID ? DuplicateLayoutNode(db, holder, firstColumn)
+                                                          : DuplicateDetachedNode(db, holder);
+            InterfacePtr<IInlineAnchor>(db, copy, UseDefaultIID())->Set(UIDRef(db, story), index);
+            owned->SetOwnedUID(index, copy);
         }
     }
 };

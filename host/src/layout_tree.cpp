@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/links.h"
 #include "host/text_model.h"
@@ -52,6 +53,12 @@ void DeleteLayoutNode(IDataBase* db, UID uid) {
     if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column) {
         if (InterfacePtr<IFrameList> frames(column->GetTextModelRef(), UseDefaultIID()); frames)
             frames->RemoveFrame(uid);
+    }
+    // A deleted inline holder is owned by no character; its U+FFFC stays.
+    if (InterfacePtr<IInlineAnchor> anchor(db, uid, UseDefaultIID()); anchor) {
+        InterfacePtr<IOwnedItemStrand> owned(anchor->GetTextModelRef(), UseDefaultIID());
+        if (owned && owned->GetOwnedIndex(uid) >= 0)
+            owned->SetOwnedUID(owned->GetOwnedIndex(uid), kInvalidUID);
     }
     if (InterfacePtr<IHierarchy> parent(db, hierarchy->GetParentUID(), UseDefaultIID()); parent)
         parent->RemoveChild(uid);

@@ -214,4 +214,41 @@ TEST_F(InlineFixture, PartialRecompositionComposesOneFrameAtATime) {
     EXPECT_TRUE(frames->IsOverset());
 }
 
+TEST_F(InlineFixture, CopiedStoriesOwnCopiedHoldersAndDeletedHoldersAreOwnedByNone) {
+    const UID story = doc.AddStory(u"ab");
+    // Two threaded frames; the holders stand under the first one's column.
+    const UID first = doc.AddTextFrame(story, {0, 0, 100, 20});
+    const UID second = doc.AddTextFrame(story, {0, 100, 100, 120});
+    const UID inlineFrame = host::NewInlineFrame(Db(), story, 1, 10, 10);
+    InterfacePtr<IOwnedItemStrand> owned(Db(), story, UseDefaultIID());
+    const UID holder = owned->GetOwnedUID(1);
+    ASSERT_NE(holder, kInvalidUID);
+    auto storyOf = [&](UID frame) {
+        InterfacePtr<IGraphicFrameData> data(Db(), frame, UseDefaultIID());
+        InterfacePtr<IMultiColumnTextFrame> text(static_cast<IMultiColumnTextFrame*>(data->QueryTextFrame()));
+        return text->GetTextModelRef().GetUID();
+    };
+    // Copying either frame gives its new story a holder of its own, anchored in it.
+    for (UID frame : {first, second}) {
+        const UID copyStory = storyOf(host::DuplicateLayoutNode(Db(), frame, doc.GetLayer()));
+        ASSERT_NE(copyStory, story);
+        const UID copied = InterfacePtr<IOwnedItemStrand>(Db(), copyStory, UseDefaultIID())->GetOwnedUID(1);
+        EXPECT_NE(copied, holder);
+        InterfacePtr<IInlineAnchor> anchor(Db(), copied, UseDefaultIID());
+        ASSERT_TRUE(anchor);
+        EXPECT_EQ(anchor->GetTextModelUID(), copyStory);
+        EXPECT_EQ(anchor->GetTextIndex(), 1);
+        InterfacePtr<IHierarchy> hierarchy(Db(), copied, UseDefaultIID());
+        EXPECT_EQ(hierarchy->GetChildCount(), 1);
+        EXPECT_NE(hierarchy->GetChildUID(0), inlineFrame);
+    }
+    EXPECT_EQ(owned->GetOwnedUID(1), holder);
+
+    // Deleting the first frame deletes the holder; its character stays and owns nothing.
+    host::DeleteLayoutNode(Db(), first);
+    EXPECT_FALSE(Db()->IsValidUID(holder));
+    EXPECT_EQ(owned->GetOwnedUID(1), kInvalidUID);
+    EXPECT_EQ(InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->GetText(1, 1), u"\uFFFC");
+}
+
 }  // namespace
