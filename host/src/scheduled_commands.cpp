@@ -1,6 +1,7 @@
 // Commands queued to run later, when the host processes scheduled commands.
 
 #include <deque>
+#include <vector>
 
 #include "host/cmd_utils.h"
 #include "host_lifecycle.h"
@@ -34,17 +35,20 @@ void ScheduleCommand(ICommand* cmd, int32 priority) {
 }
 
 void ProcessScheduledCmds(int32 priority) {
+    // The commands due now; those they queue wait for the next call, so a command that
+    // schedules itself again cannot keep this one from returning.
     auto& queue = host::Queue();
+    std::vector<InterfacePtr<ICommand>> due;
     for (auto at = queue.begin(); at != queue.end();) {
         if (at->priority > priority) {
             ++at;
             continue;
         }
-        InterfacePtr<ICommand> cmd(at->cmd.forget());
-        queue.erase(at);
-        ProcessCommand(cmd.get());
-        at = queue.begin();
+        due.emplace_back(at->cmd.forget());
+        at = queue.erase(at);
     }
+    for (const InterfacePtr<ICommand>& cmd : due)
+        ProcessCommand(cmd.get());
 }
 
 }  // namespace CmdUtils

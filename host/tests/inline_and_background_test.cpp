@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/command.h"
 #include "host/command_data.h"
 #include "host/composed_text.h"
 #include "host/document.h"
@@ -12,6 +13,7 @@
 #include "host/idle_tasks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/object_model.h"
 #include "host/page_items.h"
 #include "host/session.h"
 #include "host/testing/command_journal.h"
@@ -123,6 +125,37 @@ TEST_F(InlineFixture, SymbolFontsGiveTheirPrivateUseCharactersCodes) {
     EXPECT_EQ(utils->GetCodeForCharacter(0xF0FF, symbol.get(), 0x7F), 0);
     EXPECT_EQ(utils->GetUnicodeForCode(0x61, 0), U'a');
     EXPECT_EQ(utils->GetUnicodeForCode(0x10, 0), 0u);
+}
+
+// Schedules a new command of its own class each time it runs.
+int32 gReschedules = 0;
+constexpr ClassID kRescheduleCmdBoss{0x7E0220};
+class RescheduleCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        ++gReschedules;
+        InterfacePtr<ICommand> again(CmdUtils::CreateCommand(kRescheduleCmdBoss));
+        CmdUtils::ScheduleCommand(again.get(), 0);
+    }
+};
+
+TEST_F(InlineFixture, CommandsScheduledWhileProcessingWaitForTheNextCall) {
+    const ImplementationInfo implementations[] = {
+        {ImplementationID{0x7E0120}, &host::MakeImplementation<RescheduleCmd>}};
+    const ClassDescription classes[] = {
+        {kRescheduleCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, ImplementationID{0x7E0120}}}}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    ASSERT_TRUE(host::RegisterClasses(classes));
+    gReschedules = 0;
+    InterfacePtr<ICommand> first(CmdUtils::CreateCommand(kRescheduleCmdBoss));
+    CmdUtils::ScheduleCommand(first.get(), 0);
+    CmdUtils::ProcessScheduledCmds(0);
+    EXPECT_EQ(gReschedules, 1);
+    CmdUtils::ProcessScheduledCmds(0);
+    EXPECT_EQ(gReschedules, 2);
 }
 
 TEST_F(InlineFixture, ScheduledCommandsRunByPriorityFirstQueuedFirst) {
