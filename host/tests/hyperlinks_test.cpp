@@ -1,8 +1,12 @@
 // Cross-references and text destinations: range objects following edits, markers owned by
 // their character, and refreshing a cross-reference's text.
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "host/document_file.h"
 #include "host/hyperlinks.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/hyperlinks.h"
@@ -112,6 +116,32 @@ TEST_F(HyperlinkFixture, RefreshingACrossReferenceReplacesItsTextWithTheDestinat
     EXPECT_EQ(utils->SetPageDestination(Db(), destination, kInvalidUID, {}), kFailure);
     host::testing::SetPageDestinationHandler([](UID, UID) { return kSuccess; });
     EXPECT_EQ(utils->SetPageDestination(Db(), destination, kInvalidUID, {}), kSuccess);
+}
+
+TEST_F(HyperlinkFixture, CrossReferencesAndDestinationsAreSavedWithTheDocument) {
+    const UID story = doc.AddStory(u"See ?? now");
+    const UID destination = host::NewTextDestination(Db(), story, 0, PMString("Intro"), kTrue);
+    const UID source = host::NewCrossReference(Db(), story, 5, 2, destination, kFalse);
+    ErrorCode error = kSuccess;
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(Db());
+    std::unique_ptr<IDataBase> read = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(read) << error;
+    InterfacePtr<IHyperlinkTable> table(read.get(), read->GetRootUID(), UseDefaultIID());
+    ASSERT_EQ(table->GetHyperlinkCount(), 1);
+    InterfacePtr<IHyperlink> link(read.get(), table->GetNthHyperlinkUID(0), UseDefaultIID());
+    EXPECT_EQ(link->GetSourceUID(), source);
+    InterfacePtr<ICrossReferenceInfo> info(read.get(), source, UseDefaultIID());
+    InterfacePtr<ICrossReferenceFormat> format(read.get(), info->GetFormatUID(), UseDefaultIID());
+    EXPECT_TRUE(info->IsCrossReference());
+    EXPECT_FALSE(format->UsesDestinationText());
+    InterfacePtr<ITextDestination> target(read.get(), destination, UseDefaultIID());
+    EXPECT_EQ(target->GetName(), PMString("Intro"));
+    EXPECT_TRUE(target->GetFlag());
+    EXPECT_EQ(InterfacePtr<ITextMarker>(read.get(), target->GetMarkerUID(), UseDefaultIID())->GetPosition(),
+              0);
+    // The range object still follows the story's edits.
+    ASSERT_TRUE(InterfacePtr<ITextModel>(read.get(), story, UseDefaultIID())->Insert(0, u"x"));
+    EXPECT_EQ(InterfacePtr<IRangeObject>(read.get(), source, UseDefaultIID())->GetStart(), 6);
 }
 
 }  // namespace
