@@ -399,7 +399,8 @@ TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDe
 
 TEST_F(InlineStoryFixture, APositionInACellIsTheCellOfTheTableFrameShowingItsRow) {
     const UID uid = doc.AddStory(u"x");
-    const UID frame = doc.AddTextFrame(uid, {0, 0, 200, 100});
+    // The frame holds the line "x" and the table's first row only (14.4 pt each).
+    const UID frame = doc.AddTextFrame(uid, {0, 0, 200, 40});
     const UID table = doc.AddTable(uid, 1, 3, 2);
     const UID rowFrame = ShowRows(frame, table, 0, 1);
     InterfacePtr<ITableModel> model(Db(), table, UseDefaultIID());

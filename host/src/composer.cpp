@@ -11,12 +11,16 @@
 #include "composer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "host/attributes.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/table_rows.h"
+#include "host/tables.h"
 #include "host/text_commands.h"
+#include "host/text_container.h"
 #include "host/text_model.h"
 
 namespace host {
@@ -201,6 +205,9 @@ LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames
         const CharMetrics m = metrics.At(i);
         if (ch == kTextChar_CR)
             return make(i + 1, i, std::max(largest, m.size));
+        // A table starts a line of its own.
+        if (ch == kTextChar_Table && i > start)
+            return make(i, i, largest);
         const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
         if (anchor)
             firstAnchor = std::min(firstAnchor, i);
@@ -234,6 +241,217 @@ void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFra
     }
 }
 
+// The height of a cell's text composed at `width`, and whether it overflows `limit` (a
+// line fits while its top plus its largest point size does, as in a column).
+struct CellTextFit {
+    PMReal height = 0;
+    bool overset = false;
+};
+
+CellTextFit FitCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
+                        int32 threadID, PMReal width, PMReal limit) {
+    int32 start = 0, length = 0;
+    if (!model->GetThreadRangeByID(threadID, &start, &length))
+        return {};
+    TextReader text(model, start);
+    CellTextFit fit;
+    for (int32 at = start; at < start + length;) {
+        const LineBreak line = BreakLine(text, metrics, inlines, at, start + length, width);
+        if (fit.height + line.largestSize > limit + kSlack)
+            fit.overset = true;
+        fit.height += line.height;
+        at = line.end;
+    }
+    return fit;
+}
+
+// Takes the table's frames off its rows from `fromRow` on: frames still showing earlier rows
+// show those only; answers the frames left showing none (for the caller to reuse or delete).
+std::vector<UID> UnshowTableRows(const UIDRef& table, int32 fromRow) {
+    InterfacePtr<ITableLayout> layout(table, UseDefaultIID());
+    InterfacePtr<ITableModel> model(table, UseDefaultIID());
+    if (!layout || !model)
+        return {};
+    IDataBase* db = table.GetDataBase();
+    std::vector<UID> frames;
+    for (int32 row = std::max(fromRow, 0); row < model->GetRowCount(); ++row) {
+        // The last entry of a shown row is the table itself.
+        for (int32 n = 0; n + 1 < layout->GetRowFrameCount(row); ++n) {
+            const UID frame = layout->GetNthRowFrameUID(row, n);
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+        }
+    }
+    layout->ClearRowFrames(fromRow);
+    std::vector<UID> spare;
+    for (UID frame : frames) {
+        InterfacePtr<ITableFrame> shown(db, frame, UseDefaultIID());
+        GridArea area;
+        if (shown && !shown->GetShownArea(&area) && area.topRow < fromRow)
+            shown->Set(table.GetUID(), {area.topRow, 0, fromRow, model->GetColumnCount()}, kFalse);
+        else if (shown && shown->GetShownArea(&area) && fromRow > 0)
+            shown->Set(table.GetUID(), {0, 0, fromRow, model->GetColumnCount()}, kFalse);
+        else
+            spare.push_back(frame);
+    }
+    return spare;
+}
+
+// The frame is listed on a row of its table.
+bool ShowsARow(const ITableFrame* frame, UID uid) {
+    InterfacePtr<ITableLayout> layout(frame->GetTableModelRef(), UseDefaultIID());
+    InterfacePtr<ITableModel> model(frame->GetTableModelRef(), UseDefaultIID());
+    for (int32 row = 0; layout && model && row < model->GetRowCount(); ++row) {
+        for (int32 n = 0; n < layout->GetRowFrameCount(row); ++n) {
+            if (layout->GetNthRowFrameUID(row, n) == uid)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A table row as placed in a column.
+struct PlacedRow {
+    int32 row = 0;
+    PMReal bottom = 0;
+    PMReal height = 0;
+    std::vector<int32> oversetThreads;
+    UID frame = kInvalidUID;
+};
+
+// Lays a table's rows out down the columns: each column showing rows gets a table frame
+// (46638) as wide as the column, holding those rows.
+class TablePlacer {
+public:
+    TablePlacer(const UIDRef& story, const ITextModel* model, MetricsReader& metrics,
+                const InlineFrames& inlines, int32 index, int32 fromRow, std::vector<UID>& spare)
+        : fStory(story), fModel(model), fMetrics(metrics), fInlines(inlines), fIndex(index), fSpare(spare) {
+        InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+        fTable = owned ? owned->GetOwnedUID(index) : kInvalidUID;
+        fTableModel = InterfacePtr<ITableModel>(story.GetDataBase(), fTable, UseDefaultIID());
+        fLayout = InterfacePtr<ITableLayout>(story.GetDataBase(), fTable, UseDefaultIID());
+        if (fTableModel && fLayout) {
+            for (UID frame : UnshowTableRows(UIDRef(story.GetDataBase(), fTable), fromRow))
+                fSpare.push_back(frame);
+        }
+    }
+    int32 Index() const { return fIndex; }
+
+    // Places rows from `*row` at `*top` of the column while they fit; true when the table is done.
+    bool PlaceRows(UID column, const PMRect& area, PMReal* top, int32* row, std::vector<PlacedRow>* lines) {
+        if (!fTableModel || !fLayout)
+            return true;
+        const int32 rows = fTableModel->GetRowCount();
+        for (; *row < rows; ++*row) {
+            std::vector<int32> overset;
+            const PMReal height = RowHeight(*row, area.Width(), &overset);
+            if (*top + height > area.Height() + kSlack)
+                return false;
+            ShowRow(column, area, *top, *row, height);
+            lines->push_back({*row, *top + height, height, std::move(overset), fFrame});
+            *top += height;
+        }
+        return true;
+    }
+
+private:
+    // A row is as high as its fixed height when it has one, else the largest of its minimum
+    // and its cells' text; a cell spanning rows gives its text to its top row.
+    PMReal RowHeight(int32 row, PMReal width, std::vector<int32>* overset) {
+        const RowAttributeList& attributes = fTableModel->GetRowAttributeList(row);
+        PMReal minimum = kDefaultRowMinimum, fixed = 0;
+        for (const RowAttribute& a : attributes) {
+            if (a.cls == kRowMinHeightAttrBoss)
+                minimum = a.value;
+            else if (a.cls == kRowFixedHeightAttrBoss)
+                fixed = a.value;
+        }
+        const int32 cols = fTableModel->GetColumnCount();
+        PMReal height = minimum;
+        for (int32 c = 0; c < cols; ++c) {
+            const GridAddress anchor = fTableModel->GetCellAnchor({row, c});
+            if (anchor.row != row || anchor.col != c)
+                continue;
+            const GridArea cell = fTableModel->GetCellArea(anchor);
+            const int32 thread = fTableModel->GetCellThread(fTableModel->GetGridID(anchor));
+            if (thread < 0 || fTableModel->GetCellContentClass(anchor) != kTextCellContentBoss)
+                continue;
+            const PMReal cellWidth = width * (cell.rightCol - cell.leftCol) / cols;
+            const CellTextFit fit = FitCellText(fModel, fMetrics, fInlines, thread, cellWidth,
+                                                fixed > 0 ? fixed : std::numeric_limits<PMReal>::max());
+            height = std::max(height, fit.height);
+            if (fit.overset)
+                overset->push_back(thread);
+        }
+        return fixed > 0 ? fixed : height;
+    }
+
+    // Shows the row in the column's table frame, making one (or taking one that showed the
+    // table's rows in this column before) for the column's first row of the table.
+    void ShowRow(UID column, const PMRect& area, PMReal top, int32 row, PMReal height) {
+        IDataBase* db = fStory.GetDataBase();
+        if (fColumn != column) {
+            fColumn = column;
+            fFirstRow = row;
+            fFrameTop = top;
+            fFrame = TakeFrame(column, row);
+        }
+        const int32 rows = fTableModel->GetRowCount();
+        InterfacePtr<ITableFrame>(db, fFrame, UseDefaultIID())
+            ->Set(fTable, {fFirstRow, 0, row + 1, fTableModel->GetColumnCount()},
+                  fFirstRow == 0 && row + 1 == rows ? kTrue : kFalse);
+        InterfacePtr<IGeometry>(db, fFrame, UseDefaultIID())
+            ->SetInnerBounds({area.left, area.top + fFrameTop, area.right, area.top + top + height});
+        fLayout->AddRowFrame(row, fFrame);
+    }
+
+    UID TakeFrame(UID column, int32 row) {
+        IDataBase* db = fStory.GetDataBase();
+        // The frame already showing the rows before this one in this column goes on.
+        if (row > 0) {
+            for (int32 n = 0; n + 1 < fLayout->GetRowFrameCount(row - 1); ++n) {
+                const UID frame = fLayout->GetNthRowFrameUID(row - 1, n);
+                InterfacePtr<IHierarchy> node(db, frame, UseDefaultIID());
+                if (node && node->GetParentUID() == column) {
+                    GridArea shown;
+                    InterfacePtr<ITableFrame>(db, frame, UseDefaultIID())->GetShownArea(&shown);
+                    fFirstRow = shown.topRow;
+                    fFrameTop = InterfacePtr<IGeometry>(db, frame, UseDefaultIID())->GetInnerBounds().top -
+                                InterfacePtr<IGeometry>(db, column, UseDefaultIID())->GetInnerBounds().top;
+                    return frame;
+                }
+            }
+        }
+        for (auto spare = fSpare.begin(); spare != fSpare.end(); ++spare) {
+            InterfacePtr<IHierarchy> node(db, *spare, UseDefaultIID());
+            InterfacePtr<ITableFrame> shows(db, *spare, UseDefaultIID());
+            if (node && node->GetParentUID() == column && shows && shows->GetTableModelUID() == fTable) {
+                const UID frame = *spare;
+                fSpare.erase(spare);
+                return frame;
+            }
+        }
+        return NewLayoutNode(db, column, kTableLayoutFrameBoss, {});
+    }
+
+    static constexpr PMReal kDefaultRowMinimum = 3;
+
+    UIDRef fStory;
+    const ITextModel* fModel;
+    MetricsReader& fMetrics;
+    const InlineFrames& fInlines;
+    int32 fIndex;
+    UID fTable = kInvalidUID;
+    InterfacePtr<ITableModel> fTableModel;
+    InterfacePtr<ITableLayout> fLayout;
+    // Frames that showed rows being laid out again, for reuse in their columns.
+    std::vector<UID>& fSpare;
+    UID fColumn = kInvalidUID;
+    UID fFrame = kInvalidUID;
+    int32 fFirstRow = 0;
+    PMReal fFrameTop = 0;
+};
+
 }  // namespace
 
 // Where composition starts again: in entry `column` of the frame list after its first `lines`
@@ -243,7 +461,59 @@ struct Composition::Restart {
     std::size_t lines = 0;
 };
 
-void Composition::Damage(int32 from) { fDamage = std::min(fDamage, std::max(from, 0)); }
+void Composition::Damage(int32 from, int32 row) {
+    from = std::max(from, 0);
+    row = std::max(row, 0);
+    if (from < fDamage)
+        fDamageRow = row;
+    else if (from == fDamage)
+        fDamageRow = std::min(fDamageRow, row);
+    fDamage = std::min(fDamage, from);
+}
+
+bool Composition::IsCellTextOverset(int32 threadID) const {
+    for (const Column& column : fColumns) {
+        for (const Line& line : column.lines) {
+            if (std::find(line.oversetThreads.begin(), line.oversetThreads.end(), threadID) !=
+                line.oversetThreads.end())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<UID> Composition::UnshowRowsFrom(const UIDRef& story, const Restart& restart) const {
+    // The first dropped row of each table, and the frames that showed dropped rows.
+    std::vector<std::pair<int32, int32>> firstRows;
+    std::vector<UID> showed;
+    for (std::size_t n = restart.column; n < fColumns.size(); ++n) {
+        const std::vector<Line>& lines = fColumns[n].lines;
+        for (std::size_t k = n == restart.column ? restart.lines : 0; k < lines.size(); ++k) {
+            if (lines[k].row < 0)
+                continue;
+            showed.push_back(lines[k].frame);
+            const auto known = std::find_if(firstRows.begin(), firstRows.end(),
+                                            [&](const auto& t) { return t.first == lines[k].start; });
+            if (known == firstRows.end())
+                firstRows.emplace_back(lines[k].start, lines[k].row);
+        }
+    }
+    InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+    std::vector<UID> spare;
+    for (const auto& [index, row] : firstRows) {
+        const UID table = owned ? owned->GetOwnedUID(index) : kInvalidUID;
+        for (UID frame : UnshowTableRows(UIDRef(story.GetDataBase(), table), row))
+            spare.push_back(frame);
+    }
+    // Frames that showed rows gone from the table since are listed on no row any more.
+    for (UID frame : showed) {
+        InterfacePtr<ITableFrame> shown(story.GetDataBase(), frame, UseDefaultIID());
+        if (shown && std::find(spare.begin(), spare.end(), frame) == spare.end() &&
+            !ShowsARow(shown.get(), frame))
+            spare.push_back(frame);
+    }
+    return spare;
+}
 
 void Composition::DamageFromColumn(int32 n) {
     Damage(n >= 0 && static_cast<std::size_t>(n) < fColumns.size()
@@ -269,7 +539,7 @@ int32 Composition::FirstDamagedColumn() const {
 
 Composition::Restart Composition::FindRestart() const {
     // An update that stopped early goes on after its last entry unless an edit came before.
-    if (fContinues && fDamage >= fEnd)
+    if (fContinues && (fDamage > fEnd || (fDamage == fEnd && fDamageRow >= fEndRow)))
         return {fColumns.size(), 0};
     return FindDamagedLine();
 }
@@ -325,8 +595,23 @@ Composition::Restart Composition::FindDamagedLine() const {
         return {fColumns.size(), 0};
     const auto line = std::partition_point(column->lines.begin(), column->lines.end(),
                                            [this](const Line& l) { return l.decidedBy < fDamage; });
-    return {static_cast<std::size_t>(column - fColumns.begin()),
-            static_cast<std::size_t>(line - column->lines.begin())};
+    Restart restart{static_cast<std::size_t>(column - fColumns.begin()),
+                    static_cast<std::size_t>(line - column->lines.begin())};
+    // Inside a table the rows before the damaged one stay as they are.
+    auto before = [this](const Line& l) {
+        return l.start < fDamage || (l.start == fDamage && l.row < fDamageRow);
+    };
+    while (fDamageRow > 0 && restart.column < fColumns.size()) {
+        const Column& at = fColumns[restart.column];
+        while (restart.lines < at.lines.size() && before(at.lines[restart.lines]))
+            ++restart.lines;
+        // Stopped at a row, or at the end of a column that ended before the damaged row.
+        if (restart.lines < at.lines.size() || (at.end == fDamage && at.endRow == fDamageRow) ||
+            at.end != fDamage)
+            break;
+        restart = {restart.column + 1, 0};
+    }
+    return restart;
 }
 
 void Composition::Update(const UIDRef& story, int32 throughColumn) {
@@ -343,14 +628,21 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
         (static_cast<int32>(restart.column) >= count ||
          frames->GetNthFrameUID(static_cast<int32>(restart.column)) != fColumns[restart.column].uid)) {
         restart = {};
+    }
+    // Table frames off their rows, kept for their columns' tables until composition is done.
+    std::vector<UID> spare = UnshowRowsFrom(story, restart);
+    if (restart.column == 0 && restart.lines == 0) {
         fColumns.clear();
         fEnd = 0;
+        fEndRow = 0;
     }
     int32 position = fEnd;
+    int32 row = fEndRow;  // the next row to place when position is at a table
     PMReal top = 0;
     if (restart.column < fColumns.size()) {
         Column& kept = fColumns[restart.column];
         position = restart.lines < kept.lines.size() ? kept.lines[restart.lines].start : kept.end;
+        row = restart.lines < kept.lines.size() ? std::max(kept.lines[restart.lines].row, 0) : kept.endRow;
         top = restart.lines > 0 ? kept.lines[restart.lines - 1].bottom : 0;
         kept.lines.resize(restart.lines);
         kept.refusedDecidedBy = -1;
@@ -362,10 +654,11 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
     TextReader text(model.get(), position);
     MetricsReader metrics(scanner.get());
     const InlineFrames inlines(story);
+    std::optional<TablePlacer> table;
     auto n = static_cast<int32>(restart.column);
     for (; n < count && n <= throughColumn && position < end; ++n) {
         if (static_cast<std::size_t>(n) == fColumns.size()) {
-            fColumns.push_back({frames->GetNthFrameUID(n), position, position, {}, -1, -1});
+            fColumns.push_back({frames->GetNthFrameUID(n), position, position, {}, -1, -1, 0});
             top = 0;
         }
         Column& column = fColumns.back();
@@ -378,6 +671,22 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
         // A line is placed only when its bottom fits.
         while (frame && position < end) {
             text.LetGoBefore(position);
+            if (text.At(position) == kTextChar_Table) {
+                if (!table || table->Index() != position)
+                    table.emplace(story, model.get(), metrics, inlines, position, row, spare);
+                std::vector<PlacedRow> placed;
+                const bool done = table->PlaceRows(column.uid, area, &top, &row, &placed);
+                for (PlacedRow& r : placed)
+                    column.lines.push_back({position, position, r.bottom, r.height, 0, 0, r.row,
+                                            std::move(r.oversetThreads), r.frame});
+                if (!done) {
+                    column.refusedDecidedBy = position;
+                    break;
+                }
+                ++position;
+                row = 0;
+                continue;
+            }
             const LineBreak line = BreakLine(text, metrics, inlines, position, end, area.Width());
             const PMReal bottom = top + line.height;
             // A line is placed when its descent fits; the leading below it need not.
@@ -385,8 +694,15 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
-            column.lines.push_back({position, line.decidedBy, bottom, line.height,
-                                    kAscentFactor * line.largestSize, kDescentFactor * line.largestSize});
+            column.lines.push_back({position,
+                                    line.decidedBy,
+                                    bottom,
+                                    line.height,
+                                    kAscentFactor * line.largestSize,
+                                    kDescentFactor * line.largestSize,
+                                    -1,
+                                    {},
+                                    kInvalidUID});
             if (line.hasAnchors)
                 PlaceInlineFrames(text, metrics, inlines, UIDRef(story.GetDataBase(), column.uid), area,
                                   position, line.end, top);
@@ -394,20 +710,47 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
             position = line.end;
         }
         column.end = position;
+        column.endRow = row;
         const int32 before = fColumns.size() > 1 ? fColumns[fColumns.size() - 2].reach : -1;
         const int32 last = column.lines.empty() ? -1 : column.lines.back().decidedBy;
         column.reach = std::max({before, last, column.refusedDecidedBy});
     }
+    table.reset();
+    for (UID frame : spare) {
+        if (story.GetDataBase()->IsValidUID(frame))
+            DeleteLayoutNode(story.GetDataBase(), frame);
+    }
     fEnd = position;
+    fEndRow = row;
     fOverset = position < end;
     // Stopped before the last entry with text left: the next update goes on from there.
     fContinues = n < count && position < end;
     fDamage = fContinues ? position : kUndamaged;
+    fDamageRow = fContinues ? row : 0;
 }
 
 void DamageStory(const UIDRef& story, int32 from) {
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    // Text of a cell damages its table from the cell's row on.
+    if (model && from >= model->GetPrimaryStoryThreadSpan()) {
+        InterfacePtr<ITextContainer> container(model->QueryTextContainer(from, 0, 0));
+        InterfacePtr<ICellTextData> cell(container.get(), UseDefaultIID());
+        if (cell && cell->GetTableUID() != kInvalidUID)
+            DamageTable(UIDRef(story.GetDataBase(), cell->GetTableUID()), cell->GetAnchorRow());
+        return;
+    }
     if (InterfacePtr<IFrameList> frames(story, UseDefaultIID()); frames)
         frames->GetComposition().Damage(from);
+}
+
+void DamageTable(const UIDRef& table, int32 row) {
+    InterfacePtr<ITableModel> model(table, UseDefaultIID());
+    const UIDRef story = model ? model->GetTextModelRef() : kInvalidUIDRef;
+    InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    const int32 index = owned ? owned->GetOwnedIndex(table.GetUID()) : -1;
+    if (frames && index >= 0)
+        frames->GetComposition().Damage(index, row);
 }
 
 void DamageColumn(const UIDRef& column) {

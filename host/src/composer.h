@@ -21,8 +21,9 @@ constexpr PMReal kDescentFactor = 0.2;
 // since. The story's frame list holds it; it is not stored with the document.
 class Composition {
 public:
-    // The text from `from` on is to be laid out again (the earliest mark stands).
-    void Damage(int32 from);
+    // The text from `from` on is to be laid out again (the earliest mark stands); for `from`
+    // at a table's U+0016, from its row `row` on.
+    void Damage(int32 from, int32 row = 0);
     // The text from where the frame list's n-th column started when last composed is to be
     // laid out again: the list or that column's bounds changed there.
     void DamageFromColumn(int32 n);
@@ -33,6 +34,8 @@ public:
     void Update(const UIDRef& story, int32 throughColumn = std::numeric_limits<int32>::max());
     // Text remains after the last column (as last composed).
     bool IsOverset() const { return fOverset; }
+    // The text of the cell with that thread does not fit its fixed-height row (as last composed).
+    bool IsCellTextOverset(int32 threadID) const;
     // The text start and span of the frame list's n-th column (as last composed).
     void GetColumnText(int32 n, int32* start, int32* span) const;
     // The frame-list index of the column where composition would start again; -1 when nothing
@@ -59,6 +62,11 @@ private:
         PMReal height = 0;
         PMReal ascent = 0;
         PMReal descent = 0;
+        // For a table row (its table's U+0016 at `start`): the row; -1 for a line of text.
+        int32 row = -1;
+        // The threads of the row's cells whose text does not fit its fixed height.
+        std::vector<int32> oversetThreads;
+        UID frame = kInvalidUID;  // the table frame showing the row
     };
     // One entry of the frame list as composition passed it.
     struct Column {
@@ -71,11 +79,16 @@ private:
         int32 refusedDecidedBy = -1;
         // The largest index that decided anything in this column or an earlier one.
         int32 reach = -1;
+        // When the column ended inside a table: the row to place next.
+        int32 endRow = 0;
     };
     struct Restart;
 
     Restart FindRestart() const;
     Restart FindDamagedLine() const;
+    // Takes the table frames off the rows of the entries' lines from `restart` on; answers the
+    // frames left showing no row.
+    std::vector<UID> UnshowRowsFrom(const UIDRef& story, const Restart& restart) const;
 
     // The entries of the frame list up to the one where the text ended or the last one.
     std::vector<Column> fColumns;
@@ -84,12 +97,18 @@ private:
     bool fOverset = false;
     // The first index changed since the last composition; a new story is composed whole.
     int32 fDamage = 0;
+    // With fDamage at a table's U+0016: the first of its rows to lay out again.
+    int32 fDamageRow = 0;
+    // With fEnd at a table's U+0016: the row composition stopped before.
+    int32 fEndRow = 0;
     // The last update stopped after an entry with text left (fDamage is where it stopped).
     bool fContinues = false;
 };
 
 // Marks the story's text from `from` on to be composed again.
 void DamageStory(const UIDRef& story, int32 from = 0);
+// Marks a table to be composed again from its row `row` on.
+void DamageTable(const UIDRef& table, int32 row);
 // Marks the text of a column's story from that column's text on (its bounds changed).
 void DamageColumn(const UIDRef& column);
 // The story's composition, composed first where needed; null for an object without frame list.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "composer.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
@@ -205,6 +206,7 @@ public:
             }
         }
         fCells[static_cast<std::size_t>(kept)].area = area;
+        DamageTable(UIDRef(Db(), GetBoss()->GetUID()), area.topRow);
         return kTrue;
     }
 
@@ -247,6 +249,7 @@ public:
         }
         if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
             layout->ShiftRows(at, count);
+        DamageTable(UIDRef(Db(), GetBoss()->GetUID()), at);
         return kTrue;
     }
 
@@ -286,6 +289,7 @@ public:
         RebuildGrid();
         if (InterfacePtr<ITableLayout> layout(this, UseDefaultIID()); layout)
             layout->ShiftRows(start, -rows.count);
+        DamageTable(UIDRef(Db(), GetBoss()->GetUID()), start);
         return kTrue;
     }
 
@@ -298,6 +302,7 @@ public:
             return;
         PreDirty();
         fRowAttributes[static_cast<std::size_t>(row)] = attributes;
+        DamageTable(UIDRef(Db(), GetBoss()->GetUID()), row);
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -453,7 +458,10 @@ public:
             fRowFrames.resize(static_cast<std::size_t>(row) + 1);
         fRowFrames[static_cast<std::size_t>(row)].push_back(frame);
     }
-    void ClearRowFrames() override { fRowFrames.clear(); }
+    void ClearRowFrames(int32 from) override {
+        if (from >= 0 && from < static_cast<int32>(fRowFrames.size()))
+            fRowFrames.resize(static_cast<std::size_t>(from));
+    }
     void ShiftRows(int32 at, int32 count) override {
         if (at >= static_cast<int32>(fRowFrames.size()))
             return;

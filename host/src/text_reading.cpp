@@ -3,6 +3,7 @@
 
 #include "host/text_reading.h"
 
+#include "composer.h"
 #include "font_catalogue.h"
 #include "host/fonts.h"
 #include "host/object_model.h"
@@ -61,7 +62,10 @@ public:
     using CPMUnknown::CPMUnknown;
     bool16 IsOverset(int32) const override {
         InterfacePtr<IFrameList> frames(fStory, UseDefaultIID());
-        return fThreadID == 0 && frames ? frames->IsOverset() : kFalse;
+        if (fThreadID == 0)
+            return frames && frames->IsOverset() ? kTrue : kFalse;
+        Composition* composition = UpdatedComposition(fStory);
+        return composition && composition->IsCellTextOverset(fThreadID) ? kTrue : kFalse;
     }
     void Attach(const UIDRef& story, int32 threadID) {
         fStory = story;

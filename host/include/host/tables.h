@@ -145,7 +145,8 @@ public:
     virtual int32 GetRowFrameCount(int32 row) const = 0;
     virtual UID GetNthRowFrameUID(int32 row, int32 n) const = 0;
     virtual void AddRowFrame(int32 row, UID frame) = 0;
-    virtual void ClearRowFrames() = 0;
+    // No frame shows the rows from `from` on any more.
+    virtual void ClearRowFrames(int32 from) = 0;
     // Rows were inserted (count > 0) or removed (count < 0) at `at`: later rows move with them.
     virtual void ShiftRows(int32 at, int32 count) = 0;
 };

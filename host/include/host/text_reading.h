@@ -35,7 +35,7 @@ class IStoryThread : public IPMUnknown {
 public:
     enum { kDefaultIID = host::HostIID(800) };
     // 17: text of the thread remains after its last column (`which` is not used); a table
-    // cell's thread never is.
+    // cell's thread is when its text does not fit its row's fixed height.
     virtual bool16 IsOverset(int32 which) const = 0;
 };
 
