@@ -292,6 +292,8 @@ void RegisterAttributeClasses() {
                                          ClassID{},
                                          {{PMIID{IAttributeIdentity::kDefaultIID}, kAttrIdentityImpl},
                                           {PMIID{IAttrReport::kDefaultIID}, kAttrReportImpl}}};
+            if (HasAttributeTags(info.cls))
+                description.interfaces.push_back({PMIID{37633}, kAttrTagsImpl});
             for (const InterfaceBinding& binding : ValueBindings()) {
                 if (binding.iid == info.valueIID)
                     description.interfaces.push_back(binding);

@@ -311,7 +311,11 @@ namespace host {
     X(kLastImportImpl, HostImpl(701)) \
     X(kImportUtilsImpl, HostImpl(702)) \
     X(kCaptionImpl, HostImpl(703)) \
-    X(kSetCaptionCmdImpl, HostImpl(704))
+    X(kSetCaptionCmdImpl, HostImpl(704)) \
+    \
+    /* The tagged-text form of attributes and the session's attribute list (attribute_tags.cpp). */ \
+    X(kAttrTagsImpl, HostImpl(900)) \
+    X(kTextAttributeListImpl, HostImpl(901))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

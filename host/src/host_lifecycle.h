@@ -61,6 +61,9 @@ void SetUpSwatches(IDataBase* db);
 void SetUpStrokeStyles(IDataBase* db);
 void SetUpStyles(IDataBase* db);
 void RegisterAttributeClasses();
+// The tagged-text form of attributes (attribute_tags.cpp); whether a host class has one.
+void RegisterAttributeTagClasses();
+bool HasAttributeTags(ClassID cls);
 void RegisterStrandClasses();
 void RegisterTextCommandClasses();
 // The host's own providers of the kerning methods service, registered again after each reset.

@@ -30,6 +30,7 @@ void RegisterHostModules() {
     RegisterArrowheadClasses();
     RegisterSectionClasses();
     RegisterAttributeClasses();
+    RegisterAttributeTagClasses();
     RegisterStrandClasses();
     RegisterTextCommandClasses();
     RegisterSelectionClasses();

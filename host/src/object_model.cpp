@@ -17,6 +17,7 @@ template <class T>
 struct Entry {
     T value;
     bool host;
+    uint64 order = 0;  // registration order
 };
 
 struct Registry {
@@ -24,6 +25,7 @@ struct Registry {
     std::map<ClassID, Entry<ClassDescription>> classes;
     // Per class, in registration order.
     std::map<ClassID, std::vector<Entry<InterfaceBinding>>> addIns;
+    uint64 registrations = 0;
     bool registeringHost = false;
     bool hostRegistered = false;
     int64 liveBosses = 0;
@@ -58,7 +60,7 @@ bool RegisterAllOrNone(Map& map, std::span<const T> values, const char* kind) {
         }
     }
     for (const T& value : values)
-        map.emplace(value.id, Entry<T>{value, TheRegistry().registeringHost});
+        map.emplace(value.id, Entry<T>{value, TheRegistry().registeringHost, ++TheRegistry().registrations});
     return true;
 }
 
@@ -180,6 +182,20 @@ std::vector<InterfaceBinding> ClassBindings(ClassID cls) {
         cls = found->second.value.base;
     }
     return bindings;
+}
+
+std::vector<ClassID> ClassesAnswering(PMIID iid) {
+    EnsureHostRegistered();
+    std::vector<std::pair<uint64, ClassID>> found;
+    for (const auto& [cls, entry] : TheRegistry().classes) {
+        if (ClassAnswers(cls, iid))
+            found.emplace_back(entry.order, cls);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<ClassID> classes;
+    for (const auto& [order, cls] : found)
+        classes.push_back(cls);
+    return classes;
 }
 
 bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {

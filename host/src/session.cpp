@@ -4,6 +4,7 @@
 
 #include "host/application.h"
 #include "host/arrowheads.h"
+#include "host/attribute_tags.h"
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/selection.h"
@@ -34,6 +35,10 @@ public:
         if (!fApplication)
             fApplication = CreateObject2<IApplication>(kApplicationBoss);
         return InterfacePtr<IApplication>(fApplication).forget();
+    }
+
+    IPMUnknown* QueryAttributeList() const override {
+        return InterfacePtr<ITextAttributeList>(this, UseDefaultIID()).forget();
     }
 
 private:
@@ -80,7 +85,8 @@ void RegisterSessionClasses() {
          ClassID{},
          {{PMIID{ISession::kDefaultIID}, kSessionImpl},
           {PMIID{IActiveContext::kDefaultIID}, kActiveContextImpl},
-          {PMIID{IServiceRegistry::kDefaultIID}, kServiceRegistryImpl}}},
+          {PMIID{IServiceRegistry::kDefaultIID}, kServiceRegistryImpl},
+          {PMIID{ITextAttributeList::kDefaultIID}, kTextAttributeListImpl}}},
     };
     static const ClassDescription kWorkspace[] = {{kSessionWorkspaceBoss, ClassID{}, {}}};
     RegisterImplementations(kImplementations);

@@ -31,6 +31,9 @@ public:
     virtual IActiveContext* QueryActiveContext() const = 0;
     // 6: the application, with one reference; null when there is none.
     virtual IApplication* QueryApplication() const = 0;
+    // 7: the object that lists the attribute classes (ITextAttributeList, 539), with one
+    // reference.
+    virtual IPMUnknown* QueryAttributeList() const = 0;
 };
 
 // The session of the process, made on first use; not referenced for the caller.

@@ -1,0 +1,509 @@
+// The tagged-text form of the host's attribute classes (37633) and the session's list of every
+// attribute class (539).
+
+#include "host/attribute_tags.h"
+
+#include <unicode/ucnv.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "host/attributes.h"
+#include "host/document.h"
+#include "host/fonts.h"
+#include "host/languages.h"
+#include "host/object_model.h"
+#include "host/pm_stream.h"
+#include "host/services.h"
+#include "host/session.h"
+#include "host/swatches.h"
+#include "host/text_commands.h"
+#include "host/utils_boss.h"
+#include "host_impl_ids.h"
+#include "host_lifecycle.h"
+
+namespace host {
+namespace {
+
+struct TagNames {
+    ClassID cls;
+    const char* longName;
+    const char* shortName;
+};
+
+// Long names follow the public tagged-text format where it has the attribute; the others are
+// the host's own, in the same manner.
+const TagNames kTagNames[] = {
+    {kTextAttrColorBoss, "cColor", "cc"},
+    {kTextAttrFontStyleBoss, "cTypeface", "ct"},
+    {kTextAttrPointSizeBoss, "cSize", "cs"},
+    {kTextAttrXGlyphScaleBoss, "cHorizontalScale", "chs"},
+    {kTextAttrPairKernMethodBoss, "cKerningMethod", "ckm"},
+    {kTextAttrNoBreakFlagBoss, "cNoBreakFlag", "cnbf"},
+    {kTextAttrPageNumberKindBoss, "cPageNumberType", "cpnt"},
+    {kTextAttrTrackBoss, "cTracking", "ctk"},
+    {kTextAttrBaselineShiftBoss, "cBaselineShift", "cbs"},
+    {kTextAttrCapitalModeBoss, "cCase", "ccase"},
+    {kTextAttrPairKernBoss, "cKerning", "ck"},
+    {kTextAttrYGlyphScaleBoss, "cVerticalScale", "cvs"},
+    {kTextAttrLeadBoss, "cLeading", "cl"},
+    {kTextAttrLanguageBoss, "cLanguage", "clang"},
+    {kTextAttrNoBreakBoss, "cNoBreak", "cnb"},
+    {kTextAttrTabsBoss, "pTabRuler", "ptr"},
+    {kTextAttrUnderlineBoss, "cUnderline", "cu"},
+    {kTextAttrFontUIDBoss, "cFont", "cf"},
+    {kTextAttrFigureStyleBoss, "cFigureStyle", "cfs"},
+    {kTextAttrKeepWithNextBoss, "pKeepWithNext", "pkwn"},
+    {kTextAttrPositionModeBoss, "cPosition", "cp"},
+    {kTextAttrStrikethroughBoss, "cStrikethru", "cstrike"},
+    {kTextAttrShadeBoss, "cColorTint", "cct"},
+    {kTextAttrBreakBeforeBoss, "cBreakBefore", "cbb"},
+    {ClassID{7020}, "cOTFOrdinal", "cotfo"},
+    {ClassID{7021}, "cOTFFractions", "cotff"},
+    {ClassID{7022}, "cOTFDiscLig", "cotfdl"},
+    {ClassID{7023}, "cOTFTitling", "cotft"},
+    {kTextAttrStylisticAlternateBoss, "cOTFContAlt", "cotfca"},
+    {kTextAttrAlignmentBoss, "pTextAlignment", "pta"},
+    {kTextAttrPositionalFormBoss, "cOTFPositionalForm", "cotfpf"},
+    {ClassID{7042}, "cOTFMark", "cotfm"},
+    {ClassID{7044}, "cOTFLocale", "cotfl"},
+    {ClassID{7048}, "cOTFSlashedZero", "cotfsz"},
+    {kTextAttrStylisticSetsBoss, "cOTFStylisticSets", "cotfss"},
+    {ClassID{7050}, "cOTFHistorical", "cotfh"},
+    {ClassID{7052}, "cOTFContextualAlt", "cotfcalt"},
+    {ClassID{7114}, "cOTFSwash", "cotfs"},
+    {ClassID{17046}, "cOTFItalics", "cotfi"},
+    {kTextAttrUnderlineTypeBoss, "cUnderlineType", "cut"},
+};
+
+const TagNames* FindTagNames(ClassID cls) {
+    for (const TagNames& names : kTagNames) {
+        if (names.cls == cls)
+            return &names;
+    }
+    return nullptr;
+}
+
+// Values as text: ASCII numbers, names, and tab stops as numbers.
+
+std::string AsciiOf(const PMString& text) {
+    std::string ascii;
+    for (char16_t unit : text.View()) {
+        if (unit >= 0x80)
+            return {};
+        ascii.push_back(static_cast<char>(unit));
+    }
+    return ascii;
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T* value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, *value);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (error == std::errc() && !std::isfinite(*value))
+            return false;
+    }
+    return !text.empty() && error == std::errc() && at == end;
+}
+
+template <class T>
+PMString NumberText(T value) {
+    char buffer[64];
+    auto [at, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    *at = '\0';
+    return PMString(error == std::errc() ? buffer : "");
+}
+
+template <class I>
+InterfacePtr<I> ValueOf(const IPMUnknown* owner) {
+    return InterfacePtr<I>(owner, PMIID{I::kDefaultIID});
+}
+
+// A number within the class's range (reals with 1e-8 of slack).
+template <class I>
+int32 ReadNumber(IPMUnknown* owner, const PMString& text) {
+    using T = typename I::ValueType;
+    InterfacePtr<I> value = ValueOf<I>(owner);
+    T number{};
+    if (!value || !ParseNumber(AsciiOf(text), &number))
+        return IAttrImportExport::kValueRefused;
+    T minimum{}, maximum{};
+    if (value->GetRange(&minimum, &maximum)) {
+        const double slack = std::is_floating_point_v<T> ? 1e-8 : 0;
+        if (static_cast<double>(number) > static_cast<double>(maximum) + slack)
+            return IAttrImportExport::kValueAboveRange;
+        if (static_cast<double>(number) < static_cast<double>(minimum) - slack)
+            return IAttrImportExport::kValueBelowRange;
+    }
+    value->Set(number);
+    return IAttrImportExport::kValueTaken;
+}
+
+template <class I>
+PMString NumberValueText(const IPMUnknown* owner) {
+    InterfacePtr<I> value = ValueOf<I>(owner);
+    return value ? NumberText(value->Get()) : PMString();
+}
+
+UIDRef WorkspaceOf(IDataBase* db) {
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    return document ? document->GetDocWorkSpace() : UIDRef();
+}
+
+// The UID classes name a swatch, a language or a font family of the document.
+UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
+    if (cls == kTextAttrColorBoss) {
+        InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
+        return swatches ? swatches->FindSwatch(name, db) : kInvalidUID;
+    }
+    const UIDRef workspace = WorkspaceOf(db);
+    if (cls == kTextAttrLanguageBoss) {
+        InterfacePtr<ILanguageList> languages(workspace, UseDefaultIID());
+        for (int32 i = 0; languages && i < languages->GetLanguageCount(); ++i) {
+            InterfacePtr<ILanguage> language(languages->QueryNthLanguage(i));
+            PMString translated = language ? language->GetName() : PMString();
+            translated.Translate();
+            if (language && (language->GetName() == name || translated == name))
+                return languages->GetNthLanguageUID(i);
+        }
+        return kInvalidUID;
+    }
+    InterfacePtr<IDocumentFontList> fonts(workspace, UseDefaultIID());
+    return fonts ? fonts->FindFamily(name, PMString(), kTrue) : kInvalidUID;
+}
+
+PMString NameOf(ClassID cls, UID uid, IDataBase* db) {
+    if (uid == kInvalidUID || !db)
+        return {};
+    if (cls == kTextAttrColorBoss) {
+        InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
+        return swatches ? swatches->GetSwatchName(db, uid) : PMString();
+    }
+    if (cls == kTextAttrLanguageBoss) {
+        InterfacePtr<ILanguage> language(db, uid, UseDefaultIID());
+        return language ? language->GetName() : PMString();
+    }
+    InterfacePtr<IFontFamily> family(db, uid, UseDefaultIID());
+    return family ? family->GetFamilyName() : PMString();
+}
+
+// Kerning methods by the names of their providers.
+ClassID FindKerningMethod(const PMString& name, PMString* foundName, ClassID cls) {
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    for (int32 n = 0; registry && n < registry->GetServiceProviderCount(kKerningMethodService); ++n) {
+        InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kKerningMethodService, n));
+        InterfacePtr<IKerningMethodProvider> method(provider.get(), UseDefaultIID());
+        if (method && (foundName ? method->GetMethodClass() == cls : method->GetName() == name)) {
+            if (foundName)
+                *foundName = method->GetName();
+            return method->GetMethodClass();
+        }
+    }
+    return ClassID{};
+}
+
+// Tab stops: "position,alignment,align character,leader units..." for each stop, stops
+// separated by ';', characters as decimal code units.
+bool ParseTabStops(const std::string& text, TabStopTable* table) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(';', at), text.size());
+        const std::string stopText = text.substr(at, end - at);
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t comma = stopText.find(',', from);
+            fields.push_back(
+                stopText.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+        TabStop stop;
+        int32 alignment = 0, alignChar = 0;
+        if (fields.size() < 3 || fields.size() > 5 || !ParseNumber(fields[0], &stop.position) ||
+            !ParseNumber(fields[1], &alignment) || !ParseNumber(fields[2], &alignChar) || alignChar < 0 ||
+            alignChar > 0xFFFF)
+            return false;
+        stop.alignment = alignment;
+        stop.alignChar = static_cast<UTF16TextChar>(alignChar);
+        for (std::size_t i = 3; i < fields.size(); ++i) {
+            int32 unit = 0;
+            if (!ParseNumber(fields[i], &unit) || unit < 0 || unit > 0xFFFF)
+                return false;
+            stop.leader.push_back(static_cast<UTF16TextChar>(unit));
+        }
+        table->Insert(stop);
+        at = end + 1;
+    }
+    return true;
+}
+
+PMString TabStopsText(const TabStopTable& table) {
+    std::string text;
+    for (int32 n = 0; n < table.size(); ++n) {
+        const TabStop& stop = table[n];
+        if (!text.empty())
+            text += ';';
+        text += NumberText(stop.position).GetUTF8String() + ',' + std::to_string(stop.alignment) + ',' +
+                std::to_string(stop.alignChar);
+        for (UTF16TextChar unit : stop.leader)
+            text += ',' + std::to_string(unit);
+    }
+    return PMString(text.c_str());
+}
+
+// Mac Roman bytes of the text; a character it lacks becomes '?'.
+std::string MacRomanBytes(const std::u16string& units) {
+    struct Closer {
+        void operator()(UConverter* converter) const { ucnv_close(converter); }
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, Closer> converter(ucnv_open("macintosh", &status));
+    if (U_FAILURE(status))
+        return {};
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    std::string bytes(units.size() * 2 + 1, '\0');
+    status = U_ZERO_ERROR;
+    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                                           units.data(), static_cast<int32_t>(units.size()), &status);
+    bytes.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return bytes;
+}
+
+class AttrTags final : public CPMUnknown<IAttrImportExport> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    PMString GetLongTagName() const override {
+        const TagNames* names = FindTagNames(GetAttributeClass());
+        return PMString(names ? names->longName : "");
+    }
+    PMString GetShortTagName() const override {
+        const TagNames* names = FindTagNames(GetAttributeClass());
+        return PMString(names ? names->shortName : "");
+    }
+    PMIID GetValueIID() const override {
+        const AttributeClassInfo* info = FindAttributeClass(GetAttributeClass());
+        return info ? info->valueIID : PMIID{};
+    }
+    ClassID GetAttributeClass() const override { return GetBoss()->GetClass(); }
+
+    int32 ReadValueText(const PMString& text, IDataBase* db) override {
+        IPMUnknown* owner = this;
+        switch (static_cast<uint32>(GetValueIID())) {
+        case ITextAttrBoolean::kDefaultIID:
+            return ReadBoolean(owner, text);
+        case ITextAttrRealNumber::kDefaultIID:
+            return ReadNumber<ITextAttrRealNumber>(owner, text);
+        case ITextAttrInt32::kDefaultIID:
+            return ReadNumber<ITextAttrInt32>(owner, text);
+        case ITextAttrInt16::kDefaultIID:
+            return ReadNumber<ITextAttrInt16>(owner, text);
+        case ITextAttrAlign::kDefaultIID:
+            return ReadNumber<ITextAttrAlign>(owner, text);
+        case ITextAttrCapitalMode::kDefaultIID:
+            return ReadNumber<ITextAttrCapitalMode>(owner, text);
+        case ITextAttrBreakKind::kDefaultIID:
+            return ReadNumber<ITextAttrBreakKind>(owner, text);
+        case ITextAttrPosition::kDefaultIID:
+            return ReadNumber<ITextAttrPosition>(owner, text);
+        case ITextAttrUnderline::kDefaultIID:
+            return ReadNumber<ITextAttrUnderline>(owner, text);
+        case ITextAttrRuleWidthMode::kDefaultIID:
+            return ReadNumber<ITextAttrRuleWidthMode>(owner, text);
+        case ITextAttrPageNumberKind::kDefaultIID:
+            return ReadNumber<ITextAttrPageNumberKind>(owner, text);
+        case ITextAttrFigureStyle::kDefaultIID:
+            return ReadNumber<ITextAttrFigureStyle>(owner, text);
+        case ITextAttrPositionalForm::kDefaultIID:
+            return ReadNumber<ITextAttrPositionalForm>(owner, text);
+        case ITextAttrStrokeType::kDefaultIID:
+            return ReadNumber<ITextAttrStrokeType>(owner, text);
+        case ITextAttrGridAlign::kDefaultIID:
+            return ReadBoolean(owner, text);
+        case ITextAttrFont::kDefaultIID:
+            return ReadText(owner, text);
+        case ITextAttrUID::kDefaultIID:
+            return ReadNamed(owner, text, db);
+        case ITextAttrClassID::kDefaultIID:
+            return ReadKerningMethod(owner, text);
+        case ITextAttrTabs::kDefaultIID:
+            return ReadTabs(owner, text);
+        default:
+            return kValueRefused;
+        }
+    }
+
+    PMString GetValueText(IDataBase* db) const override {
+        const IPMUnknown* owner = this;
+        switch (static_cast<uint32>(GetValueIID())) {
+        case ITextAttrBoolean::kDefaultIID:
+            return NumberValueText<ITextAttrBoolean>(owner);
+        case ITextAttrGridAlign::kDefaultIID:
+            return NumberValueText<ITextAttrGridAlign>(owner);
+        case ITextAttrRealNumber::kDefaultIID:
+            return NumberValueText<ITextAttrRealNumber>(owner);
+        case ITextAttrInt32::kDefaultIID:
+            return NumberValueText<ITextAttrInt32>(owner);
+        case ITextAttrInt16::kDefaultIID:
+            return NumberValueText<ITextAttrInt16>(owner);
+        case ITextAttrAlign::kDefaultIID:
+            return NumberValueText<ITextAttrAlign>(owner);
+        case ITextAttrCapitalMode::kDefaultIID:
+            return NumberValueText<ITextAttrCapitalMode>(owner);
+        case ITextAttrBreakKind::kDefaultIID:
+            return NumberValueText<ITextAttrBreakKind>(owner);
+        case ITextAttrPosition::kDefaultIID:
+            return NumberValueText<ITextAttrPosition>(owner);
+        case ITextAttrUnderline::kDefaultIID:
+            return NumberValueText<ITextAttrUnderline>(owner);
+        case ITextAttrRuleWidthMode::kDefaultIID:
+            return NumberValueText<ITextAttrRuleWidthMode>(owner);
+        case ITextAttrPageNumberKind::kDefaultIID:
+            return NumberValueText<ITextAttrPageNumberKind>(owner);
+        case ITextAttrFigureStyle::kDefaultIID:
+            return NumberValueText<ITextAttrFigureStyle>(owner);
+        case ITextAttrPositionalForm::kDefaultIID:
+            return NumberValueText<ITextAttrPositionalForm>(owner);
+        case ITextAttrStrokeType::kDefaultIID:
+            return NumberValueText<ITextAttrStrokeType>(owner);
+        case ITextAttrFont::kDefaultIID: {
+            InterfacePtr<ITextAttrFont> value = ValueOf<ITextAttrFont>(owner);
+            return value ? value->Get() : PMString();
+        }
+        case ITextAttrUID::kDefaultIID: {
+            InterfacePtr<ITextAttrUID> value = ValueOf<ITextAttrUID>(owner);
+            return value ? NameOf(GetAttributeClass(), value->Get(), db) : PMString();
+        }
+        case ITextAttrClassID::kDefaultIID: {
+            InterfacePtr<ITextAttrClassID> value = ValueOf<ITextAttrClassID>(owner);
+            PMString name;
+            if (value)
+                FindKerningMethod(PMString(), &name, value->Get());
+            return name;
+        }
+        case ITextAttrTabs::kDefaultIID: {
+            InterfacePtr<ITextAttrTabs> value = ValueOf<ITextAttrTabs>(owner);
+            return value ? TabStopsText(value->Get()) : PMString();
+        }
+        default:
+            return {};
+        }
+    }
+
+    void WriteValue(IPMStream* stream, int32 format, IDataBase* db) const override {
+        if (!stream || !stream->IsWriting())
+            return;
+        std::u16string escaped;
+        for (char16_t unit : GetValueText(db).View()) {
+            if (unit == u'<' || unit == u'>' || unit == u'\\')
+                escaped.push_back(u'\\');
+            escaped.push_back(unit);
+        }
+        if (format == kUTF16Format) {
+            for (char16_t unit : escaped) {
+                uint8 bytes[2] = {static_cast<uint8>(unit & 0xFF), static_cast<uint8>(unit >> 8)};
+                stream->XferByte(bytes, 2);
+            }
+            return;
+        }
+        std::string bytes = MacRomanBytes(escaped);
+        if (!bytes.empty())
+            stream->XferByte(reinterpret_cast<uint8*>(bytes.data()), static_cast<int32>(bytes.size()));
+    }
+
+private:
+    static int32 ReadBoolean(IPMUnknown* owner, const PMString& text) {
+        const std::string ascii = AsciiOf(text);
+        if (ascii != "0" && ascii != "1")
+            return kValueRefused;
+        if (InterfacePtr<ITextAttrBoolean> value = ValueOf<ITextAttrBoolean>(owner); value)
+            value->Set(ascii == "1" ? kTrue : kFalse);
+        else if (InterfacePtr<ITextAttrGridAlign> align = ValueOf<ITextAttrGridAlign>(owner); align)
+            align->Set(ascii == "1" ? kTrue : kFalse);
+        return kValueTaken;
+    }
+    static int32 ReadText(IPMUnknown* owner, const PMString& text) {
+        InterfacePtr<ITextAttrFont> value = ValueOf<ITextAttrFont>(owner);
+        if (!value)
+            return kValueRefused;
+        value->Set(text);
+        return kValueTaken;
+    }
+    int32 ReadNamed(IPMUnknown* owner, const PMString& text, IDataBase* db) const {
+        InterfacePtr<ITextAttrUID> value = ValueOf<ITextAttrUID>(owner);
+        const UID uid = value && db ? FindNamed(GetAttributeClass(), text, db) : kInvalidUID;
+        if (uid == kInvalidUID)
+            return kValueRefused;
+        value->Set(uid);
+        return kValueTaken;
+    }
+    static int32 ReadKerningMethod(IPMUnknown* owner, const PMString& text) {
+        InterfacePtr<ITextAttrClassID> value = ValueOf<ITextAttrClassID>(owner);
+        const ClassID method = FindKerningMethod(text, nullptr, ClassID{});
+        if (!value || method == ClassID{})
+            return kValueRefused;
+        value->Set(method);
+        return kValueTaken;
+    }
+    static int32 ReadTabs(IPMUnknown* owner, const PMString& text) {
+        InterfacePtr<ITextAttrTabs> value = ValueOf<ITextAttrTabs>(owner);
+        TabStopTable table;
+        if (!value || !ParseTabStops(AsciiOf(text), &table) || (table.size() == 0 && !text.IsEmpty()))
+            return kValueRefused;
+        value->Set(table);
+        return kValueTaken;
+    }
+};
+
+// Every registered attribute class (those answering the attribute report).
+class TextAttributeList final : public CPMUnknown<ITextAttributeList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetClassCount() const override { return static_cast<int32>(Classes().size()); }
+    ClassID GetNthClass(int32 index) const override {
+        const std::vector<ClassID> classes = Classes();
+        return index >= 0 && index < static_cast<int32>(classes.size())
+                   ? classes[static_cast<std::size_t>(index)]
+                   : ClassID{};
+    }
+    IAttrImportExport* QueryNthTagInterface(int32 index) const override {
+        const ClassID cls = GetNthClass(index);
+        return cls == ClassID{} ? nullptr
+                                : static_cast<IAttrImportExport*>(
+                                      CreateObject(cls, PMIID{IAttrImportExport::kDefaultIID}));
+    }
+
+private:
+    static std::vector<ClassID> Classes() { return ClassesAnswering(PMIID{IAttrReport::kDefaultIID}); }
+};
+
+}  // namespace
+
+bool HasAttributeTags(ClassID cls) { return FindTagNames(cls) != nullptr; }
+
+void RegisterAttributeTagClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kAttrTagsImpl, &MakeImplementation<AttrTags>},
+        {kTextAttributeListImpl, &MakeImplementation<TextAttributeList>},
+    };
+    RegisterImplementations(kImplementations);
+}
+
+}  // namespace host
+
+bool16 TextChar::IsK2SpecificChar(UTF32TextChar character) {
+    switch (character) {
+    case 3:   // end of nested style
+    case 7:   // indent to here
+    case 8:   // right-indent tab
+    case 24:  // page number
+    case 25:  // section name
+        return kTrue;
+    default:
+        return kFalse;
+    }
+}
