@@ -1,20 +1,11 @@
 #include "foundation/spreadsheet_escapes.h"
 
+#include "foundation/char_class.h"
 #include "foundation/unicode_codec.h"
 
 namespace {
 
 constexpr std::size_t kEscapeLength = 7;  // _xHHHH_
-
-int32 HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The value of the escape at the position, or -1 when none starts there.
 int32 EscapeValueAt(const std::string& text, std::size_t position) {
