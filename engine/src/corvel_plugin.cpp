@@ -1,5 +1,6 @@
 #include "engine/corvel_plugin.h"
 
+#include "docmodel/host_tag_scanner.h"
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 
@@ -16,6 +17,7 @@ CorvelPlugIn::CorvelPlugIn() : PlugIn(kCorvelPluginID, PluginDescription{.resour
 
 void CorvelPlugIn::Unload() {
     UnloadCURL();
+    FreeHostTagNames();
     PlugIn::Unload();
 }
 
