@@ -397,8 +397,9 @@ public:
     void WriteValue(IPMStream* stream, int32 format, IDataBase* db) const override {
         if (!stream || !stream->IsWriting())
             return;
+        const PMString value = GetValueText(db);
         std::u16string escaped;
-        for (char16_t unit : GetValueText(db).View()) {
+        for (char16_t unit : value.View()) {
             if (unit == u'<' || unit == u'>' || unit == u'\\')
                 escaped.push_back(u'\\');
             escaped.push_back(unit);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/attribute_tags.h"
+#include "host/attributes.h"
+#include "host/document.h"
+#include "host/object_model.h"
+#include "host/pm_stream.h"
+#include "host/session.h"
+#include "host/swatches.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+// Keeps what a write stream writes.
+class ByteSink final : public IXferBytes {
+public:
+    std::string bytes;
+    uint32 Read(void*, uint32) override { return 0; }
+    uint32 Write(const void* buffer, uint32 count) override {
+        bytes.append(static_cast<const char*>(buffer), count);
+        return count;
+    }
+    uint64 Seek(int64, SeekFromWhere) override { return bytes.size(); }
+    void Flush() override {}
+    StreamState GetStreamState() override { return kStreamStateGood; }
+    void SetEndOfStream() override {}
+};
+
+InterfacePtr<IAttrImportExport> TagsOf(ClassID cls) { return CreateObject2<IAttrImportExport>(cls); }
+
+std::string Written(IAttrImportExport* tags, int32 format, IDataBase* db = nullptr) {
+    ByteSink sink;
+    {
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&sink);
+        tags->WriteValue(stream.get(), format, db);
+        stream->Flush();
+    }
+    return sink.bytes;
+}
+
+TEST(AttributeTagsTest, TheSessionListsEveryAttributeClassWithItsTagInterface) {
+    InterfacePtr<IPMUnknown> holder(GetExecutionContextSession()->QueryAttributeList());
+    InterfacePtr<ITextAttributeList> list(holder.get(), UseDefaultIID());
+    ASSERT_TRUE(list);
+    bool sawPointSize = false;
+    for (int32 n = 0; n < list->GetClassCount(); ++n) {
+        InterfacePtr<IAttrImportExport> tags(list->QueryNthTagInterface(n));
+        ASSERT_TRUE(tags) << static_cast<uint32>(list->GetNthClass(n));
+        EXPECT_EQ(tags->GetAttributeClass(), list->GetNthClass(n));
+        EXPECT_FALSE(tags->GetLongTagName().IsEmpty());
+        if (list->GetNthClass(n) == host::kTextAttrPointSizeBoss) {
+            sawPointSize = true;
+            EXPECT_EQ(tags->GetLongTagName(), PMString("cSize"));
+            EXPECT_EQ(tags->GetShortTagName(), PMString("cs"));
+        }
+    }
+    EXPECT_TRUE(sawPointSize);
+    EXPECT_EQ(list->GetNthClass(list->GetClassCount()), ClassID{});
+    EXPECT_FALSE(list->QueryNthTagInterface(-1));
+}
+
+TEST(AttributeTagsTest, ReadingValueTextsAnswersTakenRefusedOrOutOfRange) {
+    struct Case {
+        ClassID cls;
+        const char* text;
+        int32 answer;
+    };
+    const Case cases[] = {
+        {host::kTextAttrPointSizeBoss, "18", 0},
+        {host::kTextAttrPointSizeBoss, "1296.000000001", 0},
+        {host::kTextAttrPointSizeBoss, "5000", 2},
+        {host::kTextAttrPointSizeBoss, "0", 3},
+        {host::kTextAttrPointSizeBoss, "12pt", 1},
+        {host::kTextAttrPointSizeBoss, "", 1},
+        {host::kTextAttrPointSizeBoss, "inf", 1},
+        {host::kTextAttrNoBreakBoss, "1", 0},
+        {host::kTextAttrNoBreakBoss, "yes", 1},
+        {host::kTextAttrAlignmentBoss, "9", 2},
+        {host::kTextAttrAlignmentBoss, "2.5", 1},
+        {host::kTextAttrFontStyleBoss, "Bold Italic", 0},
+        {host::kTextAttrPairKernMethodBoss, "Optical", 0},
+        {host::kTextAttrPairKernMethodBoss, "Other", 1},
+        {host::kTextAttrTabsBoss, "36,0,46;72,2,46,46", 0},
+        {host::kTextAttrTabsBoss, "36", 1},
+        {host::kTextAttrColorBoss, "Black", 1},  // no database to name it in
+    };
+    for (const Case& c : cases) {
+        InterfacePtr<IAttrImportExport> tags = TagsOf(c.cls);
+        ASSERT_TRUE(tags);
+        EXPECT_EQ(tags->ReadValueText(PMString(c.text), nullptr), c.answer)
+            << static_cast<uint32>(c.cls) << " " << c.text;
+    }
+}
+
+TEST(AttributeTagsTest, ValuesGoBackToTheTextTheyWereReadFrom) {
+    IDataBase* db = host::NewDocument();
+    const std::pair<ClassID, const char*> cases[] = {
+        {host::kTextAttrPointSizeBoss, "9.5"},
+        {host::kTextAttrNoBreakBoss, "1"},
+        {host::kTextAttrPairKernMethodBoss, "Optical"},
+        {host::kTextAttrTabsBoss, "36,0,46;72,3,44,46,32"},
+        {host::kTextAttrColorBoss, "Black"},
+        {host::kTextAttrUnderlineTypeBoss, "-42"},
+    };
+    for (const auto& [cls, text] : cases) {
+        InterfacePtr<IAttrImportExport> tags = TagsOf(cls);
+        ASSERT_EQ(tags->ReadValueText(PMString(text), db), 0) << text;
+        EXPECT_EQ(tags->GetValueText(db), PMString(text));
+    }
+    InterfacePtr<ITextAttrUID> color(TagsOf(host::kTextAttrColorBoss).get(), UseDefaultIID());
+    InterfacePtr<IAttrImportExport> colorTags(color.get(), UseDefaultIID());
+    ASSERT_EQ(colorTags->ReadValueText(PMString("Black"), db), 0);
+    EXPECT_EQ(color->Get(), UtilsBoss::QueryUtils<ISwatchUtils>()->GetBlackSwatchUID(db));
+}
+
+TEST(AttributeTagsTest, WritingEscapesTheValueInTheFormatAsked) {
+    InterfacePtr<IAttrImportExport> tags = TagsOf(host::kTextAttrFontStyleBoss);
+    ASSERT_EQ(tags->ReadValueText(PMString("a<b>\\\xC3\xA9\xC4\x81"), nullptr), 0);
+    EXPECT_EQ(Written(tags.get(), 1), "a\\<b\\>\\\\\x8E?");
+    EXPECT_EQ(Written(tags.get(), IAttrImportExport::kUTF16Format),
+              std::string("a\0\\\0<\0b\0\\\0>\0\\\0\\\0\xE9\0\x01\x01", 20));
+}
+
+TEST(AttributeTagsTest, TheHostsOwnControlCharacters) {
+    for (UTF32TextChar c = 0; c < 40; ++c) {
+        const bool own = c == 3 || c == 7 || c == 8 || c == 24 || c == 25;
+        EXPECT_EQ(TextChar::IsK2SpecificChar(c) != 0, own) << static_cast<uint32>(c);
+    }
+}
+
+}  // namespace
