@@ -17,6 +17,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "hyperlinks_internal.h"
 #include "uid_vector.h"
 
 namespace host {
@@ -319,6 +320,7 @@ IDataBase* NewDocument() {
     InterfacePtr<ISpread> pages(db.get(), spread, UseDefaultIID());
     SetAppliedMaster(db.get(), pages->GetNthPageUID(0), master);
     SetUpDocumentCatalogues(db.get());
+    SetUpHyperlinkFormats(db.get());
     db->SetModified(kFalse);
     return AdoptDocument(std::move(db));
 }

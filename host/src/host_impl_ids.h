@@ -202,6 +202,22 @@ namespace host {
     X(kRangeObjectUtilsImpl, HostImpl(829)) \
     X(kHyperlinkUtilsImpl, HostImpl(830)) \
     \
+    /* Hyperlink destinations, appearance and page-item sources (hyperlinks.cpp, */ \
+    /* hyperlink_destinations.cpp); new frames by command (frame_creation.cpp). */ \
+    X(kHyperlinkAppearanceImpl, HostImpl(870)) \
+    X(kHyperlinkOfSourceImpl, HostImpl(871)) \
+    X(kPageItemHyperlinkSourceImpl, HostImpl(872)) \
+    X(kHyperlinkDestinationImpl, HostImpl(873)) \
+    X(kPageDestinationImpl, HostImpl(874)) \
+    X(kDestinationURLImpl, HostImpl(875)) \
+    X(kDocumentTitleImpl, HostImpl(876)) \
+    X(kCreateFrameCmdImpl, HostImpl(880)) \
+    X(kTargetDocumentDataImpl, HostImpl(881)) \
+    X(kStoryDefaultsDataImpl, HostImpl(882)) \
+    X(kStoryDefaultsImpl, HostImpl(883)) \
+    X(kReplacePathCmdImpl, HostImpl(884)) \
+    X(kPathCmdOptionsImpl, HostImpl(885)) \
+    \
     /* Table rows (table_rows.cpp). */ \
     X(kTableCommandsImpl, HostImpl(540)) \
     X(kRowAttributesImpl, HostImpl(541)) \

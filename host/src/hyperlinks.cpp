@@ -1,12 +1,11 @@
-// Hyperlinks as text sees them: the document's table, hyperlinks, cross-reference sources on
-// range objects that follow the story's edits, text destinations with their U+FEFF markers,
-// and the utilities that find range objects and refresh cross-references.
+// Hyperlinks as text sees them: the document's table, hyperlinks with their appearance, text
+// and cross-reference sources on range objects that follow the story's edits, text destinations
+// with their U+FEFF markers, and the utility that finds range objects.
 
 #include "host/hyperlinks.h"
 
 #include <algorithm>
-#include <functional>
-#include <utility>
+#include <iterator>
 #include <vector>
 
 #include "host/object_model.h"
@@ -16,17 +15,13 @@
 #include "host/utils_boss.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "hyperlinks_internal.h"
 #include "range_objects.h"
 
 namespace host {
 namespace {
 
 constexpr UTF16TextChar kMarkerChar = 0xFEFF;
-
-std::function<ErrorCode(UID, UID)>& PageDestinationHandler() {
-    static std::function<ErrorCode(UID, UID)> handler;
-    return handler;
-}
 
 // The range objects a story holds, in the order they were made.
 class IRangeObjectList : public IPMUnknown {
@@ -64,35 +59,150 @@ public:
         PreDirty();
         fUIDs.push_back(hyperlink);
     }
+    const UID* DestinationsBegin() const override { return fDestinations.data(); }
+    const UID* DestinationsEnd() const override { return fDestinations.data() + fDestinations.size(); }
+    void AddDestination(UID destination) override {
+        PreDirty();
+        const auto at = std::lower_bound(fDestinations.begin(), fDestinations.end(), destination);
+        if (at == fDestinations.end() || *at != destination)
+            fDestinations.insert(at, destination);
+    }
+    void RemoveDestination(UID destination) override {
+        PreDirty();
+        std::erase(fDestinations, destination);
+    }
+    UID GetNthCrossReferenceFormatUID(int32 n) const override {
+        return n >= 0 && n < GetCrossReferenceFormatCount() ? fFormats[static_cast<std::size_t>(n)]
+                                                            : kInvalidUID;
+    }
+    UID FindCrossReferenceFormat(const PMString& name) const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        for (UID uid : fFormats) {
+            if (InterfacePtr<ICrossReferenceFormat> format(db, uid, UseDefaultIID());
+                format && format->GetName() == name)
+                return uid;
+        }
+        return kInvalidUID;
+    }
+    int32 GetCrossReferenceFormatCount() const override { return static_cast<int32>(fFormats.size()); }
+    void AddCrossReferenceFormat(UID format) override {
+        PreDirty();
+        fFormats.push_back(format);
+    }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) != 0)
-            XferUIDs(stream, fUIDs);
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
+            return;
+        XferUIDs(stream, fUIDs);
+        if (version < 2)
+            return;
+        XferUIDs(stream, fDestinations);
+        XferUIDs(stream, fFormats);
+        if (!stream->IsWriting())
+            std::sort(fDestinations.begin(), fDestinations.end());
     }
 
 private:
     std::vector<UID> fUIDs;
+    std::vector<UID> fDestinations;
+    std::vector<UID> fFormats;
 };
 
+// A hyperlink to another document's destination keeps that document while both are open; saved,
+// only the destination's UID stays.
 class Hyperlink final : public CPMUnknown<IHyperlink> {
 public:
     using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return fName; }
     UID GetSourceUID() const override { return fSource; }
+    UIDRef GetDestinationRef() const override {
+        return UIDRef(fDestinationDocument ? fDestinationDocument : GetBoss()->GetDataBase(), fDestination);
+    }
     UID GetDestinationUID() const override { return fDestination; }
+    bool16 IsHidden() const override { return fHidden; }
     void Set(UID source, UID destination) override {
         PreDirty();
         fSource = source;
         fDestination = destination;
     }
+    void SetDestinationDocument(IDataBase* db) override { fDestinationDocument = db; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
+    void SetHidden(bool16 hidden) override {
+        PreDirty();
+        fHidden = hidden;
+    }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
             return;
         XferUID(stream, fSource);
         XferUID(stream, fDestination);
+        if (version < 2)
+            return;
+        XferPMString(stream, fName);
+        XferBool16(stream, fHidden);
     }
 
 private:
+    PMString fName;
     UID fSource = kInvalidUID;
     UID fDestination = kInvalidUID;
+    IDataBase* fDestinationDocument = nullptr;
+    bool16 fHidden = kFalse;
+};
+
+class HyperlinkAppearance final : public CPMUnknown<IHyperlinkAppearance> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsVisible() const override { return fVisible; }
+    int32 GetWidth() const override { return fWidth; }
+    int32 GetHighlight() const override { return fHighlight; }
+    UID GetColorUID() const override { return fColor; }
+    int32 GetBorderStyle() const override { return fBorderStyle; }
+    void Set(bool16 visible, int32 width, UID color, int32 highlight, int32 borderStyle) override {
+        PreDirty();
+        fVisible = visible;
+        fWidth = width;
+        fColor = color;
+        fHighlight = highlight;
+        fBorderStyle = borderStyle;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        if (XferVersion(stream, 1) == 0)
+            return;
+        XferBool16(stream, fVisible);
+        XferInt32(stream, fWidth);
+        XferUID(stream, fColor);
+        XferInt32(stream, fHighlight);
+        XferInt32(stream, fBorderStyle);
+    }
+
+private:
+    bool16 fVisible = kTrue;
+    int32 fWidth = 1;
+    UID fColor = kInvalidUID;
+    int32 fHighlight = 0;
+    int32 fBorderStyle = 0;
+};
+
+class HyperlinkOfSource final : public CPMUnknown<IHyperlinkOfSource> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetHyperlinkUID() const override { return fHyperlink; }
+    void SetHyperlinkUID(UID hyperlink) override {
+        PreDirty();
+        fHyperlink = hyperlink;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        if (XferVersion(stream, 1) != 0)
+            XferUID(stream, fHyperlink);
+    }
+
+private:
+    UID fHyperlink = kInvalidUID;
 };
 
 class CrossReferenceInfo final : public CPMUnknown<ICrossReferenceInfo> {
@@ -124,18 +234,28 @@ private:
 class CrossReferenceFormat final : public CPMUnknown<ICrossReferenceFormat> {
 public:
     using CPMUnknown::CPMUnknown;
+    PMString GetName() const override { return fName; }
     bool16 UsesDestinationText() const override { return fUsesDestinationText; }
     void Set(bool16 usesDestinationText) override {
         PreDirty();
         fUsesDestinationText = usesDestinationText;
     }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) != 0)
-            XferBool16(stream, fUsesDestinationText);
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
+            return;
+        XferBool16(stream, fUsesDestinationText);
+        if (version >= 2)
+            XferPMString(stream, fName);
     }
 
 private:
     bool16 fUsesDestinationText = kTrue;
+    PMString fName;
 };
 
 // A text source is its own range object.
@@ -149,6 +269,30 @@ public:
         InterfacePtr<IRangeObject> range(this, UseDefaultIID());
         return range ? range->GetTextModelUID() : kInvalidUID;
     }
+    UIDRef GetDestinationDocumentRef() const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        InterfacePtr<IHyperlinkOfSource> owner(this, UseDefaultIID());
+        InterfacePtr<IHyperlink> link(db, owner ? owner->GetHyperlinkUID() : kInvalidUID, UseDefaultIID());
+        IDataBase* target = link ? link->GetDestinationRef().GetDataBase() : nullptr;
+        return target ? UIDRef(target, target->GetRootUID()) : kInvalidUIDRef;
+    }
+};
+
+class PageItemHyperlinkSource final : public CPMUnknown<IPageItemHyperlinkSource> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetSourceUID() const override { return fSource; }
+    void SetSourceUID(UID source) override {
+        PreDirty();
+        fSource = source;
+    }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        if (XferVersion(stream, 1) != 0)
+            XferUID(stream, fSource);
+    }
+
+private:
+    UID fSource = kInvalidUID;
 };
 
 class RangeObject final : public CPMUnknown<IRangeObject> {
@@ -209,34 +353,44 @@ private:
     int32 fPreviousLength = 0;
 };
 
+// A text destination's name and kind are its 79107's.
 class TextDestination final : public CPMUnknown<ITextDestination> {
 public:
     using CPMUnknown::CPMUnknown;
     UID GetMarkerUID() const override { return fMarker; }
     UID GetTextModelUID() const override { return fStory; }
     bool16 GetFlag() const override { return fFlag; }
-    PMString GetName() const override { return fName; }
+    PMString GetName() const override {
+        InterfacePtr<IHyperlinkDestination> destination(this, UseDefaultIID());
+        return destination ? destination->GetName() : PMString();
+    }
     void Set(UID marker, UID textModel, bool16 flag, const PMString& name) override {
         PreDirty();
         fMarker = marker;
         fStory = textModel;
         fFlag = flag;
-        fName = name;
+        InterfacePtr<IHyperlinkDestination> destination(this, UseDefaultIID());
+        destination->Set(IHyperlinkDestination::kTextAnchor, name, destination->IsNameAutomatic());
     }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
             return;
         XferUID(stream, fMarker);
         XferUID(stream, fStory);
         XferBool16(stream, fFlag);
-        XferPMString(stream, fName);
+        if (version == 1) {
+            PMString name;
+            XferPMString(stream, name);
+            InterfacePtr<IHyperlinkDestination>(this, UseDefaultIID())
+                ->Set(IHyperlinkDestination::kTextAnchor, name, kFalse);
+        }
     }
 
 private:
     UID fMarker = kInvalidUID;
     UID fStory = kInvalidUID;
     bool16 fFlag = kFalse;
-    PMString fName;
 };
 
 class TextMarker final : public CPMUnknown<ITextMarker> {
@@ -307,45 +461,6 @@ private:
     }
 };
 
-// The destination a cross-reference source's hyperlink leads to, as a text destination.
-ITextDestination* QueryDestinationOf(IDataBase* db, UID source) {
-    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
-    for (int32 n = 0; table && n < table->GetHyperlinkCount(); ++n) {
-        InterfacePtr<IHyperlink> link(db, table->GetNthHyperlinkUID(n), UseDefaultIID());
-        if (link && link->GetSourceUID() == source)
-            return InterfacePtr<ITextDestination>(db, link->GetDestinationUID(), UseDefaultIID()).forget();
-    }
-    return nullptr;
-}
-
-class HyperlinkUtils final : public CPMUnknown<IHyperlinkUtils> {
-public:
-    using CPMUnknown::CPMUnknown;
-    ErrorCode UpdateCrossReferenceSources(const UIDList& sources) override {
-        IDataBase* db = sources.GetDataBase();
-        for (int32 i = 0; db && i < sources.Length(); ++i) {
-            InterfacePtr<ICrossReferenceInfo> info(db, sources[i], UseDefaultIID());
-            InterfacePtr<IRangeObject> range(db, sources[i], UseDefaultIID());
-            InterfacePtr<ITextDestination> destination(QueryDestinationOf(db, sources[i]));
-            InterfacePtr<ITextModel> model(db, range ? range->GetTextModelUID() : kInvalidUID,
-                                           UseDefaultIID());
-            if (!info || !info->IsCrossReference() || info->IsLocked() || !destination || !model)
-                return kFailure;
-            const int32 start = range->GetStart();
-            const int32 length = range->GetLength();
-            const std::u16string name(destination->GetName().View());
-            if (!model->Delete(start, length) || (!name.empty() && !model->Insert(start, name)))
-                return kFailure;
-            range->Replaced(start, length, static_cast<int32>(name.size()));
-        }
-        return kSuccess;
-    }
-    ErrorCode SetPageDestination(IDataBase*, UID destination, UID page, const PMRect&, int32,
-                                 PMReal) override {
-        return PageDestinationHandler() ? PageDestinationHandler()(destination, page) : kFailure;
-    }
-};
-
 }  // namespace
 
 void MoveRangeObjects(const UIDRef& story, int32 index, int32 count) {
@@ -356,7 +471,26 @@ void MoveRangeObjects(const UIDRef& story, int32 index, int32 count) {
     }
 }
 
+void AddRangeObject(IDataBase* db, UID story, UID rangeObject, int32 start, int32 length) {
+    InterfacePtr<IRangeObject> range(db, rangeObject, UseDefaultIID());
+    static_cast<RangeObject*>(range.get())->Set(story, start, length);
+    InterfacePtr<IRangeObjectList>(db, story, UseDefaultIID())->Add(rangeObject);
+}
+
 UID NewTextDestination(IDataBase* db, UID story, int32 index, const PMString& name, bool16 flag) {
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    if (!table)
+        return kInvalidUID;
+    const UID destination = NewMarkedDestination(db, story, index, kInvalidUID);
+    if (destination == kInvalidUID)
+        return kInvalidUID;
+    InterfacePtr<ITextDestination> text(db, destination, UseDefaultIID());
+    text->Set(text->GetMarkerUID(), story, flag, name);
+    table->AddDestination(destination);
+    return destination;
+}
+
+UID NewMarkedDestination(IDataBase* db, UID story, int32 index, UID key) {
     InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
     InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
     if (!text || !owned || !text->Insert(index, std::u16string(1, kMarkerChar)))
@@ -364,8 +498,8 @@ UID NewTextDestination(IDataBase* db, UID story, int32 index, const PMString& na
     const UID marker = db->NewUID(kTextMarkerBoss);
     InterfacePtr<ITextMarker>(db, marker, UseDefaultIID())->Set(story);
     owned->SetOwnedUID(index, marker);
-    const UID destination = db->NewUID(kTextDestinationBoss);
-    InterfacePtr<ITextDestination>(db, destination, UseDefaultIID())->Set(marker, story, flag, name);
+    const UID destination = NewDestinationUID(db, kTextDestinationBoss, key);
+    InterfacePtr<ITextDestination>(db, destination, UseDefaultIID())->Set(marker, story, kFalse, PMString());
     return destination;
 }
 
@@ -379,13 +513,29 @@ UID NewCrossReference(IDataBase* db, UID story, int32 start, int32 length, UID d
     InterfacePtr<ICrossReferenceFormat>(db, format, UseDefaultIID())->Set(usesDestinationText);
     const UID source = db->NewUID(kCrossReferenceSourceBoss);
     InterfacePtr<ICrossReferenceInfo>(db, source, UseDefaultIID())->Set(kTrue, format, kFalse);
-    InterfacePtr<IRangeObject> range(db, source, UseDefaultIID());
-    static_cast<RangeObject*>(range.get())->Set(story, start, length);
-    list->Add(source);
+    AddRangeObject(db, story, source, start, length);
     const UID hyperlink = db->NewUID(kHyperlinkBoss);
     InterfacePtr<IHyperlink>(db, hyperlink, UseDefaultIID())->Set(source, destination);
+    InterfacePtr<IHyperlinkOfSource>(db, source, UseDefaultIID())->SetHyperlinkUID(hyperlink);
     table->AddHyperlink(hyperlink);
     return source;
+}
+
+UID NewCrossReferenceFormat(IDataBase* db, const PMString& name, bool16 usesDestinationText) {
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    if (!table)
+        return kInvalidUID;
+    const UID format = db->NewUID(kCrossReferenceFormatBoss);
+    InterfacePtr<ICrossReferenceFormat> data(db, format, UseDefaultIID());
+    data->Set(usesDestinationText);
+    data->SetName(name);
+    table->AddCrossReferenceFormat(format);
+    return format;
+}
+
+void SetUpHyperlinkFormats(IDataBase* db) {
+    NewCrossReferenceFormat(db, PMString("Page Number"), kFalse);
+    NewCrossReferenceFormat(db, PMString(kTextAnchorNameFormat, std::size(kTextAnchorNameFormat) - 1), kTrue);
 }
 
 void ResetHyperlinks() { PageDestinationHandler() = nullptr; }
@@ -406,37 +556,49 @@ void RegisterHyperlinkClasses() {
          &ReadWriteImplementation<TextDestination>},
         {kTextMarkerImpl, &MakeImplementation<TextMarker>, &ReadWriteImplementation<TextMarker>},
         {kRangeObjectUtilsImpl, &MakeImplementation<RangeObjectUtils>},
-        {kHyperlinkUtilsImpl, &MakeImplementation<HyperlinkUtils>},
+        {kHyperlinkAppearanceImpl, &MakeImplementation<HyperlinkAppearance>,
+         &ReadWriteImplementation<HyperlinkAppearance>},
+        {kHyperlinkOfSourceImpl, &MakeImplementation<HyperlinkOfSource>,
+         &ReadWriteImplementation<HyperlinkOfSource>},
+        {kPageItemHyperlinkSourceImpl, &MakeImplementation<PageItemHyperlinkSource>,
+         &ReadWriteImplementation<PageItemHyperlinkSource>},
     };
+    const InterfaceBinding textSource{PMIID{IHyperlinkTextSource::kDefaultIID}, kHyperlinkTextSourceImpl};
+    const InterfaceBinding rangeObject{PMIID{IRangeObject::kDefaultIID}, kRangeObjectImpl};
+    const InterfaceBinding ofSource{PMIID{IHyperlinkOfSource::kDefaultIID}, kHyperlinkOfSourceImpl};
+    const InterfaceBinding destination{PMIID{IHyperlinkDestination::kDefaultIID}, kHyperlinkDestinationImpl};
     static const ClassDescription kClasses[] = {
-        {kHyperlinkBoss, ClassID{}, {{PMIID{IHyperlink::kDefaultIID}, kHyperlinkImpl}}},
+        {kHyperlinkBoss,
+         ClassID{},
+         {{PMIID{IHyperlink::kDefaultIID}, kHyperlinkImpl},
+          {PMIID{IHyperlinkAppearance::kDefaultIID}, kHyperlinkAppearanceImpl}}},
         {kCrossReferenceSourceBoss,
          ClassID{},
          {{PMIID{ICrossReferenceInfo::kDefaultIID}, kCrossReferenceInfoImpl},
-          {PMIID{IHyperlinkTextSource::kDefaultIID}, kHyperlinkTextSourceImpl},
-          {PMIID{IRangeObject::kDefaultIID}, kRangeObjectImpl}}},
+          textSource,
+          rangeObject,
+          ofSource}},
+        {kHyperlinkTextSourceBoss, ClassID{}, {textSource, rangeObject, ofSource}},
+        {kPageItemSourceBoss, ClassID{}, {textSource, ofSource}},
         {kCrossReferenceFormatBoss,
          ClassID{},
          {{PMIID{ICrossReferenceFormat::kDefaultIID}, kCrossReferenceFormatImpl}}},
-        {kTextDestinationBoss, ClassID{}, {{PMIID{ITextDestination::kDefaultIID}, kTextDestinationImpl}}},
+        {kTextDestinationBoss,
+         ClassID{},
+         {{PMIID{ITextDestination::kDefaultIID}, kTextDestinationImpl}, destination}},
         {kTextMarkerBoss, ClassID{}, {{PMIID{ITextMarker::kDefaultIID}, kTextMarkerImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kDocBoss, {{PMIID{IHyperlinkTable::kDefaultIID}, kHyperlinkTableImpl}}},
         {kTextStoryBoss, {{PMIID{IRangeObjectList::kDefaultIID}, kRangeObjectListImpl}}},
-        {kUtilsBoss,
-         {{PMIID{IRangeObjectUtils::kDefaultIID}, kRangeObjectUtilsImpl},
-          {PMIID{IHyperlinkUtils::kDefaultIID}, kHyperlinkUtilsImpl}}},
+        {kLayoutNodeBoss, {{PMIID{IPageItemHyperlinkSource::kDefaultIID}, kPageItemHyperlinkSourceImpl}}},
+        {kUtilsBoss, {{PMIID{IRangeObjectUtils::kDefaultIID}, kRangeObjectUtilsImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);
+    RegisterHyperlinkDestinationClasses();
+    RegisterHyperlinkUtilsClasses();
 }
 
 }  // namespace host
-
-namespace host::testing {
-void SetPageDestinationHandler(std::function<ErrorCode(UID, UID)> handler) {
-    PageDestinationHandler() = std::move(handler);
-}
-}  // namespace host::testing

@@ -7,6 +7,7 @@
 
 #include "host/stream_xfer.h"
 
+#include "frame_creation.h"
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -62,9 +63,13 @@ public:
         fEnd = lineEnd;
         if (shape != kLine)
             return;
-        InterfacePtr<IGeometry>(this, UseDefaultIID())
-            ->SetInnerBounds({std::min(lineStart.x, lineEnd.x), std::min(lineStart.y, lineEnd.y),
-                              std::max(lineStart.x, lineEnd.x), std::max(lineStart.y, lineEnd.y)});
+        if (InterfacePtr<IGeometry> geometry(this, UseDefaultIID()); geometry)
+            geometry->SetInnerBounds({std::min(lineStart.x, lineEnd.x), std::min(lineStart.y, lineEnd.y),
+                                      std::max(lineStart.x, lineEnd.x), std::max(lineStart.y, lineEnd.y)});
+    }
+    PMRect GetPathBounds() const override {
+        InterfacePtr<IGeometry> geometry(this, UseDefaultIID());
+        return geometry ? geometry->GetInnerBounds() : PMRect{};
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -120,6 +125,30 @@ public:
         if (path->GetShape() == IPathGeometry::kOval)
             return square ? 4 : 5;
         return square ? 3 : 2;
+    }
+    UID CreateRectangle(const UIDRef& parent, const PMRect& bounds, const PMMatrix&, int32 contentType,
+                        bool16) const override {
+        const UID holder = FrameParent(parent);
+        return holder != kInvalidUID
+                   ? NewFrame(parent.GetDataBase(), holder, bounds, IPathGeometry::kRectangle, contentType)
+                   : kInvalidUID;
+    }
+    UID CreateOval(const UIDRef& parent, const PMRect& bounds, const PMMatrix&, int32 contentType,
+                   bool16) const override {
+        const UID holder = FrameParent(parent);
+        return holder != kInvalidUID
+                   ? NewFrame(parent.GetDataBase(), holder, bounds, IPathGeometry::kOval, contentType)
+                   : kInvalidUID;
+    }
+    UID CreateLine(const UIDRef& parent, const PMPoint& start, const PMPoint& end, const PMMatrix&,
+                   int32 contentType, bool16) const override {
+        const UID holder = FrameParent(parent);
+        return holder != kInvalidUID ? NewLineFrame(parent.GetDataBase(), holder, start, end, contentType)
+                                     : kInvalidUID;
+    }
+    void MakeOvalPath(const PMRect&, IPathGeometry* path) const override {
+        if (path)
+            path->SetShape(IPathGeometry::kOval);
     }
 };
 
@@ -179,6 +208,7 @@ void RegisterPageItemClasses() {
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);
+    RegisterFrameCommandClasses();
 }
 
 }  // namespace host

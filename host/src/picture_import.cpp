@@ -3,6 +3,7 @@
 
 #include "host/picture_import.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,19 +54,30 @@ private:
 class NewPageItemCmdData final : public CPMUnknown<INewPageItemCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
-    void Set(IDataBase* db, ClassID itemKind, int32, UID parent) override {
+    void Set(IDataBase* db, ClassID itemKind, int32 options, UID parent) override {
         fDataBase = db;
         fKind = itemKind;
+        fOptions = options;
         fParent = parent;
+    }
+    void SetWithPoints(IDataBase* db, ClassID itemKind, int32 contentType, UID parent, const PMPoint& first,
+                       const PMPoint& second) override {
+        Set(db, itemKind, contentType, parent);
+        fBounds = {std::min(first.x, second.x), std::min(first.y, second.y), std::max(first.x, second.x),
+                   std::max(first.y, second.y)};
     }
     IDataBase* GetDataBase() const override { return fDataBase; }
     ClassID GetItemKind() const override { return fKind; }
     UID GetParent() const override { return fParent; }
+    int32 GetOptions() const override { return fOptions; }
+    PMRect GetBounds() const override { return fBounds; }
 
 private:
     IDataBase* fDataBase = nullptr;
     ClassID fKind{};
+    int32 fOptions = 0;
     UID fParent = kInvalidUID;
+    PMRect fBounds;
 };
 
 class ImportItemCmd final : public Command {

@@ -3,6 +3,7 @@
 #include "host/strands.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "composer.h"
@@ -59,9 +60,18 @@ public:
     int32 GetRunCount() const override { return RunCount(); }
 
     void ApplyStyle(int32 start, int32 length, UID style) override {
+        if (!fParagraph && length == 0) {
+            InsertionPointAt(start).style = style;
+            fInsertionPoint.hasStyle = true;
+            return;
+        }
         Change(start, length, [style](Run& run) { run.style = style; });
     }
     void ApplyOverrides(int32 start, int32 length, const AttributeBossList& overrides) override {
+        if (!fParagraph && length == 0) {
+            InsertionPointAt(start).overrides.ApplyAttributes(&overrides);
+            return;
+        }
         Change(start, length, [&overrides](Run& run) { run.overrides.ApplyAttributes(&overrides); });
     }
     void ClearOverrides(int32 start, int32 length, const AttributeBossList& classes) override {
@@ -79,11 +89,19 @@ public:
         for (int32 i = n + 1; i < RunCount(); ++i)
             fRuns[At(i)].start += count;
         fLength += count;
+        // The attributes given to the insertion point go to the text inserted there next.
+        const InsertionPoint point = std::exchange(fInsertionPoint, InsertionPoint{});
+        if (point.run.start != index)
+            return;
+        if (point.hasStyle)
+            Change(index, count, [&point](Run& run) { run.style = point.run.style; });
+        Change(index, count, [&point](Run& run) { run.overrides.ApplyAttributes(&point.run.overrides); });
     }
 
     void Deleted(int32 index, int32 count) override {
         if (count <= 0 || index < 0 || index + count > fLength)
             return;
+        fInsertionPoint = InsertionPoint{};
         PreDirty();
         const int32 end = index + count;
         // Runs inside the stretch go; runs after it move back.
@@ -268,7 +286,20 @@ private:
         }
     }
 
+    // Attributes that character commands of length 0 gave an insertion point; not saved.
+    struct InsertionPoint {
+        Run run{-1, kInvalidUID, {}};
+        bool hasStyle = false;
+    };
+    // The insertion point's run with its start at `index`, new unless it is the one held.
+    Run& InsertionPointAt(int32 index) {
+        if (fInsertionPoint.run.start != index)
+            fInsertionPoint = InsertionPoint{{index, kInvalidUID, {}}, false};
+        return fInsertionPoint.run;
+    }
+
     bool fParagraph;
+    InsertionPoint fInsertionPoint;
     // The story starts as one CR.
     int32 fLength = 1;
     std::vector<Run> fRuns;

@@ -31,6 +31,8 @@ public:
     virtual PMPoint GetAnchorPoint(int32 index) const = 0;
     // A line also takes the bounds of its two points as its inner bounds.
     virtual void SetShape(int32 shape, const PMPoint& lineStart = {}, const PMPoint& lineEnd = {}) = 0;
+    // 30: the bounds of the path in inner coordinates (a path without geometry: empty).
+    virtual PMRect GetPathBounds() const = 0;
 };
 
 // Marks the items the layout selects as a whole (frames and groups): selecting anything inside
@@ -64,6 +66,22 @@ public:
     virtual bool16 IsPutAsOther(const IPathGeometry* path) const = 0;
     // 24: the kind of a path: 1 a line, 2 a rectangle, 3 a square, 4 a circle, 5 any other oval.
     virtual int32 GetPathKind(const IPathGeometry* path) const = 0;
+
+    // New frames (25089) in `parent` (a reference without UID: the layer of the document's
+    // first spread), placed by their bounds or points in the parent's coordinates. The content
+    // type: 1 an unassigned frame, 2 a graphic frame. `transform` and `option` are accepted and
+    // not used. kInvalidUID when the parent cannot take it.
+    // 4: a rectangle.
+    virtual UID CreateRectangle(const UIDRef& parent, const PMRect& bounds, const PMMatrix& transform,
+                                int32 contentType, bool16 option) const = 0;
+    // 5: an oval filling the bounds.
+    virtual UID CreateOval(const UIDRef& parent, const PMRect& bounds, const PMMatrix& transform,
+                           int32 contentType, bool16 option) const = 0;
+    // 6: a straight line between two points.
+    virtual UID CreateLine(const UIDRef& parent, const PMPoint& start, const PMPoint& end,
+                           const PMMatrix& transform, int32 contentType, bool16 option) const = 0;
+    // 11: makes `path` an oval spanning `bounds`.
+    virtual void MakeOvalPath(const PMRect& bounds, IPathGeometry* path) const = 0;
 };
 
 namespace host {

@@ -28,9 +28,16 @@ public:
     // 9: the item's database, the kind of item to make (5890: an image to be filled from a
     // stream), options (not used) and the parent the item goes into, as its last child.
     virtual void Set(IDataBase* db, ClassID itemKind, int32 options, UID parent) = 0;
+    // 10: the same with the content type in place of the options, and two corner points in the
+    // parent's coordinates (the create-frame command 612 reads it).
+    virtual void SetWithPoints(IDataBase* db, ClassID itemKind, int32 contentType, UID parent,
+                               const PMPoint& first, const PMPoint& second) = 0;
     virtual IDataBase* GetDataBase() const = 0;
     virtual ClassID GetItemKind() const = 0;
     virtual UID GetParent() const = 0;
+    virtual int32 GetOptions() const = 0;
+    // The rectangle the two points span.
+    virtual PMRect GetBounds() const = 0;
 };
 
 // Data of the fill command (5891): the item to fill and the stream to read.
