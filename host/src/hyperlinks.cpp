@@ -396,6 +396,7 @@ private:
 class TextMarker final : public CPMUnknown<ITextMarker> {
 public:
     using CPMUnknown::CPMUnknown;
+    UID GetDestinationUID() const override { return fDestination; }
     int32 GetPosition() const override {
         InterfacePtr<IOwnedItemStrand> owned(GetBoss()->GetDataBase(), fStory, UseDefaultIID());
         return owned ? owned->GetOwnedIndex(GetBoss()->GetUID()) : -1;
@@ -404,13 +405,22 @@ public:
         PreDirty();
         fStory = textModel;
     }
+    void SetDestinationUID(UID destination) override {
+        PreDirty();
+        fDestination = destination;
+    }
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) != 0)
-            XferUID(stream, fStory);
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
+            return;
+        XferUID(stream, fStory);
+        if (version >= 2)
+            XferUID(stream, fDestination);
     }
 
 private:
     UID fStory = kInvalidUID;
+    UID fDestination = kInvalidUID;
 };
 
 class RangeObjectUtils final : public CPMUnknown<IRangeObjectUtils> {
@@ -500,6 +510,7 @@ UID NewMarkedDestination(IDataBase* db, UID story, int32 index, UID key) {
     owned->SetOwnedUID(index, marker);
     const UID destination = NewDestinationUID(db, kTextDestinationBoss, key);
     InterfacePtr<ITextDestination>(db, destination, UseDefaultIID())->Set(marker, story, kFalse, PMString());
+    InterfacePtr<ITextMarker>(db, marker, UseDefaultIID())->SetDestinationUID(destination);
     return destination;
 }
 

@@ -27,6 +27,8 @@ class IWorkspace;
 class K2PageItemListIterator;
 class PMString;
 class ZqFile;
+class ZqStory;
+struct HyperlinkSpec;
 
 // A code of the language table shared with the XPress Tags reader.
 using LanguageCode = int32;
@@ -114,6 +116,22 @@ public:
     // caller deletes the iterator.
     K2PageItemListIterator* CreatePageItemIterator(int32 pageIndex, bool includeMasterItems) const;
 
+    // Hyperlink destinations and hyperlinks (document_hyperlinks.cpp). Nothing is reported;
+    // failures answer 0 (or false).
+    // A destination for the spec: a page destination (with a story, one for a page the document
+    // does not reach yet goes to the page of the story's insertion point and waits in the
+    // pending list), a text anchor placed at the story's insertion point (a name of the spec's
+    // own), else a URL destination.
+    UID CreateDestination(const HyperlinkSpec& spec, ZqStory* story);
+    UID FindDestinationByName(const PMString& name) const;
+    // The destination the spec names when it names one that exists, else a new one.
+    UID FindOrCreateDestination(const HyperlinkSpec& spec, ZqStory* story);
+    // A hyperlink from the source to the destination, looking as the spec says; the host's
+    // status, 0 when made.
+    int32 CreateHyperlink(const UIDRef& source, UID destination, const HyperlinkSpec& spec, int32 extra);
+    // Whether the source (or hyperlink) belongs to a hyperlink; with a spec, reads it in.
+    bool ReadHyperlink(UID source, HyperlinkSpec* spec) const;
+
     // The document's workspace (referenced), or null.
     IWorkspace* QueryWorkspace() const;
 
@@ -200,6 +218,7 @@ public:
 
 private:
     void DeleteTemporaryDownloads();
+    void ReadAnchorDocument(UID source, HyperlinkSpec* spec) const;
 
     CURL* fCurl = nullptr;
     std::deque<DownloadEntry> fDownloadCache;

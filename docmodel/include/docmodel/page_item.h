@@ -18,6 +18,8 @@ class ZqStory;
 class ZqFile;
 class IZqPageItemIterator;
 class ZqPageItem;
+class ZqPageItemInfo;
+struct HyperlinkSpec;
 struct PageLocation;
 
 // Told when the placeholder for a missing picture stands in its frame, in place of the
@@ -118,6 +120,14 @@ public:
     // overset text.
     static ZqPageItem FromTextPosition(ZqDocument* document, const ITextContainer* container, int32 index,
                                        bool* overset);
+    // A new frame on the document's first spread made from the info's kind, shape and bounds
+    // (relative to the spread's top-left), then given the rest of the info; UID 0 on failure.
+    static ZqPageItem CreateFromInfo(ZqDocument* document, ZqPageItemInfo& info);
+    // Hyperlinks whose source is the item (page_item_hyperlinks.cpp). GetHyperlink leaves the
+    // spec as it is when the item is no source; SetHyperlink finds or makes the destination
+    // when none is given.
+    bool GetHyperlink(HyperlinkSpec& spec) const;
+    bool SetHyperlink(const HyperlinkSpec& spec, UID destination) const;
     // The object whose hierarchy QueryFrameHierarchy answers.
     UIDRef GetFrameHierarchyRef() const;
 
@@ -267,6 +277,8 @@ public:
 class ZqInlineItem : public K2ZqPageItemRef {
 public:
     using K2ZqPageItemRef::K2ZqPageItemRef;
+    // The inline holder anchored at a story position, else the table anchored there, else UID 0.
+    ZqInlineItem(const ZqStory& story, int32 position);
     // A table-cell reference keeps its document and UID; any other item gives its parent.
     static ZqInlineItem FromPageItem(const ZqPageItem& item);
 

@@ -43,6 +43,7 @@ public:
     UIColorRef(ZqDocument* document, UID color);
     UID GetUID() const;
     int32 GetIndex() const { return fIndex; }
+    void SetIndex(int32 index) { fIndex = index; }
 
 private:
     ZqCounted<ZqDocument> fDocument;

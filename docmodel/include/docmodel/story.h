@@ -14,11 +14,22 @@
 #include "docmodel/text_attribute_mgr.h"
 #include "docmodel/text_range.h"
 #include "host/idle_tasks.h"
+#include "host/pm_string.h"
 
+struct AnchoredObjectSettings;
 class ITextContainer;
 class ITextFocus;
 class ITextModel;
 class IZqPageItemIterator;
+
+struct HyperlinkSpec;
+
+// A named text anchor; the flag makes placing it delete an anchor of that name and make it
+// again (rather than move it) and is what such an anchor answers.
+struct TextAnchorSpec {
+    PMString name;
+    uint8 flag = 0;
+};
 
 // The story's attribute managers: the paragraph part works on the paragraph strand agent, the
 // character part on the character strand agent.
@@ -114,6 +125,21 @@ public:
     // object (which may delete it).
     void DeleteStoryAndRelease();
 
+    // Objects put at the insertion point (story_objects.cpp). The UID of the item now anchored
+    // inline at a new U+FFFC, or 0 (the character removed again).
+    UID InsertInlinePageItem(const ZqPageItem& item, const AnchoredObjectSettings* settings);
+    // Anchors the item at the U+FFFC at the position; queues it for recomposition.
+    bool MakeInline(int32 position, const ZqPageItem& item, const AnchoredObjectSettings* settings);
+    bool GetTextAnchorAt(int32 position, TextAnchorSpec* spec) const;
+    // Moves the anchor of that name to the insertion point, or makes it there (again, with the
+    // flag); answers the destination kept or made, 0 when none. An anchor taken from another
+    // story hands back that story's text model and the absolute position it left.
+    UID PlaceTextAnchor(const TextAnchorSpec& spec, UID* otherTextModel, int32* otherPosition);
+    // A hyperlink whose source is start..end: a cross-reference (kind -3), which takes the
+    // anchor's name as its text, else a text source over a non-empty range. A destination of 0
+    // is found or made from the spec and handed back.
+    bool AddHyperlink(int32 start, int32 end, UID* destination, const HyperlinkSpec& spec);
+
     std::vector<int32>& PendingDestinations() { return fPendingDestinations; }
     boost::container::small_vector<int32, 8>& PendingInlineItems() { return fPendingInlineItems; }
 
@@ -124,6 +150,7 @@ private:
     void Reload();
     TextRange AbsoluteRange() const;
     bool IsParagraphStart(int32 position) const;
+    void QueuePendingDestination(int32 key);
 
     ITextModel* fTextModel = nullptr;
     TextRange fRange;

@@ -183,8 +183,10 @@ public:
 class ITextMarker : public IPMUnknown {
 public:
     enum { kDefaultIID = 79144 };
-    virtual int32 GetPosition() const = 0;  // 7: absolute; -1 when no character owns it
+    virtual UID GetDestinationUID() const = 0;  // 4
+    virtual int32 GetPosition() const = 0;      // 7: absolute; -1 when no character owns it
     virtual void Set(UID textModel) = 0;
+    virtual void SetDestinationUID(UID destination) = 0;
 };
 
 class IHyperlinkUtils : public IPMUnknown {
