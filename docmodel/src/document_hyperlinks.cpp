@@ -28,10 +28,10 @@ UID ZqDocument::CreateDestination(const HyperlinkSpec& spec, ZqStory* story) {
         if (pages && pages->GetPageCount() > spec.destinationKind) {
             const UID page = pages->GetNthPageUID(spec.destinationKind);
             const ErrorCode status =
-                automatic ? utils->NewAutomaticPageDestination(fDataBase, page, &made, PMString(), spec.zoomSetting,
-                                                               spec.zoom, PMRect{}, 0)
-                          : utils->NewPageDestination(fDataBase, page, &made, spec.destinationName, kNamedByUser,
-                                                      spec.zoom, PMRect{}, 0, spec.zoomSetting);
+                automatic ? utils->NewAutomaticPageDestination(fDataBase, page, &made, PMString(),
+                                                               spec.zoomSetting, spec.zoom, PMRect{}, 0)
+                          : utils->NewPageDestination(fDataBase, page, &made, spec.destinationName,
+                                                      kNamedByUser, spec.zoom, PMRect{}, 0, spec.zoomSetting);
             return status == kSuccess ? made : kInvalidUID;
         }
         if (!story)
@@ -52,8 +52,8 @@ UID ZqDocument::CreateDestination(const HyperlinkSpec& spec, ZqStory* story) {
         anchor.name = spec.destinationName;
         return story->PlaceTextAnchor(anchor, nullptr, nullptr);
     }
-    const ErrorCode status =
-        utils->NewURLDestination(fDataBase, spec.url, &made, spec.destinationName, automatic ? kFalse : kNamedByUser, 0);
+    const ErrorCode status = utils->NewURLDestination(fDataBase, spec.url, &made, spec.destinationName,
+                                                      automatic ? kFalse : kNamedByUser, 0);
     return status == kSuccess ? made : kInvalidUID;
 }
 
@@ -78,15 +78,17 @@ UID ZqDocument::FindOrCreateDestination(const HyperlinkSpec& spec, ZqStory* stor
     return CreateDestination(spec, story);
 }
 
-int32 ZqDocument::CreateHyperlink(const UIDRef& source, UID destination, const HyperlinkSpec& spec, int32 extra) {
+int32 ZqDocument::CreateHyperlink(const UIDRef& source, UID destination, const HyperlinkSpec& spec,
+                                  int32 extra) {
     InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
     if (!utils)
         return kFailure;
     UIColorRef color(this, kInvalidUID);
     color.SetIndex(spec.uiColorIndex);
-    return utils->CreateHyperlink(source.GetDataBase(), source.GetUID(), source.GetDataBase(), destination, extra,
-                                  spec.name, spec.hidden == 0 ? kTrue : kFalse, 0, spec.visible ? kTrue : kFalse,
-                                  spec.width, color.GetUID(), spec.highlight, spec.borderStyle, PMString());
+    return utils->CreateHyperlink(source.GetDataBase(), source.GetUID(), source.GetDataBase(), destination,
+                                  extra, spec.name, spec.hidden == 0 ? kTrue : kFalse, 0,
+                                  spec.visible ? kTrue : kFalse, spec.width, color.GetUID(), spec.highlight,
+                                  spec.borderStyle, PMString());
 }
 
 bool ZqDocument::ReadHyperlink(UID source, HyperlinkSpec* spec) const {
@@ -150,7 +152,8 @@ bool ZqDocument::ReadHyperlink(UID source, HyperlinkSpec* spec) const {
 void ZqDocument::ReadAnchorDocument(UID source, HyperlinkSpec* spec) const {
     InterfacePtr<ICrossReferenceInfo> crossReference(fDataBase, source, UseDefaultIID());
     if (crossReference && crossReference->IsCrossReference()) {
-        InterfacePtr<ICrossReferenceFormat> format(fDataBase, crossReference->GetFormatUID(), UseDefaultIID());
+        InterfacePtr<ICrossReferenceFormat> format(fDataBase, crossReference->GetFormatUID(),
+                                                   UseDefaultIID());
         spec->destinationKind = HyperlinkSpec::kSharedDestination;
         spec->destinationDocument = format ? format->GetName() : PMString();
         return;

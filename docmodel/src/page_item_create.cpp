@@ -79,8 +79,9 @@ ZqPageItem ZqPageItem::CreateFromInfo(ZqDocument* document, ZqPageItemInfo& info
         const int32 content =
             info.infoKind == ZqBasePageItemInfo::kPageItemInfo ? kUnassignedContent : kGraphicContent;
         if (info.shape == ZqBasePageItemInfo::kLineShape)
-            item.SetUID(pathUtils->CreateLine(parent, {bounds.left, bounds.top}, {bounds.right, bounds.bottom},
-                                              PMMatrix{}, kUnassignedContent, kTrue));
+            item.SetUID(pathUtils->CreateLine(parent, {bounds.left, bounds.top},
+                                              {bounds.right, bounds.bottom}, PMMatrix{}, kUnassignedContent,
+                                              kTrue));
         else if (info.shape == ZqBasePageItemInfo::kOvalShape)
             item.SetUID(pathUtils->CreateOval(parent, bounds, PMMatrix{}, content, kTrue));
         else

@@ -34,7 +34,8 @@ UID OwnedItemOfClass(ITextModel* model, int32 index, ClassID cls) {
 
 }  // namespace
 
-ZqInlineItem::ZqInlineItem(const ZqStory& story, int32 position) : K2ZqPageItemRef(story.ZqBaseStory::GetDocument(), kInvalidUID) {
+ZqInlineItem::ZqInlineItem(const ZqStory& story, int32 position)
+    : K2ZqPageItemRef(story.ZqBaseStory::GetDocument(), kInvalidUID) {
     ITextModel* model = story.GetTextModel();
     if (!model)
         return;
@@ -100,7 +101,8 @@ bool ZqStory::GetTextAnchorAt(int32 position, TextAnchorSpec* spec) const {
 }
 
 void ZqStory::QueuePendingDestination(int32 key) {
-    if (std::find(fPendingDestinations.begin(), fPendingDestinations.end(), key) == fPendingDestinations.end())
+    if (std::find(fPendingDestinations.begin(), fPendingDestinations.end(), key) ==
+        fPendingDestinations.end())
         fPendingDestinations.push_back(key);
 }
 
@@ -143,8 +145,8 @@ UID ZqStory::PlaceTextAnchor(const TextAnchorSpec& spec, UID* otherTextModel, in
             }
         } else {
             if (!here || old != at) {
-                if (utils->MoveTextDestination(db, existing, 1, db, model, 1, fThreadStart + at, 0, PMString()) ==
-                    kSuccess) {
+                if (utils->MoveTextDestination(db, existing, 1, db, model, 1, fThreadStart + at, 0,
+                                               PMString()) == kSuccess) {
                     if (here) {
                         OnInsertDelete(old, -1);
                         OnInsertDelete(old < at ? at - 1 : at, 1);
@@ -152,7 +154,8 @@ UID ZqStory::PlaceTextAnchor(const TextAnchorSpec& spec, UID* otherTextModel, in
                         handBack(itsModel, absolute);
                         OnInsertDelete(at, 1);
                     }
-                    QueuePendingDestination(destination ? destination->GetKey() : static_cast<int32>(existing));
+                    QueuePendingDestination(destination ? destination->GetKey()
+                                                        : static_cast<int32>(existing));
                 } else {
                     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
                 }
@@ -201,10 +204,11 @@ bool ZqStory::AddHyperlink(int32 start, int32 end, UID* destination, const Hyper
         if (start >= end)
             return false;
         const std::u16string_view style = spec.destinationDocument.View();
-        const UID characterStyle = document->FindCharacterStyle(style.data(), static_cast<int32>(style.size()));
+        const UID characterStyle =
+            document->FindCharacterStyle(style.data(), static_cast<int32>(style.size()));
         UID source = kInvalidUID;
-        if (utils->NewHyperlinkTextSource(story, absoluteStart, absoluteEnd, characterStyle, visible, &source) !=
-            kSuccess)
+        if (utils->NewHyperlinkTextSource(story, absoluteStart, absoluteEnd, characterStyle, visible,
+                                          &source) != kSuccess)
             return false;
         return document->CreateHyperlink(UIDRef(db, source), target, spec, 0) == 0;
     }
@@ -213,10 +217,11 @@ bool ZqStory::AddHyperlink(int32 start, int32 end, UID* destination, const Hyper
     if (start == end) {
         InterfacePtr<ITextModelCmds> cmds(fTextModel, UseDefaultIID());
         const UID* style = fCharacterAgent->GetStyle();
-        auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList(*fCharacterAgent->GetAttributes()));
+        auto overrides =
+            boost::shared_ptr<AttributeBossList>(new AttributeBossList(*fCharacterAgent->GetAttributes()));
         if (cmds) {
-            InterfacePtr<ICommand> applyStyle(
-                cmds->ApplyStyleCmd(absoluteStart, 0, style ? *style : kInvalidUID, host::kCharAttrStrandBoss, 0));
+            InterfacePtr<ICommand> applyStyle(cmds->ApplyStyleCmd(
+                absoluteStart, 0, style ? *style : kInvalidUID, host::kCharAttrStrandBoss, 0));
             if (applyStyle)
                 CmdUtils::ProcessCommand(applyStyle.get());
             InterfacePtr<ICommand> applyOverrides(
@@ -228,12 +233,14 @@ bool ZqStory::AddHyperlink(int32 start, int32 end, UID* destination, const Hyper
     InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
     if (!table)
         return false;
-    const PMString anchorName(host::kTextAnchorNameFormat, static_cast<int32>(std::size(host::kTextAnchorNameFormat) - 1));
+    const PMString anchorName(host::kTextAnchorNameFormat,
+                              static_cast<int32>(std::size(host::kTextAnchorNameFormat) - 1));
     UID format = table->FindCrossReferenceFormat(anchorName);
     if (format == kInvalidUID)
         format = table->GetNthCrossReferenceFormatUID(0);
     UID source = kInvalidUID;
-    if (utils->NewCrossReferenceSource(story, absoluteStart, absoluteEnd, format, visible, &source) != kSuccess)
+    if (utils->NewCrossReferenceSource(story, absoluteStart, absoluteEnd, format, visible, &source) !=
+        kSuccess)
         return false;
     const bool made = document->CreateHyperlink(UIDRef(db, source), target, spec, 0) == 0;
     if (!spec.destinationDocument.IsEmpty()) {
@@ -242,7 +249,8 @@ bool ZqStory::AddHyperlink(int32 start, int32 end, UID* destination, const Hyper
             utils->SetSourceFormat(UIDRef(db, source), named);
     }
     InterfacePtr<IHyperlinkTextSource> textSource(db, source, UseDefaultIID());
-    InterfacePtr<IRangeObject> range(textSource ? textSource->GetRangeObjectRef() : kInvalidUIDRef, UseDefaultIID());
+    InterfacePtr<IRangeObject> range(textSource ? textSource->GetRangeObjectRef() : kInvalidUIDRef,
+                                     UseDefaultIID());
     if (range)
         OnReplace(start, end - start, range->GetLength(), true);
     return made;

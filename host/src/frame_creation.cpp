@@ -77,10 +77,10 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        const UID frame = data->GetOptions() == kTextContent
-                              ? NewTextFrame(db, parent, data->GetBounds(), NewStory(db, u""))
-                              : NewFrame(db, parent, data->GetBounds(), IPathGeometry::kRectangle,
-                                         data->GetOptions());
+        const UID frame =
+            data->GetOptions() == kTextContent
+                ? NewTextFrame(db, parent, data->GetBounds(), NewStory(db, u""))
+                : NewFrame(db, parent, data->GetBounds(), IPathGeometry::kRectangle, data->GetOptions());
         SetItemList(UIDList(db, frame));
     }
     std::string Describe() const override {
@@ -128,7 +128,8 @@ UID NewFrame(IDataBase* db, UID parent, const PMRect& bounds, int32 shape, int32
     const PMPoint centre = bounds.GetCenter();
     const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
                        bounds.bottom - centre.y};
-    const UID frame = NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
+    const UID frame =
+        NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
     InterfacePtr<IPathGeometry>(db, frame, UseDefaultIID())->SetShape(shape);
     if (contentType == kUnassignedContent)
         InterfacePtr<IItemFlags>(db, frame, UseDefaultIID())->Set(IItemFlags::kNotGraphicFrame, kTrue);

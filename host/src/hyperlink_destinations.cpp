@@ -105,8 +105,8 @@ UID NewDestinationUID(IDataBase* db, ClassID cls, UID key) {
 
 UID FindDestinationByName(IDataBase* db, const PMString& name) {
     InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
-    for (const UID* at = table ? table->DestinationsBegin() : nullptr; table && at != table->DestinationsEnd();
-         ++at) {
+    for (const UID* at = table ? table->DestinationsBegin() : nullptr;
+         table && at != table->DestinationsEnd(); ++at) {
         if (InterfacePtr<IHyperlinkDestination> destination(db, *at, UseDefaultIID());
             destination && destination->GetName() == name)
             return *at;
@@ -138,7 +138,8 @@ void RegisterHyperlinkDestinationClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kHyperlinkDestinationImpl, &MakeImplementation<HyperlinkDestination>,
          &ReadWriteImplementation<HyperlinkDestination>},
-        {kPageDestinationImpl, &MakeImplementation<PageDestination>, &ReadWriteImplementation<PageDestination>},
+        {kPageDestinationImpl, &MakeImplementation<PageDestination>,
+         &ReadWriteImplementation<PageDestination>},
         {kDestinationURLImpl, &MakeImplementation<DestinationURL>, &ReadWriteImplementation<DestinationURL>},
         {kDocumentTitleImpl, &MakeImplementation<DocumentTitle>},
     };

@@ -108,9 +108,9 @@ public:
         return kSuccess;
     }
 
-    ErrorCode CreateHyperlink(IDataBase* sourceDb, UID source, IDataBase* destinationDb, UID destination, int32,
-                              const PMString& name, bool16 visible, int32, bool16 borderVisible, int32 width,
-                              UID color, int32 highlight, int32 borderStyle, const PMString&,
+    ErrorCode CreateHyperlink(IDataBase* sourceDb, UID source, IDataBase* destinationDb, UID destination,
+                              int32, const PMString& name, bool16 visible, int32, bool16 borderVisible,
+                              int32 width, UID color, int32 highlight, int32 borderStyle, const PMString&,
                               UID* hyperlink) override {
         IDataBase* targetDb = destinationDb ? destinationDb : sourceDb;
         InterfacePtr<IHyperlinkOfSource> owner(sourceDb, source, UseDefaultIID());
@@ -246,25 +246,28 @@ public:
     }
 
     ErrorCode NewPageDestination(IDataBase* db, UID page, UID* destination, const PMString& name,
-                                 bool16 nameByUser, PMReal zoom, const PMRect&, int32, int32 zoomSetting) override {
-        return MakeDestination(db, kPageDestinationBoss, IHyperlinkDestination::kPage, name, nameByUser,
-                               destination, [&](IDataBase* d, UID made) {
-                                   if (d->GetClass(page) != kPageBoss)
-                                       return false;
-                                   InterfacePtr<IPageDestination>(d, made, UseDefaultIID())->Set(page, zoom, zoomSetting);
-                                   return true;
-                               });
+                                 bool16 nameByUser, PMReal zoom, const PMRect&, int32,
+                                 int32 zoomSetting) override {
+        return MakeDestination(
+            db, kPageDestinationBoss, IHyperlinkDestination::kPage, name, nameByUser, destination,
+            [&](IDataBase* d, UID made) {
+                if (d->GetClass(page) != kPageBoss)
+                    return false;
+                InterfacePtr<IPageDestination>(d, made, UseDefaultIID())->Set(page, zoom, zoomSetting);
+                return true;
+            });
     }
 
     ErrorCode NewAutomaticPageDestination(IDataBase* db, UID page, UID* destination, const PMString&,
-                                          int32 zoomSetting, PMReal zoom, const PMRect& bounds, int32 view) override {
+                                          int32 zoomSetting, PMReal zoom, const PMRect& bounds,
+                                          int32 view) override {
         return NewPageDestination(db, page, destination, PMString(), kFalse, zoom, bounds, view, zoomSetting);
     }
 
     ErrorCode NewURLDestination(IDataBase* db, const PMString& url, UID* destination, const PMString& name,
                                 bool16 nameByUser, int32) override {
-        return MakeDestination(db, kURLDestinationBoss, IHyperlinkDestination::kURL, name, nameByUser, destination,
-                               [&](IDataBase* d, UID made) {
+        return MakeDestination(db, kURLDestinationBoss, IHyperlinkDestination::kURL, name, nameByUser,
+                               destination, [&](IDataBase* d, UID made) {
                                    InterfacePtr<IStringData>(d, made, UseDefaultIID())->Set(url);
                                    return true;
                                });
@@ -272,8 +275,8 @@ public:
 
 private:
     template <class F>
-    static ErrorCode MakeDestination(IDataBase* db, ClassID cls, int32 kind, const PMString& name, bool16 nameByUser,
-                                     UID* destination, F&& fill) {
+    static ErrorCode MakeDestination(IDataBase* db, ClassID cls, int32 kind, const PMString& name,
+                                     bool16 nameByUser, UID* destination, F&& fill) {
         if (!db || !NameAvailable(db, name, nameByUser))
             return kFailure;
         const UID made = db->NewUID(cls);
