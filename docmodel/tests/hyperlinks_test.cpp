@@ -199,12 +199,13 @@ TEST_F(HyperlinkFixture, TextAnchorsReadWithTheirDocumentSharedOnesFromAnotherDo
     host::testing::DocumentBuilder otherDoc;
     InterfacePtr<IDocument>(otherDoc.GetDataBase(), otherDoc.GetDataBase()->GetRootUID(), UseDefaultIID())
         ->SetName(Text(u"Other"));
-    const UID there = host::NewTextDestination(otherDoc.GetDataBase(), otherDoc.AddStory(u"xyz"), 0, Text(u"There"));
+    const UID there =
+        host::NewTextDestination(otherDoc.GetDataBase(), otherDoc.AddStory(u"xyz"), 0, Text(u"There"));
     const UID shared = doc.AddGraphicFrame({100, 10, 160, 60});
     UIDRef source;
     ASSERT_EQ(utils->NewPageItemSource(Db(), shared, &source, PMString(), kFalse), kSuccess);
-    ASSERT_EQ(utils->CreateHyperlink(Db(), source.GetUID(), otherDoc.GetDataBase(), there, 0, PMString(), kTrue, 0,
-                                     kTrue, 1, kInvalidUID, 0, 0, PMString()),
+    ASSERT_EQ(utils->CreateHyperlink(Db(), source.GetUID(), otherDoc.GetDataBase(), there, 0, PMString(),
+                                     kTrue, 0, kTrue, 1, kInvalidUID, 0, 0, PMString()),
               kSuccess);
     ASSERT_TRUE(Item(shared).GetHyperlink(read));
     EXPECT_EQ(read.destinationKind, HyperlinkSpec::kSharedDestination);
@@ -222,22 +223,26 @@ TEST_F(HyperlinkFixture, FramesAreMadeFromInfoRecordsByKindAndShape) {
     const Case cases[] = {
         {ZqBasePageItemInfo::kTextItemInfo, ZqBasePageItemInfo::kRectangleShape, IPathGeometry::kRectangle,
          kTextFrameKind},
-        {ZqBasePageItemInfo::kTextItemInfo, ZqBasePageItemInfo::kOvalShape, IPathGeometry::kOval, kTextFrameKind},
+        {ZqBasePageItemInfo::kTextItemInfo, ZqBasePageItemInfo::kOvalShape, IPathGeometry::kOval,
+         kTextFrameKind},
         {ZqBasePageItemInfo::kImageItemInfo, ZqBasePageItemInfo::kRectangleShape, IPathGeometry::kRectangle,
          kGraphicFrameKind},
-        {ZqBasePageItemInfo::kImageItemInfo, ZqBasePageItemInfo::kOvalShape, IPathGeometry::kOval, kGraphicFrameKind},
-        {ZqBasePageItemInfo::kPageItemInfo, ZqBasePageItemInfo::kRoundedCornerShape, IPathGeometry::kRectangle,
+        {ZqBasePageItemInfo::kImageItemInfo, ZqBasePageItemInfo::kOvalShape, IPathGeometry::kOval,
+         kGraphicFrameKind},
+        {ZqBasePageItemInfo::kPageItemInfo, ZqBasePageItemInfo::kRoundedCornerShape,
+         IPathGeometry::kRectangle, kEmptyFrameKind},
+        {ZqBasePageItemInfo::kPageItemInfo, ZqBasePageItemInfo::kLineShape, IPathGeometry::kLine,
          kEmptyFrameKind},
-        {ZqBasePageItemInfo::kPageItemInfo, ZqBasePageItemInfo::kLineShape, IPathGeometry::kLine, kEmptyFrameKind},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.infoKind << " " << c.shape);
         ZqTextItemInfo text;
         ZqImageItemInfo image;
         ZqPageItemInfo plain;
-        ZqPageItemInfo& info = c.infoKind == ZqBasePageItemInfo::kTextItemInfo    ? text
-                               : c.infoKind == ZqBasePageItemInfo::kImageItemInfo ? static_cast<ZqPageItemInfo&>(image)
-                                                                                  : plain;
+        ZqPageItemInfo& info = c.infoKind == ZqBasePageItemInfo::kTextItemInfo ? text
+                               : c.infoKind == ZqBasePageItemInfo::kImageItemInfo
+                                   ? static_cast<ZqPageItemInfo&>(image)
+                                   : plain;
         info.infoKind = c.infoKind;
         info.shape = c.shape;
         const double bounds[] = {20, 30, 120, 80};
@@ -250,7 +255,9 @@ TEST_F(HyperlinkFixture, FramesAreMadeFromInfoRecordsByKindAndShape) {
         EXPECT_EQ(hierarchy->GetParentUID(), doc.GetLayer(0));
         const PMRect placed = host::InnerBoundsInSpread(item.GetRef());
         if (c.pathShape == IPathGeometry::kLine) {
-            EXPECT_EQ(Get<IPathGeometry>(item.GetUID())->GetAnchorPoint(1).x - Get<IPathGeometry>(item.GetUID())->GetAnchorPoint(0).x, 100);
+            EXPECT_EQ(Get<IPathGeometry>(item.GetUID())->GetAnchorPoint(1).x -
+                          Get<IPathGeometry>(item.GetUID())->GetAnchorPoint(0).x,
+                      100);
         } else {
             EXPECT_EQ(placed, (PMRect{20, 30, 120, 80}));
         }

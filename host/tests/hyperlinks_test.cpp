@@ -6,10 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "host/cmd_utils.h"
+#include "host/document.h"
 #include "host/document_file.h"
+#include "host/error_utils.h"
+#include "host/frame_commands.h"
 #include "host/hyperlinks.h"
+#include "host/layout.h"
+#include "host/picture_import.h"
+#include "host/strands.h"
+#include "host/styles.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/hyperlinks.h"
+#include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 
@@ -145,3 +154,84 @@ TEST_F(HyperlinkFixture, CrossReferencesAndDestinationsAreSavedWithTheDocument) 
 }
 
 }  // namespace
+
+TEST_F(HyperlinkFixture, AttributesGivenToAnInsertionPointGoToTheTextInsertedThere) {
+    const UID story = doc.AddStory(u"abcd");
+    const UID style = host::NewStyle(Db(), host::StyleKind::kCharacter, u"Bold");
+    InterfacePtr<ITextModelCmds> cmds(Db(), story, UseDefaultIID());
+    InterfacePtr<ICommand> apply(cmds->ApplyStyleCmd(2, 0, style, host::kCharAttrStrandBoss, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply.get()), kSuccess);
+    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
+        Model(story)->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+    EXPECT_EQ(strand->GetStyleUID(2, nullptr), kInvalidUID);  // the text keeps its style
+
+    ASSERT_TRUE(Model(story)->Insert(2, u"xy"));
+    int32 count = 0;
+    EXPECT_EQ(strand->GetStyleUID(2, &count), style);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(strand->GetStyleUID(4, nullptr), kInvalidUID);
+
+    // Another edit first: the insertion point forgets them.
+    InterfacePtr<ICommand> again(cmds->ApplyStyleCmd(0, 0, style, host::kCharAttrStrandBoss, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(again.get()), kSuccess);
+    ASSERT_TRUE(Model(story)->Insert(6, u"z"));
+    ASSERT_TRUE(Model(story)->Insert(0, u"w"));
+    EXPECT_EQ(strand->GetStyleUID(0, nullptr), kInvalidUID);
+}
+
+TEST_F(HyperlinkFixture, DestinationsMadeAgainUnderTheirKeyKeepTheirHyperlinks) {
+    const UID story = doc.AddStory(u"abcdef");
+    InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    UIDRef made;
+    ASSERT_EQ(utils->NewTextDestination(Db(), story, 1, &made, PMString("A"), kTrue, 0, 0), kSuccess);
+    EXPECT_EQ(utils->NewTextDestination(Db(), story, 2, nullptr, PMString("A"), kTrue, 0, 0), kFailure);
+    UID url = kInvalidUID;
+    ASSERT_EQ(utils->NewURLDestination(Db(), PMString("u"), &url, PMString("ignored"), kFalse, 0), kSuccess);
+    EXPECT_EQ(InterfacePtr<IHyperlinkDestination>(Db(), url, UseDefaultIID())->GetName(),
+              PMString("Destination"));
+
+    const UID destination = made.GetUID();
+    const UID source = host::NewCrossReference(Db(), story, 5, 1, destination);
+    // Moved forward: the index counts the text before the marker left.
+    ASSERT_EQ(utils->MoveTextDestination(Db(), destination, 1, Db(), story, 1, 4, 0, PMString()), kSuccess);
+    EXPECT_EQ(Model(story)->GetText(0, 7), u"abc\uFEFFdef");
+
+    ASSERT_EQ(utils->DeleteDestinations(UIDList(Db(), destination)), kSuccess);
+    EXPECT_EQ(Model(story)->GetText(0, 6), u"abcdef");
+    EXPECT_FALSE(InterfacePtr<ITextDestination>(Db(), destination, UseDefaultIID()));
+    bool16 created = kFalse;
+    ASSERT_EQ(utils->NewFlaggedTextDestination(Db(), story, 0, &made, &created, PMString("A"),
+                                               static_cast<int32>(destination)),
+              kSuccess);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(made.GetUID(), destination);
+    ASSERT_EQ(utils->UpdateCrossReferenceSources(UIDList(Db(), source)), kSuccess);
+    EXPECT_EQ(Model(story)->GetText(0, 7), u"\uFEFFabcdAf");
+}
+
+TEST_F(HyperlinkFixture, TheCreateFrameCommandMakesTextFramesForItsDocumentOnly) {
+    auto create = [this](IDocument* document, int32 content) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kCreateFrameCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd.get(), UseDefaultIID())
+            ->SetWithPoints(Db(), host::kSplineItemBoss, content, kInvalidUID, {50, 60}, {10, 20});
+        InterfacePtr<ITargetDocumentData>(cmd.get(), UseDefaultIID())->SetDocument(document);
+        const ErrorCode status = CmdUtils::ProcessCommand(cmd.get());
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return status == kSuccess ? cmd->GetItemList()[0] : kInvalidUID;
+    };
+    EXPECT_EQ(create(nullptr, 3), kInvalidUID);
+    host::testing::DocumentBuilder other;
+    InterfacePtr<IDocument> otherRoot(other.GetDataBase(), other.GetDataBase()->GetRootUID(),
+                                      UseDefaultIID());
+    EXPECT_EQ(create(otherRoot.get(), 3), kInvalidUID);
+
+    InterfacePtr<IDocument> root(Db(), Db()->GetRootUID(), UseDefaultIID());
+    const UID frame = create(root.get(), 3);
+    ASSERT_NE(frame, kInvalidUID);
+    InterfacePtr<IGraphicFrameData> data(Db(), frame, UseDefaultIID());
+    EXPECT_NE(data->GetTextFrameUID(), kInvalidUID);
+    EXPECT_EQ(host::InnerBoundsInSpread(UIDRef(Db(), frame)), (PMRect{10, 20, 50, 60}));
+
+    const UID unassigned = create(root.get(), 1);
+    EXPECT_FALSE(InterfacePtr<IGraphicFrameData>(Db(), unassigned, UseDefaultIID())->IsGraphicFrame());
+}
