@@ -113,8 +113,7 @@ template <class T>
 PMString NumberText(T value) {
     char buffer[64];
     auto [at, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    *at = '\0';
-    return PMString(error == std::errc() ? buffer : "");
+    return PMString(error == std::errc() ? std::string(buffer, at).c_str() : "");
 }
 
 template <class I>
