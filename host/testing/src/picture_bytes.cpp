@@ -1,6 +1,7 @@
 #include "host/testing/picture_bytes.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace host::testing {
 namespace {
@@ -13,6 +14,12 @@ void PutBigEndian(std::vector<uint8>& bytes, uint32 value, int count) {
 void PutLittleEndian(std::vector<uint8>& bytes, uint32 value, int count) {
     for (int i = 0; i < count; ++i)
         bytes.push_back(static_cast<uint8>(value >> (8 * i)));
+}
+
+// Byte by byte: GCC 12 at -O2 misreads vector::insert of a short list as an overrun.
+void Append(std::vector<uint8>& bytes, std::initializer_list<uint8> more) {
+    for (uint8 byte : more)
+        bytes.push_back(byte);
 }
 
 void Put(std::vector<uint8>& bytes, uint32 value, int count, bool bigEndian) {
@@ -30,10 +37,10 @@ std::string Box(const PMRect& box) {
 std::vector<uint8> PNGBytes(uint32 width, uint32 height) {
     std::vector<uint8> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutBigEndian(bytes, 13, 4);
-    bytes.insert(bytes.end(), {'I', 'H', 'D', 'R'});
+    Append(bytes, {'I', 'H', 'D', 'R'});
     PutBigEndian(bytes, width, 4);
     PutBigEndian(bytes, height, 4);
-    bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+    Append(bytes, {8, 2, 0, 0, 0, 0, 0, 0, 0});
     return bytes;
 }
 
@@ -41,17 +48,17 @@ std::vector<uint8> GIFBytes(uint16 width, uint16 height) {
     std::vector<uint8> bytes{'G', 'I', 'F', '8', '9', 'a'};
     PutLittleEndian(bytes, width, 2);
     PutLittleEndian(bytes, height, 2);
-    bytes.insert(bytes.end(), {0, 0, 0, ';'});
+    Append(bytes, {0, 0, 0, ';'});
     return bytes;
 }
 
 std::vector<uint8> JPEGBytes(uint16 width, uint16 height) {
     std::vector<uint8> bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
                              0,    1,    1,    0,    0,    72,   0,   72,  0,   0};
-    bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x11, 8});
+    Append(bytes, {0xFF, 0xC0, 0x00, 0x11, 8});
     PutBigEndian(bytes, height, 2);
     PutBigEndian(bytes, width, 2);
-    bytes.insert(bytes.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9});
+    Append(bytes, {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9});
     return bytes;
 }
 
