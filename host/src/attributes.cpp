@@ -360,6 +360,12 @@ IPMUnknown* AttributeBossList::QueryByClassID(ClassID cls, PMIID iid) const {
 
 bool AttributeBossList::ContainsClass(ClassID cls) const { return Find(cls) >= 0; }
 
+bool16 AttributeBossList::ContainsExact(const IPMUnknown* attribute) const {
+    InterfacePtr<IAttributeIdentity> identity(attribute, UseDefaultIID());
+    const int32 n = identity ? Find(identity->GetAttributeClass()) : -1;
+    return n >= 0 && host::AttributesEqual(fEntries[static_cast<std::size_t>(n)].attribute, attribute);
+}
+
 void AttributeBossList::ApplyAttribute(const IPMUnknown* attribute) {
     InterfacePtr<IAttributeIdentity> identity(attribute, UseDefaultIID());
     if (!identity)

@@ -40,11 +40,13 @@ public:
                 *count = 0;
             return kInvalidUID;
         }
-        int32 end = n;
-        while (end + 1 < RunCount() && fRuns[At(end + 1)].style == fRuns[At(n)].style)
-            ++end;
-        if (count)
+        // The stretch is walked only when its length is asked for.
+        if (count) {
+            int32 end = n;
+            while (end + 1 < RunCount() && fRuns[At(end + 1)].style == fRuns[At(n)].style)
+                ++end;
             *count = RunEnd(end) - index;
+        }
         return fRuns[At(n)].style;
     }
 

@@ -73,6 +73,14 @@ TEST(TextAttributes, ListsKeepOnePerClassInClassOrderAndCompareByValue) {
     EXPECT_FALSE(copy.ContainsClass(host::kTextAttrLeadBoss));
 }
 
+TEST(TextAttributes, ContainsExactWantsTheClassWithAnEqualValue) {
+    const AttributeBossList list = ListOf({{host::kTextAttrLeadBoss, 14}});
+    EXPECT_TRUE(list.ContainsExact(RealAttribute(host::kTextAttrLeadBoss, 14).get()));
+    EXPECT_FALSE(list.ContainsExact(RealAttribute(host::kTextAttrLeadBoss, 15).get()));
+    EXPECT_FALSE(list.ContainsExact(RealAttribute(host::kTextAttrPointSizeBoss, 14).get()));
+    EXPECT_FALSE(list.ContainsExact(nullptr));
+}
+
 struct StoryFixture : ::testing::Test {
     DocumentBuilder doc;
     IDataBase* db = doc.GetDataBase();

@@ -148,6 +148,8 @@ public:
     IPMUnknown* QueryBossN(int32 n, PMIID iid) const;
     IPMUnknown* QueryByClassID(ClassID cls, PMIID iid) const;
     bool ContainsClass(ClassID cls) const;
+    // Holds an object of the attribute's class with an equal value.
+    bool16 ContainsExact(const IPMUnknown* attribute) const;
 
     // Puts the object in under its class, replacing one of that class, and takes a reference
     // of its own; an object that is not an attribute object is ignored.
