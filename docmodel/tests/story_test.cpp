@@ -14,42 +14,14 @@
 #include "host/text_container.h"
 #include "host/text_focus.h"
 #include "host/text_model.h"
+#include "story_fixture.h"
 
 namespace {
 
 using host::testing::CommandJournal;
 using host::testing::JournalEntry;
 
-constexpr ClassID kChars = host::kCharAttrStrandBoss;
-constexpr ClassID kParas = host::kParaAttrStrandBoss;
-const ClassID kSize = host::kTextAttrPointSizeBoss;
-const ClassID kLead = host::kTextAttrLeadBoss;
-
-struct StoryFixture : ::testing::Test {
-    host::testing::DocumentBuilder builder;
-    IDataBase* db = builder.GetDataBase();
-    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(db));
-    UID storyUID = kInvalidUID;
-    InterfacePtr<ITextModel> model;
-
-    ZqCounted<ZqStory> MakeStory(std::u16string_view text, TextRange range = {}) {
-        storyUID = builder.AddStory(text);
-        model = InterfacePtr<ITextModel>(db, storyUID, UseDefaultIID());
-        return ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), storyUID, &range));
-    }
-    std::u16string Text() const { return model->GetText(0, model->TotalLength()); }
-    InterfacePtr<IAttributeStrand> Strand(ClassID cls) const {
-        return InterfacePtr<IAttributeStrand>(
-            static_cast<IAttributeStrand*>(model->QueryStrand(cls, PMIID{IAttributeStrand::kDefaultIID})));
-    }
-    const AttributeBossList* OverridesAt(int32 index) const {
-        return Strand(kChars)->GetLocalOverrides(index, nullptr, nullptr);
-    }
-    UID ParagraphStyleAt(int32 index) const { return Strand(kParas)->GetStyleUID(index, nullptr); }
-    void Override(int32 start, int32 count, const AttributeBossList& list) {
-        ASSERT_TRUE(ApplyTextOverrides(start, count, &list, model.get(), kChars));
-    }
-};
+using StoryFixture = StoryFixtureOf<ZqStory>;
 
 TEST_F(StoryFixture, InsertingTextWithParagraphEndsGoesInTwoPiecesInOneSequence) {
     ZqCounted<ZqStory> story = MakeStory(u"xy", {1, 1});

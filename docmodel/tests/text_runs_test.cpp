@@ -14,13 +14,9 @@
 #include "host/testing/document_builder.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
+#include "story_fixture.h"
 
 namespace {
-
-constexpr ClassID kChars = host::kCharAttrStrandBoss;
-constexpr ClassID kParas = host::kParaAttrStrandBoss;
-const ClassID kSize = host::kTextAttrPointSizeBoss;
-const ClassID kLead = host::kTextAttrLeadBoss;
 
 struct Seen {
     int32 kind;
@@ -44,23 +40,10 @@ std::vector<Seen> Walk(Iterator&& iterator) {
     return runs;
 }
 
-struct TextRunFixture : ::testing::Test {
-    host::testing::DocumentBuilder builder;
-    IDataBase* db = builder.GetDataBase();
-    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(db));
-    UID storyUID = kInvalidUID;
-    InterfacePtr<ITextModel> model;
+struct TextRunFixture : StoryFixtureOf<ZqStory> {
     ZqCounted<ZqStory> story;
 
-    void MakeStory(std::u16string_view text) {
-        storyUID = builder.AddStory(text);
-        model = InterfacePtr<ITextModel>(db, storyUID, UseDefaultIID());
-        const TextRange range{0, 0};
-        story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), storyUID, &range));
-    }
-    void Override(int32 start, int32 count, const AttributeBossList& list, ClassID strand = kChars) {
-        ASSERT_TRUE(ApplyTextOverrides(start, count, &list, model.get(), strand));
-    }
+    void MakeStory(std::u16string_view text) { story = StoryFixtureOf::MakeStory(text); }
     void Style(int32 start, int32 count, UID style, ClassID strand) {
         ASSERT_TRUE(ApplyTextStyle(start, count, style, model.get(), strand));
     }

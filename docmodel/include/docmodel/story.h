@@ -66,7 +66,8 @@ public:
     ITextModel* GetTextModel() const { return fTextModel; }
     int32 GetThreadStart() const { return fThreadStart; }
 
-    virtual TextRange GetRange() const { return fRange; }
+    // Not const: a story that holds text back puts it in first.
+    virtual TextRange GetRange() { return fRange; }
     virtual void SetRange(int32 start, int32 end, bool select);
     virtual bool InsertText(const UTF16TextChar* units, int32 count);
     virtual void OnInsertDelete(int32 position, int32 delta);
@@ -142,6 +143,11 @@ public:
 
     std::vector<int32>& PendingDestinations() { return fPendingDestinations; }
     boost::container::small_vector<int32, 8>& PendingInlineItems() { return fPendingInlineItems; }
+
+protected:
+    // The strand agents that hold the pending attributes.
+    K2StrandAgent* ParagraphAgent() const { return fParagraphAgent; }
+    K2StrandAgent* CharacterAgent() const { return fCharacterAgent; }
 
 private:
     void InitRange(const TextRange* range);

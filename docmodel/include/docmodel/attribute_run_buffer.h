@@ -1,0 +1,48 @@
+#pragma once
+// Where a buffered story's pending stretch lies and the character attributes it carries: a
+// run-length record of character styles and one of character overrides, each covering the
+// stretch from its start. Neighbouring runs differ: characters with the attributes of the run
+// they join extend it. Positions are story-thread positions.
+
+#include <vector>
+
+#include "host/attributes.h"
+
+class K2AttributeSetMgr;
+
+class AttributeRunBuffer {
+public:
+    explicit AttributeRunBuffer(int32 start = 0) : fStart(start) {}
+
+    int32 GetStart() const { return fStart; }
+    int32 GetLength() const { return fLength; }
+    int32 GetEnd() const { return fStart + fLength; }
+    const std::vector<int32>& GetStyleRunLengths() const { return fStyleLengths; }
+    const std::vector<UID>& GetStyleRunUIDs() const { return fStyles; }
+    const std::vector<int32>& GetOverrideRunLengths() const { return fOverrideLengths; }
+    const std::vector<AttributeBossList>& GetOverrideRunLists() const { return fOverrides; }
+
+    // Empty, starting at `start`.
+    void Reset(int32 start);
+    // The stretch moved by `delta` without changing.
+    void MoveStart(int32 delta) { fStart += delta; }
+    // `count` characters with the manager's style and overrides at `position`. Before the
+    // buffer they only move it; after its end they are ignored.
+    void Insert(int32 position, int32 count, const K2AttributeSetMgr& manager);
+    // `count` characters deleted at `position`: before the buffer they move it back; the part
+    // that overlaps it leaves it.
+    void Delete(int32 position, int32 count);
+    // Keeps only the part within the paragraph start..end.
+    void TrimToParagraph(int32 paragraphStart, int32 paragraphEnd);
+
+private:
+    // `count` characters taken out of both sequences at the buffer offset.
+    void Remove(int32 offset, int32 count);
+
+    int32 fStart;
+    int32 fLength = 0;
+    std::vector<int32> fStyleLengths;
+    std::vector<UID> fStyles;
+    std::vector<int32> fOverrideLengths;
+    std::vector<AttributeBossList> fOverrides;
+};

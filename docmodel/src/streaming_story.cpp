@@ -1,0 +1,231 @@
+// The buffered story: text and its character runs held back until a paragraph end, then sent
+// with one insert command and one command per run.
+
+#include "docmodel/streaming_story.h"
+
+#include <string_view>
+
+#include "docmodel/deferred_leading.h"
+#include "docmodel/text_runs.h"
+#include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/strands.h"
+#include "host/text_commands.h"
+#include "host/text_model.h"
+
+namespace {
+
+// Processes and releases the command; on failure the host's error code is cleared.
+bool Process(ICommand* cmd) {
+    InterfacePtr<ICommand> owned(cmd);
+    if (owned && CmdUtils::ProcessCommand(owned.get()) == kSuccess)
+        return true;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return false;
+}
+
+}  // namespace
+
+ZqStreamingStory::ZqStreamingStory(ZqDocument* document, UID textModel, const TextRange* range)
+    : ZqStory(document, textModel, range) {
+    InitBuffer();
+}
+
+ZqStreamingStory::ZqStreamingStory(ZqDocument* document, ITextModel* textModel, const TextRange* range)
+    : ZqStory(document, textModel, range) {
+    InitBuffer();
+}
+
+ZqStreamingStory::ZqStreamingStory(ZqDocument* document, const ITextContainer* container)
+    : ZqStory(document, container) {
+    InitBuffer();
+}
+
+void ZqStreamingStory::InitBuffer() { fRuns.Reset(RangeStart()); }
+
+ZqStreamingStory::~ZqStreamingStory() {
+    FlushBuffer(false, true);
+    RemoveTemporaryParagraphEnd();
+}
+
+TextRange ZqStreamingStory::GetRange() {
+    Flush(20);
+    return ZqStory::GetRange();
+}
+
+void ZqStreamingStory::SetRange(int32 start, int32 end, bool select) {
+    if (fRuns.GetLength() != 0)
+        Flush(0);
+    else
+        RemoveTemporaryParagraphEnd();
+    ZqStory::SetRange(start, end, select);
+    // The paragraph's beginning is covered, so the paragraph attributes of the next flush reach
+    // the whole paragraph while its characters keep their formatting.
+    const TextRange paragraph = GetParagraphRange(start);
+    if (fRuns.GetLength() == 0 && paragraph.start < start) {
+        fRuns.Reset(paragraph.start);
+        RecordRuns(paragraph.start, start);
+    }
+}
+
+bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
+    const TextRange range = ZqStory::GetRange();
+    if (range.start != range.end && !DeleteRange(range.start, range.end))
+        return false;
+    if (!fTemporaryParagraphEnd)
+        InsertTemporaryParagraphEnd();
+    const std::u16string_view text(units, static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t lastCR = text.rfind(kTextChar_CR);
+    if (lastCR == std::u16string_view::npos) {
+        AppendToBuffer(text.data(), static_cast<int32>(text.size()));
+        return true;
+    }
+    AppendToBuffer(text.data(), static_cast<int32>(lastCR + 1));
+    const bool written = FlushBuffer(false, true);
+    const std::u16string_view rest = text.substr(lastCR + 1);
+    AppendToBuffer(rest.data(), static_cast<int32>(rest.size()));
+    return written;
+}
+
+void ZqStreamingStory::AppendToBuffer(const UTF16TextChar* units, int32 count) {
+    if (count <= 0)
+        return;
+    const int32 before = fBufferedText.Length();
+    fBufferedText.Append(WideString(units, count));
+    fRuns.Insert(fRuns.GetEnd(), fBufferedText.Length() - before, Character());
+}
+
+bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
+    if (fRuns.GetLength() == 0)
+        return true;
+    ITextModel* model = GetTextModel();
+    bool written = true;
+    if (!fBufferedText.empty()) {
+        InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+        const int32 position = RangeStart();
+        const int32 length = fBufferedText.Length();
+        const boost::shared_ptr<WideString> text(new WideString(fBufferedText));
+        written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, text, 0));
+        if (written) {
+            // The base's bookkeeping only: the buffer already counts these characters.
+            ZqStory::OnInsertDelete(position, length);
+        } else {
+            // What the host refused leaves the buffer, so no attribute lands on the text after.
+            fRuns.Delete(fRuns.GetEnd() - length, length);
+        }
+        fBufferedText.clear();
+    }
+    if (textOnly || !IsValid())
+        return written;
+    const int32 start = GetThreadStart() + fRuns.GetStart();
+    if (fRuns.GetLength() > 0) {
+        DeferredLeadingAndLanguage deferred;
+        deferred.Extract(*this);
+        ParagraphAgent()->ApplyToRange(start, fRuns.GetLength());
+        int32 at = start;
+        for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
+            const int32 length = fRuns.GetStyleRunLengths()[n];
+            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], model, host::kCharAttrStrandBoss);
+            at += length;
+        }
+        at = start;
+        for (std::size_t n = 0; n < fRuns.GetOverrideRunLengths().size(); ++n) {
+            const int32 length = fRuns.GetOverrideRunLengths()[n];
+            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], model, host::kCharAttrStrandBoss);
+            at += length;
+        }
+        deferred.ApplyToRange(model, start, fRuns.GetLength());
+        deferred.Restore();
+    }
+    if (restart)
+        fRuns.Reset(fRuns.GetEnd());
+    return written;
+}
+
+void ZqStreamingStory::InsertTemporaryParagraphEnd() {
+    InterfacePtr<ITextModelCmds> cmds(GetTextModel(), UseDefaultIID());
+    const int32 at = GetThreadStart() + RangeStart();
+    if (!cmds || !Process(cmds->InsertCmd(at, boost::shared_ptr<WideString>(new WideString(u"\r")), 0)))
+        return;
+    fTemporaryParagraphEnd = true;
+    // The paragraph it ends starts out in the default style; kept out of the undo history's
+    // own steps.
+    InterfacePtr<ICommand> style(
+        cmds->ApplyStyleCmd(at, 1, Paragraph().GetDefaultStyle(), host::kParaAttrStrandBoss, 0));
+    if (style) {
+        style->SetUndoability(ICommand::kRegularUndo);
+        Process(style.forget());
+    }
+}
+
+void ZqStreamingStory::RemoveTemporaryParagraphEnd() {
+    if (!fTemporaryParagraphEnd)
+        return;
+    InterfacePtr<ITextModelCmds> cmds(GetTextModel(), UseDefaultIID());
+    if (cmds && Process(cmds->DeleteCmd(GetThreadStart() + RangeStart(), 1, 0)))
+        fTemporaryParagraphEnd = false;
+}
+
+void ZqStreamingStory::Flush(int32 level) {
+    FlushBuffer(level > 10, false);
+    if (level < 20)
+        RemoveTemporaryParagraphEnd();
+    ZqStory::Flush(level);
+}
+
+void ZqStreamingStory::RecordRuns(int32 from, int32 to) {
+    ZqCAttrRunIterator runs(this, from, to);
+    for (ZqCAttrRun* run = runs.First(); run; run = runs.Next()) {
+        if (run->GetEnd() > run->GetStart())
+            fRuns.Insert(run->GetStart(), run->GetEnd() - run->GetStart(), *run);
+    }
+}
+
+void ZqStreamingStory::OnInsertDelete(int32 position, int32 delta) {
+    // Someone else inserted right after the buffered text: it is written out first.
+    if (delta >= 0 && position == fRuns.GetEnd())
+        FlushBuffer(false, true);
+    ZqStory::OnInsertDelete(position, delta);
+    if (delta < 0) {
+        fRuns.Delete(position, -delta);
+    } else if (fRuns.GetStart() >= position) {
+        fRuns.MoveStart(delta);
+    } else if (position >= fRuns.GetEnd()) {
+        fRuns.Reset(RangeStart());
+    } else {
+        RecordRuns(position, position + delta);
+    }
+}
+
+void ZqStreamingStory::OnReplace(int32 position, int32 oldLength, int32 newLength, bool keepAttributes) {
+    ZqStory::OnReplace(position, oldLength, newLength, keepAttributes);
+    if (fRuns.GetStart() >= position + oldLength) {
+        fRuns.MoveStart(newLength - oldLength);
+        return;
+    }
+    if (fRuns.GetLength() == 0 || fRuns.GetEnd() < position)
+        return;
+    const int32 paragraphStart = GetParagraphRange(position).start;
+    int32 from = position;
+    if (fRuns.GetStart() == paragraphStart) {
+        fRuns.Delete(position, oldLength);
+    } else {
+        // The buffer then starts at the paragraph, the new text's stretch running from there.
+        fRuns.Delete(fRuns.GetStart(), position + oldLength - fRuns.GetStart());
+        fRuns.MoveStart(paragraphStart - fRuns.GetStart());
+        from = paragraphStart;
+    }
+    RecordRuns(from, position + newLength);
+}
+
+void ZqStreamingStory::ReloadAttributes(bool reload) {
+    ZqStory::ReloadAttributes(reload);
+    const int32 rangeStart = RangeStart();
+    if (fRuns.GetStart() >= rangeStart) {
+        fRuns.Reset(rangeStart);
+    } else if (fRuns.GetEnd() < rangeStart) {
+        const TextRange paragraph = GetParagraphRange(rangeStart);
+        fRuns.TrimToParagraph(paragraph.start, paragraph.end);
+        RecordRuns(fRuns.GetEnd(), rangeStart);
+    }
+}
