@@ -13,6 +13,8 @@ public:
     ZqStream(ZqStreamAgent* agent, int32 lineEndMode);
 
     int16 GetState() const { return fState; }
+    // Forgets that the input ended, so the stream can tell and seek again; a bad stream stays bad.
+    void ClearEndOfInput() { fState = static_cast<int16>(fState & ~(kEnd | kFailed)); }
     ZqStreamAgent* GetAgent() const { return fAgent; }
     int32 GetLineEndMode() const { return fLineEndMode; }
 

@@ -1,0 +1,115 @@
+#pragma once
+// The input of the XPress Tags lexer: code points decoded ahead of the lexer, read through three
+// layers in this order of priority: a macro's expansion while it is replayed, the replacement of
+// the last matched translation sequence, and the look-ahead buffer over the text stream. Each
+// refill of the look-ahead tries the translation sequences at its first code point, so a
+// sequence is matched wherever it starts, also across refills.
+
+#include "host/ids.h"
+
+class ZqTextStream;
+
+// The translation sequences as the refill asks for them.
+class ITranslationMatcher {
+public:
+    virtual ~ITranslationMatcher() = default;
+    // Whether some sequence starts with the code point.
+    virtual bool MayStart(UTF32TextChar codePoint) const = 0;
+    // The first sequence, in table order, whose source is no longer than `count` and equals the
+    // first code points of `text`: its source length and replacement. False when none matches.
+    virtual bool Match(const UTF32TextChar* text, int32 count, int32* sourceLength,
+                       const UTF32TextChar** replacement, int32* replacementLength) const = 0;
+};
+
+class TagsInput {
+public:
+    static constexpr int32 kLookAheadCapacity = 4096;
+    static constexpr int32 kTranslationCapacity = 16384;
+    static constexpr int32 kMacroCapacity = 8192;
+
+    // A macro's expansion, built by the macro call and replayed through BeginMacroReplay.
+    struct MacroExpansion {
+        UTF32TextChar text[kMacroCapacity];
+        uint8 substitutable[kMacroCapacity];  // per code point: a placeholder may still start here
+        int32 length;
+    };
+
+    TagsInput();
+    TagsInput(const TagsInput&) = delete;
+    TagsInput& operator=(const TagsInput&) = delete;
+    ~TagsInput();
+
+    // The stream the look-ahead reads from; null for none. Not owned.
+    void SetStream(ZqTextStream* stream) { fStream = stream; }
+    ZqTextStream* GetStream() const { return fStream; }
+    // The sequences that refills match; null for none. Not owned.
+    void SetTranslations(const ITranslationMatcher* translations) { fTranslations = translations; }
+
+    // Empties every layer and frees a saved snapshot; the stream is kept.
+    void Reset();
+
+    // The next code point, or -1 at the end of the input.
+    int32 NextChar() {
+        if (fLayers.available > 0) {
+            --fLayers.available;
+            return static_cast<int32>(fLayers.lookAhead[fLayers.cursor++]);
+        }
+        return NextCharSlow();
+    }
+    // Steps the active layer back by one code point, never before the start of its buffer.
+    void UngetChar();
+
+    // Snapshots every layer and the stream's position into one heap block; false (and nothing
+    // saved) when the block cannot be had.
+    bool SaveInput();
+    // Returns to the snapshot and frees it; false when there is none.
+    bool RestoreInput();
+    void FreeSavedInput();
+    bool HasSavedInput() const { return fSaved != nullptr; }
+
+    // Re-reads the stream up to where the lexer stands and goes on in `encoding`. Nothing happens
+    // without a stream, when the stream has that encoding, when a byte-order mark fixed it, or
+    // when either encoding is a 16- or 32-bit one.
+    void SwitchEncoding(int32 encoding);
+
+    MacroExpansion& GetMacroExpansion() { return fLayers.macro; }
+    // Reads the expansion before the rest of the input.
+    void BeginMacroReplay();
+    bool IsMacroReplaying() const { return fLayers.macroReplay != 0; }
+    bool IsTranslationActive() const { return fLayers.translationActive != 0; }
+
+    // Code points taken from the stream up to the look-ahead's cursor.
+    int64 GetConsumedCount() const { return fLayers.consumed + fLayers.cursor; }
+
+private:
+    // Everything a snapshot keeps; plain data, copied as a whole.
+    struct Layers {
+        int16 macroReplay;
+        int32 macroCursor;
+        int32 macroSavedAvailable;  // the look-ahead's available count when the replay began
+        MacroExpansion macro;
+
+        int16 translationActive;
+        int32 translationCursor;
+        int32 translationLength;
+        UTF32TextChar translation[kTranslationCapacity];
+
+        UTF32TextChar lookAhead[kLookAheadCapacity];
+        int32 cursor;
+        int32 available;       // readable before the next refill; -1 after a translation match
+        int32 heldBack;        // in the buffer from the cursor on, to be checked by the next refill
+        int64 consumed;        // code points taken from the stream before the buffer's start
+        int64 streamPosition;  // the stream's byte position after the last refill
+    };
+
+    int32 NextCharSlow();
+    int32 Refill();
+    void FillFromStream(int32 kept);
+    bool MatchAtStart();
+    void HoldBackFromNextStart();
+
+    ZqTextStream* fStream = nullptr;
+    const ITranslationMatcher* fTranslations = nullptr;
+    Layers fLayers;
+    Layers* fSaved = nullptr;
+};

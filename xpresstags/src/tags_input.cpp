@@ -1,0 +1,205 @@
+#include "xpresstags/tags_input.h"
+
+#include <cstring>
+
+#include "foundation/text_stream.h"
+#include "host/memory.h"
+
+namespace {
+
+bool IsWideEncoding(int32 encoding) { return encoding >= kZqEncodingUTF16Native; }
+
+}  // namespace
+
+TagsInput::TagsInput() { std::memset(&fLayers, 0, sizeof fLayers); }
+
+TagsInput::~TagsInput() { FreeSavedInput(); }
+
+void TagsInput::Reset() {
+    FreeSavedInput();
+    fLayers.macroReplay = 0;
+    fLayers.macroCursor = 0;
+    fLayers.macroSavedAvailable = 0;
+    fLayers.macro.length = 0;
+    fLayers.translationActive = 0;
+    fLayers.translationCursor = 0;
+    fLayers.translationLength = 0;
+    fLayers.cursor = 0;
+    fLayers.available = 0;
+    fLayers.heldBack = 0;
+    fLayers.consumed = 0;
+    fLayers.streamPosition = 0;
+}
+
+int32 TagsInput::NextCharSlow() {
+    for (;;) {
+        if (fLayers.macroReplay) {
+            if (fLayers.macroCursor < fLayers.macro.length)
+                return static_cast<int32>(fLayers.macro.text[fLayers.macroCursor++]);
+            fLayers.macroReplay = 0;
+            fLayers.available = fLayers.macroSavedAvailable;
+            continue;
+        }
+        if (fLayers.translationActive) {
+            if (fLayers.translationCursor < fLayers.translationLength)
+                return static_cast<int32>(fLayers.translation[fLayers.translationCursor++]);
+            fLayers.translationActive = 0;
+            continue;
+        }
+        if (fLayers.available > 0) {
+            --fLayers.available;
+            return static_cast<int32>(fLayers.lookAhead[fLayers.cursor++]);
+        }
+        return Refill();
+    }
+}
+
+void TagsInput::UngetChar() {
+    if (fLayers.macroReplay) {
+        if (fLayers.macroCursor > 0)
+            --fLayers.macroCursor;
+    } else if (fLayers.translationActive) {
+        if (fLayers.translationCursor > 0)
+            --fLayers.translationCursor;
+    } else if (fLayers.cursor > 0) {
+        // Held-back code points stay behind the available ones.
+        --fLayers.cursor;
+        fLayers.available = (fLayers.available < 0 ? 0 : fLayers.available) + 1;
+    }
+}
+
+// Reads the stream until the buffer holds its capacity or the stream ends; the first `kept` code
+// points are already in place.
+void TagsInput::FillFromStream(int32 kept) {
+    int32 count = kept;
+    if (fStream) {
+        while (count < kLookAheadCapacity) {
+            const int32 c = fStream->GetChar();
+            if (c < 0) {
+                // The end, or a read error, which ends the input the same way; cleared so the
+                // stream can still tell its position and seek.
+                fStream->ClearEndOfInput();
+                break;
+            }
+            fLayers.lookAhead[count++] = static_cast<UTF32TextChar>(c);
+        }
+        fLayers.streamPosition = fStream->Tell();
+    }
+    fLayers.available = count;
+    fLayers.heldBack = 0;
+    fLayers.cursor = 0;
+}
+
+int32 TagsInput::Refill() {
+    for (;;) {
+        const int32 held = fLayers.heldBack;
+        fLayers.consumed += fLayers.cursor;
+        if (held > 0)
+            std::memmove(fLayers.lookAhead, fLayers.lookAhead + fLayers.cursor, sizeof(UTF32TextChar) * held);
+        FillFromStream(held);
+        if (fLayers.available == 0)
+            return -1;
+        if (fTranslations) {
+            if (MatchAtStart()) {
+                if (fLayers.translationCursor < fLayers.translationLength) {
+                    return static_cast<int32>(fLayers.translation[fLayers.translationCursor++]);
+                }
+                // An empty replacement deletes the source: go on behind it.
+                fLayers.translationActive = 0;
+                continue;
+            }
+            HoldBackFromNextStart();
+        }
+        --fLayers.available;
+        return static_cast<int32>(fLayers.lookAhead[fLayers.cursor++]);
+    }
+}
+
+bool TagsInput::MatchAtStart() {
+    if (!fTranslations->MayStart(fLayers.lookAhead[0]))
+        return false;
+    int32 sourceLength = 0;
+    const UTF32TextChar* replacement = nullptr;
+    int32 replacementLength = 0;
+    if (!fTranslations->Match(fLayers.lookAhead, fLayers.available, &sourceLength, &replacement,
+                              &replacementLength) ||
+        sourceLength <= 0 || sourceLength > fLayers.available) {
+        return false;
+    }
+    if (replacementLength > kTranslationCapacity)
+        replacementLength = kTranslationCapacity;
+    if (replacementLength > 0)
+        std::memcpy(fLayers.translation, replacement, sizeof(UTF32TextChar) * replacementLength);
+    fLayers.translationActive = 1;
+    fLayers.translationCursor = 0;
+    fLayers.translationLength = replacementLength;
+    fLayers.heldBack = fLayers.available - sourceLength;
+    fLayers.cursor = sourceLength;
+    fLayers.available = -1;
+    return true;
+}
+
+// The code points from the next one that may start a sequence on are held back, so that the
+// refill that reaches them puts that one at the buffer's start and tries the sequences there.
+void TagsInput::HoldBackFromNextStart() {
+    for (int32 i = 1; i < fLayers.available; ++i) {
+        if (fTranslations->MayStart(fLayers.lookAhead[i])) {
+            fLayers.heldBack = fLayers.available - i;
+            fLayers.available = i;
+            return;
+        }
+    }
+}
+
+bool TagsInput::SaveInput() {
+    FreeSavedInput();
+    auto* saved = static_cast<Layers*>(K2Memory::RTLCompatibleMallocDelegate(sizeof(Layers)));
+    if (!saved)
+        return false;
+    std::memcpy(saved, &fLayers, sizeof(Layers));
+    fSaved = saved;
+    return true;
+}
+
+bool TagsInput::RestoreInput() {
+    if (!fSaved)
+        return false;
+    std::memcpy(&fLayers, fSaved, sizeof(Layers));
+    FreeSavedInput();
+    if (fStream) {
+        fStream->ClearEndOfInput();
+        fStream->SeekTo(fLayers.streamPosition);
+    }
+    return true;
+}
+
+void TagsInput::FreeSavedInput() {
+    K2Memory::RTLCompatibleFreeDelegate(fSaved);
+    fSaved = nullptr;
+}
+
+void TagsInput::SwitchEncoding(int32 encoding) {
+    if (!fStream || fStream->GetEncoding() == encoding || fStream->IsEncodingSettled() ||
+        IsWideEncoding(fStream->GetEncoding()) || IsWideEncoding(encoding)) {
+        return;
+    }
+    const int64 consumed = GetConsumedCount();
+    fStream->ClearEndOfInput();
+    fStream->SeekTo(0);
+    for (int64 i = 0; i < consumed && fStream->GetChar() >= 0; ++i) {
+    }
+    fStream->ClearEndOfInput();
+    fStream->SetEncoding(encoding, false);
+    fLayers.available = 0;
+    fLayers.heldBack = 0;
+    fLayers.macroSavedAvailable = 0;
+    fLayers.consumed = consumed;
+    fLayers.cursor = 0;
+}
+
+void TagsInput::BeginMacroReplay() {
+    fLayers.macroReplay = 1;
+    fLayers.macroCursor = 0;
+    fLayers.macroSavedAvailable = fLayers.available;
+    fLayers.available = 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A scanner over a fresh document, and scans of UTF-16 or 8-bit text through a recording agent.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "foundation/memory_stream_agent.h"
+#include "foundation/text_stream.h"
+#include "host/attributes.h"
+#include "host/testing/document_builder.h"
+#include "recording_tags_agent.h"
+#include "xpresstags/bramo_scanner.h"
+
+struct ScannerFixture : ::testing::Test {
+    host::testing::DocumentBuilder builder;
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(builder.GetDataBase()));
+    std::unique_ptr<BramoScanner> scanner = std::make_unique<BramoScanner>(document.get());
+
+    // As the output path does it: a version and encoding header read with the do-nothing agent.
+    void Prime(const std::u16string& header = u"<v2.0><e1>\r") {
+        CTagScannerAgent quiet;
+        ScanWith(header, &quiet, 1);
+    }
+
+    int32 ScanWith(const std::u16string& text, ITagScannerAgent* agent, uint32 flags) {
+        ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
+        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+        scanner->Reset();
+        scanner->SetFlags(flags);
+        return scanner->Scan(&stream, agent);
+    }
+
+    // The calls of one scan of the text, with mode word `flags`.
+    std::vector<std::string> Scan(const std::u16string& text, uint32 flags = 1) {
+        RecordingTagsAgent agent;
+        agent.watched = watched;
+        EXPECT_EQ(ScanWith(text, &agent, flags), 0);
+        return agent.calls;
+    }
+
+    // The same for bytes in an 8-bit encoding.
+    std::vector<std::string> ScanBytes(const std::string& bytes, ZqTextEncoding encoding, uint32 flags = 1) {
+        RecordingTagsAgent agent;
+        agent.watched = watched;
+        ZqMemoryStreamAgent source(bytes.data(), bytes.data() + bytes.size(), encoding);
+        ZqTextStream stream(&source, encoding, 0);
+        scanner->Reset();
+        scanner->SetFlags(flags);
+        EXPECT_EQ(scanner->Scan(&stream, &agent), 0);
+        return agent.calls;
+    }
+
+    std::vector<ClassID> watched;
+};
+
+using Calls = std::vector<std::string>;
