@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/memory_stream_agent.h"
+#include "foundation/text_stream.h"
+#include "host/testing/faults.h"
+#include "xpresstags/tags_input.h"
+
+namespace {
+
+// Sequences as a list in table order.
+class ListMatcher : public ITranslationMatcher {
+public:
+    std::vector<std::pair<std::u32string, std::u32string>> entries;
+
+    bool MayStart(UTF32TextChar c) const override {
+        for (const auto& entry : entries) {
+            if (entry.first[0] == c)
+                return true;
+        }
+        return false;
+    }
+    bool Match(const UTF32TextChar* text, int32 count, int32* sourceLength, const UTF32TextChar** replacement,
+               int32* replacementLength) const override {
+        for (const auto& [source, target] : entries) {
+            if (static_cast<int32>(source.size()) <= count && std::u32string(text, source.size()) == source) {
+                *sourceLength = static_cast<int32>(source.size());
+                *replacement = target.data();
+                *replacementLength = static_cast<int32>(target.size());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+struct TagsInputTest : ::testing::Test {
+    std::u16string text;
+    std::unique_ptr<ZqMemoryStreamAgent> source;
+    std::unique_ptr<ZqTextStream> stream;
+    std::unique_ptr<TagsInput> input = std::make_unique<TagsInput>();
+
+    void Open(std::u16string content) {
+        text = std::move(content);
+        source = std::make_unique<ZqMemoryStreamAgent>(text.data(), text.data() + text.size(),
+                                                       kZqEncodingUTF16Native);
+        stream = std::make_unique<ZqTextStream>(source.get(), kZqEncodingUTF16Native, 0);
+        input->SetStream(stream.get());
+    }
+
+    std::u32string ReadAll() {
+        std::u32string read;
+        for (int32 c; (c = input->NextChar()) >= 0;)
+            read.push_back(static_cast<char32_t>(c));
+        return read;
+    }
+};
+
+TEST_F(TagsInputTest, UngetStepsBackWithinEachLayerAcrossRefills) {
+    std::u16string content;
+    for (int32 i = 0; i < 5000; ++i)
+        content.push_back(static_cast<char16_t>('A' + i % 26));
+    Open(content);
+    EXPECT_EQ(input->NextChar(), 'A');
+    input->UngetChar();
+    input->UngetChar();  // never before the buffer's start
+    EXPECT_EQ(input->NextChar(), 'A');
+    for (int32 i = 1; i < 4096; ++i)
+        input->NextChar();
+    // The first character of the second refill, put back and read again.
+    EXPECT_EQ(input->NextChar(), 'A' + 4096 % 26);
+    input->UngetChar();
+    EXPECT_EQ(input->NextChar(), 'A' + 4096 % 26);
+    EXPECT_EQ(input->GetConsumedCount(), 4097);
+
+    // A macro's expansion comes first; after it, the look-ahead goes on where it stood.
+    TagsInput::MacroExpansion& expansion = input->GetMacroExpansion();
+    expansion.text[0] = 'x';
+    expansion.text[1] = 'y';
+    expansion.length = 2;
+    input->BeginMacroReplay();
+    EXPECT_EQ(input->NextChar(), 'x');
+    EXPECT_EQ(input->NextChar(), 'y');
+    input->UngetChar();
+    EXPECT_EQ(input->NextChar(), 'y');
+    EXPECT_EQ(input->NextChar(), 'A' + 4097 % 26);
+    input->UngetChar();
+    EXPECT_EQ(input->NextChar(), 'A' + 4097 % 26);
+    EXPECT_EQ(ReadAll().size(), 5000u - 4098u);
+    EXPECT_EQ(input->NextChar(), -1);
+}
+
+TEST_F(TagsInputTest, TranslationsMatchAtEveryStartAlsoAcrossRefills) {
+    ListMatcher matcher;
+    matcher.entries = {{U"ab", U"<AB>"}, {U"a", U"1"}, {U"zz", U""}, {U"X", U"ab"}};
+    input->SetTranslations(&matcher);
+    Open(u"abcaczzX");
+    // The replacement of a match is not matched again.
+    EXPECT_EQ(ReadAll(), U"<AB>c1cab");
+
+    // A source whose first character is the last of a refill.
+    std::u16string content(4095, u'.');
+    content += u"ab.";
+    input->Reset();
+    Open(content);
+    const std::u32string read = ReadAll();
+    EXPECT_EQ(read.size(), 4095u + 5u);
+    EXPECT_EQ(read.substr(4095), U"<AB>.");
+
+    // Put back inside a replacement, and after it.
+    input->Reset();
+    Open(u"abq");
+    EXPECT_EQ(input->NextChar(), '<');
+    input->UngetChar();
+    EXPECT_EQ(input->NextChar(), '<');
+    EXPECT_EQ(ReadAll(), U"AB>q");
+}
+
+TEST_F(TagsInputTest, SaveAndRestoreReturnToTheSnapshot) {
+    std::u16string content(6000, u'a');
+    content[4100] = u'b';
+    Open(content);
+    for (int32 i = 0; i < 4000; ++i)
+        input->NextChar();
+    ASSERT_TRUE(input->SaveInput());
+    for (int32 i = 0; i < 1500; ++i)
+        input->NextChar();
+    ASSERT_TRUE(input->RestoreInput());
+    EXPECT_FALSE(input->RestoreInput());
+    const std::u32string rest = ReadAll();
+    ASSERT_EQ(rest.size(), 2000u);
+    EXPECT_EQ(rest[100], U'b');
+
+    // Without the memory for the snapshot nothing is saved.
+    host::testing::FailAllocation(0);
+    EXPECT_FALSE(input->SaveInput());
+    host::testing::ClearAllocationFailure();
+    EXPECT_FALSE(input->HasSavedInput());
+}
+
+}  // namespace
