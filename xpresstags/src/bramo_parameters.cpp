@@ -274,7 +274,7 @@ void BramoScanner::ReadBareValue(int32 c, ParameterHandler handler, K2AttributeS
     try {
         if (number) {
             for (; c == '-' || c == '.' || IsDigit(c); c = NextChar())
-                fParameter.push_back(static_cast<UTF16TextChar>(c));
+                AppendParameterChar(static_cast<UTF32TextChar>(c));
             PutBack(c);
         } else if (c == '\\') {
             AppendEscapedParameterChar();
