@@ -1,0 +1,97 @@
+// The XPress Tags reader on any text, scanned twice with a Reset between, as the output path
+// reads one piece after another. The agent checks what the reader promises: BeginScan first and
+// EndScan once at the end, text in runs of at most 1024 units with a paragraph end only as a
+// run's last unit, and EndParagraph right after such a run. The first byte picks the mode bits
+// (bits 0-2), 8-bit or UTF-16 text (bit 3), whether the scanner is primed first (bit 4) and
+// whether the agent stops the scan at some call (bit 7).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "foundation/memory_stream_agent.h"
+#include "foundation/text_stream.h"
+#include "host/document.h"
+#include "xpresstags/bramo_scanner.h"
+
+namespace {
+
+class CheckingAgent final : public CTagScannerAgent {
+public:
+    explicit CheckingAgent(uint8_t control) : fControl(control) {}
+
+    int32 BeginScan(ZqTextAttributeMgr*) override {
+        Expect(fCalls++ == 0);
+        return 0;
+    }
+    int32 EndParagraph(ZqTextAttributeMgr*) override {
+        Expect(fRunEndedWithCR);
+        fRunEndedWithCR = false;
+        return Call();
+    }
+    int32 ReportStatus(TagScanStatus status, const UTF16TextChar* tagName, int32) override {
+        Expect(status > 0 && tagName != nullptr);
+        return Call();
+    }
+    void EndScan(ZqTextAttributeMgr*) override {
+        Expect(!fEnded);
+        fEnded = true;
+    }
+    int32 PutText(const UTF16TextChar* units, int32 count) override {
+        Expect(count > 0 && count <= CTaggedTextScanner::kBufferUnits && !fRunEndedWithCR);
+        for (int32 i = 0; i + 1 < count; ++i)
+            Expect(units[i] != 0x0D);
+        fRunEndedWithCR = units[count - 1] == 0x0D;
+        Call();
+        return 0;
+    }
+
+    bool Ended() const { return fEnded; }
+
+private:
+    // With bit 0x80 of the control byte every 40th call answers non-zero.
+    int32 Call() { return (fControl & 0x80) && ++fCalls % 40 == 0 ? 7 : 0; }
+    static void Expect(bool holds) {
+        if (!holds)
+            __builtin_trap();
+    }
+
+    uint8_t fControl;
+    uint32_t fCalls = 0;
+    bool fRunEndedWithCR = false;
+    bool fEnded = false;
+};
+
+void ScanOnce(BramoScanner& scanner, const uint8_t* begin, const uint8_t* end, ZqTextEncoding encoding,
+              uint8_t control) {
+    ZqMemoryStreamAgent source(begin, end, encoding);
+    ZqTextStream stream(&source, encoding, 0);
+    CheckingAgent agent(control);
+    scanner.Reset();
+    scanner.SetFlags(control & 0x07);
+    scanner.Scan(&stream, &agent);
+    if (!agent.Ended())
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    static IDataBase* db = host::NewDocument();
+    static ZqDocument* document = new ZqDocument(db);
+    const uint8_t control = data[0];
+    const ZqTextEncoding encoding = (control & 0x08) ? kZqEncodingUTF16Native : kZqEncodingMacRoman;
+    BramoScanner scanner(document);
+    if (control & 0x10) {
+        static const std::u16string header = u"<v2.0><e1>\r";
+        CTagScannerAgent quiet;
+        ZqMemoryStreamAgent source(header.data(), header.data() + header.size(), kZqEncodingUTF16Native);
+        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+        scanner.Scan(&stream, &quiet);
+    }
+    ScanOnce(scanner, data + 1, data + size, encoding, control);
+    ScanOnce(scanner, data + 1, data + size, encoding, control);
+    return 0;
+}
