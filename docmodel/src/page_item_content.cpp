@@ -295,7 +295,7 @@ int32 ZqPageItem::ImportText(const uint8* bytes, int32 length, U16String* messag
     stream->Seek(0, kSeekFromStart);
     CmdUtils::SequenceContext sequence("Import Text");
     UIDRef imported;
-    provider->ImportThis(GetDataBase(), stream.get(), 0, &imported, 0, 0);
+    provider->ImportThis(GetDataBase(), stream.get(), 0, &imported);
     status = ErrorUtils::PMGetGlobalErrorCode();
     if (status == kSuccess)
         status = MoveImportedText(imported, text.get());

@@ -248,8 +248,10 @@ public:
     int32 CountFileTypes() const override { return 0; }
     uint32 GetFileType(int32) const override { return 0; }
     PMFlavor GetFormat() const override { return kPMTextFlavor; }
+    int32 SelectFormat(const IFormatType*) const override { return -1; }
     int32 CanImportThisStream(IPMStream*) const override { return kSetting->confidence; }
-    ErrorCode ImportThis(IDataBase* db, IPMStream*, int32, UIDRef* story, int32, int32) override {
+    ErrorCode ImportThis(IDataBase* db, IPMStream*, int32, UIDRef* story, const UIDRef&, int32,
+                         int32) override {
         *story = UIDRef(db, host::NewStory(db, std::u16string(1, kMark)));
         if (kSetting->makeStoryThenFail)
             ErrorUtils::PMSetGlobalErrorCode(kFailure);

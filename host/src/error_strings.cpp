@@ -36,6 +36,9 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{kDocumentTooNewError, "The document was made by a newer version."},
     HostErrorText{kDocumentDamagedError, "The document is damaged."},
     HostErrorText{kUnknownFileKindError, "The data is of no kind that can be placed."},
+    HostErrorText{kDamagedICMLError, "The ICML data is damaged or not ICML."},
+    HostErrorText{111626, "The import made no story."},
+    HostErrorText{111639, "The import failed with an internal error."},
 };
 
 // A plug-in's block is the 256 numbers that its ID starts.

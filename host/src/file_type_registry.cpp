@@ -10,7 +10,10 @@ struct FileType {
     SysOSType type;
 };
 
-// The registry: its IDs are the positions in this table, counted from 1.
+// ICML has its own number (kICMLFileTypeInfoID); every other type's ID is its position in the
+// table, counted from 1.
+constexpr std::size_t kICMLEntry = 4;
+
 constexpr std::array kFileTypes = {
     FileType{u"txt", 0x54455854},   // 'TEXT'
     FileType{u"csv", 0x54455854},   // 'TEXT'
@@ -40,6 +43,15 @@ bool SameExtension(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+const FileType* Entry(FileTypeInfoID id) {
+    if (id == kICMLFileTypeInfoID)
+        return &kFileTypes[kICMLEntry];
+    if (id < 1 || static_cast<std::size_t>(id) > kFileTypes.size() ||
+        static_cast<std::size_t>(id - 1) == kICMLEntry)
+        return nullptr;
+    return &kFileTypes[static_cast<std::size_t>(id - 1)];
+}
+
 }  // namespace
 
 namespace FileTypeRegistry {
@@ -53,15 +65,23 @@ FileTypeInfoID GetFileTypeInfoIDForFile(const IDFile& file) {
     const std::u16string_view extension = leaf.substr(dot + 1);
     for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
         if (SameExtension(extension, kFileTypes[i].extension))
-            return static_cast<FileTypeInfoID>(i + 1);
+            return i == kICMLEntry ? kICMLFileTypeInfoID : static_cast<FileTypeInfoID>(i + 1);
     }
     return kInvalidFileTypeInfoID;
 }
 
 SysOSType GetCurrentFileType(FileTypeInfoID id) {
-    if (id < 1 || static_cast<std::size_t>(id) > kFileTypes.size())
-        return 0;
-    return kFileTypes[static_cast<std::size_t>(id - 1)].type;
+    const FileType* type = Entry(id);
+    return type ? type->type : 0;
+}
+
+PMString GetCurrentFileExtension(FileTypeInfoID id) {
+    const FileType* type = Entry(id);
+    PMString extension;
+    if (type)
+        extension = PMString(type->extension.data(), static_cast<int32>(type->extension.size()));
+    extension.SetTranslatable(kFalse);
+    return extension;
 }
 
 }  // namespace FileTypeRegistry

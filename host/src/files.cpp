@@ -204,6 +204,10 @@ bool16 GetFileName(const IDFile& file, PMString& name) {
     return kTrue;
 }
 
+void IDFileToPMString(const IDFile& file, PMString& path) {
+    AssignPMString(path, file.GetPath().GetText().View());
+}
+
 }  // namespace FileUtils
 
 namespace host {

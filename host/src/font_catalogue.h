@@ -17,6 +17,11 @@ struct FontFaceRecord {
     std::u16string variant;
     int32 status = 1;
     int32 compatibility = 0;
+    // The name the platform knows the face by (font method 59); the PostScript name unless the
+    // catalogue gives one.
+    std::u16string platformName;
+    // The ICML export writes the empty translatable string "$ID/" for it instead of its name.
+    bool platformNameUnwritten = false;
 };
 
 struct FontFamilyRecord {

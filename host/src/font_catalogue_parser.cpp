@@ -12,6 +12,8 @@
 namespace host {
 namespace {
 
+constexpr std::string_view kUnwrittenPlatformNameMark = "$ID/";
+
 std::u16string FromUTF8(std::string_view text) {
     const icu::UnicodeString decoded =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -76,16 +78,22 @@ bool ParseLine(std::string_view line, std::vector<FontFamilyRecord>& families) {
         return false;
     const std::vector<std::string_view> fields = Fields(line.substr(5));
     FontFaceRecord face;
-    if (fields.size() < 3 || fields.size() > 6 || fields[0].empty() || fields[1].empty() ||
+    if (fields.size() < 3 || fields.size() > 7 || fields[0].empty() || fields[1].empty() ||
         !ParseStyle(fields[2], face))
         return false;
     face.styleName = FromUTF8(fields[0]);
     face.postScriptName = FromUTF8(fields[1]);
     if (fields.size() > 3)
         face.variant = FromUTF8(fields[3]);
-    if ((fields.size() > 4 && !ParseInt(fields[4], face.status)) ||
-        (fields.size() > 5 && !ParseInt(fields[5], face.compatibility)))
+    if ((fields.size() > 4 && !fields[4].empty() && !ParseInt(fields[4], face.status)) ||
+        (fields.size() > 5 && !fields[5].empty() && !ParseInt(fields[5], face.compatibility)))
         return false;
+    // "$ID/<name>": the platform's name is <name>, and the export leaves it unwritten.
+    std::string_view platform = fields.size() > 6 ? fields[6] : std::string_view();
+    face.platformNameUnwritten = platform.starts_with(kUnwrittenPlatformNameMark);
+    if (face.platformNameUnwritten)
+        platform.remove_prefix(kUnwrittenPlatformNameMark.size());
+    face.platformName = platform.empty() ? face.postScriptName : FromUTF8(platform);
     families.back().faces.push_back(std::move(face));
     return true;
 }

@@ -67,7 +67,12 @@ public:
         const FontFaceRecord* face = CatalogueFace(fFamily, fFace);
         return face ? face->compatibility : 0;
     }
+    PMString GetPlatformName(int32) const override {
+        const FontFaceRecord* face = CatalogueFace(fFamily, fFace);
+        return face ? Text(face->platformName) : PMString();
+    }
     int32 GetFamilyIndex() const override { return fFamily; }
+    int32 GetFaceIndex() const override { return fFace; }
     void Init(int32 family, int32 face) override {
         fFamily = family;
         fFace = face;

@@ -329,6 +329,14 @@ namespace host {
     X(kCaptionImpl, HostImpl(703)) \
     X(kSetCaptionCmdImpl, HostImpl(704)) \
     \
+    /* Hyperlinks to files (hyperlink_files.cpp); ICML export and import (icml_writer.cpp, */ \
+    /* icml_reader.cpp). */ \
+    X(kFileDestinationImpl, HostImpl(950)) \
+    X(kLinkedObjectImpl, HostImpl(951)) \
+    X(kHyperlinkObjectUtilsImpl, HostImpl(952)) \
+    X(kICMLExportUtilsImpl, HostImpl(953)) \
+    X(kICMLImportProviderImpl, HostImpl(954)) \
+    \
     /* The tagged-text form of attributes and the session's attribute list (attribute_tags.cpp). */ \
     X(kAttrTagsImpl, HostImpl(900)) \
     X(kTextAttributeListImpl, HostImpl(901))

@@ -89,6 +89,14 @@ void RegisterTextWrapClasses();
 void RegisterTextFrameOptionClasses();
 void RegisterComposedTextClasses();
 void RegisterHyperlinkClasses();
+// Hyperlinks to files (hyperlink_files.cpp), after the hyperlinks they add to.
+void RegisterHyperlinkFileClasses();
+// The host's ICML export utility and import provider (icml_writer.cpp, icml_reader.cpp), and
+// the test choices of each, put back by the reset between tests.
+void RegisterICMLExportClasses();
+void RegisterICMLImportClasses();
+void ResetICMLExport();
+void ResetICMLImport();
 // Forgets the test's answer to page destinations.
 void ResetHyperlinks();
 

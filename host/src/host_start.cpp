@@ -56,6 +56,9 @@ void RegisterHostModules() {
     RegisterPlacingClasses();
     RegisterCaptionClasses();
     RegisterHyperlinkClasses();
+    RegisterHyperlinkFileClasses();
+    RegisterICMLExportClasses();
+    RegisterICMLImportClasses();
 }
 
 }  // namespace host

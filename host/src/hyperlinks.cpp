@@ -514,22 +514,31 @@ UID NewMarkedDestination(IDataBase* db, UID story, int32 index, UID key) {
     return destination;
 }
 
-UID NewCrossReference(IDataBase* db, UID story, int32 start, int32 length, UID destination,
-                      bool16 usesDestinationText) {
+UID NewHyperlinkFromText(IDataBase* db, UID story, int32 start, int32 length, UID destination, UID format) {
     InterfacePtr<IRangeObjectList> list(db, story, UseDefaultIID());
     InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
     if (!list || !table)
         return kInvalidUID;
-    const UID format = db->NewUID(kCrossReferenceFormatBoss);
-    InterfacePtr<ICrossReferenceFormat>(db, format, UseDefaultIID())->Set(usesDestinationText);
     const UID source = db->NewUID(kCrossReferenceSourceBoss);
-    InterfacePtr<ICrossReferenceInfo>(db, source, UseDefaultIID())->Set(kTrue, format, kFalse);
+    InterfacePtr<ICrossReferenceInfo>(db, source, UseDefaultIID())
+        ->Set(format != kInvalidUID ? kTrue : kFalse, format, kFalse);
     AddRangeObject(db, story, source, start, length);
     const UID hyperlink = db->NewUID(kHyperlinkBoss);
     InterfacePtr<IHyperlink>(db, hyperlink, UseDefaultIID())->Set(source, destination);
     InterfacePtr<IHyperlinkOfSource>(db, source, UseDefaultIID())->SetHyperlinkUID(hyperlink);
     table->AddHyperlink(hyperlink);
-    return source;
+    return hyperlink;
+}
+
+UID NewCrossReference(IDataBase* db, UID story, int32 start, int32 length, UID destination,
+                      bool16 usesDestinationText) {
+    if (!InterfacePtr<IRangeObjectList>(db, story, UseDefaultIID()))
+        return kInvalidUID;
+    const UID format = db->NewUID(kCrossReferenceFormatBoss);
+    InterfacePtr<ICrossReferenceFormat>(db, format, UseDefaultIID())->Set(usesDestinationText);
+    InterfacePtr<IHyperlink> hyperlink(
+        db, NewHyperlinkFromText(db, story, start, length, destination, format), UseDefaultIID());
+    return hyperlink ? hyperlink->GetSourceUID() : kInvalidUID;
 }
 
 UID NewCrossReferenceFormat(IDataBase* db, const PMString& name, bool16 usesDestinationText) {

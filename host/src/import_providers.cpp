@@ -57,13 +57,17 @@ public:
     int32 CountFileTypes() const override { return 1; }
     uint32 GetFileType(int32 index) const override { return index == 0 ? kTextFileType : 0; }
     PMFlavor GetFormat() const override { return 0; }
+    int32 SelectFormat(const IFormatType* format) const override {
+        return format && format->GetFileType() == kTextFileType ? 0 : -1;
+    }
     int32 CanImportThisStream(IPMStream* stream) const override {
         std::u16string text;
         return stream && DecodePlainText(ReadAll(stream), text) ? kMediumConfidence : kNoConfidence;
     }
-    ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, int32, int32) override {
+    ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, const UIDRef& target, int32,
+                         int32) override {
         std::u16string text;
-        if (!db || !stream || !story || !DecodePlainText(ReadAll(stream), text)) {
+        if (!db || !stream || !story || target.GetDataBase() || !DecodePlainText(ReadAll(stream), text)) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return kFailure;
         }
@@ -144,6 +148,8 @@ void RegisterImportProviderClasses() {
 void RegisterImportServices() {
     UnregisterServiceProvider(kTextImportService, kPlainTextImportProviderBoss);
     RegisterServiceProvider(kTextImportService, kPlainTextImportProviderBoss);
+    UnregisterServiceProvider(kTextImportService, kICMLImportProviderBoss);
+    RegisterServiceProvider(kTextImportService, kICMLImportProviderBoss);
     for (std::size_t i = 0; i < kPicturePlaceProviders.size(); ++i) {
         UnregisterServiceProvider(kImportService, PlaceProviderClass(i));
         RegisterServiceProvider(kImportService, PlaceProviderClass(i));

@@ -212,6 +212,10 @@ public:
         InterfacePtr<ILinkManager> links = QueryLinkManager(db);
         return links ? links->FindLinkOfItem(item) : kInvalidUID;
     }
+    bool16 ResolveLinkFile(const UIDRef& link, IDFile* file) const override {
+        InterfacePtr<ILinkResource> resource = QueryResourceOfLink(link);
+        return resource && file && QueryURIUtils()->URIToIDFile(resource->GetURI(), *file) ? kTrue : kFalse;
+    }
 };
 
 class LinkResourceUtils final : public CPMUnknown<ILinkResourceUtils> {

@@ -25,6 +25,8 @@ void ResetObjectModel() {
     ClearScheduledCommands();
     ResetBackgroundComposition();
     ResetHyperlinks();
+    ResetICMLExport();
+    ResetICMLImport();
     CloseOpenSequences();
     CloseAllDocuments();
     ResetSelection();

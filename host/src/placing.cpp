@@ -259,8 +259,7 @@ public:
         if (!provider)
             return Fail(kUnknownFileKindError);
         UIDRef story;
-        if (const ErrorCode status = provider->ImportThis(db, text.get(), 0, &story, 0, 0);
-            status != kSuccess)
+        if (const ErrorCode status = provider->ImportThis(db, text.get(), 0, &story); status != kSuccess)
             return status;
         RememberImport(db, story.GetUID());
         if (kind)

@@ -50,7 +50,7 @@ TEST(PlainTextImport, ReadsUTF8TextIntoANewStoryWithCRLineEnds) {
         EXPECT_EQ(provider->CanImportThisStream(stream.get()), c.confidence) << c.bytes;
         stream->Seek(0, kSeekFromStart);
         UIDRef story;
-        const ErrorCode status = provider->ImportThis(doc.GetDataBase(), stream.get(), 0, &story, 0, 0);
+        const ErrorCode status = provider->ImportThis(doc.GetDataBase(), stream.get(), 0, &story);
         if (c.confidence == kNoConfidence) {
             EXPECT_EQ(status, kFailure) << c.bytes;
             EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);

@@ -6,6 +6,8 @@
 using FileTypeInfoID = int32;
 using SysOSType = uint32;
 constexpr FileTypeInfoID kInvalidFileTypeInfoID = 0;
+// The file-type information of ICML, the host's XML story format ("icml", 'ICML').
+constexpr FileTypeInfoID kICMLFileTypeInfoID = 319;
 
 namespace FileTypeRegistry {
 
@@ -14,5 +16,7 @@ namespace FileTypeRegistry {
 FileTypeInfoID GetFileTypeInfoIDForFile(const IDFile& file);
 // The four-character type code of a registered type; 0 for kInvalidFileTypeInfoID.
 SysOSType GetCurrentFileType(FileTypeInfoID id);
+// The extension of a registered type, lower case and without the dot; empty for an unknown ID.
+PMString GetCurrentFileExtension(FileTypeInfoID id);
 
 }  // namespace FileTypeRegistry

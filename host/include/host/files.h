@@ -102,6 +102,8 @@ bool16 FSRefToIDFile(const FSRef& ref, IDFile& file);
 bool16 GetVolumeName(const IDFile& file, PMString& name);
 // The file's leaf name; false for an unset file.
 bool16 GetFileName(const IDFile& file, PMString& name);
+// The file's whole path in the platform's form, not translatable; empty for an unset file.
+void IDFileToPMString(const IDFile& file, PMString& path);
 // Copies the source file's bytes into the target, which is made or overwritten; the target's
 // folder must exist. False when the source is missing or either cannot be used.
 bool16 CopyFile(const IDFile& source, const IDFile& target);

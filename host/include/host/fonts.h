@@ -25,7 +25,10 @@ public:
     virtual PMString GetNameForm(int32 form) const = 0;
     virtual int32 GetFontStatus() const = 0;     // 28: 1 for a usable font
     virtual int32 GetCompatibility() const = 0;  // 29: 0 goes with anything
-    virtual int32 GetFamilyIndex() const = 0;    // in the catalogue
+    // 59: the name the platform knows the face by (the argument is accepted and not used).
+    virtual PMString GetPlatformName(int32 which = 1) const = 0;
+    virtual int32 GetFamilyIndex() const = 0;  // in the catalogue
+    virtual int32 GetFaceIndex() const = 0;    // in its family
     virtual void Init(int32 family, int32 face) = 0;
 };
 

@@ -48,3 +48,5 @@ constexpr ErrorCode kDocumentTooNewError = static_cast<ErrorCode>(kHostPrefix + 
 constexpr ErrorCode kDocumentDamagedError = static_cast<ErrorCode>(kHostPrefix + 4);
 // Bytes or a file of no kind the host can place.
 constexpr ErrorCode kUnknownFileKindError = static_cast<ErrorCode>(kHostPrefix + 5);
+// ICML that is damaged or no ICML at all.
+constexpr ErrorCode kDamagedICMLError = static_cast<ErrorCode>(kHostPrefix + 20);

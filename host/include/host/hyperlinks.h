@@ -277,4 +277,9 @@ UID NewCrossReference(IDataBase* db, UID story, int32 start, int32 length, UID d
                       bool16 usesDestinationText = kTrue);
 // A cross-reference format named `name` in the document's table.
 UID NewCrossReferenceFormat(IDataBase* db, const PMString& name, bool16 usesDestinationText = kTrue);
+// A hyperlink in the document's table from a new text source over start..start+length of
+// `story` to `destination`; the source is a cross-reference with `format` when one is given, a
+// plain text source otherwise. Answers the hyperlink.
+UID NewHyperlinkFromText(IDataBase* db, UID story, int32 start, int32 length, UID destination,
+                         UID format = kInvalidUID);
 }  // namespace host

@@ -85,6 +85,8 @@ public:
     virtual ErrorCode ShareLinkResource(IDataBase* db, UID source, UID target) const = 0;
     // 7: the first link of an item; kInvalidUID when it has none.
     virtual UID GetLinkOfItem(IDataBase* db, UID item) const = 0;
+    // 13: the file the link's resource names (a file URI); false for a link without one.
+    virtual bool16 ResolveLinkFile(const UIDRef& link, IDFile* file) const = 0;
 };
 
 class ILinkResourceUtils : public IPMUnknown {

@@ -1,0 +1,118 @@
+// Names shared by the host's ICML writer and reader.
+
+#include "icml_format.h"
+
+#include <unicode/unistr.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "host/document.h"
+
+namespace host::icml {
+namespace {
+
+constexpr std::string_view kStyleKindPrefix[] = {"ParagraphStyle/", "CharacterStyle/", "ObjectStyle/"};
+
+std::string_view PrefixOf(StyleKind kind) { return kStyleKindPrefix[static_cast<int>(kind)]; }
+
+InterfacePtr<IStyleGroupManager> QueryStyleList(IDataBase* db, StyleKind kind) {
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    return InterfacePtr<IStyleGroupManager>(document ? document->GetDocWorkSpace() : UIDRef(),
+                                            StyleListIID(kind));
+}
+
+std::string EscapedName(const PMString& name) {
+    std::string escaped;
+    for (char c : name.GetUTF8String()) {
+        if (c == '%')
+            escaped += "%25";
+        else if (c == ':')
+            escaped += "%3a";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string UnescapedName(std::string_view name) {
+    std::string plain;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 3) == "%25" || name.substr(i, 3) == "%3a") {
+            plain += name[i + 1] == '2' ? '%' : ':';
+            i += 2;
+        } else {
+            plain += name[i];
+        }
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::string UTF8Of(std::u16string_view units) {
+    std::string bytes;
+    icu::UnicodeString(units.data(), static_cast<int32_t>(units.size())).toUTF8String(bytes);
+    return bytes;
+}
+
+std::u16string UTF16Of(std::string_view bytes) {
+    const icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
+}
+
+std::string SelfOf(UID uid) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "u%x", uid);
+    return std::string(digits, static_cast<std::size_t>(length));
+}
+
+std::string StyleReference(IDataBase* db, StyleKind kind, UID style) {
+    std::vector<std::string> names;
+    for (UID node = style; node != kInvalidUID;) {
+        InterfacePtr<IStyleTreeNode> tree(db, node, UseDefaultIID());
+        if (!tree || (node == style && tree->GetKind() != IStyleTreeNode::kStyle))
+            return {};
+        if (tree->GetKind() == IStyleTreeNode::kRootGroup)
+            break;
+        names.push_back(EscapedName(tree->GetName()));
+        node = tree->GetParentUID();
+        if (names.size() > 256)
+            return {};  // a parent chain that loops
+    }
+    std::string reference(PrefixOf(kind));
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        reference += (name == names.rbegin() ? "" : ":") + *name;
+    return names.empty() ? std::string() : reference;
+}
+
+UID FindOrMakeStyle(IDataBase* db, StyleKind kind, std::string_view reference) {
+    if (!reference.starts_with(PrefixOf(kind)) || reference.size() == PrefixOf(kind).size())
+        return kInvalidUID;
+    InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, kind);
+    if (!list)
+        return kInvalidUID;
+    reference.remove_prefix(PrefixOf(kind).size());
+    UID parent = list->GetRootGroupUID();
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = reference.find(':', start);
+        const bool last = colon == std::string_view::npos;
+        const std::u16string name =
+            UTF16Of(UnescapedName(reference.substr(start, last ? colon : colon - start)));
+        InterfacePtr<IStyleTreeNode> group(db, parent, UseDefaultIID());
+        if (!group || name.empty())
+            return kInvalidUID;
+        UID node = group->FindChildByName(PMString(name.data(), static_cast<int32>(name.size())));
+        if (node == kInvalidUID)
+            node = last ? NewStyle(db, kind, name, parent) : NewStyleGroup(db, kind, name, parent);
+        if (last) {
+            InterfacePtr<IStyleTreeNode> found(db, node, UseDefaultIID());
+            return found && found->GetKind() == IStyleTreeNode::kStyle ? node : kInvalidUID;
+        }
+        parent = node;
+        start = colon + 1;
+    }
+}
+
+}  // namespace host::icml
