@@ -37,7 +37,7 @@ testing::ICMLImportFault& CurrentImportFault() {
 
 constexpr uint32 kICMLFileType = 0x49434D4C;  // 'ICML'
 // An ICML document names itself so in a processing instruction before its root.
-constexpr std::string_view kICMLSnippetMark = "SnippetType=\"InCopyInterchange\"";
+constexpr std::string_view kICMLSnippetMark = "SnippetType=\"StoryInterchange\"";
 
 // One run of attributes over the text start..end, as read: its style reference and its
 // overrides by long tag name.
@@ -376,7 +376,7 @@ public:
     }
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, const UIDRef& target, int32,
                          int32) override {
-        if (!db || !stream || !story || target.GetDataBase())
+        if (!db || !stream || !story || target.GetUID() != kInvalidUID)
             return Fail(kFailure);
         if (CurrentImportFault() == testing::ICMLImportFault::kThrow)
             throw std::runtime_error("ICML import fault");

@@ -103,7 +103,7 @@ public:
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<?aid style=\"50\" type=\"snippet\" readerVersion=\"6.0\" featureSet=\"513\" "
             "product=\"19.0(1)\" ?>\n"
-            "<?aid SnippetType=\"InCopyInterchange\"?>\n"
+            "<?aid SnippetType=\"StoryInterchange\"?>\n"
             "<Document DOMVersion=\"19.0\" Self=\"d\">\n";
         WriteFonts(out);
         out += "<Story" + Attribute("Self", icml::SelfOf(fStory)) + ">\n";

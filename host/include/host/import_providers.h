@@ -53,8 +53,8 @@ public:
     virtual int32 CanImportThisStream(IPMStream* stream) const = 0;
     // 14: reads the stream from its position into a new story of the database (not placed in
     // any frame), handed out through `story`. Fails by setting the global error code, which it
-    // answers; a failure may come after the story was made. A target other than the null
-    // reference is refused by the host's providers (kFailure); the format is what method 12
+    // answers; a failure may come after the story was made. A target naming an object (a UID)
+    // is refused by the host's providers (kFailure); the format is what method 12
     // answered, and with `unused` it is accepted and not used.
     virtual ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32 uiFlags, UIDRef* story,
                                  const UIDRef& target = UIDRef(), int32 format = 0, int32 unused = 0) = 0;
