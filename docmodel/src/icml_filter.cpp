@@ -41,7 +41,8 @@ std::string_view AttributeValue(const ZqXmlScanner& scanner, const char* name) {
 }
 
 PMString TextOfUTF8(std::string_view bytes) {
-    return MakePMStringFromUTF8(bytes.data(), static_cast<int32>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    return MakePMStringFromUTF8(bytes.data(),
+                                static_cast<int32>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
 }
 
 // Start tags that only move the filter into an element.
@@ -52,9 +53,15 @@ struct Nesting {
 };
 
 constexpr Nesting kNestings[] = {
-    {1, kFontFamily, 2},           {1, kStory, 3},         {3, kParagraphStyleRange, 4},
-    {4, kCharacterStyleRange, 5},  {4, kEndnoteRange, 6},  {5, kContent, 7},
-    {5, kFootnote, 8},             {6, kCharacterStyleRange, 5}, {8, kParagraphStyleRange, 4},
+    {1, kFontFamily, 2},
+    {1, kStory, 3},
+    {3, kParagraphStyleRange, 4},
+    {4, kCharacterStyleRange, 5},
+    {4, kEndnoteRange, 6},
+    {5, kContent, 7},
+    {5, kFootnote, 8},
+    {6, kCharacterStyleRange, 5},
+    {8, kParagraphStyleRange, 4},
 };
 
 }  // namespace
@@ -180,9 +187,11 @@ UID ZqICMLXferBytes::HyperlinkOf() const {
 void ZqICMLXferBytes::EditFont() {
     const ZqXmlSpan platform = fScanner.GetAttribute("PlatformName", 12);
     const std::string_view postScriptName = AttributeValue(fScanner, "PostScriptName");
-    if (!platform.data || AttributeValue(fScanner, "PlatformName") != kUnwrittenPlatformName || postScriptName.empty())
+    if (!platform.data || AttributeValue(fScanner, "PlatformName") != kUnwrittenPlatformName ||
+        postScriptName.empty())
         return;
-    InterfacePtr<IPMFont> font(fFontManager->QueryFontByName(TextOfUTF8(postScriptName), 0, 0x40000000, 0, 0));
+    InterfacePtr<IPMFont> font(
+        fFontManager->QueryFontByName(TextOfUTF8(postScriptName), 0, 0x40000000, 0, 0));
     if (!font)
         return;
     std::string name = font->GetPlatformName(1).GetUTF8String();
@@ -229,14 +238,29 @@ void EscapeXmlText(std::string& text, bool attributeMode) {
         }
         const char* escape = nullptr;
         switch (byte) {
-        case '&': escape = "&amp;"; break;
-        case '<': escape = "&lt;"; break;
-        case '"': escape = attributeMode ? "&quot;" : nullptr; break;
-        case '%': escape = attributeMode ? "%25" : nullptr; break;
-        case '\'': escape = attributeMode ? "&apos;" : nullptr; break;
-        case ':': escape = attributeMode ? "\\%3a" : nullptr; break;
-        case '>': escape = attributeMode ? "&gt;" : nullptr; break;
-        default: break;
+        case '&':
+            escape = "&amp;";
+            break;
+        case '<':
+            escape = "&lt;";
+            break;
+        case '"':
+            escape = attributeMode ? "&quot;" : nullptr;
+            break;
+        case '%':
+            escape = attributeMode ? "%25" : nullptr;
+            break;
+        case '\'':
+            escape = attributeMode ? "&apos;" : nullptr;
+            break;
+        case ':':
+            escape = attributeMode ? "\\%3a" : nullptr;
+            break;
+        case '>':
+            escape = attributeMode ? "&gt;" : nullptr;
+            break;
+        default:
+            break;
         }
         if (escape)
             text.replace(i, 1, escape);

@@ -18,8 +18,8 @@
 #include "host/import_providers.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
-#include "host/object_model.h"
 #include "host/links.h"
+#include "host/object_model.h"
 #include "host/services.h"
 #include "host/strands.h"
 #include "host/styles.h"
@@ -56,7 +56,8 @@ struct ICMLFixture : ::testing::Test {
         host::testing::SetICMLWritePieces(pieces, seed);
         ZqICMLXferBytes sink(UIDRef(Db(), exported));
         std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&sink, 0, 1);
-        EXPECT_EQ(UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(Db(), exported), stream.get()),
+        EXPECT_EQ(UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(Db(), exported),
+                                                                               stream.get()),
                   kSuccess);
         stream->Close();
         sink.SetEndOfStream();
@@ -112,7 +113,8 @@ struct RichStoryFixture : ICMLFixture {
         centred.ApplyAttribute(align.get());
         Strand(Db(), rich, host::kParaAttrStrandBoss)->ApplyOverrides(6, 1, centred);
         AttributeBossList run;
-        InterfacePtr<ITextAttrRealNumber> size = CreateObject2<ITextAttrRealNumber>(host::kTextAttrPointSizeBoss);
+        InterfacePtr<ITextAttrRealNumber> size =
+            CreateObject2<ITextAttrRealNumber>(host::kTextAttrPointSizeBoss);
         size->Set(14.5);
         run.ApplyAttribute(size.get());
         InterfacePtr<ITextAttrUID> font = CreateObject2<ITextAttrUID>(host::kTextAttrFontUIDBoss);
@@ -133,9 +135,10 @@ TEST_F(RichStoryFixture, TheFilteredExportIsTheSameInAnyPiecesAndCarriesBothEdit
     EXPECT_EQ(Exported(rich, ICMLWritePieces::kOneByte), whole);
     for (uint32 seed : {1u, 2u, 3u})
         EXPECT_EQ(Exported(rich, ICMLWritePieces::kRandom, seed), whole) << seed;
-    EXPECT_NE(whole.find("PostScriptName=\"MinionPro-Regular\" Status=\"Installed\" FontStyleName=\"Regular\" "
-                         "PlatformName=\"MinionPro-Regular.otf\""),
-              std::string::npos);
+    EXPECT_NE(
+        whole.find("PostScriptName=\"MinionPro-Regular\" Status=\"Installed\" FontStyleName=\"Regular\" "
+                   "PlatformName=\"MinionPro-Regular.otf\""),
+        std::string::npos);
     EXPECT_EQ(whole.find("$ID/"), std::string::npos);
     EXPECT_NE(whole.find("<ListItem type=\"string\">" + file + "</ListItem>"), std::string::npos);
 }
@@ -153,7 +156,8 @@ TEST_F(RichStoryFixture, AStoryExportedFilteredAndImportedIsEqualInTextAndFormat
         for (int32 i = 0; i < before->TotalLength(); ++i) {
             int32 count = 0, start = 0;
             EXPECT_EQ(to->GetStyleUID(i, nullptr), from->GetStyleUID(i, nullptr)) << i;
-            EXPECT_TRUE(to->GetLocalOverrides(i, &count, &start)->IsEqual(from->GetLocalOverrides(i, &count, &start), Db()))
+            EXPECT_TRUE(to->GetLocalOverrides(i, &count, &start)
+                            ->IsEqual(from->GetLocalOverrides(i, &count, &start), Db()))
                 << static_cast<uint32>(strandClass) << " at " << i;
         }
     }
@@ -165,7 +169,8 @@ TEST_F(RichStoryFixture, AStoryExportedFilteredAndImportedIsEqualInTextAndFormat
     EXPECT_EQ(frame->GetInnerBounds().Height(), 10);
     // The hyperlink comes back with the file's full path, linked to the file.
     InterfacePtr<IHyperlinkTable> table(Db(), Db()->GetRootUID(), UseDefaultIID());
-    InterfacePtr<IHyperlink> restored(Db(), table->GetNthHyperlinkUID(table->GetHyperlinkCount() - 1), UseDefaultIID());
+    InterfacePtr<IHyperlink> restored(Db(), table->GetNthHyperlinkUID(table->GetHyperlinkCount() - 1),
+                                      UseDefaultIID());
     InterfacePtr<IRangeObject> source(Db(), restored->GetSourceUID(), UseDefaultIID());
     EXPECT_EQ(source->GetTextModelUID(), imported.GetUID());
     EXPECT_EQ(source->GetStart(), 23);
@@ -181,10 +186,11 @@ TEST_F(RichStoryFixture, AStoryExportedFilteredAndImportedIsEqualInTextAndFormat
 
 TEST_F(ICMLFixture, FontsGetPlatformNamesOnlyWhereTheExportLeftThemUnwritten) {
     std::string error;
-    ASSERT_TRUE(host::LoadFontCatalogueText("family A\n"
-                                            "face Regular | A-Regular | - | | | | $ID/A & \"B\": 100%\n"
-                                            "face Bold | A-Bold | B | | | | A-Bold.otf\n",
-                                            &error))
+    ASSERT_TRUE(
+        host::LoadFontCatalogueText("family A\n"
+                                    "face Regular | A-Regular | - | | | | $ID/A & \"B\": 100%\n"
+                                    "face Bold | A-Bold | B | | | | A-Bold.otf\n",
+                                    &error))
         << error;
     struct Case {
         const char* xml;
@@ -208,8 +214,8 @@ TEST_F(ICMLFixture, FontsGetPlatformNamesOnlyWhereTheExportLeftThemUnwritten) {
     };
     for (const Case& c : cases) {
         const std::string xml = std::string("<?xml version=\"1.0\"?><Document>") + c.xml + "</Document>";
-        const std::string expected =
-            std::string("<?xml version=\"1.0\"?><Document>") + (c.filtered ? c.filtered : c.xml) + "</Document>";
+        const std::string expected = std::string("<?xml version=\"1.0\"?><Document>") +
+                                     (c.filtered ? c.filtered : c.xml) + "</Document>";
         EXPECT_EQ(Filtered(xml), expected) << c.xml;
         EXPECT_EQ(Filtered(xml, 1), expected) << c.xml;
     }
@@ -226,9 +232,11 @@ TEST_F(ICMLFixture, OnlyTheFirstStringItemOfAHyperlinksListGetsTheLinkedFilesPat
         return std::string(digits);
     };
     const std::string self = selfOf(hyperlink);
-    const std::string full = "<ListItem type=\"string\">" + std::string(file).replace(file.find('&'), 1, "&amp;") +
-                             "</ListItem>";
-    auto list = [](const std::string& items) { return "<Destination type=\"list\">" + items + "</Destination>"; };
+    const std::string full =
+        "<ListItem type=\"string\">" + std::string(file).replace(file.find('&'), 1, "&amp;") + "</ListItem>";
+    auto list = [](const std::string& items) {
+        return "<Destination type=\"list\">" + items + "</Destination>";
+    };
     auto link = [](const std::string& selfValue, const std::string& content) {
         return "<Hyperlink Self=\"" + selfValue + "\"><Properties>" + content + "</Properties></Hyperlink>";
     };

@@ -67,7 +67,8 @@ public:
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, const UIDRef& target, int32,
                          int32) override {
         std::u16string text;
-        if (!db || !stream || !story || target.GetUID() != kInvalidUID || !DecodePlainText(ReadAll(stream), text)) {
+        if (!db || !stream || !story || target.GetUID() != kInvalidUID ||
+            !DecodePlainText(ReadAll(stream), text)) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return kFailure;
         }
