@@ -25,15 +25,6 @@ bool IsTagNameChar(int32 c) {
 
 bool IsNonCharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
-void AppendCodePoint(U16String& text, int32 c) {
-    if (c > 0xFFFF) {
-        text.push_back(static_cast<UTF16TextChar>(0xD800 + ((c - 0x10000) >> 10)));
-        text.push_back(static_cast<UTF16TextChar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        text.push_back(static_cast<UTF16TextChar>(c));
-    }
-}
-
 }  // namespace
 
 HostTagScanner::HostTagScanner(ZqDocument* document) : CTaggedTextScanner(document) {
@@ -139,7 +130,7 @@ HostTagScanner::NameResult HostTagScanner::ReadTagName(TagName* name) {
             continue;
         }
         // Any other character ends a malformed name, whose text is kept.
-        AppendCodePoint(name->text, c);
+        U16AppendCodePoint(name->text, c);
         fPendingStatus = kTagScanMalformedName;
         return NameResult::kMalformed;
     }
@@ -361,7 +352,7 @@ bool HostTagScanner::ReadValue(U16String* value) {
             fStatus = kTagScanEndInTag;
             return false;
         }
-        AppendCodePoint(*value, c);
+        U16AppendCodePoint(*value, c);
     }
 }
 
@@ -375,7 +366,7 @@ bool HostTagScanner::ReadStyleName(PMString* name) {
             c = fStream->GetChar();
         if (c == kEnd)
             return false;
-        AppendCodePoint(raw, c);
+        U16AppendCodePoint(raw, c);
         if (raw.size() > kMaxStyleName)
             return false;
     }

@@ -65,6 +65,14 @@ int32 U16CodePointToOffset(const U16String& string, int32 codePointCount, int32 
                               from);
 }
 
+void U16AppendCodePoint(U16String& string, UTF32TextChar codePoint) {
+    UTF16TextChar pair[2];
+    if (codePoint <= 0xFFFF)
+        string.push_back(static_cast<UTF16TextChar>(codePoint));
+    else if (EncodeSurrogatePair(pair, 2, codePoint) == 2)
+        string.append(pair, 2);
+}
+
 void U16InsertCodePoint(U16String& string, int32 codePointIndex, int32 repeat, UTF32TextChar codePoint) {
     if (repeat <= 0 || codePoint > 0x10FFFF)
         return;

@@ -108,6 +108,14 @@ TEST(U16InsertCodePoint, InsertsCopiesAtACodePointIndex) {
     EXPECT_EQ(string, U16(u"a" + kSmiley + u"-b"));
 }
 
+TEST(U16AppendCodePoint, AppendsAPairAboveTheBasicPlaneAndLoneSurrogatesAsTheyAre) {
+    U16String string = U16(u"a");
+    for (UTF32TextChar c :
+         {UTF32TextChar{0x1F600}, UTF32TextChar{0xD800}, UTF32TextChar{0x110000}, UTF32TextChar{U'b'}})
+        U16AppendCodePoint(string, c);
+    EXPECT_EQ(string, U16(u"a" + kSmiley + u"\xD800" + u"b"));
+}
+
 TEST(U16EraseCodePoints, ErasesWholePairs) {
     struct Case {
         int32 index, count;

@@ -19,15 +19,6 @@ bool IsDigit(int32 c) { return c >= '0' && c <= '9'; }
 bool IsQuotationMark(int32 c) { return c == '"' || c == 0x201C || c == 0x201D; }
 bool IsOperator(int32 c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
-void AppendCodePoint(U16String& text, UTF32TextChar c) {
-    if (c > 0xFFFF) {
-        text.push_back(static_cast<UTF16TextChar>(0xD800 + ((c - 0x10000) >> 10)));
-        text.push_back(static_cast<UTF16TextChar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        text.push_back(static_cast<UTF16TextChar>(c));
-    }
-}
-
 }  // namespace
 
 int32 ParameterCodePointAt(const U16String& text, int32 index) {
@@ -51,15 +42,15 @@ int32 ParameterCodePointAt(const U16String& text, int32 index) {
 // Appends a character of a parameter to the parameter text and, with "|" as the style-group
 // separator, to the display text.
 void BramoScanner::AppendParameterChar(UTF32TextChar c) {
-    AppendCodePoint(fParameter, c);
-    AppendCodePoint(fDisplay, c == '|' ? kGroupSeparator : c);
+    U16AppendCodePoint(fParameter, c);
+    U16AppendCodePoint(fDisplay, c == '|' ? kGroupSeparator : c);
 }
 
 void BramoScanner::AppendEscapedParameterChar() {
     const int32 escaped = ReadEscapedChar();
     if (escaped > 0) {
-        AppendCodePoint(fParameter, static_cast<UTF32TextChar>(escaped));
-        AppendCodePoint(fDisplay, static_cast<UTF32TextChar>(escaped));
+        U16AppendCodePoint(fParameter, static_cast<UTF32TextChar>(escaped));
+        U16AppendCodePoint(fDisplay, static_cast<UTF32TextChar>(escaped));
     }
 }
 
@@ -140,7 +131,7 @@ int32 BramoScanner::ReadNumberParameter(double* value, int32 flags, double min, 
                 }
                 if (IsBlank(c) && (fParameter.empty() || IsBlank(fParameter.back())))
                     continue;
-                AppendCodePoint(fParameter, static_cast<UTF32TextChar>(c));
+                U16AppendCodePoint(fParameter, static_cast<UTF32TextChar>(c));
             }
             if (!fParameter.empty() && IsBlank(fParameter.back()))
                 fParameter.pop_back();
@@ -354,14 +345,14 @@ BramoScanner::ElementEnd BramoScanner::ReadElement(const ListSyntax& syntax, int
             return ElementEnd::kSeparator;
         if (syntax.raw) {
             // As typed into the raw text; unescaped into the parameter text.
-            AppendCodePoint(fRaw, static_cast<UTF32TextChar>(c));
+            U16AppendCodePoint(fRaw, static_cast<UTF32TextChar>(c));
             if (c == '\\') {
                 const int32 escaped = NextChar();
                 if (escaped < 0x20) {
                     PutBack(escaped);
                     continue;
                 }
-                AppendCodePoint(fRaw, static_cast<UTF32TextChar>(escaped));
+                U16AppendCodePoint(fRaw, static_cast<UTF32TextChar>(escaped));
                 AppendParameterChar(static_cast<UTF32TextChar>(escaped));
                 continue;
             }

@@ -31,6 +31,9 @@ U16String U16FromUTF8(const char* bytes, int32 length);
 // (the end when the string is shorter); above U+FFFF each copy is a pair. A value above
 // U+10FFFF inserts nothing.
 void U16InsertCodePoint(U16String& string, int32 codePointIndex, int32 repeat, UTF32TextChar codePoint);
+// Appends the code point: a pair above U+FFFF, any other value up to U+FFFF (a lone surrogate
+// included) as its own unit; a value above U+10FFFF appends nothing.
+void U16AppendCodePoint(U16String& string, UTF32TextChar codePoint);
 // Erases `codePointCount` code points from code point `codePointIndex`; an index at or beyond
 // the end changes nothing.
 void U16EraseCodePoints(U16String& string, int32 codePointIndex, int32 codePointCount);
