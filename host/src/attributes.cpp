@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <span>
 
 #include "host/object_model.h"
@@ -55,6 +56,7 @@ const AttributeClassInfo kAttributeClasses[] = {
     {ClassID{7114}, PMIID{6914}},
     {ClassID{17046}, PMIID{6914}},
     {kTextAttrUnderlineTypeBoss, PMIID{7022}},
+    {kTextAttrLabelBoss, PMIID{ITextAttrLabel::kDefaultIID}},
 };
 
 template <class T>
@@ -138,7 +140,7 @@ public:
         if constexpr (std::is_same_v<T, PMString>)
             fValue = PMString(fInfo->defaultText,
                               static_cast<int32>(std::char_traits<char16_t>::length(fInfo->defaultText)));
-        else if constexpr (!std::is_same_v<T, TabStopTable>)
+        else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
             fValue = FromNumber<T>(fInfo->defaultValue);
     }
     T Get() const override { return fValue; }
@@ -224,7 +226,8 @@ constexpr ImplementationInfo ValueImplementation(uint32 offset) {
     X(ITextAttrPositionalForm, 15) \
     X(ITextAttrStrokeType, 16) \
     X(ITextAttrGridAlign, 17) \
-    X(ITextAttrTabs, 18)
+    X(ITextAttrTabs, 18) \
+    X(ITextAttrLabel, 19)
 // clang-format on
 
 // The value kinds are numbered in order and fill the attribute value block of the host's
@@ -250,6 +253,24 @@ const std::vector<InterfaceBinding>& ValueBindings() {
     return bindings;
 }
 
+// A class of a plug-in whose objects answer 562, as its report describes it. The entries stay
+// put once made, so the pointers handed out remain valid; a class that is withdrawn is no
+// longer found, and one registered again is described again.
+const AttributeClassInfo* FindPlugInAttributeClass(ClassID cls) {
+    if (ResolveInterface(cls, PMIID{IAttrReport::kDefaultIID}) == ImplementationID{})
+        return nullptr;
+    InterfacePtr<IAttrReport> report(
+        static_cast<IAttrReport*>(CreateObject(cls, PMIID{IAttrReport::kDefaultIID})));
+    if (!report)
+        return nullptr;
+    static auto* described = new std::map<ClassID, AttributeClassInfo>;
+    AttributeClassInfo& info = (*described)[cls];
+    info.cls = cls;
+    info.valueIID = report->GetValueIID();
+    info.paragraph = report->IsParagraphAttribute() != kFalse;
+    return &info;
+}
+
 }  // namespace
 
 const AttributeClassInfo* FindAttributeClass(ClassID cls) {
@@ -257,7 +278,7 @@ const AttributeClassInfo* FindAttributeClass(ClassID cls) {
         if (info.cls == cls)
             return &info;
     }
-    return nullptr;
+    return FindPlugInAttributeClass(cls);
 }
 
 bool AttributesEqual(const IPMUnknown* a, const IPMUnknown* b) {

@@ -348,7 +348,7 @@ HOST_IMPLEMENTATION_IDS(HOST_DEFINE_IMPLEMENTATION_ID)
 
 // The attribute value implementations: one per value kind, kAttrValueKindCount IDs from
 // AttrValueImpl(0).
-constexpr uint32 kAttrValueKindCount = 19;
+constexpr uint32 kAttrValueKindCount = 20;
 constexpr ImplementationID AttrValueImpl(uint32 kind) { return HostImpl(202 + kind); }
 
 namespace impl_id_check {

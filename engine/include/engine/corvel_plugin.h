@@ -7,6 +7,8 @@
 class CorvelPlugIn : public PlugIn {
 public:
     CorvelPlugIn();
+    // Also starts the marks' stamp counter again.
+    bool16 Load(ISession* session) override;
     // Also cleans libcurl up when a download initialised it.
     void Unload() override;
 };

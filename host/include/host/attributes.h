@@ -8,6 +8,7 @@
 // value bytes are equal. An object that went into a list is not changed afterwards: lists copy
 // by duplicating their objects.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,21 @@ using ITextAttrPositionalForm = ITextAttrValue<int32, 6938>;
 using ITextAttrStrokeType = ITextAttrValue<int64, 7022>;
 using ITextAttrGridAlign = ITextAttrValue<bool16, 16920>;
 
+// A label: a record of 1292 bytes whose layout belongs to its owner; the host keeps it whole.
+struct LabelRecord {
+    std::array<uint8, 1292> bytes{};
+};
+// Get is method 5.
+using ITextAttrLabel = ITextAttrValue<LabelRecord, 0x43A03>;
+
+// The value of attribute classes that plug-ins bring whose value is one wide string.
+class ITextAttrWideString : public IPMUnknown {
+public:
+    enum { kDefaultIID = 6929 };
+    virtual const WideString& Get() const = 0;      // 3
+    virtual void Set(const WideString& value) = 0;  // 4
+};
+
 // The attribute classes the host knows by number.
 namespace host {
 constexpr ClassID kTextAttrColorBoss{6913};
@@ -108,6 +124,8 @@ constexpr ClassID kTextAttrPositionalFormBoss{7041};
 constexpr ClassID kTextAttrStylisticSetsBoss{7049};
 // The stroke style of underlines (value 7022); the host's own number.
 constexpr ClassID kTextAttrUnderlineTypeBoss = HostClass(309);
+// A character attribute holding a label record (value 0x43A03).
+constexpr ClassID kTextAttrLabelBoss{0x43A0F};
 
 // One registered attribute class.
 struct AttributeClassInfo {
@@ -121,7 +139,8 @@ struct AttributeClassInfo {
     double maximum = 0;
 };
 
-// The class's entry; null for a class that is not a registered attribute class.
+// The class's entry; null for a class that is not a registered attribute class. A plug-in's
+// class counts when its objects answer 562: its report gives the value interface and strand.
 const AttributeClassInfo* FindAttributeClass(ClassID cls);
 
 // Equal classes and equal value bytes; false when either is null or not an attribute object.

@@ -1,0 +1,80 @@
+#pragma once
+// What the core's custom text attributes share: their value as bytes, the report that makes
+// them character attributes of their value interface, and the identity through which the host
+// compares, copies and merges them.
+
+#include <cstring>
+#include <string>
+
+#include "host/attributes.h"
+#include "host/boss.h"
+#include "host/pm_string.h"
+
+// Appends fields to a value's bytes and takes them back in the same order.
+class AttributeValueBytes {
+public:
+    AttributeValueBytes() = default;
+    explicit AttributeValueBytes(std::string bytes) : fBytes(std::move(bytes)) {}
+
+    template <class T>
+    void Put(const T& field) {
+        fBytes.append(reinterpret_cast<const char*>(&field), sizeof field);
+    }
+    void PutText(const WideString& text) {
+        Put(text.Length());
+        fBytes.append(reinterpret_cast<const char*>(text.GrabUTF16Buffer()),
+                      static_cast<std::size_t>(text.Length()) * sizeof(UTF16TextChar));
+    }
+    // False (the field left as it was) when the bytes end first.
+    template <class T>
+    bool Take(T* field) {
+        if (fAt + sizeof *field > fBytes.size())
+            return false;
+        std::memcpy(field, fBytes.data() + fAt, sizeof *field);
+        fAt += sizeof *field;
+        return true;
+    }
+    bool TakeText(WideString* text) {
+        int32 length = 0;
+        if (!Take(&length) || length < 0 ||
+            fAt + static_cast<std::size_t>(length) * sizeof(UTF16TextChar) > fBytes.size())
+            return false;
+        std::u16string units(static_cast<std::size_t>(length), u'\0');
+        std::memcpy(units.data(), fBytes.data() + fAt, units.size() * sizeof(UTF16TextChar));
+        fAt += units.size() * sizeof(UTF16TextChar);
+        *text = WideString(units);
+        return true;
+    }
+    const std::string& Bytes() const { return fBytes; }
+
+private:
+    std::string fBytes;
+    std::size_t fAt = 0;
+};
+
+// A character attribute whose value interface is `ValueIID`.
+template <uint32 ValueIID>
+class CustomAttrReport final : public CPMUnknown<IAttrReport> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsParagraphAttribute() const override { return kFalse; }
+    PMIID GetValueIID() const override { return PMIID{ValueIID}; }
+};
+
+// The identity of an attribute whose value implementation `Data` answers `Data::Interface` and
+// gives its value as bytes.
+template <class Data>
+class CustomAttrIdentity final : public CPMUnknown<IAttributeIdentity> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ClassID GetAttributeClass() const override { return GetBoss()->GetClass(); }
+    std::string GetValueBytes() const override {
+        InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+        return value ? static_cast<const Data*>(value.get())->GetValueBytes() : std::string();
+    }
+    void SetValueBytes(const std::string& bytes) override {
+        InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+        if (value)
+            static_cast<Data*>(value.get())->SetValueBytes(bytes);
+    }
+};

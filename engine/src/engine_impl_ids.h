@@ -1,0 +1,18 @@
+#pragma once
+// The implementation IDs of the core plug-in, from its block.
+
+#include "foundation/corvel_ids.h"
+
+constexpr ImplementationID CorvelImpl(uint32 n) { return ImplementationID{kCorvelPrefix + n}; }
+
+// The custom text attributes: value, report and, for each, the identity that lets the host
+// compare, copy and merge them.
+constexpr ImplementationID kTAMarkDataImpl = CorvelImpl(0x04);
+constexpr ImplementationID kTAMarkReportImpl = CorvelImpl(0x05);
+constexpr ImplementationID kTAMarkRefDataImpl = CorvelImpl(0x06);
+constexpr ImplementationID kTAMarkRefReportImpl = CorvelImpl(0x07);
+constexpr ImplementationID kTASubStoryReportImpl = CorvelImpl(0x08);
+constexpr ImplementationID kTASubStoryDataImpl = CorvelImpl(0x6B);
+constexpr ImplementationID kTAMarkIdentityImpl = CorvelImpl(0xC0);
+constexpr ImplementationID kTAMarkRefIdentityImpl = CorvelImpl(0xC1);
+constexpr ImplementationID kTASubStoryIdentityImpl = CorvelImpl(0xC2);
