@@ -339,7 +339,23 @@ namespace host {
     \
     /* The tagged-text form of attributes and the session's attribute list (attribute_tags.cpp). */ \
     X(kAttrTagsImpl, HostImpl(900)) \
-    X(kTextAttributeListImpl, HostImpl(901))
+    X(kTextAttributeListImpl, HostImpl(901)) \
+    \
+    /* Actions of layout nodes (item_actions.cpp). */ \
+    X(kActionListImpl, HostImpl(1200)) \
+    X(kActionDataImpl, HostImpl(1201)) \
+    X(kActionCommandsImpl, HostImpl(1202)) \
+    X(kEditActionCmdImpl, HostImpl(1203)) \
+    X(kActionCmdDataImpl, HostImpl(1204)) \
+    \
+    /* Subjects (subject.cpp). */ \
+    X(kSubjectImpl, HostImpl(1210)) \
+    \
+    /* Making tables, their anchors and measures (table_creation.cpp). */ \
+    X(kNewTableCmdImpl, HostImpl(1220)) \
+    X(kNewTableCmdDataImpl, HostImpl(1221)) \
+    X(kTableAnchorImpl, HostImpl(1222)) \
+    X(kTableGeometryImpl, HostImpl(1223))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

@@ -48,6 +48,9 @@ void RegisterTextUtilsClasses();
 void RegisterItemLabelClasses();
 void RegisterPlacingClasses();
 void RegisterCaptionClasses();
+void RegisterItemActionClasses();
+void RegisterSubjectClasses();
+void RegisterTableCreationClasses();
 // The host's import providers (text import and import services), registered again with each
 // session.
 void RegisterImportServices();

@@ -55,6 +55,9 @@ void RegisterHostModules() {
     RegisterComposedTextClasses();
     RegisterPlacingClasses();
     RegisterCaptionClasses();
+    RegisterItemActionClasses();
+    RegisterSubjectClasses();
+    RegisterTableCreationClasses();
     RegisterHyperlinkClasses();
     RegisterHyperlinkFileClasses();
     RegisterICMLExportClasses();

@@ -3,6 +3,7 @@
 
 #include "host/table_rows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/cmd_utils.h"
@@ -155,20 +156,26 @@ public:
 class CopyRowsCmdData final : public CPMUnknown<ICopyRowsCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
-    void Set(const UIDRef& source, const RowRange& rows, const GridAddress& target, const UIDList&,
-             int32) override {
+    void Set(const UIDRef& source, const RowRange& rows, const GridAddress& target, const UIDList& items,
+             int32 options) override {
         fSource = source;
         fRows = rows;
         fTarget = target;
+        fItems = items;
+        fOptions = options;
     }
     UIDRef GetSource() const override { return fSource; }
     RowRange GetRows() const override { return fRows; }
     GridAddress GetTarget() const override { return fTarget; }
+    const UIDList& GetItems() const override { return fItems; }
+    int32 GetOptions() const override { return fOptions; }
 
 private:
     UIDRef fSource;
     RowRange fRows;
     GridAddress fTarget;
+    UIDList fItems;
+    int32 fOptions = 0;
 };
 
 // The text of a cell without its closing CR.
@@ -197,6 +204,10 @@ public:
 protected:
     void Do() override {
         InterfacePtr<ICopyRowsCmdData> data(this, UseDefaultIID());
+        if (data->GetOptions() == kCopyTableFormattingOptions) {
+            CopyFormatting(data.get());
+            return;
+        }
         const RowRange rows = data->GetRows();
         const GridAddress to = data->GetTarget();
         InterfacePtr<ITableModel> source(data->GetSource(), UseDefaultIID());
@@ -225,6 +236,20 @@ protected:
                 target->CopyCellContent(targetAnchor, source.get(), anchor);
             }
         }
+    }
+
+private:
+    void CopyFormatting(const ICopyRowsCmdData* data) {
+        const UIDList& items = data->GetItems().IsEmpty() ? GetItemList() : data->GetItems();
+        InterfacePtr<ITableModel> source(data->GetSource(), UseDefaultIID());
+        InterfacePtr<ITableModel> target(items.IsEmpty() ? kInvalidUIDRef : items.GetRef(0), UseDefaultIID());
+        if (!source || !target) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        const int32 rows = std::min(source->GetRowCount(), target->GetRowCount());
+        for (int32 row = 0; row < rows; ++row)
+            target->SetRowAttributeList(row, source->GetRowAttributeList(row));
     }
 };
 

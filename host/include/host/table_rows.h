@@ -43,7 +43,15 @@ public:
     virtual UIDRef GetSource() const = 0;
     virtual RowRange GetRows() const = 0;
     virtual GridAddress GetTarget() const = 0;
+    virtual const UIDList& GetItems() const = 0;
+    virtual int32 GetOptions() const = 0;
 };
+
+// With these options the copy-rows command copies the formatting of the whole source table
+// onto the table `items` names (else its item list's): each row takes the attributes of the
+// source's row of the same index, as far as both tables have rows; rows, target and text are
+// not used.
+constexpr int32 kCopyTableFormattingOptions = 31;
 
 namespace host {
 // Copies the cells of the source rows (their text, content class and merges within the rows)

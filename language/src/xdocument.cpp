@@ -1,0 +1,3 @@
+#include "language/xdocument.h"
+
+XDocument* XDocument::Create(IDataBase* db) { return db ? new XDocument(db) : nullptr; }
