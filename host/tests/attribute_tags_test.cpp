@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
@@ -45,9 +46,13 @@ TEST(AttributeTagsTest, TheSessionListsEveryAttributeClassWithItsTagInterface) {
     InterfacePtr<ITextAttributeList> list(holder.get(), UseDefaultIID());
     ASSERT_TRUE(list);
     bool sawPointSize = false;
+    std::vector<ClassID> withoutTags;
     for (int32 n = 0; n < list->GetClassCount(); ++n) {
         InterfacePtr<IAttrImportExport> tags(list->QueryNthTagInterface(n));
-        ASSERT_TRUE(tags) << static_cast<uint32>(list->GetNthClass(n));
+        if (!tags) {
+            withoutTags.push_back(list->GetNthClass(n));
+            continue;
+        }
         EXPECT_EQ(tags->GetAttributeClass(), list->GetNthClass(n));
         EXPECT_FALSE(tags->GetLongTagName().IsEmpty());
         if (list->GetNthClass(n) == host::kTextAttrPointSizeBoss) {
@@ -57,6 +62,8 @@ TEST(AttributeTagsTest, TheSessionListsEveryAttributeClassWithItsTagInterface) {
         }
     }
     EXPECT_TRUE(sawPointSize);
+    // The label has no tagged-text form.
+    EXPECT_EQ(withoutTags, std::vector<ClassID>{host::kTextAttrLabelBoss});
     EXPECT_EQ(list->GetNthClass(list->GetClassCount()), ClassID{});
     EXPECT_FALSE(list->QueryNthTagInterface(-1));
 }
