@@ -355,7 +355,36 @@ namespace host {
     X(kNewTableCmdImpl, HostImpl(1220)) \
     X(kNewTableCmdDataImpl, HostImpl(1221)) \
     X(kTableAnchorImpl, HostImpl(1222)) \
-    X(kTableGeometryImpl, HostImpl(1223))
+    X(kTableGeometryImpl, HostImpl(1223)) \
+    \
+    /* Label records of items and cells, cell attributes (label_records.cpp). */ \
+    X(kItemLabelRecordImpl, HostImpl(1400)) \
+    X(kLabelRecordDataImpl, HostImpl(1401)) \
+    X(kCellLabelIdentityImpl, HostImpl(1402)) \
+    X(kSetItemLabelCmdImpl, HostImpl(1403)) \
+    X(kCellAttributesImpl, HostImpl(1404)) \
+    X(kApplyCellAttributesCmdImpl, HostImpl(1405)) \
+    X(kCellAttributesCmdDataImpl, HostImpl(1406)) \
+    \
+    /* Content objects of frames (content_objects.cpp). */ \
+    X(kContentObjectRefImpl, HostImpl(1410)) \
+    X(kContentObjectDataImpl, HostImpl(1411)) \
+    X(kContentKind0Impl, HostImpl(1412)) \
+    X(kContentKind1Impl, HostImpl(1413)) \
+    X(kContentKind2Impl, HostImpl(1414)) \
+    X(kContentKind3Impl, HostImpl(1415)) \
+    X(kContentKind4Impl, HostImpl(1416)) \
+    X(kNewContentKind0CmdImpl, HostImpl(1417)) \
+    X(kNewContentKind1CmdImpl, HostImpl(1418)) \
+    X(kNewContentKind2CmdImpl, HostImpl(1419)) \
+    X(kNewContentKind3CmdImpl, HostImpl(1420)) \
+    X(kNewContentKind4CmdImpl, HostImpl(1421)) \
+    \
+    /* Copies kept apart, inline copies released, text on a path (item_copies.cpp). */ \
+    X(kItemCopyCmdDataImpl, HostImpl(1430)) \
+    X(kCopyItemsApartCmdImpl, HostImpl(1431)) \
+    X(kInlineItemUtilsImpl, HostImpl(1432)) \
+    X(kTextOnPathImpl, HostImpl(1433))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

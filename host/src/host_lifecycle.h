@@ -51,6 +51,9 @@ void RegisterCaptionClasses();
 void RegisterItemActionClasses();
 void RegisterSubjectClasses();
 void RegisterTableCreationClasses();
+void RegisterLabelRecordClasses();
+void RegisterContentObjectClasses();
+void RegisterItemCopyClasses();
 // The host's import providers (text import and import services), registered again with each
 // session.
 void RegisterImportServices();

@@ -58,6 +58,9 @@ void RegisterHostModules() {
     RegisterItemActionClasses();
     RegisterSubjectClasses();
     RegisterTableCreationClasses();
+    RegisterLabelRecordClasses();
+    RegisterContentObjectClasses();
+    RegisterItemCopyClasses();
     RegisterHyperlinkClasses();
     RegisterHyperlinkFileClasses();
     RegisterICMLExportClasses();

@@ -187,6 +187,32 @@ public:
         return kSuccess;
     }
 
+    ErrorCode RemovePageItemHyperlink(const UIDRef& item) override {
+        IDataBase* db = item.GetDataBase();
+        InterfacePtr<IPageItemHyperlinkSource> data(item, UseDefaultIID());
+        const UID source = data ? data->GetSourceUID() : kInvalidUID;
+        if (source == kInvalidUID)
+            return kFailure;
+        data->SetSourceUID(kInvalidUID);
+        for (UID other : db->GetUIDs()) {
+            InterfacePtr<IPageItemHyperlinkSource> otherData(db, other, UseDefaultIID());
+            if (otherData && otherData->GetSourceUID() == source)
+                return kSuccess;
+        }
+        InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+        for (int32 n = table ? table->GetHyperlinkCount() - 1 : -1; n >= 0; --n) {
+            const UID hyperlink = table->GetNthHyperlinkUID(n);
+            InterfacePtr<IHyperlink> link(db, hyperlink, UseDefaultIID());
+            if (link && link->GetSourceUID() == source) {
+                table->RemoveHyperlink(hyperlink);
+                db->DeleteUID(hyperlink);
+            }
+        }
+        if (db->IsValidUID(source))
+            db->DeleteUID(source);
+        return kSuccess;
+    }
+
     ErrorCode DeleteDestinations(const UIDList& destinations) override {
         IDataBase* db = destinations.GetDataBase();
         for (int32 i = 0; i < destinations.Length(); ++i) {

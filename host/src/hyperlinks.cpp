@@ -59,6 +59,10 @@ public:
         PreDirty();
         fUIDs.push_back(hyperlink);
     }
+    void RemoveHyperlink(UID hyperlink) override {
+        PreDirty();
+        std::erase(fUIDs, hyperlink);
+    }
     const UID* DestinationsBegin() const override { return fDestinations.data(); }
     const UID* DestinationsEnd() const override { return fDestinations.data() + fDestinations.size(); }
     void AddDestination(UID destination) override {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/content_objects.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
 #include "host_impl_ids.h"
@@ -186,6 +187,14 @@ public:
     }
     bool16 HasSpecialContent(const UIDRef& item) const override {
         return HasFlag(item, IItemFlags::kSpecialContent);
+    }
+    bool16 MayCopy(const UIDRef& item) const override {
+        IDataBase* db = item.GetDataBase();
+        if (!db || !db->IsValidUID(item.GetUID()))
+            return kFalse;
+        const ClassID cls = db->GetClass(item.GetUID());
+        return cls == kSplineItemBoss || cls == kGroupItemBoss || cls == kImageItemBoss ||
+               cls == kContentObjectItemBoss;
     }
 };
 

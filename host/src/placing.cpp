@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cmd_utils.h"
+#include "host/content_objects.h"
 #include "host/error_utils.h"
 #include "host/import_providers.h"
 #include "host/layout.h"
@@ -46,10 +47,13 @@ public:
 class LastImport final : public CPMUnknown<ILastImport> {
 public:
     using CPMUnknown::CPMUnknown;
+    bool16 AllowsContentObjects() const override { return fAllowsContentObjects; }
+    void SetAllowsContentObjects(bool16 allows) override { fAllowsContentObjects = allows; }
     UID GetItemUID() const override { return fItem; }
     void SetItemUID(UID item) override { fItem = item; }
 
 private:
+    bool16 fAllowsContentObjects = kTrue;
     UID fItem = kInvalidUID;
 };
 
@@ -281,6 +285,8 @@ public:
         }
         if (kind == kPlacedText && static_cast<bool>(InterfacePtr<ITextModel>(db, item, UseDefaultIID())))
             return PlaceText(db, holder, item, placed);
+        if (kind == kPlacedContentObject)
+            return PlaceContentObject(db, holder, item, placed);
         return Fail(kFailure);
     }
 };

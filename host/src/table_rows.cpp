@@ -8,6 +8,7 @@
 
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/label_records.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
@@ -117,6 +118,9 @@ public:
     ErrorCode ApplyRowOverrides(const RowRange& rows, const RowAttributeList& attributes) override {
         return Run(kApplyRowAttributesCmdBoss, rows, attributes);
     }
+    ErrorCode ApplyCellOverrides(const GridArea& area, const AttributeBossList& attributes) override {
+        return ApplyCellAttributes(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), area, attributes);
+    }
 
 private:
     ErrorCode Run(ClassID cls, const RowRange& rows, const RowAttributeList& attributes) const {
@@ -143,6 +147,10 @@ public:
         while (row + run < rows && table->GetRowAttributeList(row + run) == *attributes)
             ++run;
         return run;
+    }
+    IPMUnknown* QueryCellAttribute(const GridArea& area, ClassID cls, PMIID iid) const override {
+        return host::QueryCellAttribute(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), area, cls,
+                                        iid);
     }
 };
 

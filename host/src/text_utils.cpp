@@ -148,6 +148,7 @@ public:
         data->range = range;
         return cmd;
     }
+    UID CreateScratchStory(IDataBase* db) const override { return db ? NewStory(db, u"") : kInvalidUID; }
     UID GetColumnTextFrameUID(const ITextFrameColumn* column) const override {
         InterfacePtr<IHierarchy> columnHierarchy(GetUIDRef(column), UseDefaultIID());
         const UID parent = columnHierarchy ? columnHierarchy->GetParentUID() : kInvalidUID;

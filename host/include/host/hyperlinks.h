@@ -18,6 +18,7 @@ public:
     virtual UID GetNthHyperlinkUID(int32 n) const = 0;  // 26: kInvalidUID out of range
     virtual int32 GetHyperlinkCount() const = 0;        // 28
     virtual void AddHyperlink(UID hyperlink) = 0;
+    virtual void RemoveHyperlink(UID hyperlink) = 0;
     // 19 and 20: the destinations, sorted by UID.
     virtual const UID* DestinationsBegin() const = 0;
     virtual const UID* DestinationsEnd() const = 0;
@@ -210,6 +211,10 @@ public:
                                       int32 unused, bool16 borderVisible, int32 width, UID color,
                                       int32 highlight, int32 borderStyle, const PMString& unusedName,
                                       UID* hyperlink = nullptr) = 0;
+    // 17: the page item is no longer a hyperlink source; its hyperlink and source are deleted
+    // unless another item is that source too (a copy of the item names its original's source).
+    // kFailure for an item that is no source.
+    virtual ErrorCode RemovePageItemHyperlink(const UIDRef& item) = 0;
     // 18: a text source over start..end (absolute) of the story, the character style applied to
     // the range unless 0. `visible` is accepted and not used.
     virtual ErrorCode NewHyperlinkTextSource(const UIDRef& story, int32 start, int32 end, UID characterStyle,

@@ -126,6 +126,8 @@ public:
     // with the kSingleGraphicChild flag.
     virtual bool16 IsGraphicItem(const UIDRef& item) const = 0;
     virtual bool16 IsInline(const UIDRef& item) const = 0;  // 23
+    // 25: whether the item may be copied on its own: a frame, group, image or content item.
+    virtual bool16 MayCopy(const UIDRef& item) const = 0;
     virtual bool16 IsAGroup(const UIDRef& item) const = 0;  // 29, and 30 for callers that read it there
     // 45: the kSpecialContent flag.
     virtual bool16 HasSpecialContent(const UIDRef& item) const = 0;
@@ -197,7 +199,7 @@ UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
 UID DuplicateDetachedNode(IDataBase* db, UID uid);
 }  // namespace host
 
-// Text set on an item's path. The host has no text on paths yet: no item answers it.
+// Text set on an item's path: only items given it by AttachTextOnPath answer it.
 class ITextOnPath : public IPMUnknown {
 public:
     enum { kDefaultIID = 45825 };
@@ -208,6 +210,9 @@ public:
 };
 
 namespace host {
+// Gives one item text on a path: its 45825 names `associated` (the item holding the path's text,
+// a text frame). Copies of the item do not carry it.
+void AttachTextOnPath(IDataBase* db, UID item, UID associated);
 // Deletes the items that the items of its list name as associated with them (45825), each with
 // everything under it; items without one, or naming one that is gone, are passed over.
 constexpr ClassID kDeleteAssociatedItemCmdBoss{45833};

@@ -21,12 +21,17 @@ public:
 class ILastImport : public IPMUnknown {
 public:
     enum { kDefaultIID = 29442 };
+    // 3: whether the document takes content objects into its frames (true unless a test says
+    // otherwise; not saved).
+    virtual bool16 AllowsContentObjects() const = 0;
+    virtual void SetAllowsContentObjects(bool16 allows) = 0;
     virtual UID GetItemUID() const = 0;  // 7: kInvalidUID before the first import
     virtual void SetItemUID(UID item) = 0;
 };
 
 // What an import made, handed from method 9 to method 12.
-enum PlacedKind : int16 { kPlacedNothing = 0, kPlacedPicture = 1, kPlacedText = 2 };
+// A content object (host/content_objects.h) is placed as kind kPlacedContentObject.
+enum PlacedKind : int16 { kPlacedNothing = 0, kPlacedPicture = 1, kPlacedText = 2, kPlacedContentObject = 3 };
 
 class IImportUtils : public IPMUnknown {
 public:

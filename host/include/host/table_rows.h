@@ -2,6 +2,7 @@
 // Changing the rows of a table: inserting, deleting and copying rows with their cells, and the
 // attributes of rows.
 
+#include "host/attributes.h"
 #include "host/command.h"
 #include "host/tables.h"
 
@@ -16,6 +17,9 @@ public:
     virtual ErrorCode DeleteRows(const RowRange& rows) = 0;
     // 16: each attribute replaces the one of its class in every row of the range.
     virtual ErrorCode ApplyRowOverrides(const RowRange& rows, const RowAttributeList& attributes) = 0;
+    // 22: each attribute replaces the one of its class in every cell of the area; refused
+    // (kFailure) for an area outside the table.
+    virtual ErrorCode ApplyCellOverrides(const GridArea& area, const AttributeBossList& attributes) = 0;
 };
 
 class IRowAttributes : public IPMUnknown {
@@ -24,6 +28,10 @@ public:
     // 10: the attributes of `row` into `attributes`; answers how many rows from `row` on share
     // them (0 for a row outside the table).
     virtual int32 GetRowAttributes(int32 row, RowAttributeList* attributes) const = 0;
+    // 15: a new object (one reference, as `iid`) of the cell attribute of the class that every
+    // cell of the area holds with one value; null when a cell holds none or they differ, or for
+    // an area outside the table.
+    virtual IPMUnknown* QueryCellAttribute(const GridArea& area, ClassID cls, PMIID iid) const = 0;
 };
 
 // The value of a row attribute object; a new object holds its class's default.

@@ -16,6 +16,8 @@ public:
     // character attributes; the source keeps only its closing CR. Null when it cannot be made.
     virtual ICommand* CreateMoveStoryTextCmd(const UIDRef& source, const UIDRef& target,
                                              const RangeData& range, int32 options) const = 0;
+    // 53: a new empty story of the database, in no frame; kInvalidUID without a database.
+    virtual UID CreateScratchStory(IDataBase* db) const = 0;
     // 76: the text frame (598) that holds the column; kInvalidUID for none.
     virtual UID GetColumnTextFrameUID(const ITextFrameColumn* column) const = 0;
     // 80: the frame (25089) whose text frame holds the column; kInvalidUIDRef for none.

@@ -35,6 +35,12 @@ UID DocumentBuilder::AddTextFrame(UID story, const PMRect& bounds, int32 spread,
     return NewTextFrame(fDataBase, GetLayer(spread), bounds, story, columns, gutter);
 }
 
+UID DocumentBuilder::AddTextOnPath(UID item, UID story, const PMRect& bounds) {
+    const UID frame = NewTextFrame(fDataBase, GetLayer(0), bounds, story);
+    AttachTextOnPath(fDataBase, item, frame);
+    return frame;
+}
+
 UID DocumentBuilder::AddGraphicFrame(const PMRect& bounds, bool withImage, int32 spread) {
     return AddGraphicFrameToLayer(GetLayer(spread), bounds, withImage);
 }

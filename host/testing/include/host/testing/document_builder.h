@@ -56,6 +56,9 @@ public:
     // A frame of `width` x `height` anchored at a new U+FFFC at `index` of `story`; answers the
     // frame (its parent is the inline holder).
     UID AddInlineFrame(UID story, int32 index, PMReal width, PMReal height);
+    // Gives `item` text on a path showing `story`: the path's text is a new text frame on the
+    // first spread (its bounds `bounds`), which the item's 45825 names; answers that text frame.
+    UID AddTextOnPath(UID item, UID story, const PMRect& bounds = {0, 0, 100, 20});
     // The content class of the cell at `row`, `col` (host::kTextCellContentBoss, ...).
     void SetCellContent(UID table, int32 row, int32 col, ClassID content);
 
