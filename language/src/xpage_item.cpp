@@ -1,9 +1,13 @@
 #include "language/xpage_item.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "host/hyperlinks.h"
 #include "host/item_copies.h"
 #include "host/layout.h"
 #include "host/text_container.h"
+#include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "language/text_remover.h"
 #include "language/xstory.h"
@@ -38,6 +42,30 @@ void RemoveHyperlink(const UIDRef& copy) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
+// The stories that the text frames of the item and everything under it show.
+void CollectStories(IDataBase* db, UID uid, std::vector<UID>* stories) {
+    if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column) {
+        const UID story = column->GetTextModelRef().GetUID();
+        if (story != kInvalidUID && std::find(stories->begin(), stories->end(), story) == stories->end())
+            stories->push_back(story);
+    }
+    InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+        CollectStories(db, hierarchy->GetChildUID(i), stories);
+}
+
+// Deletes the stories that no frame shows any more.
+void DeleteUnshownStories(IDataBase* db, const std::vector<UID>& stories) {
+    for (UID story : stories) {
+        InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+        InterfacePtr<IItemCommands> commands(db, story, UseDefaultIID());
+        if (frames && frames->GetFrameCount() == 0 && commands) {
+            InterfacePtr<ICommand> remove(commands->GetDeleteCmd(kTrue));
+            ProcessClearingError(remove.get());
+        }
+    }
+}
+
 }  // namespace
 
 XPageItem XPageItem::MakePrototypeCopy() const {
@@ -54,8 +82,14 @@ XPageItem XPageItem::MakePrototypeCopy() const {
 }
 
 void XPageItem::DeletePrototypeCopy() {
-    if (GetUID() != kInvalidUID)
+    // The stories of the copy's text frames go with it: nothing else shows them.
+    if (IDataBase* db = GetDataBase(); db && GetUID() != kInvalidUID) {
+        std::vector<UID> stories;
+        CollectStories(db, GetUID(), &stories);
         Delete();
+        if (GetUID() == kInvalidUID)
+            DeleteUnshownStories(db, stories);
+    }
     Assign(K2ZqPageItemRef());
     SetGridID(kInvalidGridID);
 }
