@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "host/cmd_utils.h"
+#include "host/content_objects.h"
+#include "host/document.h"
+#include "host/document_file.h"
+#include "host/error_utils.h"
+#include "host/hyperlinks.h"
+#include "host/item_copies.h"
+#include "host/label_records.h"
+#include "host/layout.h"
+#include "host/object_model.h"
+#include "host/persistence.h"
+#include "host/placing.h"
+#include "host/table_rows.h"
+#include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/text_utils.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+LabelRecord Record(uint8 fill) {
+    LabelRecord record;
+    record.bytes.fill(fill);
+    return record;
+}
+
+InterfacePtr<IPMUnknown> LabelAttribute(const LabelRecord& record) {
+    InterfacePtr<ITextAttrLabel> label(static_cast<ITextAttrLabel*>(
+        CreateObject(host::kCellAttrLabelBoss, PMIID{ITextAttrLabel::kDefaultIID})));
+    label->Set(record);
+    return InterfacePtr<IPMUnknown>(label.forget());
+}
+
+class ItemRecords : public ::testing::Test {
+protected:
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+
+    // A content object of kind 0 holding the text, made by its command.
+    UID NewContentObject(std::u16string_view text) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kNewContentKind0CmdBoss));
+        cmd->SetItemList(UIDList(db, db->GetRootUID()));
+        InterfacePtr<IContentKind0>(cmd.get(), UseDefaultIID())
+            ->SetText(0, PMString(text.data(), static_cast<int32>(text.size())));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+        return cmd->GetItemList().At(0);
+    }
+};
+
+TEST_F(ItemRecords, CellAttributesAreReadOverAreasAndRefusedOutsideTheTable) {
+    const UID table = doc.AddTable(doc.AddStory(u""), 0, 2, 2);
+    InterfacePtr<ITableCommands> commands(db, table, UseDefaultIID());
+    InterfacePtr<IRowAttributes> cells(db, table, UseDefaultIID());
+    AttributeBossList attributes;
+    attributes.ApplyAttribute(LabelAttribute(Record(3)).get());
+    ASSERT_EQ(commands->ApplyCellOverrides({0, 0, 1, 2}, attributes), kSuccess);
+
+    auto read = [&](const GridArea& area) {
+        InterfacePtr<ITextAttrLabel> label(static_cast<ITextAttrLabel*>(
+            cells->QueryCellAttribute(area, host::kCellAttrLabelBoss, PMIID{ITextAttrLabel::kDefaultIID})));
+        return label ? static_cast<int>(label->Get().bytes[0]) : -1;
+    };
+    EXPECT_EQ(read({0, 0, 1, 2}), 3);
+    EXPECT_EQ(read({0, 1, 1, 2}), 3);
+    EXPECT_EQ(read({0, 0, 2, 2}), -1);  // the second row holds none
+    attributes.ApplyAttribute(LabelAttribute(Record(4)).get());
+    ASSERT_EQ(commands->ApplyCellOverrides({1, 0, 2, 2}, attributes), kSuccess);
+    EXPECT_EQ(read({0, 0, 2, 2}), -1);  // the rows differ
+    EXPECT_EQ(read({1, 0, 2, 1}), 4);
+    EXPECT_EQ(commands->ApplyCellOverrides({0, 0, 3, 2}, attributes), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(read({0, 0, 3, 2}), -1);
+
+    // Item labels and cell attributes are saved with the document.
+    const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
+    InterfacePtr<ICommand> set(CmdUtils::CreateCommand(host::kSetItemLabelCmdBoss));
+    InterfacePtr<ITextAttrLabel>(set.get(), UseDefaultIID())->Set(Record(9));
+    set->SetItemList(UIDList(db, frame));
+    ASSERT_EQ(CmdUtils::ProcessCommand(set.get()), kSuccess);
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+    ErrorCode error = kSuccess;
+    std::unique_ptr<IDataBase> copy = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(InterfacePtr<ITextAttrLabel>(copy.get(), frame, UseDefaultIID())->Get().bytes, Record(9).bytes);
+    InterfacePtr<IRowAttributes> copiedCells(copy.get(), table, UseDefaultIID());
+    InterfacePtr<ITextAttrLabel> copied(static_cast<ITextAttrLabel*>(copiedCells->QueryCellAttribute(
+        {1, 0, 2, 2}, host::kCellAttrLabelBoss, PMIID{ITextAttrLabel::kDefaultIID})));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->Get().bytes, Record(4).bytes);
+}
+
+TEST_F(ItemRecords, SettingALabelIsRefusedWholeForAnObjectWithoutOne) {
+    const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
+    InterfacePtr<ICommand> set(CmdUtils::CreateCommand(host::kSetItemLabelCmdBoss));
+    InterfacePtr<ITextAttrLabel>(set.get(), UseDefaultIID())->Set(Record(1));
+    UIDList items(db, frame);
+    items.Append(doc.AddStory(u"x"));
+    set->SetItemList(items);
+    EXPECT_EQ(CmdUtils::ProcessCommand(set.get()), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(InterfacePtr<ITextAttrLabel>(db, frame, UseDefaultIID())->Get().bytes, LabelRecord().bytes);
+}
+
+TEST_F(ItemRecords, ContentObjectsGoIntoEmptyFramesOrReplaceTheirObject) {
+    InterfacePtr<IImportUtils> placing = UtilsBoss::QueryUtils<IImportUtils>();
+    const UID frame = doc.AddGraphicFrame({0, 0, 40, 40});
+    const UID first = NewContentObject(u"one");
+    UIDList placed;
+    ASSERT_EQ(placing->PlaceItem(db, frame, first, kPlacedContentObject, &placed), kSuccess);
+    const UID item = placed.At(0);
+    InterfacePtr<IHierarchy> hierarchy(db, frame, UseDefaultIID());
+    EXPECT_EQ(hierarchy->GetChildUID(0), item);
+    EXPECT_EQ(InterfacePtr<IContentObjectRef>(db, item, UseDefaultIID())->GetContentObjectUID(), first);
+
+    const UID second = NewContentObject(u"two");
+    ASSERT_EQ(placing->PlaceItem(db, item, second, kPlacedContentObject, &placed), kSuccess);
+    EXPECT_EQ(placed.At(0), item);
+    EXPECT_EQ(InterfacePtr<IContentObjectRef>(db, item, UseDefaultIID())->GetContentObjectUID(), second);
+    EXPECT_TRUE(db->IsValidUID(first));
+    EXPECT_EQ(InterfacePtr<IContentKind0>(db, second, UseDefaultIID())->GetText(0), PMString(u"two", 3));
+
+    // A full frame, a picture or something that is no content object is refused.
+    EXPECT_EQ(placing->PlaceItem(db, frame, second, kPlacedContentObject, nullptr), kFailure);
+    const UID picture = doc.AddGraphicFrame({50, 0, 90, 40}, true);
+    const UID image = InterfacePtr<IHierarchy>(db, picture, UseDefaultIID())->GetChildUID(0);
+    EXPECT_EQ(placing->PlaceItem(db, image, second, kPlacedContentObject, nullptr), kFailure);
+    EXPECT_EQ(
+        placing->PlaceItem(db, doc.AddGraphicFrame({0, 50, 40, 90}), frame, kPlacedContentObject, nullptr),
+        kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    // The command needs the document's root as its item list.
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kNewContentKind4CmdBoss));
+    cmd->SetItemList(UIDList(db, frame));
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(ItemRecords, CopiesKeptApartAndReleasedFromBeingInline) {
+    const UID story = doc.AddStory(u"ab");
+    doc.AddTextFrame(story, {0, 0, 200, 200});
+    const UID frame = doc.AddInlineFrame(story, 1, 20, 20);
+    InterfacePtr<IInlineItemUtils> inlineUtils = UtilsBoss::QueryUtils<IInlineItemUtils>();
+    EXPECT_FALSE(inlineUtils->IsReleasable(UIDRef(db, frame)));
+    EXPECT_EQ(inlineUtils->ReleaseInline(UIDRef(db, frame)), kFailure);
+
+    auto copyApart = [&](const UIDList& items, IDataBase* target) {
+        InterfacePtr<ICommand> copy(CmdUtils::CreateCommand(host::kCopyItemsApartCmdBoss));
+        InterfacePtr<IItemCopyCmdData>(copy.get(), UseDefaultIID())->Set(items, target);
+        const ErrorCode status = CmdUtils::ProcessCommand(copy.get());
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return status == kSuccess ? copy->GetItemList() : UIDList();
+    };
+    const UIDList copies = copyApart(UIDList(db, frame), db);
+    ASSERT_EQ(copies.Length(), 1);
+    const UIDRef copy = copies.GetRef(0);
+    EXPECT_EQ(InterfacePtr<IHierarchy>(copy, UseDefaultIID())->GetParentUID(), kInvalidUID);
+    EXPECT_TRUE(inlineUtils->IsReleasable(copy));
+    EXPECT_EQ(inlineUtils->ReleaseInline(copy), kSuccess);
+    EXPECT_FALSE(InterfacePtr<IItemFlags>(copy, UseDefaultIID())->Has(IItemFlags::kInline));
+    EXPECT_FALSE(inlineUtils->IsReleasable(copy));
+
+    host::testing::DocumentBuilder other;
+    EXPECT_TRUE(copyApart(UIDList(db, frame), other.GetDataBase()).IsEmpty());
+    EXPECT_TRUE(copyApart(UIDList(db, doc.GetPage(0)), db).IsEmpty());
+    EXPECT_TRUE(copyApart(UIDList(db), db).IsEmpty());
+}
+
+TEST_F(ItemRecords, RemovingAPageItemHyperlinkKeepsOneThatAnotherItemShares) {
+    InterfacePtr<IHyperlinkUtils> links = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    auto linked = [&](UID item, UID* hyperlink) {
+        UIDRef source;
+        UID destination = kInvalidUID;
+        EXPECT_EQ(links->NewPageItemSource(db, item, &source, PMString(), kFalse), kSuccess);
+        EXPECT_EQ(
+            links->NewURLDestination(db, PMString(u"http://a.test", 13), &destination, PMString(), kFalse, 0),
+            kSuccess);
+        EXPECT_EQ(links->CreateHyperlink(db, source.GetUID(), db, destination, 0, PMString(), kTrue, 0,
+                                         kFalse, 1, kInvalidUID, 0, 0, PMString(), hyperlink),
+                  kSuccess);
+        return source.GetUID();
+    };
+    UID hyperlink = kInvalidUID;
+    const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
+    const UID source = linked(frame, &hyperlink);
+    const UID copy = host::DuplicateDetachedNode(db, frame);
+    ASSERT_EQ(InterfacePtr<IPageItemHyperlinkSource>(db, copy, UseDefaultIID())->GetSourceUID(), source);
+
+    EXPECT_EQ(links->RemovePageItemHyperlink(UIDRef(db, copy)), kSuccess);
+    EXPECT_TRUE(db->IsValidUID(hyperlink));
+    EXPECT_EQ(links->RemovePageItemHyperlink(UIDRef(db, copy)), kFailure);
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    const int32 count = table->GetHyperlinkCount();
+    EXPECT_EQ(links->RemovePageItemHyperlink(UIDRef(db, frame)), kSuccess);
+    EXPECT_FALSE(db->IsValidUID(hyperlink));
+    EXPECT_FALSE(db->IsValidUID(source));
+    EXPECT_EQ(table->GetHyperlinkCount(), count - 1);
+}
+
+TEST_F(ItemRecords, ScratchStoriesAndTextOnAPath) {
+    InterfacePtr<ITextUtils> text = UtilsBoss::QueryUtils<ITextUtils>();
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    const int32 count = stories->GetStoryCount();
+    const UID scratch = text->CreateScratchStory(db);
+    EXPECT_EQ(stories->GetStoryCount(), count + 1);
+    EXPECT_EQ(InterfacePtr<ITextModel>(db, scratch, UseDefaultIID())->TotalLength(), 1);
+    EXPECT_EQ(text->CreateScratchStory(nullptr), kInvalidUID);
+
+    const UID frame = doc.AddGraphicFrame({0, 0, 10, 10});
+    EXPECT_FALSE(InterfacePtr<ITextOnPath>(db, frame, UseDefaultIID()));
+    const UID path = doc.AddTextOnPath(frame, doc.AddStory(u"path"));
+    InterfacePtr<ITextOnPath> onPath(db, frame, UseDefaultIID());
+    ASSERT_TRUE(onPath);
+    EXPECT_EQ(onPath->GetAssociatedItemUID(), path);
+    InterfacePtr<IPMUnknown> textFrame(onPath->QueryTextFrame());
+    EXPECT_EQ(host::GetUIDRef(textFrame.get()).GetUID(),
+              InterfacePtr<IGraphicFrameData>(db, path, UseDefaultIID())->GetTextFrameUID());
+}
+
+}  // namespace
