@@ -31,15 +31,21 @@ UID CopyApart(const UIDRef& item) {
     return copy->GetItemList().At(0);
 }
 
-// A copy that is a hyperlink source stops being one.
-void RemoveHyperlink(const UIDRef& copy) {
+// A copy that is a hyperlink source stops being one; false when that failed.
+bool RemoveHyperlink(const UIDRef& copy) {
     IDataBase* db = copy.GetDataBase();
     InterfacePtr<IPageItemHyperlinkSource> source(copy, UseDefaultIID());
     InterfacePtr<IHyperlinkOfSource> link(db, source ? source->GetSourceUID() : kInvalidUID, UseDefaultIID());
+    if (!link || link->GetHyperlinkUID() == kInvalidUID)
+        return true;
     InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
-    if (link && link->GetHyperlinkUID() != kInvalidUID && utils &&
-        utils->RemovePageItemHyperlink(copy) != kSuccess)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return utils && utils->RemovePageItemHyperlink(copy) == kSuccess;
+}
+
+// A copy of an inline frame is no longer marked inline; false when that failed.
+bool ReleaseInline(const UIDRef& copy) {
+    InterfacePtr<IInlineItemUtils> utils = UtilsBoss::QueryUtils<IInlineItemUtils>();
+    return utils && (!utils->IsReleasable(copy) || utils->ReleaseInline(copy) == kSuccess);
 }
 
 // The stories that the text frames of the item and everything under it show.
@@ -72,13 +78,18 @@ XPageItem XPageItem::MakePrototypeCopy() const {
     const UID copy = GetDocument() ? CopyApart(GetRef()) : kInvalidUID;
     if (copy == kInvalidUID)
         return XPageItem();
-    const UIDRef ref(GetDataBase(), copy);
-    RemoveHyperlink(ref);
+    XPageItem made(GetDocument(), copy);
+    const UIDRef ref = made.GetRef();
+    const bool hyperlinkRemoved = RemoveHyperlink(ref);
     RemoveAllText(ref);
-    InterfacePtr<IInlineItemUtils> inlineUtils = UtilsBoss::QueryUtils<IInlineItemUtils>();
-    if (inlineUtils && inlineUtils->IsReleasable(ref) && inlineUtils->ReleaseInline(ref) != kSuccess)
+    if (!hyperlinkRemoved || !ReleaseInline(ref)) {
+        // A copy that would carry its prototype's hyperlink or inline mark into the output is
+        // no prototype copy.
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return XPageItem(GetDocument(), copy);
+        made.DeletePrototypeCopy();
+        return XPageItem();
+    }
+    return made;
 }
 
 void XPageItem::DeletePrototypeCopy() {
