@@ -3,8 +3,6 @@
 
 #include "host/attribute_tags.h"
 
-#include <unicode/ucnv.h>
-
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "host/session.h"
 #include "host/swatches.h"
 #include "host/text_commands.h"
+#include "host/unicode_translator.h"
 #include "host/utils_boss.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -254,24 +253,6 @@ PMString TabStopsText(const TabStopTable& table) {
     return PMString(text.c_str());
 }
 
-// Mac Roman bytes of the text; a character it lacks becomes '?'.
-std::string MacRomanBytes(const std::u16string& units) {
-    struct Closer {
-        void operator()(UConverter* converter) const { ucnv_close(converter); }
-    };
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, Closer> converter(ucnv_open("macintosh", &status));
-    if (U_FAILURE(status))
-        return {};
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    std::string bytes(units.size() * 2 + 1, '\0');
-    status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                                           units.data(), static_cast<int32_t>(units.size()), &status);
-    bytes.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
-    return bytes;
-}
-
 class AttrTags final : public CPMUnknown<IAttrImportExport> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -410,7 +391,11 @@ public:
             }
             return;
         }
-        std::string bytes = MacRomanBytes(escaped);
+        // Mac Roman bytes, a character it lacks written as '?'.
+        std::string bytes(escaped.size(), '\0');
+        bytes.resize(static_cast<std::size_t>(CTUnicodeTranslator::Instance()->TextCharToChar(
+            escaped.data(), static_cast<int32>(escaped.size()), bytes.data(),
+            static_cast<int32>(bytes.size()))));
         if (!bytes.empty())
             stream->XferByte(reinterpret_cast<uint8*>(bytes.data()), static_cast<int32>(bytes.size()));
     }

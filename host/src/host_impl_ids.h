@@ -384,7 +384,12 @@ namespace host {
     X(kItemCopyCmdDataImpl, HostImpl(1430)) \
     X(kCopyItemsApartCmdImpl, HostImpl(1431)) \
     X(kInlineItemUtilsImpl, HostImpl(1432)) \
-    X(kTextOnPathImpl, HostImpl(1433))
+    X(kTextOnPathImpl, HostImpl(1433)) \
+    \
+    /* The tagged-text import and its setting (tagged_text_import.cpp). */ \
+    X(kTaggedTextImportProviderImpl, HostImpl(1340)) \
+    X(kTaggedTextImportPrefsImpl, HostImpl(1341)) \
+    X(kSetTaggedTextImportPrefsCmdImpl, HostImpl(1342))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

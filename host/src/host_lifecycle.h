@@ -54,6 +54,7 @@ void RegisterTableCreationClasses();
 void RegisterLabelRecordClasses();
 void RegisterContentObjectClasses();
 void RegisterItemCopyClasses();
+void RegisterTaggedTextImportClasses();
 // The host's import providers (text import and import services), registered again with each
 // session.
 void RegisterImportServices();

@@ -65,6 +65,7 @@ void RegisterHostModules() {
     RegisterHyperlinkFileClasses();
     RegisterICMLExportClasses();
     RegisterICMLImportClasses();
+    RegisterTaggedTextImportClasses();
 }
 
 }  // namespace host

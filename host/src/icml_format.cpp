@@ -16,12 +16,6 @@ constexpr std::string_view kStyleKindPrefix[] = {"ParagraphStyle/", "CharacterSt
 
 std::string_view PrefixOf(StyleKind kind) { return kStyleKindPrefix[static_cast<int>(kind)]; }
 
-InterfacePtr<IStyleGroupManager> QueryStyleList(IDataBase* db, StyleKind kind) {
-    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
-    return InterfacePtr<IStyleGroupManager>(document ? document->GetDocWorkSpace() : UIDRef(),
-                                            StyleListIID(kind));
-}
-
 std::string EscapedName(const PMString& name) {
     std::string escaped;
     for (char c : name.GetUTF8String()) {
@@ -76,7 +70,7 @@ std::string StyleReference(IDataBase* db, StyleKind kind, UID style) {
             return {};
         if (tree->GetKind() == IStyleTreeNode::kRootGroup)
             break;
-        names.push_back(EscapedName(tree->GetName()));
+        names.push_back(EscapedName(tree->GetNodeName()));
         node = tree->GetParentUID();
         if (names.size() > 256)
             return {};  // a parent chain that loops
@@ -90,29 +84,17 @@ std::string StyleReference(IDataBase* db, StyleKind kind, UID style) {
 UID FindOrMakeStyle(IDataBase* db, StyleKind kind, std::string_view reference) {
     if (!reference.starts_with(PrefixOf(kind)) || reference.size() == PrefixOf(kind).size())
         return kInvalidUID;
-    InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, kind);
-    if (!list)
-        return kInvalidUID;
     reference.remove_prefix(PrefixOf(kind).size());
-    UID parent = list->GetRootGroupUID();
+    std::vector<std::u16string> names;
     for (std::size_t start = 0;;) {
         const std::size_t colon = reference.find(':', start);
         const bool last = colon == std::string_view::npos;
-        const std::u16string name =
-            UTF16Of(UnescapedName(reference.substr(start, last ? colon : colon - start)));
-        InterfacePtr<IStyleTreeNode> group(db, parent, UseDefaultIID());
-        if (!group || name.empty())
-            return kInvalidUID;
-        UID node = group->FindChildByName(PMString(name.data(), static_cast<int32>(name.size())));
-        if (node == kInvalidUID)
-            node = last ? NewStyle(db, kind, name, parent) : NewStyleGroup(db, kind, name, parent);
-        if (last) {
-            InterfacePtr<IStyleTreeNode> found(db, node, UseDefaultIID());
-            return found && found->GetKind() == IStyleTreeNode::kStyle ? node : kInvalidUID;
-        }
-        parent = node;
+        names.push_back(UTF16Of(UnescapedName(reference.substr(start, last ? colon : colon - start))));
+        if (last)
+            break;
         start = colon + 1;
     }
+    return host::FindOrMakeStyle(db, kind, names);
 }
 
 }  // namespace host::icml

@@ -13,6 +13,7 @@
 #include "host/object_model.h"
 #include "host/pm_stream.h"
 #include "host/services.h"
+#include "host/tagged_text.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -151,6 +152,8 @@ void RegisterImportServices() {
     RegisterServiceProvider(kTextImportService, kPlainTextImportProviderBoss);
     UnregisterServiceProvider(kTextImportService, kICMLImportProviderBoss);
     RegisterServiceProvider(kTextImportService, kICMLImportProviderBoss);
+    UnregisterServiceProvider(kTextImportService, kTaggedTextImportProviderBoss);
+    RegisterServiceProvider(kTextImportService, kTaggedTextImportProviderBoss);
     for (std::size_t i = 0; i < kPicturePlaceProviders.size(); ++i) {
         UnregisterServiceProvider(kImportService, PlaceProviderClass(i));
         RegisterServiceProvider(kImportService, PlaceProviderClass(i));

@@ -25,12 +25,26 @@ public:
     UID GetChildUID(int32 index) const override { return UIDAt(fChildren, index); }
     int32 GetChildCount() const override { return static_cast<int32>(fChildren.size()); }
     PMString GetNodeName(int32) const override { return fName; }
-    PMString GetName(int32) const override { return fName; }
+    // The names of the groups below the root and the node's own, joined by U+E00B.
+    PMString GetName(int32) const override {
+        std::u16string path(fName.View());
+        IDataBase* db = GetBoss()->GetDataBase();
+        UID parent = fParent;
+        for (int32 depth = 0; parent != kInvalidUID && depth < 256; ++depth) {
+            InterfacePtr<IStyleTreeNode> node(db, parent, UseDefaultIID());
+            if (!node || node->GetKind() == kRootGroup)
+                break;
+            path.insert(0, 1, kStylePathSeparator);
+            path.insert(0, node->GetNodeName().View());
+            parent = node->GetParentUID();
+        }
+        return PMString(path.data(), static_cast<int32>(path.size()));
+    }
     int32 GetKind() const override { return fKind; }
     UID FindChildByName(const PMString& name) const override {
         for (int32 i = 0; i < GetChildCount(); ++i) {
             InterfacePtr<IStyleTreeNode> child(QueryChild(i));
-            if (child && child->GetName().View() == name.View())
+            if (child && child->GetNodeName().View() == name.View())
                 return GetChildUID(i);
         }
         return kInvalidUID;
@@ -197,6 +211,27 @@ UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent
 
 UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent) {
     return NewNode(db, kind, kStyleGroupBoss, IStyleTreeNode::kGroup, name, parent);
+}
+
+UID FindOrMakeStyle(IDataBase* db, StyleKind kind, const std::vector<std::u16string>& names) {
+    InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, kind);
+    UID parent = list ? list->GetRootGroupUID() : kInvalidUID;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        InterfacePtr<IStyleTreeNode> group(db, parent, UseDefaultIID());
+        if (!group || names[i].empty())
+            return kInvalidUID;
+        UID node = group->FindChildByName(PMString(names[i].data(), static_cast<int32>(names[i].size())));
+        if (node == kInvalidUID)
+            node = last ? NewStyle(db, kind, names[i], parent) : NewStyleGroup(db, kind, names[i], parent);
+        InterfacePtr<IStyleTreeNode> found(db, node, UseDefaultIID());
+        if (!found || (found->GetKind() == IStyleTreeNode::kStyle) != last)
+            return kInvalidUID;
+        if (last)
+            return node;
+        parent = node;
+    }
+    return kInvalidUID;
 }
 
 void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style) {

@@ -8,10 +8,12 @@
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/persistence.h"
 #include "host/strands.h"
+#include "host/tables.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -81,14 +83,60 @@ void WriteRuns(IAttributeStrand* strand, int32 at, const std::vector<StrandRun>&
     }
 }
 
-// Whether the first `length` units of the story hold an object (a table, an inline item).
-bool HoldsObjects(const UIDRef& story, int32 length) {
+// The objects the first `length` units of the story stand for, by index; false when one of
+// them is neither a table nor an inline item (which the move cannot carry).
+bool CollectObjects(const UIDRef& story, int32 length, std::vector<std::pair<int32, UID>>* objects) {
     InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
     for (int32 index = 0; owned && index < length; ++index) {
-        if (owned->GetOwnedUID(index) != kInvalidUID)
-            return true;
+        const UID uid = owned->GetOwnedUID(index);
+        if (uid == kInvalidUID)
+            continue;
+        const UIDRef object(story.GetDataBase(), uid);
+        if (!InterfacePtr<ITableModel>(object, UseDefaultIID()) &&
+            !InterfacePtr<IInlineAnchor>(object, UseDefaultIID()))
+            return false;
+        objects->emplace_back(index, uid);
     }
-    return false;
+    return true;
+}
+
+// Moves each cell's thread of the table, with its text and runs, from the source story to the
+// target, and makes the table the target's.
+void MoveTableThreads(ITableModel* table, ITextModel* source, ITextModel* target, const UIDRef& targetRef) {
+    const ClassID strands[] = {kParaAttrStrandBoss, kCharAttrStrandBoss};
+    for (int32 row = 0; row < table->GetRowCount(); ++row) {
+        for (int32 col = 0; col < table->GetColumnCount(); ++col) {
+            const GridID cell = table->GetGridID({row, col});
+            int32 start = 0;
+            int32 length = 0;
+            const int32 thread = cell == kInvalidGridID ? -1 : table->GetCellThread(cell);
+            if (thread < 0 || !source->GetThreadRangeByID(thread, &start, &length))
+                continue;
+            // The cell's text and runs, its closing CR with them.
+            const std::u16string text = source->GetText(start, length - 1);
+            std::vector<std::vector<StrandRun>> runs;
+            for (ClassID strand : strands) {
+                std::vector<StrandRun> read = ReadRuns(QueryStrand(source, strand).get(), start + length);
+                std::vector<StrandRun> inCell;
+                for (StrandRun& run : read) {
+                    const int32 from = std::max(run.start, start);
+                    const int32 to = std::min(run.start + run.length, start + length);
+                    if (from < to)
+                        inCell.push_back({from - start, to - from, run.style, run.overrides});
+                }
+                runs.push_back(std::move(inCell));
+            }
+            const int32 moved = target->AppendThread(text);
+            int32 movedStart = 0;
+            int32 movedLength = 0;
+            target->GetThreadRangeByID(moved, &movedStart, &movedLength);
+            for (std::size_t i = 0; i < std::size(strands); ++i)
+                WriteRuns(QueryStrand(target, strands[i]).get(), movedStart, runs[i]);
+            table->SetCellThread(cell, moved);
+            source->RemoveThread(thread);
+        }
+    }
+    table->SetTextModelUID(targetRef.GetUID());
 }
 
 class MoveStoryTextCmd final : public Command {
@@ -108,7 +156,8 @@ protected:
             return;
         }
         const int32 length = source->GetPrimaryStoryThreadSpan() - 1;
-        if (HoldsObjects(data->source, length)) {
+        std::vector<std::pair<int32, UID>> objects;
+        if (!CollectObjects(data->source, length, &objects)) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
@@ -123,6 +172,18 @@ protected:
             target->Delete(range.start + length, replaced);
         for (std::size_t i = 0; i < std::size(strands) && length > 0; ++i)
             WriteRuns(QueryStrand(target.get(), strands[i]).get(), range.start, runs[i]);
+        // Tables and inline items go with their characters.
+        InterfacePtr<IOwnedItemStrand> sourceOwned(data->source, UseDefaultIID());
+        InterfacePtr<IOwnedItemStrand> targetOwned(data->target, UseDefaultIID());
+        for (const auto& [index, uid] : objects) {
+            const UIDRef object(data->source.GetDataBase(), uid);
+            sourceOwned->SetOwnedUID(index, kInvalidUID);
+            targetOwned->SetOwnedUID(range.start + index, uid);
+            if (InterfacePtr<ITableModel> table(object, UseDefaultIID()); table)
+                MoveTableThreads(table.get(), source.get(), target.get(), data->target);
+            else if (InterfacePtr<IInlineAnchor> anchor(object, UseDefaultIID()); anchor)
+                anchor->Set(data->target, range.start + index);
+        }
         if (length > 0)
             source->Delete(0, length);
         SetItemList(UIDList(data->target));

@@ -7,6 +7,7 @@
 #include "host/document_file.h"
 #include "host/document_file_record.h"
 #include "host/error_utils.h"
+#include "host/hyperlinks.h"
 #include "host/item_labels.h"
 #include "host/layout.h"
 #include "host/object_model.h"
@@ -157,12 +158,13 @@ TEST_F(MoveFixture, TheSourcesTextReplacesTheRangeWithItsAttributes) {
     EXPECT_EQ(chars->GetLocalOverrides(9, nullptr, nullptr)->CountBossesWithData(), 0);
 }
 
-TEST_F(MoveFixture, AMoveRefusesRangesItCannotReplaceAndSourcesWithObjects) {
+TEST_F(MoveFixture, AMoveRefusesRangesItCannotReplaceAndSourcesWithTextAnchors) {
     const std::u16string before = Text(target);
     EXPECT_EQ(Move(5, 11), kFailure);  // takes the closing CR
     EXPECT_EQ(Move(-1, 2), kFailure);
     EXPECT_EQ(Move(4, 2), kFailure);
-    doc.AddTable(source, 0, 1, 1);
+    // Tables and inline items go with the text; a text anchor cannot.
+    host::NewTextDestination(db, source, 0, PMString("here"));
     EXPECT_EQ(Move(0, 0), kFailure);
     EXPECT_EQ(Text(target), before);
     InterfacePtr<ITextUtils> utils = UtilsBoss::QueryUtils<ITextUtils>();

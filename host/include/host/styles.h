@@ -3,7 +3,9 @@
 // a document's workspace. Each list has a root group and a default style; groups hold styles and
 // groups; a style may be based on another. Groups and styles are tree nodes (51723).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/database.h"
 #include "host/host_ids.h"
@@ -20,8 +22,8 @@ public:
     virtual IStyleTreeNode* QueryChild(int32 index) const = 0;
     virtual UID GetChildUID(int32 index) const = 0;  // 4
     virtual int32 GetChildCount() const = 0;         // 6
-    // 20 (the node's name) and 22 (a style's name) read the same name; the argument is
-    // accepted and not used.
+    // 20: the node's own name; 22: its path name, the names of the groups below the root and
+    // its own joined by U+E00B. The argument is accepted and not used.
     virtual PMString GetNodeName(int32 which = 0) const = 0;
     virtual PMString GetName(int32 which = 0) const = 0;
     virtual int32 GetKind() const = 0;  // 23
@@ -65,6 +67,10 @@ constexpr ClassID kStyleGroupBoss = HostClass(302);
 UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent = kInvalidUID,
              UID basedOn = kInvalidUID);
 UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent = kInvalidUID);
+// The style at the path of names from the root group down (the last one the style's own); a
+// style or group missing from the document is made. kInvalidUID for an empty path or name, or a
+// path that names a group where a style is wanted (or the other way round).
+UID FindOrMakeStyle(IDataBase* db, StyleKind kind, const std::vector<std::u16string>& names);
 void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style);
 // The object style list's defaults of page items (method 4) and text frames (method 14).
 enum class ObjectStyleDefault { kPageItem, kTextFrame };

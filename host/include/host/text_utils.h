@@ -13,7 +13,8 @@ public:
     enum { kDefaultIID = 650 };
     // 8: a new command (one reference) that replaces the range start..end of `target` by the
     // main thread's text of `source` (its closing CR left), with the source's paragraph and
-    // character attributes; the source keeps only its closing CR. Null when it cannot be made.
+    // character attributes, its tables (with their cells' threads) and its inline items; the
+    // source keeps only its closing CR. Null when it cannot be made.
     virtual ICommand* CreateMoveStoryTextCmd(const UIDRef& source, const UIDRef& target,
                                              const RangeData& range, int32 options) const = 0;
     // 53: a new empty story of the database, in no frame; kInvalidUID without a database.
@@ -27,6 +28,6 @@ public:
 namespace host {
 // The command of method 8. It fails (kFailure), changing nothing, when a story is missing, the
 // range is not a stretch of the target's text that keeps its threads' closing CRs, or the
-// source's text holds tables or inline objects.
+// source's text holds an object other than a table or an inline item (a text anchor).
 constexpr ClassID kMoveStoryTextCmdBoss = HostClass(607);
 }  // namespace host

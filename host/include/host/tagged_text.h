@@ -1,0 +1,26 @@
+#pragma once
+// The host's tagged text: the tagged-text provider of the text import service (class 35329,
+// answering 29441), which reads tagged text into a new story of a document, and the session's
+// tagged-text import setting (35338) with the command that changes it (35347) (host/README.md,
+// "Tagged text").
+
+#include "host/host_ids.h"
+#include "host/pm_unknown.h"
+
+class ITaggedTextImportPrefs : public IPMUnknown {
+public:
+    enum { kDefaultIID = 35338 };
+    // The setting's values: straight quotes in the text stay as they are, or become typographic.
+    static constexpr int16 kStraightQuotes = 0;
+    static constexpr int16 kTypographicQuotes = 1;
+    virtual void SetQuoteSetting(int16 value) = 0;  // 6
+    virtual int16 GetQuoteSetting() const = 0;      // 11
+    // 13: copies every setting into another object of the interface (a command's data).
+    virtual void CopyTo(ITaggedTextImportPrefs* data) const = 0;
+};
+
+namespace host {
+constexpr ClassID kTaggedTextImportProviderBoss{35329};
+// Sets the session's 35338 to its data (a 35338); a value other than 0 and 1 fails (kFailure).
+constexpr ClassID kSetTaggedTextImportPrefsCmdBoss{35347};
+}  // namespace host

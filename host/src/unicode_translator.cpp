@@ -1,0 +1,67 @@
+// The host's Mac Roman translator, over ICU's converter.
+
+#include "host/unicode_translator.h"
+
+#include <unicode/ucnv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter OpenMacRoman() {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open("macintosh", &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    return converter;
+}
+
+}  // namespace
+
+CTUnicodeTranslator* CTUnicodeTranslator::Instance() {
+    static CTUnicodeTranslator translator;
+    return &translator;
+}
+
+int32 CTUnicodeTranslator::TextCharToChar(const UTF16TextChar* units, int32 count, char* bytes,
+                                          int32 capacity) const {
+    Converter converter = OpenMacRoman();
+    if (!converter || !units || !bytes || count <= 0 || capacity <= 0)
+        return 0;
+    // Every unit, or surrogate pair, becomes at most one byte.
+    std::string converted(static_cast<std::size_t>(count) + 1, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(converter.get(), converted.data(), static_cast<int32_t>(converted.size()),
+                        reinterpret_cast<const UChar*>(units), count, &status);
+    if (U_FAILURE(status))
+        return 0;
+    const int32 written = std::min(static_cast<int32>(length), capacity);
+    std::memcpy(bytes, converted.data(), static_cast<std::size_t>(written));
+    return written;
+}
+
+int32 CTUnicodeTranslator::CharToTextChar(const char* bytes, int32 count, UTF16TextChar* units,
+                                          int32 capacity) const {
+    Converter converter = OpenMacRoman();
+    if (!converter || !bytes || !units || count <= 0 || capacity <= 0)
+        return 0;
+    std::u16string converted(static_cast<std::size_t>(count) + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(converted.data()),
+                                         static_cast<int32_t>(converted.size()), bytes, count, &status);
+    if (U_FAILURE(status))
+        return 0;
+    const int32 written = std::min(static_cast<int32>(length), capacity);
+    std::copy_n(converted.data(), written, units);
+    return written;
+}

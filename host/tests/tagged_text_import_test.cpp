@@ -1,0 +1,281 @@
+// The host's tagged-text import, its session setting and command, the Mac Roman translator, and
+// the move of a story's text that carries tables and inline items with it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/attributes.h"
+#include "host/cmd_utils.h"
+#include "host/command.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/import_providers.h"
+#include "host/inline_items.h"
+#include "host/object_model.h"
+#include "host/pm_stream.h"
+#include "host/services.h"
+#include "host/session.h"
+#include "host/strands.h"
+#include "host/styles.h"
+#include "host/tables.h"
+#include "host/tagged_text.h"
+#include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/text_utils.h"
+#include "host/unicode_translator.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+std::string UTF16Bytes(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+struct TaggedTextImportTest : ::testing::Test {
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+
+    InterfacePtr<IImportProvider> Provider() {
+        InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+        InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(
+            host::kTextImportService, host::kTaggedTextImportProviderBoss));
+        return InterfacePtr<IImportProvider>(service.get(), UseDefaultIID());
+    }
+    // The story made of the bytes; kInvalidUID, with the error, when none was made.
+    UID Import(const std::string& bytes, ErrorCode* error = nullptr) {
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
+        UIDRef story;
+        const ErrorCode result = Provider()->ImportThis(db, stream.get(), 0, &story);
+        if (error)
+            *error = result;
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), result);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result == kSuccess ? story.GetUID() : kInvalidUID;
+    }
+    UID ImportUnicode(std::u16string_view text) {
+        return Import(UTF16Bytes(u"<UNICODE-MAC>\r\n") + UTF16Bytes(text));
+    }
+    std::u16string Text(UID story) {
+        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+        return model->GetText(0, model->TotalLength());
+    }
+    InterfacePtr<IAttributeStrand> Strand(UID story, ClassID strand) {
+        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+        return InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID})));
+    }
+    std::string StyleName(UID story, ClassID strand, int32 index) {
+        InterfacePtr<IStyleTreeNode> node(db, Strand(story, strand)->GetStyleUID(index, nullptr),
+                                          UseDefaultIID());
+        return node ? node->GetName().GetUTF8String() : "(none)";
+    }
+    double PointSizeAt(UID story, int32 index) {
+        const AttributeBossList* overrides =
+            Strand(story, host::kCharAttrStrandBoss)->GetLocalOverrides(index, nullptr, nullptr);
+        InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(overrides->QueryByClassID(
+            host::kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        return size ? size->Get() : -1;
+    }
+    int32 StoryCount() {
+        InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+        return stories->GetStoryCount();
+    }
+    void SetQuoteSetting(int16 value, ErrorCode expected = kSuccess) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(host::kSetTaggedTextImportPrefsCmdBoss));
+        InterfacePtr<ITaggedTextImportPrefs> data(command.get(), UseDefaultIID());
+        data->SetQuoteSetting(value);
+        EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), expected);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+};
+
+TEST_F(TaggedTextImportTest, HeadersChooseTheEncoding) {
+    // Mac Roman bytes, Windows-1252 bytes, UTF-16 in the machine's order, and UTF-16 after
+    // either byte-order mark; the line end after the header is not text.
+    EXPECT_EQ(Text(Import("<ASCII-MAC>\nCaf\x8E")), u"Caf\u00E9\r");
+    EXPECT_EQ(Text(Import("<ANSI-WIN>\r\nCaf\xE9")), u"Caf\u00E9\r");
+    EXPECT_EQ(Text(ImportUnicode(u"\u0101\U0001F600")), u"\u0101\U0001F600\r");
+    EXPECT_EQ(Text(Import("\xFF\xFE" + UTF16Bytes(u"<UNICODE-WIN>x"))), u"x\r");
+    std::string big = "\xFE\xFF";
+    for (char16_t unit : std::u16string(u"<UNICODE-MAC>y")) {
+        big.push_back(static_cast<char>(unit >> 8));
+        big.push_back(static_cast<char>(unit & 0xFF));
+    }
+    EXPECT_EQ(Text(Import(big)), u"y\r");
+    EXPECT_EQ(Provider()->CanImportThisStream(StreamUtil::CreatePointerStreamRead("<ASCII-MAC>a", 12).get()),
+              kHighConfidence);
+}
+
+TEST_F(TaggedTextImportTest, MalformedInputMakesNoStoryAndSetsErrorOne) {
+    const int32 stories = StoryCount();
+    const std::string cases[] = {
+        "plain text without a header",
+        "<UNICODE-MAC>\n8-bit text under a UTF-16 header",
+        "<ASCII-MAC>a<cSize:12",
+        "<ASCII-MAC>a<0xZZ>",
+        "<ASCII-MAC>a<0x110000>",
+        "<ASCII-MAC>a<0xD800>",
+        "<ASCII-MAC>a< b",
+        "<ASCII-MAC>ends in a backslash\\",
+        "<ASCII-MAC>a<ASCII-MAC>",
+        "<ASCII-MAC><TableStart:1,1><RowStart:><CellStart:>a<CellEnd:><RowEnd:>",
+        "<ASCII-MAC><RowStart:>",
+        "<ASCII-MAC><TableStart:1,1><RowStart:>text between cells<RowEnd:><TableEnd:>",
+        UTF16Bytes(u"<UNICODE-MAC>") + "x",
+        UTF16Bytes(u"<UNICODE-MAC>\xD800x"),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        ErrorCode error = kSuccess;
+        EXPECT_EQ(Import(bytes, &error), kInvalidUID);
+        EXPECT_EQ(error, 1);
+    }
+    EXPECT_EQ(StoryCount(), stories);
+}
+
+TEST_F(TaggedTextImportTest, EscapesAndCharacterCodesAreText) {
+    EXPECT_EQ(Text(Import("<ASCII-MAC>a\\<b\\>c\\\\d<0x00E9><0x1F600><0x0009>e<Unknown:skipped<nested>>f")),
+              u"a<b>c\\d\u00E9\U0001F600\tef\r");
+    // A line end in the text ends a paragraph, whichever it is.
+    EXPECT_EQ(Text(Import("<ASCII-MAC>a\r\nb\nc")), u"a\rb\rc\r");
+}
+
+TEST_F(TaggedTextImportTest, StylesAreFoundOrMadeByTheirGroupPaths) {
+    const UID story =
+        ImportUnicode(u"<ParaStyle:Group\\:Body>one\r<pstyle:A\\\\\\:B>two\r<pstyle:>three<cstyle:G:Em>x");
+    EXPECT_EQ(Text(story), u"one\rtwo\rthreex\r");
+    EXPECT_EQ(StyleName(story, host::kParaAttrStrandBoss, 0),
+              "Group\xEE\x80\x8B"
+              "Body");
+    EXPECT_EQ(StyleName(story, host::kParaAttrStrandBoss, 4), "A:B");
+    EXPECT_EQ(StyleName(story, host::kParaAttrStrandBoss, 8), "Normal");
+    EXPECT_EQ(StyleName(story, host::kCharAttrStrandBoss, 13),
+              "G\xEE\x80\x8B"
+              "Em");
+    EXPECT_EQ(StyleName(story, host::kCharAttrStrandBoss, 0), "No Character Style");
+    // A second import finds the styles the first one made.
+    const UID again = ImportUnicode(u"<pstyle:Group:Body>z");
+    EXPECT_EQ(Strand(again, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr),
+              Strand(story, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr));
+}
+
+TEST_F(TaggedTextImportTest, AttributeTagsSetAndResetOverrides) {
+    // Long and short names; an empty value resets; a paragraph attribute holds for the paragraph
+    // it ends; a value the attribute refuses leaves it as it was.
+    const UID story = Import("<ASCII-MAC><cSize:12>ab<cs:>c<cs:9><cSize:huge>d<pKeepWithNext:2>\re");
+    EXPECT_EQ(Text(story), u"abcd\re\r");
+    EXPECT_EQ(PointSizeAt(story, 0), 12);
+    EXPECT_EQ(PointSizeAt(story, 1), 12);
+    EXPECT_EQ(PointSizeAt(story, 2), -1);
+    EXPECT_EQ(PointSizeAt(story, 3), 9);
+    EXPECT_TRUE(Strand(story, host::kParaAttrStrandBoss)
+                    ->GetLocalOverrides(0, nullptr, nullptr)
+                    ->ContainsClass(host::kTextAttrKeepWithNextBoss));
+    // A paragraph-style tag clears the overrides of both kinds.
+    const UID reset = Import("<ASCII-MAC><cSize:12>a<pstyle:>b");
+    EXPECT_EQ(PointSizeAt(reset, 0), 12);
+    EXPECT_EQ(PointSizeAt(reset, 1), -1);
+}
+
+TEST_F(TaggedTextImportTest, TheSessionSettingMakesQuotesTypographic) {
+    InterfacePtr<ITaggedTextImportPrefs> prefs(GetExecutionContextSession(), UseDefaultIID());
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetQuoteSetting(), ITaggedTextImportPrefs::kTypographicQuotes);
+    EXPECT_EQ(Text(Import("<ASCII-MAC>\"a\" 'b' it's (\"c\")")),
+              u"\u201Ca\u201D \u2018b\u2019 it\u2019s (\u201Cc\u201D)\r");
+    SetQuoteSetting(ITaggedTextImportPrefs::kStraightQuotes);
+    EXPECT_EQ(prefs->GetQuoteSetting(), ITaggedTextImportPrefs::kStraightQuotes);
+    EXPECT_EQ(Text(Import("<ASCII-MAC>\"a\" 'b'")), u"\"a\" 'b'\r");
+    SetQuoteSetting(7, kFailure);
+    EXPECT_EQ(prefs->GetQuoteSetting(), ITaggedTextImportPrefs::kStraightQuotes);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(host::kSetTaggedTextImportPrefsCmdBoss));
+    InterfacePtr<ITaggedTextImportPrefs> data(command.get(), UseDefaultIID());
+    data->SetQuoteSetting(ITaggedTextImportPrefs::kTypographicQuotes);
+    prefs->CopyTo(data.get());
+    EXPECT_EQ(data->GetQuoteSetting(), ITaggedTextImportPrefs::kStraightQuotes);
+}
+
+TEST_F(TaggedTextImportTest, TablesBecomeTablesWithTheirCellsText) {
+    const UID story = Import(
+        "<ASCII-MAC>x<TableStart:2,2:0:0<tCellDefaultCellType:Text>><ColStart:><RowStart:>"
+        "<CellStart:1,1><cSize:14>a<CellEnd:><CellStart:1,1>b\rc<CellEnd:><RowEnd:>\r\n"
+        "<RowStart:><CellStart:1,1>d<CellEnd:><RowEnd:><TableEnd:>y");
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    EXPECT_EQ(model->GetText(0, model->GetPrimaryStoryThreadSpan()), u"x\u0016y\r");
+    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+    InterfacePtr<ITableModel> table(db, owned->GetOwnedUID(1), UseDefaultIID());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetColumnCount(), 2);
+    auto cellText = [&](int32 row, int32 col) {
+        int32 start = 0;
+        int32 length = 0;
+        model->GetThreadRangeByID(table->GetCellThread(table->GetGridID({row, col})), &start, &length);
+        return model->GetText(start, length);
+    };
+    EXPECT_EQ(cellText(0, 0), u"a\r");
+    EXPECT_EQ(cellText(0, 1), u"b\rc\r");
+    EXPECT_EQ(cellText(1, 0), u"d\r");
+    EXPECT_EQ(cellText(1, 1), u"\r");
+    int32 start = 0;
+    int32 length = 0;
+    model->GetThreadRangeByID(table->GetCellThread(table->GetGridID({0, 0})), &start, &length);
+    EXPECT_EQ(PointSizeAt(story, start), 14);
+    EXPECT_EQ(PointSizeAt(story, 2), 14);  // the size goes on after the table
+}
+
+TEST_F(TaggedTextImportTest, TheTranslatorConvertsMacRoman) {
+    const CTUnicodeTranslator* translator = CTUnicodeTranslator::Instance();
+    const std::u16string text = u"Caf\u00E9 \u0101";
+    char bytes[8] = {};
+    EXPECT_EQ(translator->TextCharToChar(text.data(), static_cast<int32>(text.size()), bytes, 8), 6);
+    EXPECT_EQ(std::string(bytes, 6), "Caf\x8E ?");
+    EXPECT_EQ(translator->TextCharToChar(text.data(), static_cast<int32>(text.size()), bytes, 3), 3);
+    UTF16TextChar units[8] = {};
+    EXPECT_EQ(translator->CharToTextChar("Caf\x8E", 4, units, 8), 4);
+    EXPECT_EQ(std::u16string(units, 4), u"Caf\u00E9");
+    EXPECT_EQ(translator->CharToTextChar("Caf\x8E", 4, units, 2), 2);
+}
+
+TEST_F(TaggedTextImportTest, TheMoveCarriesTablesAndInlineItemsWithTheText) {
+    const UID source = builder.AddStory(u"ab");
+    const UID table = builder.AddTable(source, 1, 1, 2);
+    builder.SetCellText(table, 0, 1, u"cell");
+    const UID frame = builder.AddInlineFrame(source, 0, 10, 10);
+    const UID target = builder.AddStory(u"[]");
+    InterfacePtr<IOwnedItemStrand> sourceOwned(db, source, UseDefaultIID());
+    const UID holder = sourceOwned->GetOwnedUID(0);
+    ASSERT_NE(frame, kInvalidUID);
+
+    InterfacePtr<ITextUtils> utils = UtilsBoss::QueryUtils<ITextUtils>();
+    InterfacePtr<ICommand> move(
+        utils->CreateMoveStoryTextCmd(UIDRef(db, source), UIDRef(db, target), RangeData{1, 1}, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(move.get()), kSuccess);
+
+    InterfacePtr<ITextModel> targetModel(db, target, UseDefaultIID());
+    InterfacePtr<ITextModel> sourceModel(db, source, UseDefaultIID());
+    EXPECT_EQ(targetModel->GetText(0, targetModel->GetPrimaryStoryThreadSpan()), u"[\uFFFCa\u0016b]\r");
+    EXPECT_EQ(sourceModel->TotalLength(), 1);
+    InterfacePtr<IOwnedItemStrand> targetOwned(db, target, UseDefaultIID());
+    EXPECT_EQ(targetOwned->GetOwnedUID(1), holder);
+    EXPECT_EQ(targetOwned->GetOwnedUID(3), table);
+    InterfacePtr<IInlineAnchor> anchor(db, holder, UseDefaultIID());
+    EXPECT_EQ(anchor->GetTextModelUID(), target);
+    EXPECT_EQ(anchor->GetTextIndex(), 1);
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    EXPECT_EQ(model->GetTextModelRef(), UIDRef(db, target));
+    int32 start = 0;
+    int32 length = 0;
+    ASSERT_TRUE(
+        targetModel->GetThreadRangeByID(model->GetCellThread(model->GetGridID({0, 1})), &start, &length));
+    EXPECT_EQ(targetModel->GetText(start, length), u"cell\r");
+}
+
+}  // namespace
