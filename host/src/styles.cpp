@@ -25,8 +25,11 @@ public:
     UID GetChildUID(int32 index) const override { return UIDAt(fChildren, index); }
     int32 GetChildCount() const override { return static_cast<int32>(fChildren.size()); }
     PMString GetNodeName(int32) const override { return fName; }
-    // The names of the groups below the root and the node's own, joined by U+E00B.
+    // A style's path: the names of the groups below the root and its own, joined by U+E00B.
+    // A group answers its own name.
     PMString GetName(int32) const override {
+        if (fKind != kStyle)
+            return fName;
         std::u16string path(fName.View());
         IDataBase* db = GetBoss()->GetDataBase();
         UID parent = fParent;

@@ -132,6 +132,17 @@ public:
     // Whether the source (or hyperlink) belongs to a hyperlink; with a spec, reads it in.
     bool ReadHyperlink(UID source, HyperlinkSpec* spec) const;
 
+    // Tagged text (tagged_text_story.cpp): a new story, in no frame, of the tagged text the
+    // host's tagged-text import makes of the units (a leading encoding header is replaced by
+    // the one the import reads), with the session's import setting at `importSetting` during
+    // the import. Text without a header, or with a UTF-16 one, goes as UTF-16 unless
+    // `force8Bit`; as 8-bit Mac Roman, a character Mac Roman lacks outside the tags becomes its
+    // character-code tag. The caller releases the story. Status: 0 (even when the import made
+    // no story), 29444 no stream or no import, 29442 malformed tagged text, another host error
+    // as it came.
+    ZqStory* NewStoryFromTaggedText(const UTF16TextChar* units, int32 count, bool force8Bit,
+                                    int16 importSetting, int32* status);
+
     // The document's workspace (referenced), or null.
     IWorkspace* QueryWorkspace() const;
 

@@ -122,6 +122,12 @@ public:
     bool ReplaceRange(int32 start, int32 end, const UTF16TextChar* units, int32 count);
     bool ReplaceRangeWithChar(int32 start, int32 end, UTF32TextChar codePoint);
     bool ApplyPendingAttributes(int32 start, int32 end, bool character, bool paragraph);
+    // Replaces the range by host tagged text, imported by the host's tagged-text import with the
+    // session's import setting at `importSetting`; the range ends as an insertion point after
+    // the text. Text before the value's first paragraph-style tag keeps the insertion point's
+    // formatting. 0, else the import's status (the story unchanged), 259 when the move command
+    // cannot be made, or the move command's error.
+    int32 InsertTaggedText(const UTF16TextChar* units, int32 count, int16 importSetting);
     // Deletes the story's text model from the document, then drops one reference on this
     // object (which may delete it).
     void DeleteStoryAndRelease();

@@ -22,8 +22,8 @@ public:
     virtual IStyleTreeNode* QueryChild(int32 index) const = 0;
     virtual UID GetChildUID(int32 index) const = 0;  // 4
     virtual int32 GetChildCount() const = 0;         // 6
-    // 20: the node's own name; 22: its path name, the names of the groups below the root and
-    // its own joined by U+E00B. The argument is accepted and not used.
+    // 20: the node's own name; 22: a style's path name, the names of the groups below the root
+    // and its own joined by U+E00B (a group's own name). The argument is accepted and not used.
     virtual PMString GetNodeName(int32 which = 0) const = 0;
     virtual PMString GetName(int32 which = 0) const = 0;
     virtual int32 GetKind() const = 0;  // 23
