@@ -10,6 +10,8 @@
 #include "docmodel/host_tag_putter.h"
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/style_info.h"
+#include "host/layout.h"
+#include "host/page_items.h"
 #include "host/styles.h"
 #include "host/swatches.h"
 #include "story_fixture.h"
@@ -190,6 +192,50 @@ TEST_F(TaggedTextWritingTest, PageItemsAreBegunAndEndedAndUnputtableOnesEndTheWa
     EXPECT_EQ(writer.PutItem(ZqPageItem(document.get(), kInvalidUID), &none), CTaggedTextPutter::kNoItem);
     EXPECT_TRUE(none.events.empty());
     EXPECT_EQ(writer.GetStatus(), 0);
+}
+
+// Items from a list, in order.
+class ListIterator final : public IZqPageItemIterator {
+public:
+    ListIterator(ZqDocument* document, std::vector<UID> uids) : fDocument(document), fUIDs(std::move(uids)) {}
+    ZqPageItem* First() override {
+        fNext = 0;
+        return Next();
+    }
+    ZqPageItem* Next() override {
+        if (fNext >= fUIDs.size())
+            return nullptr;
+        fItem = ZqPageItem(fDocument, fUIDs[fNext++]);
+        return &fItem;
+    }
+    ZqDocument* GetDocument() const override { return fDocument; }
+
+private:
+    ZqDocument* fDocument;
+    std::vector<UID> fUIDs;
+    std::size_t fNext = 0;
+    ZqPageItem fItem;
+};
+
+TEST_F(TaggedTextWritingTest, AnItemOfAKindThatCannotBePutEndsTheWalkWithFour) {
+    Make(u"x");
+    // Content that is no graphic frame and that the layout calls special.
+    const UID special = builder.AddGraphicFrame({0, 0, 10, 10});
+    builder.SetItemFlag(special, IItemFlags::kNotGraphicFrame);
+    host::NewLayoutNode(db, special, host::kLayoutNodeBoss, {-5, -5, 5, 5});
+    builder.SetItemFlag(special, IItemFlags::kSpecialContent);
+    const UID frame = builder.AddGraphicFrame({0, 0, 10, 10});
+    ScriptedPutter writer(256);
+    RecordingSink sink;
+    ListIterator items(document.get(), {special, frame});
+    EXPECT_EQ(writer.PutItems(&items, &sink), CTaggedTextPutter::kItemNotPut);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"begin " + std::to_string(special)}));
+    EXPECT_EQ(writer.GetStatus(), 0);
+    // Put as another item, it goes.
+    builder.SetItemFlag(special, IItemFlags::kPutAsOther);
+    RecordingSink again;
+    EXPECT_EQ(writer.PutItems(&items, &again), 0);
+    EXPECT_EQ(again.events.size(), 8u);
 }
 
 TEST_F(TaggedTextWritingTest, ARangeInOneDefaultParagraphStartsWithItsStyleTag) {
