@@ -46,6 +46,14 @@ public:
         return composition->FindLine(index, ColumnArea(GetBoss()->GetDataBase(), column), line) ? kTrue
                                                                                                 : kFalse;
     }
+    bool16 GetNextLine(const ComposedLine& line, ComposedLine* next) const override {
+        // The rows of a table in one column share their start: the line found there is the
+        // last of them, so the walk moves on past the table.
+        const int32 start = line.start;
+        if (line.count <= 0 || !GetLineAt(start + line.count, next))
+            return kFalse;
+        return next->start > start ? kTrue : kFalse;
+    }
 };
 
 }  // namespace

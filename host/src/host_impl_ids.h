@@ -118,6 +118,9 @@ namespace host {
     X(kMasterOverridesImpl, HostImpl(302)) \
     X(kApplyMasterCmdImpl, HostImpl(303)) \
     X(kApplyMasterCmdDataImpl, HostImpl(304)) \
+    X(kMasterItemImpl, HostImpl(305)) \
+    X(kOverrideMasterItemCmdImpl, HostImpl(306)) \
+    X(kOverrideItemDataImpl, HostImpl(307)) \
     \
     /* PDF place preferences and the layout's limits (pdf_place_prefs.cpp, layout_limits.cpp). */ \
     X(kPDFPlacePrefsImpl, HostImpl(312)) \

@@ -1,14 +1,16 @@
-// Master spreads' names, applied masters, overridden master items, the apply-master command
-// and the items on a page.
+// Master spreads' names, applied masters, overridden master items, the apply-master and
+// override commands and the items on a page.
 
 #include "host/masters.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
+#include "host/layout_limits.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
 #include "host_impl_ids.h"
@@ -89,6 +91,39 @@ private:
     std::vector<UID> fItems;
 };
 
+bool IsMasterSpread(IDataBase* db, UID uid);
+
+class MasterItem final : public CPMUnknown<IMasterItem> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetMasterReference() const override {
+        IDataBase* db = GetBoss()->GetDataBase();
+        InterfacePtr<IHierarchy> hierarchy(this, UseDefaultIID());
+        const UID spread = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+        return spread != kInvalidUID && IsMasterSpread(db, spread) ? GetBoss()->GetUID() : kInvalidUID;
+    }
+    const std::vector<UID>& GetOverriddenItems() const override { return fItems; }
+    void SetOverriddenItems(const std::vector<UID>& items) override {
+        PreDirty();
+        fItems = items;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fItems); }
+
+private:
+    std::vector<UID> fItems;
+};
+
+class OverrideItemData final : public CPMUnknown<IOverrideItemData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void Set(const UIDRef& value) override { fValue = value; }
+    const UIDRef& Get() const override { return fValue; }
+
+private:
+    UIDRef fValue;
+};
+
 class ApplyMasterCmdData final : public CPMUnknown<IApplyMasterCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -120,6 +155,72 @@ bool IsMasterSpread(IDataBase* db, UID uid) {
     InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), UseDefaultIID());
     return masters && masters->GetSpreadIndex(uid) >= 0;
 }
+
+// The master page, among those the page shows through its chain of masters, on which the item
+// stands (the page holding the item's centre); kInvalidUID when none is.
+UID MasterPageShowing(IDataBase* db, UID page, UID item) {
+    InterfacePtr<IHierarchy> itemHierarchy(db, item, UseDefaultIID());
+    const UID itemSpread = itemHierarchy ? itemHierarchy->GetSpreadUID() : kInvalidUID;
+    const UID holder = ItemHolderUID(UIDRef(db, item));
+    std::set<UID> visited;
+    InterfacePtr<IAppliedMaster> applied(db, page, UseDefaultIID());
+    while (applied && applied->HasMaster() && visited.insert(applied->GetMasterSpreadUID()).second) {
+        InterfacePtr<ISpread> master(db, applied->GetMasterSpreadUID(), UseDefaultIID());
+        if (!master)
+            return kInvalidUID;
+        const UID masterPage = master->GetNthPageUID(applied->GetMasterPageIndex(0));
+        if (applied->GetMasterSpreadUID() == itemSpread && masterPage == holder)
+            return masterPage;
+        applied = InterfacePtr<IAppliedMaster>(db, masterPage, UseDefaultIID());
+    }
+    return kInvalidUID;
+}
+
+// Puts a copy of a master item onto a document page where the item stands on its master page.
+class OverrideMasterItemCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IUIDData> pageData(this, UseDefaultIID());
+        InterfacePtr<IOverrideItemData> itemData(this, UseDefaultIID());
+        IDataBase* db = pageData->Get().GetDataBase();
+        const UID page = pageData->Get().GetUID();
+        const UID item = itemData->Get().GetUID();
+        InterfacePtr<IHierarchy> pageHierarchy(db, page, UseDefaultIID());
+        InterfacePtr<IMasterOverrides> overrides(db, page, UseDefaultIID());
+        const UID spread = pageHierarchy ? pageHierarchy->GetSpreadUID() : kInvalidUID;
+        const UID masterPage = db && itemData->Get().GetDataBase() == db && db->GetClass(page) == kPageBoss &&
+                                       overrides && IsDocumentSpread(spread, db) &&
+                                       overrides->GetOverrideIndex(item) < 0
+                                   ? MasterPageShowing(db, page, item)
+                                   : kInvalidUID;
+        const UID layer = masterPage != kInvalidUID ? GetSpreadLayer(db, spread) : kInvalidUID;
+        if (layer == kInvalidUID) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        const UID copy = DuplicateLayoutNode(db, item, layer);
+        // The copy keeps its place relative to the page as the item had it on the master page.
+        const PMRect pageBounds = InnerBoundsInSpread(UIDRef(db, page));
+        const PMRect masterBounds = InnerBoundsInSpread(UIDRef(db, masterPage));
+        const PMMatrix inSpread =
+            PMMatrix::Translation(pageBounds.left - masterBounds.left, pageBounds.top - masterBounds.top)
+                .After(InnerToSpreadMatrix(UIDRef(db, item)));
+        InterfacePtr<ITransform>(db, copy, UseDefaultIID())
+            ->SetInnerToParentMatrix(InnerToSpreadMatrix(UIDRef(db, layer)).Inverse().After(inSpread));
+        overrides->AddOverride(item);
+        InterfacePtr<IMasterItem>(db, copy, UseDefaultIID())->SetOverriddenItems({item});
+        SetItemList(UIDList(db, copy));
+    }
+    std::string Describe() const override {
+        InterfacePtr<IUIDData> pageData(this, UseDefaultIID());
+        InterfacePtr<IOverrideItemData> itemData(this, UseDefaultIID());
+        return "page=" + std::to_string(pageData->Get().GetUID()) +
+               " item=" + std::to_string(itemData->Get().GetUID());
+    }
+};
 
 // Applies the data's master to every page of the item list; refused whole when an item is no
 // page or the master spread is not one of the document's.
@@ -157,18 +258,27 @@ void RegisterMasterClasses() {
          &ReadWriteImplementation<MasterOverrides>},
         {kApplyMasterCmdImpl, &MakeImplementation<ApplyMasterCmd>},
         {kApplyMasterCmdDataImpl, &MakeImplementation<ApplyMasterCmdData>},
+        {kMasterItemImpl, &MakeImplementation<MasterItem>, &ReadWriteImplementation<MasterItem>},
+        {kOverrideMasterItemCmdImpl, &MakeImplementation<OverrideMasterItemCmd>},
+        {kOverrideItemDataImpl, &MakeImplementation<OverrideItemData>},
     };
     static const ClassDescription kClasses[] = {
         {kApplyMasterCmdBoss,
          ClassID{},
          {{PMIID{ICommand::kDefaultIID}, kApplyMasterCmdImpl},
           {PMIID{IApplyMasterCmdData::kDefaultIID}, kApplyMasterCmdDataImpl}}},
+        {kOverrideMasterItemCmdBoss,
+         ClassID{},
+         {{PMIID{ICommand::kDefaultIID}, kOverrideMasterItemCmdImpl},
+          {PMIID{IUIDData::kDefaultIID}, kUIDDataImpl},
+          {PMIID{IOverrideItemData::kDefaultIID}, kOverrideItemDataImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kMasterSpreadBoss, {{PMIID{IMasterSpread::kDefaultIID}, kMasterSpreadImpl}}},
         {kPageBoss,
          {{PMIID{IAppliedMaster::kDefaultIID}, kAppliedMasterImpl},
           {PMIID{IMasterOverrides::kDefaultIID}, kMasterOverridesImpl}}},
+        {kLayoutNodeBoss, {{PMIID{IMasterItem::kDefaultIID}, kMasterItemImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/composed_text.h"
 #include "host/layout.h"
 #include "host/table_rows.h"
 #include "host/tables.h"
@@ -89,6 +90,17 @@ TEST_F(TableLayout, ATableStartsALineAndTakesTheColumnsWidth) {
     EXPECT_DOUBLE_EQ(bounds.top, column.top + kLine);
     EXPECT_DOUBLE_EQ(bounds.Height(), 2 * kLine);
     EXPECT_FALSE(Overset());
+}
+
+TEST_F(TableLayout, TheLineWalkPassesATableAsOneLine) {
+    Make(3, 200);
+    InterfacePtr<ILineStrand> lines(Db(), story, UseDefaultIID());
+    std::vector<std::pair<int32, int32>> walked;
+    ComposedLine line;
+    for (bool more = lines->GetLineAt(0, &line) != kFalse; more;
+         more = lines->GetNextLine(line, &line) != kFalse)
+        walked.emplace_back(line.start, line.count);
+    EXPECT_EQ(walked, (std::vector<std::pair<int32, int32>>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
 TEST_F(TableLayout, ARowIsAsHighAsItsMinimumOrItsTallestCellText) {

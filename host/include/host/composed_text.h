@@ -35,4 +35,7 @@ public:
     // 10, then its 4: the line holding the index (composing first); false when no composed line
     // holds it.
     virtual bool16 GetLineAt(int32 index, ComposedLine* line) const = 0;
+    // 6: the line after `line` (the one holding the index where it ends; `next` may be `line`
+    // itself); false when none follows in the laid-out text.
+    virtual bool16 GetNextLine(const ComposedLine& line, ComposedLine* next) const = 0;
 };

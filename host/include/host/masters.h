@@ -3,7 +3,10 @@
 // based on masters too), master items that a page overrides, the apply-master command and the
 // items that stand on a page.
 
+#include <vector>
+
 #include "host/command.h"
+#include "host/command_data.h"
 #include "host/database.h"
 #include "host/host_ids.h"
 #include "host/pm_string.h"
@@ -39,6 +42,23 @@ public:
     virtual void AddOverride(UID masterItem) = 0;
 };
 
+// How an item stands to the master pages: the reference by which pages' overrides name a
+// master item, and the master items that an override was made from (its master list).
+class IMasterItem : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5132 };
+    // 4: for an item of a master spread, the reference its overrides name (the item's UID);
+    // kInvalidUID for any other item.
+    virtual UID GetMasterReference() const = 0;
+    // The master items this item overrides on its page; empty for an item that is no override.
+    virtual const std::vector<UID>& GetOverriddenItems() const = 0;
+    virtual void SetOverriddenItems(const std::vector<UID>& items) = 0;
+};
+
+// The master item that the override command (class 5139) puts onto its page; the command's
+// 4100 names the page.
+using IOverrideItemData = IValueData<UIDRef, 4102>;
+
 // Data of the apply-master command (class 5133); its item list holds the pages.
 class IApplyMasterCmdData : public IPMUnknown {
 public:
@@ -52,6 +72,12 @@ public:
 namespace host {
 
 constexpr ClassID kApplyMasterCmdBoss{5133};
+// Overrides a master item on a document page: a copy of the item (with everything under it)
+// stands on the page where the item stands on its master page, is recorded in the page's
+// overrides (5129) and names the item in its master list (5132). The copy is the item list.
+// Refused (kFailure), changing nothing, when the page is no document page, the item stands on
+// no master page the page shows, or the page overrides it already.
+constexpr ClassID kOverrideMasterItemCmdBoss{5139};
 
 // Names a master spread and applies it (or kInvalidUID: none) to a page.
 void SetMasterNames(IDataBase* db, UID masterSpread, std::u16string_view prefix,
