@@ -10,6 +10,7 @@
 #include "docmodel/page_item.h"
 #include "docmodel/streaming_story.h"
 #include "engine/custom_text_attributes.h"
+#include "foundation/u16_string.h"
 #include "host/pm_string.h"
 
 // The break characters: each stands for a paragraph end with a break kind.
@@ -48,6 +49,12 @@ public:
     bool SetMarkRef(TextRange* range, const MarkRefData& data);
     // The next reference from the range start up to `limit`; the range becomes its run.
     bool GetMarkRefAt(MarkRefData* data, TextRange* range, int32 limit);
+    // The text of the first (else the last) mark of the kind, compared upper-cased, within the
+    // range of `story`: with `limit`, a first mark only within `limitCount` lines from the range
+    // start; with `earlier`, failing that the last mark before the range (`foundEarlier` then
+    // set), and after a limited search the first mark anywhere in the range.
+    static bool FindMarkText(ZqStory* story, int32 kind, bool first, const TextRange& range, bool limit,
+                             int32 limitCount, bool earlier, bool* foundEarlier, U16String* text);
 
     // Tables. Trims the rows of the span from a table written into the story and keeps the
     // story's range right; true on success.
