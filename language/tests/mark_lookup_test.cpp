@@ -156,6 +156,25 @@ TEST_F(MarkLookupTest, LooksIntoTableCellsAndCountsARowAsOneLine) {
     EXPECT_EQ(Find(story, 'T', true, all, 3), (Found{true, false, u"cell"}));
 }
 
+TEST_F(MarkLookupTest, AnInlineFramesLinesCountWithinItsLine) {
+    // Line 0 holds an inline text frame of three lines ("a", "b", "c" marked I); line 1 "y" is
+    // marked Y.
+    const UID story = AddStory(u"x\ry");
+    Mark(story, 2, 1, 'Y');
+    const UID inner = builder.AddStory(u"a\rb\rc");
+    host::AddTextFrame(db, host::NewInlineFrame(db, story, 1, 60, 50), inner);
+    Mark(inner, 4, 1, 'I');
+    struct Case {
+        int32 kind;
+        int32 limit;
+        bool found;
+    };
+    // What the frame's lines use up is gone for the lines after the one holding it.
+    const Case cases[] = {{'I', 1, false}, {'I', 3, true}, {'Y', 2, false}, {'Y', 3, false}, {'Y', 4, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Find(story, c.kind, true, {0, 4}, c.limit).found, c.found) << c.kind << " " << c.limit;
+}
+
 TEST_F(MarkLookupTest, LooksIntoInlineFramesAndGroups) {
     const UID story = AddStory(u"ab");
     const UID inner = builder.AddStory(u"inline");
