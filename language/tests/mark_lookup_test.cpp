@@ -198,4 +198,18 @@ TEST_F(MarkLookupTest, LooksIntoInlineFramesAndGroups) {
     EXPECT_FALSE(FindMarkTextInPageItem('G', &text, ZqPageItem(document.get(), one), true, &unlimited));
 }
 
+TEST_F(MarkLookupTest, FollowsAssociatedItemsOnceEach) {
+    // A picture whose path text is in a frame; then that frame associated back with the picture.
+    const UID picture = builder.AddGraphicFrame({0, 0, 100, 100}, true);
+    const UID onPath = builder.AddStory(u"path");
+    const UID pathFrame = builder.AddTextOnPath(picture, onPath);
+    U16String text;
+    int32 unlimited = -1;
+    host::AttachTextOnPath(db, pathFrame, picture);
+    EXPECT_FALSE(FindMarkTextInPageItem('P', &text, ZqPageItem(document.get(), picture), true, &unlimited));
+    Mark(onPath, 0, 4, 'P');
+    EXPECT_TRUE(FindMarkTextInPageItem('P', &text, ZqPageItem(document.get(), picture), true, &unlimited));
+    EXPECT_EQ(std::u16string(text.begin(), text.end()), u"path");
+}
+
 }  // namespace

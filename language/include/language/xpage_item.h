@@ -8,10 +8,12 @@
 // host commands.
 
 #include "docmodel/page_item.h"
+#include "docmodel/text_range.h"
 #include "host/attributes.h"
 #include "host/pm_string.h"
 
 class ICommand;
+class ZqStory;
 class XStory;
 
 // A frame's content object: its kind, the object itself and the texts the kind has.
@@ -68,6 +70,24 @@ public:
     // Makes a content object from the record and puts it into the frame (when the document takes
     // content objects); false on any failure, the host's error code cleared.
     bool SetContentObject(const ContentObjectInfo& info) const;
+
+    // The header update. The item that the update writes into for the page with that index
+    // (of the document's pages): a text frame showing a mark reference itself when it stands on
+    // a document spread; for such a frame of a master page, its override on the page, made
+    // when the page has none yet. The null item for anything else. No frame is ever copied, so
+    // repeated updates make no new frames.
+    XPageItem(const ZqPageItem& textFrame, int32 pageIndex);
+    // The document claims the item for another component (its interface 0xA6718); false when
+    // the document has no such interface.
+    bool IsClaimedByDocument() const;
+    // The text the frame shows holds a mark reference (one whose mark character is not 0).
+    bool ShowsMarkReference() const;
+    // Replaces every mark reference in the text frame's story by the text of the mark it asks
+    // for in `story`, searched within `pageRange` or `spreadRange` as the reference says, or by
+    // one space when there is none; a mark found before the range is followed by the
+    // reference's name (host tagged text when it holds '<'). The reference keeps covering what
+    // replaced it, so the next update finds it again.
+    void UpdateMarkReferences(ZqStory* story, const TextRange& pageRange, const TextRange& spreadRange) const;
 
     // The rows of a prototype table that a run repeats: the first row (always 0) in the low 32
     // bits and the row count in the high 32 bits. All rows, less the last one when the table has

@@ -1,0 +1,15 @@
+#pragma once
+// What another component may add to the host's document root: whether it claims a page item as
+// its own. Corvel only asks; the header update leaves a claimed item alone. Declaration only:
+// whoever adds it to the document implements it.
+
+#include "foundation/corvel_ids.h"
+#include "host/database.h"
+#include "host/pm_unknown.h"
+
+class IDocumentItemClaims : public IPMUnknown {
+public:
+    enum { kDefaultIID = kCorvelPrefix + 0x18 };
+    // 9: the item of the database is the component's.
+    virtual bool16 ClaimsItem(IDataBase* db, UID item) const = 0;
+};
