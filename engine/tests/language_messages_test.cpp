@@ -15,4 +15,15 @@ TEST(CorvelPlugIn, BringsTheLexicalMessages) {
     plugIn->Unload();
 }
 
+TEST(CorvelPlugIn, BringsTheParseMessages) {
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_TRUE(plugIn->Load(nullptr));
+    UTF16TextChar text[kResourceStringCapacity];
+    for (int32 index = 1; index <= 34; ++index) {
+        const bool unused = index == 8 || index == 12 || index == 22 || index == 24;
+        EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21011, index) > 0, !unused) << index;
+    }
+    plugIn->Unload();
+}
+
 }  // namespace

@@ -1,54 +1,182 @@
 #include "language/parse_context.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "docmodel/attribute_set.h"
+#include "docmodel/document.h"
+#include "docmodel/text_attribute_mgr.h"
 #include "foundation/alert_handler.h"
+#include "language/destination_url.h"
 #include "language/parse_arena.h"
+#include "language/parser.h"
 #include "language/token_code.h"
 
 namespace {
 
-ParseNode* AppendElement(ParseContext* context, NodeKind kind, int32 code, int32 position, int32 length) {
-    auto* node = static_cast<ParseNode*>(memalloc(sizeof(ParseNode)));
-    if (!node)
+template <class Node>
+Node* NewNode(NodeKind kind, int32 code, int32 position, int32 length) {
+    void* memory = memalloc(sizeof(Node));
+    if (!memory)
         return nullptr;
+    Node* node = new (memory) Node{};
     node->kind = kind;
     node->code = code;
     node->position = position;
     node->length = length;
-    if (context->tail)
-        context->tail->nextElement = node;
-    else
-        context->cursor = node;
-    context->tail = node;
     return node;
 }
 
 }  // namespace
 
-ParseNode* parseAddToken(ParseContext* context, int32 code, int32 position, int32 length) {
-    return AppendElement(context, kNodeToken, code, position, length);
-}
-
-ParseNode* parseAddLiteral(ParseContext* context, const UTF16TextChar* text, int64 count, int32 position,
-                           int32 length) {
-    UTF16TextChar* units = nullptr;
+bool parseSetText(ParseNode* node, const UTF16TextChar* text, int64 count) {
+    UTF16TextChar* units = node->inlineText;
     if (count > kInlineTextUnits) {
         units =
             static_cast<UTF16TextChar*>(memalloc(static_cast<std::size_t>(count) * sizeof(UTF16TextChar)));
         if (!units)
-            return nullptr;
+            return false;
     }
-    ParseNode* node = AppendElement(context, kNodeToken, kTokenLiteral, position, length);
-    if (!node)
-        return nullptr;
-    if (!units)
-        units = node->inlineText;
     if (count > 0)
         std::memcpy(units, text, static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
     node->text = units;
     node->textLength = count;
+    return true;
+}
+
+namespace {
+
+ParseNode* AddAttributeChange(ParseContext* context, NodeKind kind, K2AttributeSet* copy, int32 position) {
+    auto* node = NewNode<AttributeChangeNode>(kind, 0, position, 0);
+    if (!node) {
+        delete copy;
+        return nullptr;
+    }
+    node->attributes = copy;
+    ParseNode*& list = kind == kNodeSetPara ? context->setParaList : context->setCharList;
+    node->listNext = static_cast<AttributeChangeNode*>(list);
+    list = node;
+    parseAppendElement(context, node);
     return node;
+}
+
+template <class Node>
+Node* FindBySequence(Node* list, int32 sequence) {
+    for (Node* node = list; node; node = node->listNext) {
+        if (node->sequence == sequence)
+            return node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ParseNode* parseNewNode(NodeKind kind, int32 code, int32 position, int32 length) {
+    return NewNode<ParseNode>(kind, code, position, length);
+}
+
+ParseNode* parseNewLiteral(const UTF16TextChar* text, int64 count, int32 position, int32 length,
+                           bool number) {
+    ParseNode* node = parseNewNode(kNodeToken, kTokenLiteral, position, length);
+    if (!node || !parseSetText(node, text, count))
+        return nullptr;
+    if (number)
+        node->flags |= kNodeIsNumber;
+    return node;
+}
+
+void parseAppendElement(ParseContext* context, ParseNode* node) {
+    if (context->tail)
+        context->tail->nextElement = node;
+    else
+        context->cursor = node;
+    context->tail = node;
+}
+
+ParseNode* parseAddToken(ParseContext* context, int32 code, int32 position, int32 length) {
+    ParseNode* node = parseNewNode(kNodeToken, code, position, length);
+    if (node)
+        parseAppendElement(context, node);
+    return node;
+}
+
+ParseNode* parseAddLiteral(ParseContext* context, const UTF16TextChar* text, int64 count, int32 position,
+                           int32 length) {
+    ParseNode* node = parseNewLiteral(text, count, position, length, false);
+    if (node)
+        parseAppendElement(context, node);
+    return node;
+}
+
+ParseNode* parseAddSetPara(ParseContext* context, const IK2AttributeAgent* attributes, int32 position) {
+    return AddAttributeChange(context, kNodeSetPara, new K2AttributeSet(attributes), position);
+}
+
+ParseNode* parseAddSetChar(ParseContext* context, const IK2AttributeAgent* attributes, int32 position) {
+    auto* copy = new ZqCharacterAttributeMgr::ZqCAttributeSet;
+    copy->CopyFrom(attributes);
+    return AddAttributeChange(context, kNodeSetChar, copy, position);
+}
+
+ParseNode* parseAddAnchor(ParseContext* context, const UTF16TextChar* name, int64 count,
+                          uint8 destinationFlag, int32 position) {
+    auto* node = NewNode<AnchorNode>(kNodeTextAnchor, 0, position, 1);
+    if (!node || !parseSetText(node, name, std::min(count, kAnchorNameUnits)))
+        return nullptr;
+    node->destinationFlag = destinationFlag;
+    parseAppendElement(context, node);
+    return node;
+}
+
+ParseNode* parseAddHyperlink(ParseContext* context, ZqDocument* document, UID source, int32 position) {
+    auto* node = NewNode<HyperlinkNode>(kNodeHyperlink, 0, position, 0);
+    if (!node)
+        return nullptr;
+    node->listNext = static_cast<HyperlinkNode*>(context->hyperlinkList);
+    context->hyperlinkList = node;
+    parseAppendElement(context, node);
+    if (document)
+        document->ReadHyperlink(source, &node->spec);
+    const HyperlinkSpec& spec = node->spec;
+    if (spec.destinationKind != HyperlinkSpec::kURL || !spec.name.IsEmpty()) {
+        node->markerCode = 7;
+        ParseNode* elements[kHyperlinkElementCount] = {};
+        parseHyperlinkElements(context, spec, elements);
+        node->a = elements[kHyperlinkName];
+        node->b = elements[kHyperlinkDestination];
+        node->c = elements[kHyperlinkURL];
+        node->d = elements[kHyperlinkSubject];
+    }
+    return node;
+}
+
+void parseHyperlinkElements(ParseContext* context, const HyperlinkSpec& spec, ParseNode** elements) {
+    elements[kHyperlinkName] = parseTextAsName(context, spec.name.View());
+    if (spec.IsNamedDestination()) {
+        std::u16string_view destination = spec.destinationName.View();
+        if (!destination.empty() && destination.front() == u'#')
+            destination.remove_prefix(1);
+        elements[kHyperlinkDestination] = parseTextAsName(context, destination);
+    } else if (spec.destinationKind == HyperlinkSpec::kURL) {
+        if (!spec.automaticDestinationName)
+            elements[kHyperlinkDestination] = parseTextAsName(context, spec.destinationName.View());
+        const DestinationURLParts parts = SplitDestinationURL(spec.url.View());
+        elements[kHyperlinkURL] = parseTextAsName(context, parts.main);
+        elements[kHyperlinkSubject] = parseTextAsName(context, parts.subject);
+    }
+}
+
+BoxNode* parseFindPicture(const ParseContext* context, int32 sequence) {
+    return FindBySequence(static_cast<BoxNode*>(context->pictureList), sequence);
+}
+
+BoxNode* parseFindTextFrame(const ParseContext* context, int32 sequence) {
+    return FindBySequence(static_cast<BoxNode*>(context->textFrameList), sequence);
+}
+
+TableNode* parseFindTable(const ParseContext* context, int32 sequence) {
+    return FindBySequence(static_cast<TableNode*>(context->tableList), sequence);
 }
 
 void parseReportError(ParseContext* context, int32 position, int32 length, const UTF16TextChar* text,

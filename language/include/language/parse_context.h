@@ -1,11 +1,22 @@
 #pragma once
-// The parse context of one prototype and the records of its element list. The story reader
-// fills the list in story order; the lexer appends its token elements through parseAddToken
-// and parseAddLiteral. Every node lives in the parse arena.
+// The parse context of one prototype and the records of its element list and statement tree.
+// The story reader fills the list in story order (the lexer appends its token elements through
+// parseAddToken and parseAddLiteral); the statement parser links the same records into a tree
+// of statement lists. Every node lives in the parse arena; nested contexts, attribute sets and
+// what the box, table and hyperlink nodes hold of the document are freed by parseFree.
 
+#include "docmodel/anchored_settings.h"
+#include "docmodel/hyperlink_record.h"
+#include "docmodel/page_item.h"
+#include "host/attributes.h"
 #include "host/ids.h"
+#include "host/tables.h"
 
+class IK2AttributeAgent;
+class K2AttributeSet;
+class ZqDocument;
 class ZqStory;
+struct ParseContext;
 struct Symbol;
 
 enum NodeKind : int32 {
@@ -37,8 +48,33 @@ enum NodeKind : int32 {
 };
 
 enum NodeFlags : uint32 {
+    kNodeSkip = 0x1,      // set by the interpreter on an ask once that has run
     kNodeIsNumber = 0x2,  // a literal that is a number
+    kNodePreviousRecord = 0x4,
+    kNodeNextRecord = 0x8,
+    // put options
+    kNodePutStyleWord = 0x10,
+    kNodePutMarked = 0x20,
+    kNodePutHidden = 0x40,
+    kNodePutInto = 0x80,
+    kNodePutUnstyled = 0x100,
+    kNodePutNonstyled = 0x200,
+    kNodePutQuoted = 0x400,
+    kNodePutXpresstagged = 0x800,
+    kNodePutIndesigntagged = 0x1000,
+    kNodeRepeatWord = 0x2000,  // next repeat, exit repeat
+    // repeat forms
+    kNodeRepeatForever = 0x4000,
+    kNodeRepeatCounted = 0x8000,
+    kNodeRepeatUntil = 0x10000,
+    kNodeRepeatWhile = 0x20000,
+    kNodeRepeatWithCounter = 0x40000,
+    kNodeRepeatDown = 0x80000,
 };
+
+// What a style word of put sets, every other style bit cleared.
+constexpr uint32 kNodePutStyleBits = kNodePutStyleWord | kNodePutUnstyled | kNodePutNonstyled |
+                                     kNodePutQuoted | kNodePutXpresstagged | kNodePutIndesigntagged;
 
 constexpr int64 kInlineTextUnits = 4;
 
@@ -61,6 +97,63 @@ struct ParseNode {
     int64 textLength;
     const UTF16TextChar* text;  // inlineText for a short text, else arena memory
     UTF16TextChar inlineText[kInlineTextUnits];
+};
+
+// A setpara or setchar node: a copy of the attributes of the text that follows. The copy is a
+// K2AttributeSet for setpara and a character attribute set for setchar.
+struct AttributeChangeNode : ParseNode {
+    AttributeChangeNode* listNext;  // the list of its kind, newest first
+    K2AttributeSet* attributes;     // owned
+};
+
+// A text anchor: its name (as the node's text, at most kAnchorNameUnits) and the flag its
+// destination gives; the symbol is the name without delimiters.
+constexpr int64 kAnchorNameUnits = 127;
+struct AnchorNode : ParseNode {
+    uint8 destinationFlag;
+};
+
+// The expression elements made from a hyperlink's texts: its name, its destination's name, the
+// main part of its URL and the subject of a mailto: URL. A text that is no name gives none.
+enum HyperlinkElement { kHyperlinkName, kHyperlinkDestination, kHyperlinkURL, kHyperlinkSubject };
+constexpr int32 kHyperlinkElementCount = 4;
+
+// A hyperlink source met in the story. Marker code 7 when the spec is not empty; the slots a to
+// d hold the elements of its texts (HyperlinkElement order).
+struct HyperlinkNode : ParseNode {
+    HyperlinkNode* listNext;
+    HyperlinkSpec spec;
+};
+
+// A putbox, putpicture or puttext node: an inline item (or a table cell) of the prototype. A
+// group's children are further box nodes in a and b.
+struct BoxNode : ParseNode {
+    BoxNode* listNext;         // the list of its kind, newest first
+    int32 sequence;            // 1 for the first of its kind in reading order
+    ZqPageItem item;           // the prototype copy, its text removed
+    ParseContext* content;     // puttext: the frame's own story
+    ParseContext* textOnPath;  // the story of the item's text on a path
+    bool hasLabel;
+    LabelRecord label;
+    AnchoredObjectSettings anchored;
+    HyperlinkSpec hyperlink;
+    ParseNode* hyperlinkElements[kHyperlinkElementCount];
+    // putbox: one element per text of the item's action list (null for a text that is no
+    // name); none when no text is a name.
+    ParseNode** actionElements;
+    int32 actionCount;
+    ZqPageItem created;  // the item a run makes from the copy
+};
+
+// A prototype table: a table like it in a scratch story (cells empty) and the rows that give
+// cell nodes. The cells are box nodes in a and b, in the cell iterator's order.
+struct TableNode : ParseNode {
+    TableNode* listNext;
+    int32 sequence;
+    IDataBase* database;
+    UID scratchStory;
+    ZqTableModel table;
+    RowRange rows;
 };
 
 // Shows the user where a parse error lies, before its message is posted: the story reader
@@ -91,7 +184,13 @@ struct ParseContext {
     UTF16TextChar closingDelimiter;
     uint8 ownsArena;
     IParseErrorSelection* errorSelection;  // null: nothing to select
+    // How deeply the parse is nested: statements, expressions and the contexts of items inside
+    // items. A nested context starts one deeper than the item that holds it.
+    int32 depth;
 };
+
+// Deeper nesting is a parse error: every walk of the tree recurses through it.
+constexpr int32 kMaxParseDepth = 1000;
 
 // A token element appended to the element list; null when the arena is exhausted.
 ParseNode* parseAddToken(ParseContext* context, int32 code, int32 position, int32 length);
@@ -99,6 +198,36 @@ ParseNode* parseAddToken(ParseContext* context, int32 code, int32 position, int3
 // A literal element (code 41) holding a copy of the text; null when the arena is exhausted.
 ParseNode* parseAddLiteral(ParseContext* context, const UTF16TextChar* text, int64 count, int32 position,
                            int32 length);
+
+// A node of the kind not linked anywhere; null when the arena is exhausted.
+ParseNode* parseNewNode(NodeKind kind, int32 code, int32 position, int32 length);
+// Gives the node a copy of the units: inline when short, else in arena memory. False when the
+// arena is exhausted.
+bool parseSetText(ParseNode* node, const UTF16TextChar* text, int64 count);
+// A literal node not linked anywhere; flag kNodeIsNumber when `number`.
+ParseNode* parseNewLiteral(const UTF16TextChar* text, int64 count, int32 position, int32 length, bool number);
+
+// A setpara or setchar element holding a copy of the attributes, appended and pushed on its
+// list. Null when the arena is exhausted.
+ParseNode* parseAddSetPara(ParseContext* context, const IK2AttributeAgent* attributes, int32 position);
+ParseNode* parseAddSetChar(ParseContext* context, const IK2AttributeAgent* attributes, int32 position);
+// A text-anchor element (kind 11); its name is cut to kAnchorNameUnits.
+ParseNode* parseAddAnchor(ParseContext* context, const UTF16TextChar* name, int64 count,
+                          uint8 destinationFlag, int32 position);
+// A hyperlink element (kind 13) for the source, its spec read from the document, appended and
+// pushed on the hyperlink list.
+ParseNode* parseAddHyperlink(ParseContext* context, ZqDocument* document, UID source, int32 position);
+// The elements of a hyperlink's texts, in HyperlinkElement order: a page destination gives only
+// the name; a text-anchor or shared destination its name without a leading '#'; a URL its
+// destination's name (when it is named), its main part and the subject of a mailto: URL.
+void parseHyperlinkElements(ParseContext* context, const HyperlinkSpec& spec, ParseNode** elements);
+// Appends a node made elsewhere to the element list.
+void parseAppendElement(ParseContext* context, ParseNode* node);
+
+// The node of that list with that sequence number, or null.
+BoxNode* parseFindPicture(const ParseContext* context, int32 sequence);
+BoxNode* parseFindTextFrame(const ParseContext* context, int32 sequence);
+TableNode* parseFindTable(const ParseContext* context, int32 sequence);
 
 // Selects the range that an error concerns and posts the text as a warning.
 void parseReportError(ParseContext* context, int32 position, int32 length, const UTF16TextChar* text,
