@@ -13,7 +13,7 @@ namespace {
 struct ExpressionTest : ParseFixture {
     // The expression of the code block «code» as the tree prints it; the warning when it fails.
     std::string Expression(const std::u16string& code) {
-        if (Parse(u"\u00AB" + code + u"\u00BB") != 0)
+        if (Parse(Code(code)) != 0)
             return "error " + Printable(Warning());
         const ParseNode* statement = context.root->a;
         while (statement && statement->kind != kNodePutExprChars)
@@ -104,7 +104,7 @@ TEST_F(ExpressionTest, ErrorsAreReportedAtTheirElement) {
         SCOPED_TRACE(Printable(c.code));
         alerts.warnings.clear();
         parseFree(&context);
-        EXPECT_EQ(Parse(u"\u00AB" + c.code + u"\u00BB"), -1);
+        EXPECT_EQ(Parse(Code(c.code)), -1);
         EXPECT_EQ(alerts.warnings, std::vector<std::u16string>{c.message});
         EXPECT_EQ(Selection(), c.selected);
         EXPECT_EQ(context.root, nullptr);
@@ -157,7 +157,7 @@ TEST_F(ExpressionTest, NestingDeeperThanTheBoundIsAnErrorNotACrash) {
         SCOPED_TRACE(c.code.size());
         alerts.warnings.clear();
         parseFree(&context);
-        EXPECT_EQ(Parse(u"\u00AB" + c.code + u"\u00BB"), c.accepted ? 0 : -1);
+        EXPECT_EQ(Parse(Code(c.code)), c.accepted ? 0 : -1);
         EXPECT_EQ(Warning(), c.accepted ? u"" : u"<34>");
     }
 }

@@ -29,6 +29,9 @@ std::string PrintNode(const ParseNode* node);
 // The units as UTF-8 for messages; units outside ASCII as \u<decimal>.
 std::string Printable(std::u16string_view text);
 
+// The code in guillemets: «code».
+inline std::u16string Code(std::u16string_view code) { return u"\u00AB" + std::u16string(code) + u"\u00BB"; }
+
 // Installs the parse and lexical messages as their numbers.
 void InstallParseMessages();
 

@@ -15,9 +15,6 @@ namespace {
 
 using StatementTest = ParseFixture;
 
-// The code in guillemets: «code».
-std::u16string Code(std::u16string_view code) { return u"\u00AB" + std::u16string(code) + u"\u00BB"; }
-
 TEST_F(StatementTest, EachStatementHasItsShape) {
     struct Case {
         std::u16string story;
