@@ -283,3 +283,24 @@ TEST_F(StoryReaderTest, ARealisticPrototypeParsesToItsTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryReaderTest, FramesInsideFramesCountTowardTheNestingBound) {
+    for (const int32 depth : {30, 1001}) {
+        SCOPED_TRACE(depth);
+        UID inner = builder.AddStory(Code(u"put a"));
+        for (int32 level = 1; level < depth; ++level) {
+            const UID outer = builder.AddStory(u"x");
+            host::AddTextFrame(db, host::NewInlineFrame(db, outer, 0, 20, 10), inner);
+            inner = outer;
+        }
+        storyUID = inner;
+        story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), storyUID));
+        alerts.warnings.clear();
+        EXPECT_EQ(Parse(), depth > 1000 ? -1 : 0);
+        EXPECT_EQ(Warning(), depth > 1000 ? u"<34>" : u"");
+    }
+}
+
+}  // namespace
