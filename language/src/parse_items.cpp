@@ -11,22 +11,15 @@
 #include "docmodel/page_item.h"
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/story.h"
+#include "language/labels.h"
 #include "language/parse_arena.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
+#include "language/xpage_item.h"
+#include "language/xstory.h"
 #include "parse_error.h"
 
 namespace {
-
-// What the language's page items do for the reader.
-// TODO(page items): the prototype copies, labels, content objects and prototype row ranges
-// come from the language's page items.
-ZqPageItem MakePrototypeCopy(const ZqPageItem&) { return ZqPageItem(); }
-void DeletePrototypeCopy(ZqPageItem& copy) { copy = ZqPageItem(); }
-bool ReadLabel(const ZqPageItem&, LabelRecord*) { return false; }
-void MakeTablePrototypeCopy(TableNode*, const ZqPageItem&) {}
-void DeleteTablePrototypeCopy(TableNode*) {}
-RowRange GetPrototypeRowRange(const ZqTableModel& table) { return RowRange{0, table.GetRowCount()}; }
 
 ParseNode*& ListOf(ParseContext* context, NodeKind kind) {
     switch (kind) {
@@ -52,10 +45,12 @@ BoxNode* NewBox(ParseContext* context, NodeKind kind, const ZqPageItem& item, in
     box->listNext = static_cast<BoxNode*>(list);
     box->sequence = list ? box->listNext->sequence + 1 : 1;
     list = box;
-    box->hasLabel = ReadLabel(item, &box->label);
+    const XPageItem source(item);
+    box->hasLabel = source.GetLabel(&box->label) && IsLabelPresent(box->label);
     AnchoredObjectSettings::LoadFromPageItem(&box->anchored, item);
     item.GetHyperlink(box->hyperlink);
-    box->item = MakePrototypeCopy(item);
+    if (kind == kNodePutPicture)
+        source.GetContentObject(&box->contentObject);
     return box;
 }
 
@@ -66,7 +61,7 @@ int32 ParseFrameStory(ParseContext* context, const ZqPageItem& item, int32 posit
     *nested = nullptr;
     if (item.GetKind() != kTextFrameKind)
         return 0;
-    ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(item.GetStory());
+    ZqCounted<XStory> story = ZqCounted<XStory>::Adopt(XPageItem(item).GetStory());
     if (!story)
         return 0;
     ParseNesting nesting(context);
@@ -129,7 +124,7 @@ void FreeBoxes(ParseNode* list) {
         BoxNode* next = box->listNext;
         FreeNested(box->content);
         FreeNested(box->textOnPath);
-        DeletePrototypeCopy(box->item);
+        box->item.DeletePrototypeCopy();
         box->~BoxNode();
         box = next;
     }
@@ -154,7 +149,12 @@ int32 parseInlineItem(ParseContext* context, const ZqPageItem& item, int32 posit
         return -1;
     if ((kind == kGroupKind || kind == kOtherKind) && ParseGroup(context, item, box) != 0)
         return -1;
-    return ParsePathStory(context, item, box);
+    if (ParsePathStory(context, item, box) != 0)
+        return -1;
+    // The copy holds copies of every item inside the item: it is made once the nested
+    // prototypes have been read, so that a parse that fails inside makes none of them.
+    box->item = XPageItem(item).MakePrototypeCopy();
+    return 0;
 }
 
 int32 parseTableItem(ParseContext* context, const ZqInlineItem& holder, int32 position, int32 length,
@@ -171,9 +171,11 @@ int32 parseTableItem(ParseContext* context, const ZqInlineItem& holder, int32 po
     context->tableList = table;
     *node = table;
     const ZqTableModel model = ZqTableModel::FromInlineItem(holder);
+    if (!XTableModel::MakePrototypeCopy(&table->copy, model))
+        return parseErrorAt(context, kParseBadInlineItem, position, length, false);
+    const int64 rows = XPageItem::GetPrototypeRowRange(model);
+    table->rows = RowRange{static_cast<int32>(rows & 0xFFFFFFFF), static_cast<int32>(rows >> 32)};
     const ZqPageItem tableItem(model.GetDocument(), model.GetUID());
-    MakeTablePrototypeCopy(table, tableItem);
-    table->rows = GetPrototypeRowRange(model);
     std::unique_ptr<IZqPageItemIterator> cells(tableItem.CreateRowRangeIterator(table->rows));
     for (ZqPageItem* cell = cells ? cells->First() : nullptr; cell; cell = cells->Next()) {
         const PageItemKind kind = cell->GetKind();
@@ -182,9 +184,11 @@ int32 parseTableItem(ParseContext* context, const ZqInlineItem& holder, int32 po
             if (parseInlineItem(context, *cell, position, length, &cellNode) != 0)
                 return -1;
         } else {
-            cellNode = NewBox(context, kNodePutBox, *cell, position, length);
-            if (!cellNode)
+            BoxNode* box = NewBox(context, kNodePutBox, *cell, position, length);
+            if (!box)
                 return parseNoMemory();
+            box->item = XPageItem(*cell).MakePrototypeCopy();
+            cellNode = box;
         }
         AppendChild(table, cellNode);
     }
@@ -197,7 +201,7 @@ void parseFreeItems(ParseContext* context) {
     FreeBoxes(context->textFrameList);
     for (auto* table = static_cast<TableNode*>(context->tableList); table;) {
         TableNode* next = table->listNext;
-        DeleteTablePrototypeCopy(table);
+        XTableModel::DeletePrototypeCopy(&table->copy);
         table->~TableNode();
         table = next;
     }

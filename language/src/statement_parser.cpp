@@ -403,6 +403,11 @@ int32 ResolveBox(ParseContext* context, BoxNode* box) {
     if (box->hasLabel)
         ResolveLabel(context, box, box->label);
     parseHyperlinkElements(context, box->hyperlink, box->hyperlinkElements);
+    if (box->kind == kNodePutPicture) {
+        const ContentObjectInfo& content = box->contentObject;
+        for (int32 i = 0; content.kind != ContentObjectInfo::kNone && i < content.textCount; ++i)
+            box->contentElements[i] = parseTextAsName(context, content.texts[i].View());
+    }
     if (box->kind == kNodePutBox) {
         std::vector<PMString> texts;
         GetActionTexts(box->item.GetRef(), &texts);

@@ -1,11 +1,13 @@
 // The story reader: code and content, returns and delimiters, chunks of literal text, inline
 // items, tables, anchors and hyperlinks as elements, the reader's errors, and the entry points.
 
+#include <cstring>
 #include <string>
 
 #include "host/host_ids.h"
 #include "host/hyperlinks.h"
 #include "host/inline_items.h"
+#include "host/item_actions.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/testing/faults.h"
@@ -13,6 +15,7 @@
 #include "language/name_table.h"
 #include "language/parse_arena.h"
 #include "language/parser.h"
+#include "language/xpage_item.h"
 #include "parse_fixture.h"
 
 namespace {
@@ -301,6 +304,86 @@ TEST_F(StoryReaderTest, FramesInsideFramesCountTowardTheNestingBound) {
         EXPECT_EQ(Parse(), depth > 1000 ? -1 : 0);
         EXPECT_EQ(Warning(), depth > 1000 ? u"<34>" : u"");
     }
+}
+
+}  // namespace
+
+namespace {
+
+LabelRecord Label(std::u16string_view name) {
+    LabelRecord record;
+    const uint16 word = 1;
+    std::memcpy(record.bytes.data(), &word, 2);
+    std::memcpy(record.bytes.data() + 1026, &word, 2);
+    std::memcpy(record.bytes.data() + 514, name.data(), name.size() * 2);
+    return record;
+}
+
+TEST_F(StoryReaderTest, ItemsKeepLabelsContentTextsAndCopiesThatParseFreeDeletes) {
+    MakeStory(u"ab");
+    const UID text = host::NewInlineFrame(db, storyUID, 1, 20, 10);
+    host::AddTextFrame(db, text, builder.AddStory(u"t"));
+    ASSERT_EQ(XPageItem(document.get(), text).SetLabel(Label(u"\u00ABPhoto\u00BB")), kSuccess);
+    const UID picture = host::NewInlineFrame(db, storyUID, 1, 20, 10);
+    builder.AddTextOnPath(picture, builder.AddStory(Code(u"put p")));
+    ContentObjectInfo content;
+    content.kind = ContentObjectInfo::kKind2;
+    content.texts[0] = PMString(u"Price", 5);
+    content.texts[1] = PMString(u"two words", 9);
+    ASSERT_TRUE(XPageItem(document.get(), picture).SetContentObject(content));
+    ASSERT_EQ(Parse(), 0) << Printable(Warning());
+    EXPECT_EQ(Tree(), "[P C 'a' C picture#1 {path [P C (put p)]} C text#1:Photo {[P C 't']} C 'b']");
+
+    const BoxNode* pictureNode = parseFindPicture(&context, 1);
+    ASSERT_NE(pictureNode, nullptr);
+    EXPECT_EQ(PrintNode(pictureNode->contentElements[0]), "Price");
+    EXPECT_EQ(pictureNode->contentElements[1], nullptr);
+    const UID copies[] = {pictureNode->item.GetUID(), parseFindTextFrame(&context, 1)->item.GetUID()};
+    for (const UID copy : copies) {
+        EXPECT_TRUE(db->IsValidUID(copy));
+        EXPECT_NE(copy, picture);
+        EXPECT_NE(copy, text);
+    }
+    parseFree(&context);
+    for (const UID copy : copies)
+        EXPECT_FALSE(db->IsValidUID(copy));
+    EXPECT_TRUE(db->IsValidUID(picture));
+    EXPECT_TRUE(db->IsValidUID(text));
+}
+
+TEST_F(StoryReaderTest, ATableWithAnEmptyLastRowGivesCellsOnlyAboveIt) {
+    MakeStory(u"ab");
+    builder.AddTextFrame(storyUID, {0, 0, 300, 300});
+    const UID table = builder.AddTable(storyUID, 1, 3, 2);
+    builder.SetCellText(table, 1, 1, u"x");
+    ASSERT_EQ(Parse(), 0) << Printable(Warning());
+    EXPECT_EQ(Tree(), "[P C 'a' C table#1 [text#1 {[]} text#2 {[]} text#3 {[]} text#4 {[P C 'x']}] C 'b']");
+    const TableNode* node = parseFindTable(&context, 1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->rows, (RowRange{0, 2}));
+    const UID scratch = node->copy.scratchStory;
+    EXPECT_TRUE(db->IsValidUID(scratch));
+    parseFree(&context);
+    EXPECT_FALSE(db->IsValidUID(scratch));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryReaderTest, ActionTextsOfABoxThatAreNamesBecomeElements) {
+    MakeStory(u"x");
+    const UID group = host::NewInlineFrame(db, storyUID, 0, 40, 20);
+    builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {-20, -10, 0, 10}), 5, 5);
+    builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {0, -10, 20, 10}), 5, 5);
+    host::AddItemAction(UIDRef(db, group), 0x15605, PMString(u"http://a.test", 13));
+    host::AddItemAction(UIDRef(db, group), 0x1560A, PMString(u"\u00ABmessage\u00BB", 9));
+    ASSERT_EQ(Parse(), 0) << Printable(Warning());
+    const auto* box = static_cast<const BoxNode*>(context.boxList);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->actionCount, 2);
+    EXPECT_EQ(box->actionElements[0], nullptr);
+    EXPECT_EQ(PrintNode(box->actionElements[1]), "message");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "host/attributes.h"
 #include "host/ids.h"
 #include "host/tables.h"
+#include "language/xpage_item.h"
 
 class IK2AttributeAgent;
 class K2AttributeSet;
@@ -130,7 +131,7 @@ struct HyperlinkNode : ParseNode {
 struct BoxNode : ParseNode {
     BoxNode* listNext;         // the list of its kind, newest first
     int32 sequence;            // 1 for the first of its kind in reading order
-    ZqPageItem item;           // the prototype copy, its text removed
+    XPageItem item;            // the prototype copy, its text removed; the null item when none was made
     ParseContext* content;     // puttext: the frame's own story
     ParseContext* textOnPath;  // the story of the item's text on a path
     bool hasLabel;
@@ -142,6 +143,10 @@ struct BoxNode : ParseNode {
     // name); none when no text is a name.
     ParseNode** actionElements;
     int32 actionCount;
+    // putpicture: the frame's content object (kind none when it has none) and an element for
+    // each of its texts that is a name.
+    ContentObjectInfo contentObject;
+    ParseNode* contentElements[ContentObjectInfo::kMaxTexts];
     ZqPageItem created;  // the item a run makes from the copy
 };
 
@@ -150,9 +155,7 @@ struct BoxNode : ParseNode {
 struct TableNode : ParseNode {
     TableNode* listNext;
     int32 sequence;
-    IDataBase* database;
-    UID scratchStory;
-    ZqTableModel table;
+    TablePrototypeCopy copy;
     RowRange rows;
 };
 
