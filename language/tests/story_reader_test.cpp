@@ -11,6 +11,7 @@
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/testing/faults.h"
+#include "label_record.h"
 #include "language/lexer.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
@@ -309,15 +310,6 @@ TEST_F(StoryReaderTest, FramesInsideFramesCountTowardTheNestingBound) {
 }  // namespace
 
 namespace {
-
-LabelRecord Label(std::u16string_view name) {
-    LabelRecord record;
-    const uint16 word = 1;
-    std::memcpy(record.bytes.data(), &word, 2);
-    std::memcpy(record.bytes.data() + 1026, &word, 2);
-    std::memcpy(record.bytes.data() + 514, name.data(), name.size() * 2);
-    return record;
-}
 
 TEST_F(StoryReaderTest, ItemsKeepLabelsContentTextsAndCopiesThatParseFreeDeletes) {
     MakeStory(u"ab");

@@ -19,20 +19,12 @@
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
+#include "label_record.h"
 #include "language/xdocument.h"
 #include "language/xpage_item.h"
 #include "language/xstory.h"
 
 namespace {
-
-LabelRecord Label(std::u16string_view name) {
-    LabelRecord record;
-    const uint16 word = 1;
-    std::memcpy(record.bytes.data(), &word, 2);
-    std::memcpy(record.bytes.data() + 1026, &word, 2);
-    std::memcpy(record.bytes.data() + 514, name.data(), name.size() * 2);
-    return record;
-}
 
 std::u16string LabelName(const LabelRecord& record) {
     return reinterpret_cast<const char16_t*>(record.bytes.data() + 514);
