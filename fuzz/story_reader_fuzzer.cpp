@@ -29,9 +29,10 @@ constexpr char16_t kTextFrame = 0x0001;
 constexpr char16_t kEnd = 0x0002;
 constexpr char16_t kTable = 0x0003;
 constexpr char16_t kGraphicFrame = 0x0004;
-// Deeper nesting of frames in the input is read as plain text: the parser's own bound lies
-// below it, and the host's objects stay few.
-constexpr int kDeepestFrame = 1100;
+// Deeper nesting of frames in the input is read as plain text. Every prototype copy of a frame
+// copies the frames inside it, so deep nesting costs time and memory by the square of its depth;
+// the parser's bound on nesting is tested on its own.
+constexpr int kDeepestFrame = 12;
 
 class QuietAlertHandler final : public CZqAlertHandler {
 public:

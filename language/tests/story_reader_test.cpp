@@ -258,10 +258,6 @@ TEST_F(StoryReaderTest, MemoryRunningOutAnywhereIsReportedOnce) {
     EXPECT_TRUE(succeeded);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StoryReaderTest, ARealisticPrototypeParsesToItsTree) {
     const std::u16string text =
         Code(u"fields name, , city") + Code(u"set filename to \"data.txt\"") +
@@ -286,10 +282,6 @@ TEST_F(StoryReaderTest, ARealisticPrototypeParsesToItsTree) {
               "(hyperlink:7 Home)]");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StoryReaderTest, FramesInsideFramesCountTowardTheNestingBound) {
     for (const int32 depth : {30, 1001}) {
         SCOPED_TRACE(depth);
@@ -306,10 +298,6 @@ TEST_F(StoryReaderTest, FramesInsideFramesCountTowardTheNestingBound) {
         EXPECT_EQ(Warning(), depth > 1000 ? u"<34>" : u"");
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(StoryReaderTest, ItemsKeepLabelsContentTextsAndCopiesThatParseFreeDeletes) {
     MakeStory(u"ab");
@@ -358,10 +346,6 @@ TEST_F(StoryReaderTest, ATableWithAnEmptyLastRowGivesCellsOnlyAboveIt) {
     parseFree(&context);
     EXPECT_FALSE(db->IsValidUID(scratch));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(StoryReaderTest, ActionTextsOfABoxThatAreNamesBecomeElements) {
     MakeStory(u"x");
