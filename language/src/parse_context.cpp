@@ -2,33 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "docmodel/attribute_set.h"
-#include "docmodel/document.h"
 #include "docmodel/text_attribute_mgr.h"
 #include "foundation/alert_handler.h"
-#include "language/destination_url.h"
 #include "language/parse_arena.h"
-#include "language/parser.h"
 #include "language/token_code.h"
-
-namespace {
-
-template <class Node>
-Node* NewNode(NodeKind kind, int32 code, int32 position, int32 length) {
-    void* memory = memalloc(sizeof(Node));
-    if (!memory)
-        return nullptr;
-    Node* node = new (memory) Node{};
-    node->kind = kind;
-    node->code = code;
-    node->position = position;
-    node->length = length;
-    return node;
-}
-
-}  // namespace
+#include "parse_nodes.h"
 
 bool parseSetText(ParseNode* node, const UTF16TextChar* text, int64 count) {
     UTF16TextChar* units = node->inlineText;
@@ -48,7 +28,7 @@ bool parseSetText(ParseNode* node, const UTF16TextChar* text, int64 count) {
 namespace {
 
 ParseNode* AddAttributeChange(ParseContext* context, NodeKind kind, K2AttributeSet* copy, int32 position) {
-    auto* node = NewNode<AttributeChangeNode>(kind, 0, position, 0);
+    auto* node = parseNewNodeOf<AttributeChangeNode>(kind, 0, position, 0);
     if (!node) {
         delete copy;
         return nullptr;
@@ -73,7 +53,7 @@ Node* FindBySequence(Node* list, int32 sequence) {
 }  // namespace
 
 ParseNode* parseNewNode(NodeKind kind, int32 code, int32 position, int32 length) {
-    return NewNode<ParseNode>(kind, code, position, length);
+    return parseNewNodeOf<ParseNode>(kind, code, position, length);
 }
 
 ParseNode* parseNewLiteral(const UTF16TextChar* text, int64 count, int32 position, int32 length,
@@ -109,62 +89,29 @@ ParseNode* parseAddLiteral(ParseContext* context, const UTF16TextChar* text, int
     return node;
 }
 
+K2AttributeSet* parseCopyAttributes(NodeKind kind, const IK2AttributeAgent* attributes) {
+    K2AttributeSet* copy =
+        kind == kNodeSetChar ? new ZqCharacterAttributeMgr::ZqCAttributeSet : new K2AttributeSet;
+    copy->CopyFrom(attributes);
+    return copy;
+}
+
 ParseNode* parseAddSetPara(ParseContext* context, const IK2AttributeAgent* attributes, int32 position) {
-    return AddAttributeChange(context, kNodeSetPara, new K2AttributeSet(attributes), position);
+    return AddAttributeChange(context, kNodeSetPara, parseCopyAttributes(kNodeSetPara, attributes), position);
 }
 
 ParseNode* parseAddSetChar(ParseContext* context, const IK2AttributeAgent* attributes, int32 position) {
-    auto* copy = new ZqCharacterAttributeMgr::ZqCAttributeSet;
-    copy->CopyFrom(attributes);
-    return AddAttributeChange(context, kNodeSetChar, copy, position);
+    return AddAttributeChange(context, kNodeSetChar, parseCopyAttributes(kNodeSetChar, attributes), position);
 }
 
 ParseNode* parseAddAnchor(ParseContext* context, const UTF16TextChar* name, int64 count,
                           uint8 destinationFlag, int32 position) {
-    auto* node = NewNode<AnchorNode>(kNodeTextAnchor, 0, position, 1);
+    auto* node = parseNewNodeOf<AnchorNode>(kNodeTextAnchor, 0, position, 1);
     if (!node || !parseSetText(node, name, std::min(count, kAnchorNameUnits)))
         return nullptr;
     node->destinationFlag = destinationFlag;
     parseAppendElement(context, node);
     return node;
-}
-
-ParseNode* parseAddHyperlink(ParseContext* context, ZqDocument* document, UID source, int32 position) {
-    auto* node = NewNode<HyperlinkNode>(kNodeHyperlink, 0, position, 0);
-    if (!node)
-        return nullptr;
-    node->listNext = static_cast<HyperlinkNode*>(context->hyperlinkList);
-    context->hyperlinkList = node;
-    parseAppendElement(context, node);
-    if (document)
-        document->ReadHyperlink(source, &node->spec);
-    const HyperlinkSpec& spec = node->spec;
-    if (spec.destinationKind != HyperlinkSpec::kURL || !spec.name.IsEmpty()) {
-        node->markerCode = 7;
-        ParseNode* elements[kHyperlinkElementCount] = {};
-        parseHyperlinkElements(context, spec, elements);
-        node->a = elements[kHyperlinkName];
-        node->b = elements[kHyperlinkDestination];
-        node->c = elements[kHyperlinkURL];
-        node->d = elements[kHyperlinkSubject];
-    }
-    return node;
-}
-
-void parseHyperlinkElements(ParseContext* context, const HyperlinkSpec& spec, ParseNode** elements) {
-    elements[kHyperlinkName] = parseTextAsName(context, spec.name.View());
-    if (spec.IsNamedDestination()) {
-        std::u16string_view destination = spec.destinationName.View();
-        if (!destination.empty() && destination.front() == u'#')
-            destination.remove_prefix(1);
-        elements[kHyperlinkDestination] = parseTextAsName(context, destination);
-    } else if (spec.destinationKind == HyperlinkSpec::kURL) {
-        if (!spec.automaticDestinationName)
-            elements[kHyperlinkDestination] = parseTextAsName(context, spec.destinationName.View());
-        const DestinationURLParts parts = SplitDestinationURL(spec.url.View());
-        elements[kHyperlinkURL] = parseTextAsName(context, parts.main);
-        elements[kHyperlinkSubject] = parseTextAsName(context, parts.subject);
-    }
 }
 
 BoxNode* parseFindPicture(const ParseContext* context, int32 sequence) {

@@ -6,18 +6,17 @@
 #include "parse_items.h"
 
 #include <memory>
-#include <new>
 
 #include "docmodel/page_item.h"
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/story.h"
 #include "language/labels.h"
-#include "language/parse_arena.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xpage_item.h"
 #include "language/xstory.h"
 #include "parse_error.h"
+#include "parse_nodes.h"
 
 namespace {
 
@@ -34,13 +33,9 @@ ParseNode*& ListOf(ParseContext* context, NodeKind kind) {
 
 // A box node pushed on its list with the next sequence number, reading what the item carries.
 BoxNode* NewBox(ParseContext* context, NodeKind kind, const ZqPageItem& item, int32 position, int32 length) {
-    void* memory = memalloc(sizeof(BoxNode));
-    if (!memory)
+    auto* box = parseNewNodeOf<BoxNode>(kind, 0, position, length);
+    if (!box)
         return nullptr;
-    auto* box = new (memory) BoxNode{};
-    box->kind = kind;
-    box->position = position;
-    box->length = length;
     ParseNode*& list = ListOf(context, kind);
     box->listNext = static_cast<BoxNode*>(list);
     box->sequence = list ? box->listNext->sequence + 1 : 1;
@@ -159,13 +154,9 @@ int32 parseInlineItem(ParseContext* context, const ZqPageItem& item, int32 posit
 
 int32 parseTableItem(ParseContext* context, const ZqInlineItem& holder, int32 position, int32 length,
                      ParseNode** node) {
-    void* memory = memalloc(sizeof(TableNode));
-    if (!memory)
+    auto* table = parseNewNodeOf<TableNode>(kNodeTable, 0, position, length);
+    if (!table)
         return parseNoMemory();
-    auto* table = new (memory) TableNode{};
-    table->kind = kNodeTable;
-    table->position = position;
-    table->length = length;
     table->listNext = static_cast<TableNode*>(context->tableList);
     table->sequence = table->listNext ? table->listNext->sequence + 1 : 1;
     context->tableList = table;

@@ -14,6 +14,7 @@
 #include "language/parser.h"
 #include "language/token_code.h"
 #include "parse_error.h"
+#include "parse_nodes.h"
 #include "parse_walk.h"
 
 namespace {
@@ -476,23 +477,17 @@ int32 ResolveElement(ParseContext* context, ParseNode* element) {
     }
 }
 
-AttributeChangeNode* CloneChange(ParseContext* context, AttributeChangeNode* change) {
+// A copy of the node with its own attributes, chained after it in its list for teardown.
+AttributeChangeNode* CloneChange(AttributeChangeNode* change) {
     void* memory = memalloc(sizeof(AttributeChangeNode));
     if (!memory)
         return nullptr;
     auto* clone = new (memory) AttributeChangeNode(*change);
     clone->next = nullptr;
     clone->nextElement = nullptr;
-    if (change->kind == kNodeSetPara) {
-        clone->attributes = new K2AttributeSet(change->attributes);
-    } else {
-        auto* copy = new ZqCharacterAttributeMgr::ZqCAttributeSet;
-        copy->CopyFrom(change->attributes);
-        clone->attributes = copy;
-    }
+    clone->attributes = parseCopyAttributes(change->kind, change->attributes);
     clone->listNext = change->listNext;
     change->listNext = clone;
-    (void)context;
     return clone;
 }
 
@@ -525,12 +520,12 @@ int32 parseStatementList(ParseContext* context, ParseNode** list) {
     return 0;
 }
 
-int32 parsecloneandinsert(ParseContext* context, ParseNode* statement, bool asFirstChild, ParseNode* change) {
+int32 parsecloneandinsert(ParseNode* statement, bool asFirstChild, ParseNode* change) {
     if (change->kind != kNodeSetPara && change->kind != kNodeSetChar) {
         PostInternalError("parsecloneandinsert");
         return -1;
     }
-    AttributeChangeNode* clone = CloneChange(context, static_cast<AttributeChangeNode*>(change));
+    AttributeChangeNode* clone = CloneChange(static_cast<AttributeChangeNode*>(change));
     if (!clone)
         return parseNoMemory();
     if (asFirstChild) {
@@ -545,8 +540,7 @@ int32 parsecloneandinsert(ParseContext* context, ParseNode* statement, bool asFi
     return 0;
 }
 
-int32 parsestylefixstmtlist(ParseContext* context, ParseNode* list, ParseNode** lastSetPara,
-                            ParseNode** lastSetChar) {
+int32 parsestylefixstmtlist(ParseNode* list, ParseNode** lastSetPara, ParseNode** lastSetChar) {
     if (!list || list->kind != kNodeStmtList) {
         PostInternalError("parsestylefixstmtlist");
         return -1;
@@ -554,12 +548,12 @@ int32 parsestylefixstmtlist(ParseContext* context, ParseNode* list, ParseNode** 
     if (!list->a)
         return 0;
     if (*lastSetChar) {
-        if (parsecloneandinsert(context, list, true, *lastSetChar) != 0)
+        if (parsecloneandinsert(list, true, *lastSetChar) != 0)
             return -1;
         *lastSetChar = nullptr;
     }
     if (*lastSetPara) {
-        if (parsecloneandinsert(context, list, true, *lastSetPara) != 0)
+        if (parsecloneandinsert(list, true, *lastSetPara) != 0)
             return -1;
         *lastSetPara = nullptr;
     }
@@ -574,7 +568,7 @@ int32 parsestylefixstmtlist(ParseContext* context, ParseNode* list, ParseNode** 
             ParseNode* const inner[] = {statement->kind == kNodeRepeat ? statement->d : statement->b,
                                         statement->kind == kNodeIf ? statement->c : nullptr};
             for (ParseNode* nested : inner) {
-                if (nested && parsestylefixstmtlist(context, nested, &para, &character) != 0)
+                if (nested && parsestylefixstmtlist(nested, &para, &character) != 0)
                     return -1;
             }
             if (!statement->next) {
@@ -582,9 +576,9 @@ int32 parsestylefixstmtlist(ParseContext* context, ParseNode* list, ParseNode** 
                 *lastSetChar = character;
                 break;
             }
-            if (character && parsecloneandinsert(context, statement, false, character) != 0)
+            if (character && parsecloneandinsert(statement, false, character) != 0)
                 return -1;
-            if (para && parsecloneandinsert(context, statement, false, para) != 0)
+            if (para && parsecloneandinsert(statement, false, para) != 0)
                 return -1;
         }
     }

@@ -333,7 +333,7 @@ int32 parseStory(ParseContext* context, ZqStory* story, int32 start, int32 end) 
     ParseNode* lastSetPara = nullptr;
     ParseNode* lastSetChar = nullptr;
     if (status == 0)
-        status = parsestylefixstmtlist(context, root, &lastSetPara, &lastSetChar);
+        status = parsestylefixstmtlist(root, &lastSetPara, &lastSetChar);
     if (status == kOutOfMemory)
         status = parseNoMemory();
     context->root = status == 0 ? root : nullptr;

@@ -27,8 +27,7 @@ int32 parseStatementList(ParseContext* context, ParseNode** list);
 // bodies of repeat run: the list starts with clones of the attribute changes handed in, and
 // clones of the last changes of a nested list follow the statement that holds it. The last
 // changes of the list come back through the pointers.
-int32 parsestylefixstmtlist(ParseContext* context, ParseNode* list, ParseNode** lastSetPara,
-                            ParseNode** lastSetChar);
+int32 parsestylefixstmtlist(ParseNode* list, ParseNode** lastSetPara, ParseNode** lastSetChar);
 // Clones a setpara or setchar node and links it as the first statement of `statement` (a
 // stmtlist) when asFirstChild, else right after `statement`.
-int32 parsecloneandinsert(ParseContext* context, ParseNode* statement, bool asFirstChild, ParseNode* change);
+int32 parsecloneandinsert(ParseNode* statement, bool asFirstChild, ParseNode* change);
