@@ -34,11 +34,13 @@ ImplementationID Boss::GetImplementationID(PMIID iid) const {
     const ImplementationID resolved = host::ResolveInterface(fClass, iid);
     if (resolved != ImplementationID{})
         return resolved;
-    // Every object answers the persistence interfaces.
+    // Every object answers the persistence interfaces and is a subject.
     if (iid == PMIID{304})
         return host::kPMPersistImpl;
     if (iid == PMIID{306})
         return host::kImplementationIDsImpl;
+    if (iid == PMIID{281})
+        return host::kSubjectImpl;
     return ImplementationID{};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "abort_log.h"
+#include "call_guarded.h"
 #include "command_faults.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
@@ -27,20 +28,6 @@ testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::siz
         entry.sequences.push_back(OpenSequences()[i]->GetNameKey());
     entry.depth = static_cast<int32>(depth);
     return entry;
-}
-
-// Plug-in code must not throw into the host: an exception becomes kHostExceptionError.
-template <class F>
-void CallGuarded(const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "host: exception in %s: %s\n", what, e.what());
-        ErrorUtils::PMSetGlobalErrorCode(kHostExceptionError);
-    } catch (...) {
-        std::fprintf(stderr, "host: exception in %s\n", what);
-        ErrorUtils::PMSetGlobalErrorCode(kHostExceptionError);
-    }
 }
 
 ICommandSequence* BeginSequence(std::string nameKey) {

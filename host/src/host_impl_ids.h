@@ -10,6 +10,7 @@
 
 #include "host/command_data.h"
 #include "host/host_ids.h"
+#include "host/pdf_place_prefs.h"
 
 namespace host {
 
@@ -123,7 +124,6 @@ namespace host {
     X(kOverrideItemDataImpl, HostImpl(307)) \
     \
     /* PDF place preferences and the layout's limits (pdf_place_prefs.cpp, layout_limits.cpp). */ \
-    X(kPDFPlacePrefsImpl, HostImpl(312)) \
     X(kSetPDFPlacePrefsCmdImpl, HostImpl(313)) \
     X(kLayoutLimitsImpl, HostImpl(314)) \
     \
@@ -421,6 +421,8 @@ constexpr ImplementationID kSingleImplementationIDs[] = {
     kBoolListDataImpl,
     kClassIDDataImpl,
     kPointerDataImpl,
+    // The PDF place preferences, public in host/pdf_place_prefs.h.
+    kPDFPlacePrefsImpl,
 };
 
 // Consecutive IDs that one source hands out by computation.

@@ -177,7 +177,8 @@ protected:
 
 }  // namespace
 
-bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRect& bounds) {
+bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRect& bounds,
+                       const IPDFPlacePrefs* pdf) {
     PictureHeader header;
     if (!ReadPictureHeader(bytes.data(), bytes.size(), header))
         return false;
@@ -186,7 +187,8 @@ bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRec
         bounds = PMRect{0, 0, static_cast<PMReal>(header.width), static_cast<PMReal>(header.height)};
         return true;
     }
-    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+    InterfacePtr<IPDFPlacePrefs> session(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+    const IPDFPlacePrefs* prefs = pdf ? pdf : session.get();
     return ReadPDFPageBounds(bytes.data(), bytes.size(), prefs->GetPageNumber(), prefs->GetCrop(), bounds);
 }
 

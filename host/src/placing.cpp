@@ -13,10 +13,12 @@
 #include "host/layout.h"
 #include "host/links.h"
 #include "host/object_model.h"
+#include "host/pdf_place_prefs.h"
 #include "host/picture_import.h"
 #include "host/pm_stream.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/subject.h"
 #include "host/tables.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
@@ -218,6 +220,32 @@ ErrorCode PlaceText(IDataBase* db, UID holder, UID story, UIDList* placed) {
     return kSuccess;
 }
 
+// A place announced on the document root's subject for its life: the before-message when made,
+// the after-message when it ends. Its object carries the PDF place preferences the place uses.
+class PlaceAnnouncement {
+public:
+    explicit PlaceAnnouncement(IDataBase* db)
+        : fSubject(db, db->GetRootUID(), UseDefaultIID()),
+          fPrefs(CreateObject2<IPDFPlacePrefs>(kPlaceFileBoss)) {
+        InterfacePtr<IPDFPlacePrefs> session(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+        if (fPrefs && session)
+            fPrefs->CopyFrom(session.get());
+        if (fSubject)
+            fSubject->Change(kBeforePlaceMessage, kPlaceProtocol, fPrefs.get());
+    }
+    PlaceAnnouncement(const PlaceAnnouncement&) = delete;
+    PlaceAnnouncement& operator=(const PlaceAnnouncement&) = delete;
+    ~PlaceAnnouncement() {
+        if (fSubject)
+            fSubject->Change(kAfterPlaceMessage, kPlaceProtocol, fPrefs.get());
+    }
+    const IPDFPlacePrefs* GetPDFPlacePrefs() const { return fPrefs.get(); }
+
+private:
+    InterfacePtr<ISubject> fSubject;
+    InterfacePtr<IPDFPlacePrefs> fPrefs;
+};
+
 class ImportUtils final : public CPMUnknown<IImportUtils> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -230,6 +258,7 @@ public:
             *unused = 0;
         if (!db)
             return Fail(kFailure);
+        const PlaceAnnouncement place(db);
         std::u16string scheme(uri.GetComponent(URI::kScheme).View());
         for (char16_t& c : scheme)
             c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
@@ -249,7 +278,7 @@ public:
 
         PictureKind pictureKind = PictureKind::kUnknown;
         PMRect bounds;
-        if (ReadPictureBounds(bytes, pictureKind, bounds)) {
+        if (ReadPictureBounds(bytes, pictureKind, bounds, place.GetPDFPlacePrefs())) {
             const UID image = NewLayoutNode(db, kInvalidUID, kImageItemBoss, bounds);
             InterfacePtr<IImageContent>(db, image, UseDefaultIID())->SetPicture(pictureKind, bounds);
             LinkImage(db, image, uri, pictureKind);
@@ -301,6 +330,7 @@ void RegisterPlacingClasses() {
     };
     static const ClassDescription kClasses[] = {
         {kImportSettingsBoss, ClassID{}, {{PMIID{IImportSettings::kDefaultIID}, kImportSettingsImpl}}},
+        {kPlaceFileBoss, ClassID{}, {{PMIID{IPDFPlacePrefs::kDefaultIID}, kPDFPlacePrefsImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kDocBoss, {{PMIID{ILastImport::kDefaultIID}, kLastImportImpl}}},

@@ -19,4 +19,6 @@ public:
 
 namespace host {
 constexpr ClassID kSetPDFPlacePrefsCmdBoss{9616};
+// The host's implementation of the preferences, for plug-in classes that carry their own.
+constexpr ImplementationID kPDFPlacePrefsImpl = HostImpl(312);
 }  // namespace host

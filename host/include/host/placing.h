@@ -51,6 +51,19 @@ public:
 };
 
 namespace host {
+// A file being placed through 29462 method 9 is announced on the subject of the document root,
+// on protocol kPlaceProtocol: kBeforePlaceMessage before its file is read, kAfterPlaceMessage
+// when the import is over (also after a failure). The object that makes the change is a
+// kPlaceFileBoss, whose PDF place preferences (9487) start as the session's and decide the page
+// and crop of a PDF placed; an observer may change them between the two messages.
+// kBeforePlaceMessage2 and kAfterPlaceMessage2 are the other pair of place messages that
+// observers know; the stand-in sends none of them.
+constexpr ClassID kBeforePlaceMessage{4101};
+constexpr ClassID kAfterPlaceMessage{4102};
+constexpr ClassID kBeforePlaceMessage2{4109};
+constexpr ClassID kAfterPlaceMessage2{4110};
+constexpr PMIID kPlaceProtocol{4114};
+constexpr ClassID kPlaceFileBoss = HostClass(1500);
 // The object the import manager's service settings are: IImportSettings.
 constexpr ClassID kImportSettingsBoss = HostClass(700);
 // The import manager, whose service settings answer IImportSettings.

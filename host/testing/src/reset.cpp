@@ -5,6 +5,8 @@
 #include "host/files.h"
 #include "host/folders.h"
 #include "host/testing/alerts.h"
+#include "host/testing/broadcast_log.h"
+#include "host/testing/clipboard.h"
 #include "host/testing/clock.h"
 #include "host/testing/faults.h"
 #include "host/testing/fonts.h"
@@ -33,6 +35,8 @@ void ResetStandIn() {
     ResetApplication();
     ResetObjectModel();
     ClearOpenedURLs();
+    ClearBroadcastLog();
+    ClearClipboard();
     ClearFileOperationFailures();
     SetBootVolumeName(u"Disk");
     SetVolumesFolder("/Volumes");
