@@ -1,8 +1,12 @@
 #include "corvel_classes.h"
 
 #include "engine/custom_text_attributes.h"
+#include "engine/place_options.h"
 #include "engine_impl_ids.h"
 #include "host/attributes.h"
+#include "host/command_data.h"
+#include "host/pdf_place_prefs.h"
+#include "host/subject.h"
 
 namespace {
 
@@ -25,6 +29,12 @@ const ClassDescription kClasses[] = {
      {{PMIID{ITextAttrWideString::kDefaultIID}, kTASubStoryDataImpl},
       {kReportIID, kTASubStoryReportImpl},
       {kIdentityIID, kTASubStoryIdentityImpl}}},
+    {kCorvelPlaceOptionsBoss,
+     ClassID{},
+     {{PMIID{IObserver::kDefaultIID}, kPDFPlaceCmdObserverImpl},
+      {PMIID{IPDFPlacePrefs::kDefaultIID}, host::kPDFPlacePrefsImpl},
+      {PMIID{IBoolListData::kDefaultIID}, host::kBoolListDataImpl},
+      {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}},
 };
 
 }  // namespace

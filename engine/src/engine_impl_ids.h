@@ -16,3 +16,5 @@ constexpr ImplementationID kTASubStoryDataImpl = CorvelImpl(0x6B);
 constexpr ImplementationID kTAMarkIdentityImpl = CorvelImpl(0xC0);
 constexpr ImplementationID kTAMarkRefIdentityImpl = CorvelImpl(0xC1);
 constexpr ImplementationID kTASubStoryIdentityImpl = CorvelImpl(0xC2);
+
+// 0x13 is the PDF place observer's (engine/place_options.h), which the language implements.
