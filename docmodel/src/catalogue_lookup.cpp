@@ -1,8 +1,14 @@
-// The lookup in use by default reads the document's own style lists and styles. The host's
-// styles carry no attributes and its languages no quote characters, so those answers are empty.
+// The lookup in use by default reads the document's own style lists and styles, with the
+// attributes each style holds of its own (539 on the style). The host's languages carry no
+// quote characters, so that answer is empty.
 
 #include "docmodel/catalogue_lookup.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "docmodel/document.h"
+#include "host/attribute_tags.h"
 #include "host/styles.h"
 
 namespace {
@@ -30,7 +36,24 @@ bool ZqCatalogueLookup::IsStyleNameUnambiguous(IDataBase* db, ZqStyleKind kind, 
                : document.IsCharacterStyleNameUnambiguous(name.GetUTF16Buffer(), name.NumUTF16TextChars());
 }
 
-void ZqCatalogueLookup::AddResolvedAttributes(IDataBase*, UID, AttributeBossList*) const {}
+// The styles of the based-on chain, the style itself first; a chain that comes back to a style
+// it passed ends there.
+void ZqCatalogueLookup::AddResolvedAttributes(IDataBase* db, UID style, AttributeBossList* list) const {
+    std::vector<UID> chain;
+    for (UID at = style; at != kInvalidUID && std::ranges::find(chain, at) == chain.end();) {
+        InterfacePtr<IStyleTreeNode> node(db, at, UseDefaultIID());
+        if (!node || node->GetKind() != IStyleTreeNode::kStyle)
+            break;
+        chain.push_back(at);
+        at = node->GetBasedOnUID();
+    }
+    // The base's attributes first, so that each style's own replace them.
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        InterfacePtr<ITextAttributeList> own(db, *at, UseDefaultIID());
+        if (own && own->GetAttributeList())
+            list->ApplyAttributes(own->GetAttributeList());
+    }
+}
 
 bool ZqCatalogueLookup::DescribeStyle(IDataBase* db, UID style, ZqStyleRecord* record) const {
     InterfacePtr<IStyleTreeNode> node(db, style, UseDefaultIID());
@@ -39,7 +62,8 @@ bool ZqCatalogueLookup::DescribeStyle(IDataBase* db, UID style, ZqStyleRecord* r
     record->name = node->GetName(0);
     record->basedOn = node->GetBasedOnUID();
     record->nextStyle = kInvalidUID;
-    record->ownAttributes = AttributeBossList();
+    InterfacePtr<ITextAttributeList> own(db, style, UseDefaultIID());
+    record->ownAttributes = own && own->GetAttributeList() ? *own->GetAttributeList() : AttributeBossList();
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "catalogue_fake.h"
 #include "docmodel/style_info.h"
 #include "docmodel/text_attribute_mgr.h"
+#include "host/attribute_tags.h"
+#include "host/object_model.h"
 #include "host/styles.h"
 #include "host/testing/document_builder.h"
 
@@ -63,6 +65,46 @@ TEST_F(DocumentCatalogueFixture, DescriptionsLoadDocumentStylesOnly) {
     const UID group = host::NewStyleGroup(db, host::StyleKind::kParagraph, u"Group");
     EXPECT_FALSE(info.Load(group));
     EXPECT_TRUE(info.GetName().IsEmpty());
+}
+
+TEST_F(DocumentCatalogueFixture, StylesResolveTheirOwnAttributesOverTheirBases) {
+    auto attribute = [](ClassID cls, double value) {
+        InterfacePtr<ITextAttrRealNumber> made(
+            static_cast<ITextAttrRealNumber*>(CreateObject(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        made->Set(value);
+        return made;
+    };
+    auto give = [this](UID style, std::initializer_list<InterfacePtr<ITextAttrRealNumber>> values) {
+        AttributeBossList own;
+        for (const auto& value : values)
+            own.ApplyAttribute(value.get());
+        InterfacePtr<ITextAttributeList>(db, style, UseDefaultIID())->SetAttributeList(own);
+    };
+    auto size = [](const AttributeBossList& list, ClassID cls) {
+        InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
+            list.QueryByClassID(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        return value ? value->Get() : -1.0;
+    };
+    const UID base = host::NewStyle(db, host::StyleKind::kParagraph, u"Base");
+    const UID body = host::NewStyle(db, host::StyleKind::kParagraph, u"Body", kInvalidUID, base);
+    give(base, {attribute(host::kTextAttrPointSizeBoss, 10), attribute(host::kTextAttrLeadBoss, 14)});
+    give(body, {attribute(host::kTextAttrPointSizeBoss, 12)});
+
+    AttributeBossList resolved;
+    ZqGetCatalogueLookup().AddResolvedAttributes(db, body, &resolved);
+    EXPECT_EQ(size(resolved, host::kTextAttrPointSizeBoss), 12);
+    EXPECT_EQ(size(resolved, host::kTextAttrLeadBoss), 14);
+    ZqStyleRecord record;
+    ASSERT_TRUE(ZqGetCatalogueLookup().DescribeStyle(db, body, &record));
+    EXPECT_EQ(record.ownAttributes.CountBossesWithData(), 1);
+    EXPECT_EQ(size(record.ownAttributes, host::kTextAttrPointSizeBoss), 12);
+
+    // Styles based on each other in a ring: each is taken once.
+    InterfacePtr<IStyleTreeNode>(db, base, UseDefaultIID())->SetBasedOnUID(body);
+    AttributeBossList ring;
+    ZqGetCatalogueLookup().AddResolvedAttributes(db, body, &ring);
+    EXPECT_EQ(size(ring, host::kTextAttrPointSizeBoss), 12);
+    EXPECT_EQ(size(ring, host::kTextAttrLeadBoss), 14);
 }
 
 TEST_F(DocumentCatalogueFixture, AnInstalledLookupReplacesTheDocumentsUntilItGoes) {

@@ -461,6 +461,8 @@ public:
                                 : static_cast<IAttrImportExport*>(
                                       CreateObject(cls, PMIID{IAttrImportExport::kDefaultIID}));
     }
+    const AttributeBossList* GetAttributeList() const override { return nullptr; }
+    void SetAttributeList(const AttributeBossList&) override {}
 
 private:
     static std::vector<ClassID> Classes() { return ClassesAnswering(PMIID{IAttrReport::kDefaultIID}); }

@@ -392,7 +392,10 @@ namespace host {
     /* The tagged-text import and its setting (tagged_text_import.cpp). */ \
     X(kTaggedTextImportProviderImpl, HostImpl(1340)) \
     X(kTaggedTextImportPrefsImpl, HostImpl(1341)) \
-    X(kSetTaggedTextImportPrefsCmdImpl, HostImpl(1342))
+    X(kSetTaggedTextImportPrefsCmdImpl, HostImpl(1342)) \
+    \
+    /* The attributes styles hold of their own (styles.cpp). */ \
+    X(kStyleAttributesImpl, HostImpl(1500))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

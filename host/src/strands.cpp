@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "attribute_xfer.h"
 #include "composer.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
@@ -154,7 +155,7 @@ public:
         for (Run& run : fRuns) {
             XferInt32(stream, run.start);
             XferUID(stream, run.style);
-            if (!XferOverrides(stream, run.overrides)) {
+            if (!XferAttributeList(stream, run.overrides)) {
                 Reset(stream);
                 return;
             }
@@ -164,38 +165,6 @@ public:
     }
 
 private:
-    // A run's overrides: a count, then each class with its value bytes.
-    static bool XferOverrides(IPMStream* stream, AttributeBossList& overrides) {
-        // Each override is at least its class and its byte count.
-        int32 count = overrides.CountBossesWithData();
-        if (!XferCount(stream, count, 2 * sizeof(int32)))
-            return false;
-        for (int32 n = 0; n < count; ++n) {
-            uint32 cls = 0;
-            std::string bytes;
-            if (stream->IsWriting()) {
-                cls = static_cast<uint32>(overrides.GetClassN(n));
-                InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
-                    overrides.QueryBossN(n, PMIID{IAttributeIdentity::kDefaultIID})));
-                bytes = attribute->GetValueBytes();
-            }
-            XferUInt32(stream, cls);
-            std::u16string units(bytes.begin(), bytes.end());
-            XferUnits(stream, units);
-            if (stream->IsWriting())
-                continue;
-            InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
-                CreateObject(ClassID{cls}, PMIID{IAttributeIdentity::kDefaultIID})));
-            if (!attribute)
-                return false;
-            bytes.clear();
-            for (char16_t unit : units)
-                bytes.push_back(static_cast<char>(unit));
-            attribute->SetValueBytes(bytes);
-            overrides.ApplyAttribute(attribute.get());
-        }
-        return true;
-    }
     bool RunsAreSound() const {
         for (int32 n = 0; n < RunCount(); ++n) {
             if (fRuns[At(n)].start >= fLength || (n > 0 && fRuns[At(n)].start <= fRuns[At(n - 1)].start))

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "attribute_xfer.h"
+#include "host/attribute_tags.h"
 #include "host/document.h"
 #include "host/object_model.h"
 #include "host/object_styles.h"
@@ -85,6 +87,40 @@ private:
     UID fParent = kInvalidUID;
     UID fBasedOn = kInvalidUID;
     std::vector<UID> fChildren;
+};
+
+// The attributes a style holds of its own, saved with it.
+class StyleAttributes final : public CPMUnknown<ITextAttributeList> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetClassCount() const override { return fList.CountBossesWithData(); }
+    ClassID GetNthClass(int32 index) const override {
+        return index >= 0 && index < GetClassCount() ? fList.GetClassN(index) : ClassID{};
+    }
+    IAttrImportExport* QueryNthTagInterface(int32 index) const override {
+        return index >= 0 && index < GetClassCount() ? static_cast<IAttrImportExport*>(fList.QueryBossN(
+                                                           index, PMIID{IAttrImportExport::kDefaultIID}))
+                                                     : nullptr;
+    }
+    const AttributeBossList* GetAttributeList() const override { return &fList; }
+    void SetAttributeList(const AttributeBossList& list) override {
+        PreDirty();
+        fList = list;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        if (XferVersion(stream, 1) == 0)
+            return;
+        if (!stream->IsWriting())
+            fList = AttributeBossList();
+        if (!XferAttributeList(stream, fList)) {
+            fList = AttributeBossList();
+            FailTransfer(stream);
+        }
+    }
+
+private:
+    AttributeBossList fList;
 };
 
 class StyleGroupManager final : public CPMUnknown<IStyleGroupManager> {
@@ -183,6 +219,8 @@ PMIID StyleListIID(StyleKind kind) {
 void RegisterStyleClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kStyleTreeNodeImpl, &MakeImplementation<StyleTreeNode>, &ReadWriteImplementation<StyleTreeNode>},
+        {kStyleAttributesImpl, &MakeImplementation<StyleAttributes>,
+         &ReadWriteImplementation<StyleAttributes>},
         {kParagraphStyleListImpl, &MakeImplementation<StyleGroupManager>,
          &ReadWriteImplementation<StyleGroupManager>},
         {kCharacterStyleListImpl, &MakeImplementation<StyleGroupManager>,
@@ -191,7 +229,10 @@ void RegisterStyleClasses() {
          &ReadWriteImplementation<StyleGroupManager>},
     };
     static const ClassDescription kClasses[] = {
-        {kStyleBoss, ClassID{}, {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl}}},
+        {kStyleBoss,
+         ClassID{},
+         {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl},
+          {PMIID{ITextAttributeList::kDefaultIID}, kStyleAttributesImpl}}},
         {kStyleGroupBoss, ClassID{}, {{PMIID{IStyleTreeNode::kDefaultIID}, kStyleTreeNodeImpl}}},
     };
     static const AddIn kAddIns[] = {

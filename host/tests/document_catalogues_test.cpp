@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "host/attribute_tags.h"
+#include "host/attributes.h"
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/languages.h"
 #include "host/masters.h"
+#include "host/object_model.h"
 #include "host/sections.h"
 #include "host/stroke_styles.h"
 #include "host/styles.h"
@@ -26,6 +29,12 @@ TEST(DocumentCatalogues, SurviveTheDocumentFile) {
     doc.OverrideMasterItem(doc.GetPage(0), item);
     const UID group = host::NewStyleGroup(db, host::StyleKind::kCharacter, u"G");
     const UID style = host::NewStyle(db, host::StyleKind::kCharacter, u"Em", group);
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        CreateObject(host::kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
+    size->Set(17);
+    AttributeBossList own;
+    own.ApplyAttribute(size.get());
+    InterfacePtr<ITextAttributeList>(db, style, UseDefaultIID())->SetAttributeList(own);
     host::NewStrokeStyle(db, u"Wavy");
     const UID ocean = host::NewSwatch(db, u"Ocean");
 
@@ -49,6 +58,13 @@ TEST(DocumentCatalogues, SurviveTheDocumentFile) {
                                                      host::StyleListIID(host::StyleKind::kCharacter));
     const PMString path(u"G\uE00BEm", 4);
     EXPECT_EQ(characterStyles->FindByPath(path), style);
+    // The style's own attributes, with their values.
+    InterfacePtr<ITextAttributeList> attributes(read, style, UseDefaultIID());
+    ASSERT_EQ(attributes->GetClassCount(), 1);
+    EXPECT_EQ(attributes->GetNthClass(0), host::kTextAttrPointSizeBoss);
+    InterfacePtr<ITextAttrRealNumber> readSize(static_cast<ITextAttrRealNumber*>(
+        attributes->GetAttributeList()->QueryBossN(0, PMIID{ITextAttrRealNumber::kDefaultIID})));
+    EXPECT_EQ(readSize->Get(), 17);
 
     InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
     EXPECT_EQ(swatches->FindSwatch(PMString("Ocean"), read), ocean);

@@ -3,6 +3,7 @@
 // with its long and short tag names and reads and writes its value as text; the session's
 // attribute list (ITextAttributeList) names every attribute class, the host's and the plug-ins'.
 
+#include "host/attributes.h"
 #include "host/host_ids.h"
 #include "host/pm_string.h"
 #include "host/pm_unknown.h"
@@ -36,7 +37,9 @@ public:
     virtual void WriteValue(IPMStream* stream, int32 format, IDataBase* db) const = 0;
 };
 
-// The attribute classes, in the order they were registered (the session answers it).
+// A list of attribute classes. The session answers every attribute class, in the order they
+// were registered; a style answers the attributes it holds of its own, in the order they were
+// given.
 class ITextAttributeList : public IPMUnknown {
 public:
     enum { kDefaultIID = 539 };
@@ -45,6 +48,10 @@ public:
     // 5: a new object of the n-th class as its IAttrImportExport; null for a class without a
     // tagged-text form or an index out of range.
     virtual IAttrImportExport* QueryNthTagInterface(int32 index) const = 0;
+    // 12: a style's own attributes with their values; null for the session's list.
+    virtual const AttributeBossList* GetAttributeList() const = 0;
+    // A style's own attributes become the list's; the session's list ignores it.
+    virtual void SetAttributeList(const AttributeBossList& list) = 0;
 };
 
 namespace TextChar {
