@@ -7,6 +7,8 @@
 #include "host/attributes.h"
 #include "host/document.h"
 #include "host/fonts.h"
+#include "host/inline_items.h"
+#include "host/layout.h"
 #include "host/object_model.h"
 #include "host/strands.h"
 #include "host/styles.h"
@@ -269,6 +271,47 @@ TEST_F(ParseTreeDumpTest, AClipboardThatCannotBeHadOrClearedKeepsItsText) {
     }
     dumpParseTree(db, context.root, false);
     EXPECT_EQ(host::testing::ClipboardText(), Dump(false));
+}
+
+TEST_F(ParseTreeDumpTest, InlineItemsWithTheirChildrenAndNestedPrototypes) {
+    MakeStory(u"xy");
+    // A group of a picture and a text frame, then a text frame whose text also runs on a path.
+    const UID group = host::NewInlineFrame(db, storyUID, 0, 40, 20);
+    builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {-20, -10, 0, 10}), 10, 10);
+    host::AddTextFrame(db, host::NewLayoutNode(db, group, host::kSplineItemBoss, {0, -10, 20, 10}),
+                       builder.AddStory(u"t"));
+    const UID text = host::NewInlineFrame(db, storyUID, 2, 20, 10);
+    host::AddTextFrame(db, text, builder.AddStory(Code(u"read")));
+    builder.AddTextOnPath(text, builder.AddStory(Code(u"put p")));
+    ASSERT_EQ(Parse(), 0) << Printable(Warning());
+    EXPECT_EQ(Dump(true), Expected({"stmtlist",
+                                    "    setpara \"\"",
+                                    "    setchar \"\"",
+                                    "    putbox",
+                                    "        putpicture",
+                                    "        puttext",
+                                    "            content:",
+                                    "                stmtlist",
+                                    "                    setpara \"\"",
+                                    "                    setchar \"\"",
+                                    "                    putchars size: 1, chars: \"t\"",
+                                    "    setchar \"\"",
+                                    "    putchars size: 1, chars: \"x\"",
+                                    "    setchar \"\"",
+                                    "    puttext",
+                                    "        content:",
+                                    "            stmtlist",
+                                    "                setpara \"\"",
+                                    "                setchar \"\"",
+                                    "                read",
+                                    "        text-on-a-path:",
+                                    "            stmtlist",
+                                    "                setpara \"\"",
+                                    "                setchar \"\"",
+                                    "                put",
+                                    "                    id p",
+                                    "    setchar \"\"",
+                                    "    putchars size: 1, chars: \"y\""}));
 }
 
 }  // namespace
