@@ -71,10 +71,14 @@ CZqAlertHandler* SetAlertHandler(CZqAlertHandler* handler) {
 int32 PostError(const AlertText& text) { return CurrentHandler().ShowError(text); }
 
 int32 PostWarning(const AlertText& text) {
+    CountWarning();
+    return CurrentHandler().ShowWarning(text);
+}
+
+void CountWarning() {
     const int32 count = GetWarningCount();
     if (count < std::numeric_limits<int32>::max())
         gWarningCount.Set(reinterpret_cast<void*>(static_cast<std::uintptr_t>(count + 1)));
-    return CurrentHandler().ShowWarning(text);
 }
 
 int32 PostErrorString(int16 listID, int32 index) {

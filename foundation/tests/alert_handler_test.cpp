@@ -120,6 +120,11 @@ TEST(AlertHandler, CountsWarningsOnlyUntilReset) {
     EXPECT_EQ(GetWarningCount(), 0);
     PostWarning(Text(u"c"));
     EXPECT_EQ(GetWarningCount(), 1);
+    PostInternalError("routine");
+    EXPECT_EQ(GetWarningCount(), 1);
+    CountWarning();
+    EXPECT_EQ(GetWarningCount(), 2);
+    EXPECT_EQ(handler.fMessages.size(), 5u);  // counting posts nothing
     SetAlertHandler(previous);
 }
 

@@ -56,5 +56,8 @@ int32 PostInternalError(const char* routine);
 
 // The warnings posted on the calling thread since its last reset.
 int32 GetWarningCount();
+// Counts one warning on the calling thread without posting anything: for a failure whose
+// message went out by another road (an internal error) but that must fail what counts them.
+void CountWarning();
 // Sets the calling thread's count back to 0.
 void ResetAlertCounts();
