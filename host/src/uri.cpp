@@ -204,6 +204,57 @@ bool16 URI::HasComponent(Component which) const {
     return which >= kScheme && which <= kQuery && fParts[which] ? kTrue : kFalse;
 }
 
+namespace {
+
+bool IsWellFormedHost(std::string_view host) {
+    if (host.starts_with('['))
+        return host.size() > 2 && host.ends_with(']') &&
+               host.substr(1, host.size() - 2).find_first_of("[]") == std::string_view::npos;
+    return host.find_first_of("[]:/?#@") == std::string_view::npos;
+}
+
+bool IsWellFormedAuthority(std::string_view authority, bool hostRequired) {
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        if (authority.substr(0, at).find_first_of("[]") != std::string_view::npos)
+            return false;
+        authority.remove_prefix(at + 1);
+    }
+    // A port follows the last ':' that is not inside an address in brackets.
+    const std::size_t bracket = authority.rfind(']');
+    const std::size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+        for (const char c : authority.substr(colon + 1)) {
+            if (!IsDigit(c))
+                return false;
+        }
+        authority = authority.substr(0, colon);
+    }
+    if (authority.empty())
+        return !hostRequired;
+    return IsWellFormedHost(authority);
+}
+
+}  // namespace
+
+bool16 URI::VerifyURI() const {
+    if (!fParts[kScheme] || fParts[kScheme]->empty())
+        return kFalse;
+    std::string scheme = *fParts[kScheme];
+    for (char& c : scheme)
+        c = static_cast<char>(c | (IsAlpha(c) ? 0x20 : 0));
+    const bool file = scheme == "file";
+    const bool network = scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps";
+    for (const auto& part : {fParts[kPath], fParts[kQuery], fFragment}) {
+        if (part && part->find_first_of("[]") != std::string::npos)
+            return kFalse;
+    }
+    if (fParts[kAuthority])
+        return IsWellFormedAuthority(*fParts[kAuthority], !file) ? kTrue : kFalse;
+    if (network)
+        return kFalse;
+    return fParts[kPath] && !fParts[kPath]->empty() ? kTrue : kFalse;
+}
+
 namespace host {
 
 const IURIUtils* QueryURIUtils() {

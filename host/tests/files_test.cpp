@@ -224,6 +224,34 @@ TEST(URI, EscapesComponentsAndDecodesUTF8) {
     EXPECT_EQ(uri.GetURI(), "");
 }
 
+TEST(URI, VerifiesWellFormedURIsFromTheirTextAlone) {
+    const struct {
+        const char* text;
+        bool wellFormed;
+    } cases[] = {
+        {"http://example.com/a/b.jpg?x=1", true},
+        {"HTTPS://user@example.com:8080/", true},
+        {"http://[::1]:80/p", true},
+        {"mailto:someone@example.com", true},
+        {"file:///tmp/x", true},
+        {"urn:isbn:0451450523", true},
+        {"", false},
+        {"example.com/a", false},           // no scheme
+        {"http:/only/a/path", false},       // a network scheme needs its host
+        {"http:///p", false},               // an empty host
+        {"http://example.com:8o/", false},  // a port of digits
+        {"http://exa[mple.com/", false},
+        {"http://[::1/", false},
+        {"http://h/a[1]", false},
+        {"mailto:", false},  // nothing after the scheme
+    };
+    for (const auto& item : cases) {
+        URI uri;
+        uri.SetURI(item.text);
+        EXPECT_EQ(uri.VerifyURI() != 0, item.wellFormed) << item.text;
+    }
+}
+
 TEST(URIUtils, ConvertsFilesAndFileURIsBothWays) {
     TempFolder temp;
     temp.MakeFolder("a folder");

@@ -33,6 +33,12 @@ public:
     WideString GetComponent(Component which) const;
     bool16 HasComponent(Component which) const;
 
+    // Whether the URI is well formed, judged from its text alone (nothing is fetched): it has
+    // a scheme; an authority names a host (an empty one only for file URIs), a port of
+    // digits; http, https, ftp and ftps URIs have one; a URI without an authority has a path;
+    // '[' and ']' stand only around a host's address.
+    bool16 VerifyURI() const;
+
     friend bool operator==(const URI& a, const URI& b) { return a.GetURI() == b.GetURI(); }
 
 private:
