@@ -9,6 +9,8 @@ pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 # command-line tools the -dev package does not bring, so libzip is found through pkg-config.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(EXPAT REQUIRED)
+# Base64 of the language's file contents.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 if(CORVEL_TESTS AND NOT CORVEL_FUZZ)
     find_package(GTest REQUIRED)

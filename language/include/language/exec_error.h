@@ -1,0 +1,62 @@
+#pragma once
+// Run-time errors of the interpreter. Each problem met while the declarations or the records
+// run is posted once, as a warning built from the run-time message list: the message, the
+// offending text in place of its '%', the reason a lower layer gave, and the number of the
+// record that was running. The statement then answers -1.
+
+#include <string_view>
+
+#include "host/ids.h"
+
+// The plug-in's list of run-time messages.
+constexpr int16 kRunMessagesList = 21008;
+
+// The messages by their number in the list.
+enum ExecMessage : int32 {
+    kExecComparandTooLong = 1,
+    kExecFieldsNotDeclaration = 5,
+    kExecFieldMoved = 6,
+    kExecFieldsVariable = 7,
+    kExecFieldsNoMemory = 8,
+    kExecDataBad = 9,
+    kExecDataFailed = 10,
+    kExecDataNoMemory = 11,
+    kExecDeclarationUsesData = 12,
+    kExecNotLogical = 13,
+    kExecNoDigits = 15,
+    kExecNotInteger = 16,
+    kExecSecondPoint = 17,
+    kExecMinusAfterDigits = 18,
+    kExecMinusAlone = 19,
+    kExecSpaceInNumber = 20,
+    kExecNotNumberCharacter = 21,
+    kExecRecordBefore = 22,
+    kExecRecordAfter = 23,
+    kExecOneMissingPicture = 29,
+    kExecMissingPictures = 30,
+    kExecSecondMinus = 31,
+    kExecNotFunction = 38,
+    kExecDivisionByZero = 41,
+    kExecArgumentCount = 42,
+    kExecConcatenationTooLong = 43,
+    kExecResultTooLong = 44,
+    kExecFileNotFound = 47,
+    kExecFileUnreadable = 48,
+    kExecBadFileMode = 51,
+};
+
+// The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
+constexpr std::size_t kShownOffendingUnits = 127;
+
+// Posts message `number` with the offending text in place of each '%' and the reason (when
+// not empty) quoted before the message's final period; the record number follows once a
+// record was read. The warning count goes up by one.
+void execerror(int32 number, std::u16string_view offending = {}, std::u16string_view reason = {});
+
+// An impossible state: posts the routine's name as an internal error and counts it as a
+// warning, so that the import that runs it fails.
+void execinternalerror(const char* routine);
+
+// The summary of the missing pictures that were skipped: one message for one, another for
+// several with the count in place of '%'; posted as an error. Nothing for a count of 0.
+void execskippedsummary(int32 count);

@@ -1,0 +1,271 @@
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/uniset.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/number_pattern.h"
+#include "foundation/unicode_codec.h"
+#include "interpreter_search.h"
+#include "language/interpreter.h"
+
+InterpreterState gInterpreter;
+RunState gRun;
+
+namespace {
+
+// The built-ins whose value is a text of their own; every other built-in is empty.
+struct BuiltinValue {
+    SymbolKind kind;
+    std::u16string_view value;
+};
+constexpr BuiltinValue kBuiltinValues[] = {
+    {kSymbolTrue, kTrueText},
+    {kSymbolFalse, kFalseText},
+    {kSymbolGuillemetleft, u"\u00AB"},
+    {kSymbolGuillemetright, u"\u00BB"},
+    {kSymbolTab, u"\t"},
+    {kSymbolReturn, u"\r"},
+    {kSymbolQuote, u"\""},
+    {kSymbolColumnbreak, u"\uEFEB"},
+    {kSymbolFramebreak, u"\uEFEC"},
+    {kSymbolPagebreak, u"\uEFED"},
+    {kSymbolOddpagebreak, u"\uEFEE"},
+    {kSymbolEvenpagebreak, u"\uEFEF"},
+    {kSymbolForcedlinebreak, u"\n"},
+    {kSymbolDiscretionarylinebreak, u"\u200B"},
+    // Picture positions, by the codes of the picture-position setting.
+    {kSymbolTopleft, u"0"},
+    {kSymbolCenter, u"1"},
+    {kSymbolFit, u"2"},
+    {kSymbolAspectratiofit, u"3"},
+    {kSymbolAspectratiofitleft, u"7"},
+    {kSymbolBoxfit, u"4"},
+    {kSymbolFramefit, u"4"},
+    {kSymbolFithboxv, u"5"},
+    {kSymbolFithframev, u"5"},
+    {kSymbolAspectratiofill, u"6"},
+    // Table fitting codes.
+    {kSymbolFithv, u"1"},
+    {kSymbolFitv, u"2"},
+    {kSymbolFith, u"3"},
+    {kSymbolManual, u"0"},
+};
+
+// The options that set may assign among the declarations.
+constexpr SymbolKind kSettableOptions[] = {
+    kSymbolDebugtree,
+    kSymbolDebugterse,
+    kSymbolFiletype,
+    kSymbolViewfrequency,
+    kSymbolStartrecord,
+    kSymbolEndrecord,
+    kSymbolAutostart,
+    kSymbolFilequoting,
+    kSymbolPictureposition,
+    kSymbolPicpos,
+    kSymbolFieldseparator,
+    kSymbolFldsep,
+    kSymbolSubfieldseparator,
+    kSymbolSubfldsep,
+    kSymbolFieldquote,
+    kSymbolRecordseparator,
+    kSymbolRecsep,
+    kSymbolIgnoremissingpictures,
+    kSymbolRandomfonts,
+    kSymbolSequentialfonts,
+    kSymbolDefaultisstyled,
+    kSymbolDefaultisxpresstagged,
+    kSymbolUrl,
+};
+
+// The parser enters the words it gives a meaning itself; the clipboard is no built-in.
+bool IsEnteredByExecinit(int32 kind) {
+    return kind != kSymbolClipboard && (kind < kSymbolNumber || kind > kSymbolInteger);
+}
+
+std::u16string_view ValueOf(int32 kind) {
+    for (const BuiltinValue& entry : kBuiltinValues) {
+        if (entry.kind == kind)
+            return entry.value;
+    }
+    return {};
+}
+
+bool IsSettable(int32 kind) {
+    return std::find(std::begin(kSettableOptions), std::end(kSettableOptions), kind) !=
+           std::end(kSettableOptions);
+}
+
+void FreeState() {
+    for (ZqDelimitedRecord*& record : gInterpreter.records) {
+        delete record;
+        record = nullptr;
+    }
+    gInterpreter.pictureFolders = U16String();
+    delete gInterpreter.wordCharacters;
+    gInterpreter.wordCharacters = nullptr;
+    delete gInterpreter.collator;
+    gInterpreter.collator = nullptr;
+    execfreesearches();
+}
+
+// The default locale's language and country, without variant or keywords.
+icu::Collator* MakeCollator() {
+    const icu::Locale& defaultLocale = icu::Locale::getDefault();
+    const icu::Locale locale(defaultLocale.getLanguage(), defaultLocale.getCountry());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Collator* collator = icu::Collator::createInstance(locale, status);
+    // A fallback to the root or the default locale is a warning, not a failure.
+    if (U_FAILURE(status)) {
+        delete collator;
+        return nullptr;
+    }
+    return collator;
+}
+
+}  // namespace
+
+Symbol* execregister(SymbolKind kind, const UTF16TextChar* value, int64 count, bool settable) {
+    const char* name = kind > 0 && kind < kSymbolKindCount ? kSymbolKindNames[kind] : nullptr;
+    const std::size_t length = name ? std::strlen(name) : 0;
+    if (length == 0)
+        return nullptr;
+    UTF16TextChar units[64];
+    const std::size_t unitCount = std::min(length, std::size(units));
+    for (std::size_t n = 0; n < unitCount; ++n)
+        units[n] = static_cast<unsigned char>(name[n]);
+    Symbol* symbol = nameenter(units, static_cast<int64>(unitCount));
+    if (!symbol)
+        return nullptr;
+    symbol->kind = kind;
+    symbol->flags =
+        static_cast<uint8>(settable ? symbol->flags | kSymbolIsSettable : symbol->flags & ~kSymbolIsSettable);
+    if (symbol->flags & kSymbolOwnsValue) {
+        count = std::min(count, symbol->valueCapacity);
+        if (count > 0)
+            std::memcpy(symbol->value, value, static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
+    } else {
+        symbol->value = const_cast<UTF16TextChar*>(value);
+    }
+    symbol->valueLength = count;
+    return symbol;
+}
+
+void execsetfield(Symbol* symbol, int32 index) {
+    symbol->flags |= kSymbolIsDataField;
+    symbol->valueLength = index;
+}
+
+int32 execinit() {
+    InterpreterState& state = gInterpreter;
+    FreeState();
+    state.recordNumber = 0;
+    state.fieldCount = kInitialFieldCount;
+    for (ZqDelimitedRecord*& record : state.records) {
+        record = new (std::nothrow) ZqDelimitedRecord(kInitialFieldCount);
+        if (!record) {
+            FreeState();
+            return -1;
+        }
+    }
+    for (int32 index = 0; index < kInitialFieldCount; ++index) {
+        const UTF16TextChar letter = static_cast<UTF16TextChar>(u'a' + index);
+        Symbol* field = nameenter(&letter, 1);
+        if (!field) {
+            FreeState();
+            return -1;
+        }
+        execsetfield(field, index);
+    }
+    for (int32 kind = 1; kind < kSymbolKindCount; ++kind) {
+        if (!IsEnteredByExecinit(kind))
+            continue;
+        const std::u16string_view value = ValueOf(kind);
+        Symbol* symbol = execregister(static_cast<SymbolKind>(kind), value.data(),
+                                      static_cast<int64>(value.size()), IsSettable(kind));
+        if (!symbol) {
+            FreeState();
+            return -1;
+        }
+        if (kind == kSymbolIt)
+            state.it = symbol;
+    }
+    try {
+        state.pictureFolders.assign(u",");
+    } catch (const std::bad_alloc&) {
+        FreeState();
+        return -1;
+    }
+    state.pictureImportCrop = -1;
+    state.itemDelimiter = u',';
+    const UTF16TextChar space = u' ';
+    if (execwordchars(&space, 1, true) != 0) {
+        FreeState();
+        return -1;
+    }
+    Symbol* it = state.it;
+    if (!(it->flags & kSymbolOwnsValue)) {
+        it->value = nullptr;
+        it->valueCapacity = 0;
+    }
+    it->flags |= kSymbolOwnsValue;
+    it->valueLength = 0;
+    if (!namegrowvalue(it, kItCapacity)) {
+        FreeState();
+        return -1;
+    }
+    state.collator = MakeCollator();
+    if (!state.collator) {
+        FreeState();
+        return -1;
+    }
+    GetLocaleNumberSeparators(&state.groupingSeparator, &state.decimalSeparator);
+    state.marksPlaced = false;
+    return 0;
+}
+
+void execfree() { FreeState(); }
+
+int32 execwordchars(const UTF16TextChar* text, int64 count, bool complement) {
+    auto set = std::make_unique<icu::UnicodeSet>();
+    const std::u16string_view units(text, static_cast<std::size_t>(std::max<int64>(count, 0)));
+    if (units.size() > 2 && units.front() == u'[' && units.back() == u']') {
+        UErrorCode status = U_ZERO_ERROR;
+        set->applyPattern(icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())),
+                          status);
+        if (U_FAILURE(status))
+            return -1;
+    } else {
+        for (std::size_t n = 0; n < units.size(); ++n) {
+            UTF32TextChar codePoint = units[n];
+            if (IsHighSurrogate(codePoint) && n + 1 < units.size() && IsLowSurrogate(units[n + 1]))
+                codePoint = CombineSurrogates(codePoint, units[++n]);
+            set->add(static_cast<UChar32>(codePoint));
+        }
+    }
+    if (complement) {
+        set->add(0x00, 0x1F);
+        set->add(0x7F, 0x9F);
+        set->complement();
+    }
+    set->freeze();
+    delete gInterpreter.wordCharacters;
+    gInterpreter.wordCharacters = set.release();
+    return 0;
+}
+
+bool execiswordchar(UTF32TextChar codePoint) {
+    return gInterpreter.wordCharacters &&
+           gInterpreter.wordCharacters->contains(static_cast<UChar32>(codePoint));
+}
+
+std::u16string_view execfield(RecordSlot slot, int64 index) {
+    const ZqDelimitedRecord* record = gInterpreter.records[slot];
+    if (!record || index < 0 || index >= record->GetFieldCount())
+        return {};
+    const U16String& field = record->GetField(static_cast<uint32>(index));
+    return {field.data(), field.size()};
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The interpreter's state for a test, and its run-time messages installed as short texts:
+// entry n is "E<n>(%)" (41 has no '%'; 47 and 48 end in a period), and the record number is
+// appended as " #<number>!".
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "language/interpreter.h"
+#include "recording_alert_handler.h"
+
+void InstallRunMessages();
+
+// Makes the interpreter's state over an existing name table and frees it again, the run state
+// cleared.
+class InterpreterScope {
+public:
+    InterpreterScope();
+    ~InterpreterScope();
+    InterpreterScope(const InterpreterScope&) = delete;
+    InterpreterScope& operator=(const InterpreterScope&) = delete;
+
+    // Fills a record buffer's fields in order.
+    static void SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields);
+};
+
+// A name table of its own (arena and names) with the interpreter's state over it.
+struct InterpreterTest : ::testing::Test {
+    InterpreterTest();
+    ~InterpreterTest() override;
+
+    static Symbol* Lookup(std::u16string_view name);
+    // The one warning posted, or "" when none or several were.
+    std::u16string Warning() const;
+
+    RecordingAlertHandler alerts;
+    std::unique_ptr<InterpreterScope> scope;
+};
