@@ -89,6 +89,13 @@ void ExecValue::SetCodePoint(UTF32TextChar codePoint) {
     Set({fInline, static_cast<std::size_t>(length)});
 }
 
+void ExecValue::Adopt(const ExecValue& other) {
+    if (fLength > 0 && fUnits >= other.fInline && fUnits < other.fInline + kInlineUnits) {
+        std::copy_n(fUnits, fLength, fInline);
+        fUnits = fInline;
+    }
+}
+
 std::optional<bool> execlogical(std::u16string_view value) {
     if (value == kTrueText)
         return true;
@@ -232,4 +239,17 @@ std::u16string_view execwords(std::u16string_view text, int64 first, int64 last)
             return text.substr(start, at - start);
     }
     return start < text.size() ? text.substr(start) : std::u16string_view();
+}
+
+int64 execcountwords(std::u16string_view text) {
+    int64 words = 0;
+    bool inWord = false;
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < text.size(); at += units) {
+        const bool wordCharacter = execiswordchar(CodePointAt(text, at, &units));
+        if (wordCharacter && !inWord)
+            ++words;
+        inWord = wordCharacter;
+    }
+    return words;
 }

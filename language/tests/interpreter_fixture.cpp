@@ -27,10 +27,7 @@ InterpreterScope::InterpreterScope() {
     EXPECT_EQ(execinit(), 0);
 }
 
-InterpreterScope::~InterpreterScope() {
-    execfree();
-    gRun = RunState();
-}
+InterpreterScope::~InterpreterScope() { execfree(); }
 
 void InterpreterScope::SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields) {
     ZqDelimitedRecord* record = gInterpreter.records[slot];
@@ -50,6 +47,7 @@ InterpreterTest::InterpreterTest() {
 
 InterpreterTest::~InterpreterTest() {
     scope.reset();
+    gRun = RunState();
     namefree();
     memfreeall();
 }

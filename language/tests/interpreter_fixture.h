@@ -12,8 +12,7 @@
 
 void InstallRunMessages();
 
-// Makes the interpreter's state over an existing name table and frees it again, the run state
-// cleared.
+// Makes the interpreter's state over an existing name table and frees it again.
 class InterpreterScope {
 public:
     InterpreterScope();
@@ -25,7 +24,8 @@ public:
     static void SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields);
 };
 
-// A name table of its own (arena and names) with the interpreter's state over it.
+// A name table of its own (arena and names) with the interpreter's state over it; the run state
+// is cleared at the end.
 struct InterpreterTest : ::testing::Test {
     InterpreterTest();
     ~InterpreterTest() override;

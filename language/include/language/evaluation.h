@@ -36,6 +36,8 @@ public:
     // One code point in the inline buffer; nothing for a value that is no code point.
     void SetCodePoint(UTF32TextChar codePoint);
     void Clear() { Set({}); }
+    // When this value views the other's inline buffer, it takes a copy into its own.
+    void Adopt(const ExecValue& other);
 
 private:
     const UTF16TextChar* fUnits = nullptr;
@@ -73,3 +75,5 @@ std::u16string_view execchunk(std::u16string_view text, int64 first, int64 last,
 std::u16string_view execcharacters(std::u16string_view text, int64 first, int64 last);
 // Words (runs of word characters) first to last; to the text's end when it has fewer.
 std::u16string_view execwords(std::u16string_view text, int64 first, int64 last);
+// The number of words.
+int64 execcountwords(std::u16string_view text);

@@ -1,0 +1,676 @@
+#include "builtin_functions.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "docmodel/document.h"
+#include "docmodel/downloads.h"
+#include "docmodel/page_item.h"
+#include "foundation/delimited_text.h"
+#include "foundation/file_uri.h"
+#include "foundation/integer_text.h"
+#include "foundation/number_pattern.h"
+#include "foundation/text_stream.h"
+#include "foundation/unicode_codec.h"
+#include "foundation/ustr.h"
+#include "interpreter_search.h"
+#include "language/evaluation.h"
+#include "language/exec_error.h"
+#include "language/interpreter.h"
+#include "language/output_context.h"
+#include "language/parse_context.h"
+#include "language/title_break_iterator.h"
+#include "language/token_code.h"
+
+namespace {
+
+// One call: its node, its temporary, its arguments and its result.
+class Call {
+public:
+    Call(ParseNode* node, ExecValue* arguments, int32 count, ExecValue& result)
+        : fNode(node), fArguments(arguments), fCount(count), fResult(result) {}
+
+    const Symbol* Function() const { return fNode->b->symbol; }
+    std::u16string_view Name() const {
+        const Symbol* name = Function();
+        return {name->Name(), static_cast<std::size_t>(name->nameLength)};
+    }
+    ParseNode* Node() const { return fNode; }
+    int32 Count() const { return fCount; }
+    std::u16string_view Argument(int32 n) const { return fArguments[n].View(); }
+    ExecValue& Result() { return fResult; }
+
+    // The argument as an integer, the error posted when it is none.
+    std::optional<int64> Integer(int32 n) const { return execinteger(Argument(n), true); }
+
+    // Room for `count` units in the temporary; error 44 with the function's name when it cannot
+    // grow.
+    UTF16TextChar* Reserve(int64 count) {
+        Symbol* temporary = fNode->symbol;
+        if (!temporary || !namegrowvalue(temporary, std::max<int64>(count, 1))) {
+            execerror(kExecResultTooLong, Name());
+            return nullptr;
+        }
+        return temporary->value;
+    }
+    // The first `count` units of the temporary are the result.
+    int32 Finish(int64 count) {
+        Symbol* temporary = fNode->symbol;
+        temporary->valueLength = count;
+        fResult.Set({temporary->value, static_cast<std::size_t>(count)});
+        return 0;
+    }
+    // The units copied into the temporary are the result.
+    int32 Store(std::u16string_view units) {
+        UTF16TextChar* room = Reserve(static_cast<int64>(units.size()));
+        if (!room)
+            return -1;
+        std::copy(units.begin(), units.end(), room);
+        return Finish(static_cast<int64>(units.size()));
+    }
+    int32 StoreUnicode(const icu::UnicodeString& text) {
+        return Store(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
+    }
+    int32 StoreString(const U16String& text) { return Store(std::u16string_view(text.data(), text.size())); }
+
+private:
+    ParseNode* fNode;
+    ExecValue* fArguments;
+    int32 fCount;
+    ExecValue& fResult;
+};
+
+int32 ToInt32(int64 value) { return static_cast<int32>(std::clamp<int64>(value, INT32_MIN, INT32_MAX)); }
+
+icu::UnicodeString Unicode(std::u16string_view text) {
+    return icu::UnicodeString(text.data(),
+                              static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
+}
+
+int32 Length(Call& call) {
+    call.Result().SetInteger(static_cast<int64>(call.Argument(0).size()));
+    return 0;
+}
+
+int32 RecordNumber(Call& call) {
+    const std::optional<bool> withinRange = execlogical(call.Argument(0));
+    if (!withinRange) {
+        execerror(kExecNotLogical, call.Argument(0));
+        return -1;
+    }
+    int64 number = gInterpreter.recordNumber;
+    if (*withinRange)
+        number -= std::max(gRun.firstRecord, 1) - 1;
+    call.Result().SetInteger(number);
+    return 0;
+}
+
+int32 Offset(Call& call) {
+    int64 start = 1;
+    if (call.Count() == 3) {
+        const std::optional<int64> given = call.Integer(2);
+        if (!given)
+            return -1;
+        start = *given;
+    }
+    call.Result().SetInteger(execfind(call.Argument(1), call.Argument(0), start));
+    return 0;
+}
+
+int32 ChangeCase(Call& call, SymbolKind kind) {
+    icu::UnicodeString text = Unicode(call.Argument(0));
+    const icu::Locale& locale = icu::Locale::getDefault();
+    if (kind == kSymbolUpcase) {
+        text.toUpper(locale);
+    } else if (kind == kSymbolDowncase) {
+        text.toLower(locale);
+    } else {
+        ZqTitleBreakIterator breaks(gInterpreter.wordCharacters);
+        text.toTitle(&breaks, locale, U_TITLECASE_NO_BREAK_ADJUSTMENT);
+    }
+    if (text.isBogus()) {
+        execerror(kExecResultTooLong, call.Name());
+        return -1;
+    }
+    return call.StoreUnicode(text);
+}
+
+int32 Trim(Call& call) {
+    const std::u16string_view set = call.Count() == 2 ? call.Argument(1) : u" ";
+    std::u16string_view text = call.Argument(0);
+    const std::size_t first = text.find_first_not_of(set);
+    if (first == std::u16string_view::npos) {
+        call.Result().Clear();
+        return 0;
+    }
+    const std::size_t last = text.find_last_not_of(set);
+    call.Result().Set(text.substr(first, last - first + 1));
+    return 0;
+}
+
+bool IsDigit(UTF16TextChar unit) { return unit >= u'0' && unit <= u'9'; }
+
+// The common fraction of two decimal digits; empty for none, null for a pair not in the table.
+const char16_t* Fraction(UTF16TextChar first, UTF16TextChar second) {
+    static constexpr struct {
+        char16_t digits[3];
+        const char16_t* fraction;
+    } kFractions[] = {
+        {u"00", u""},    {u"10", u"1/10"}, {u"20", u"1/5"},  {u"30", u"3/10"}, {u"40", u"2/5"},
+        {u"50", u"1/2"}, {u"60", u"3/5"},  {u"70", u"7/10"}, {u"80", u"4/5"},  {u"90", u"9/10"},
+        {u"33", u"1/3"}, {u"66", u"2/3"},  {u"25", u"1/4"},  {u"75", u"3/4"},  {u"16", u"1/6"},
+        {u"83", u"5/6"}, {u"12", u"1/8"},  {u"37", u"3/8"},  {u"62", u"5/8"},  {u"87", u"7/8"},
+    };
+    for (const auto& entry : kFractions) {
+        if (entry.digits[0] == first && entry.digits[1] == second)
+            return entry.fraction;
+    }
+    return nullptr;
+}
+
+int32 Dec2Frac(Call& call) {
+    const std::u16string_view x = call.Argument(0);
+    std::u16string_view whole = x;
+    const std::size_t point = x.find(u'.');
+    if (point != std::u16string_view::npos)
+        whole = x.substr(0, point);
+    std::u16string result(whole);
+    if (point == std::u16string_view::npos || point + 1 == x.size())
+        return call.Store(result);
+    std::size_t at = point + 1;
+    if (!IsDigit(x[at]))
+        return call.Store(result.append(x.substr(at)));
+    if (whole.find_first_of(u"123456789") != std::u16string_view::npos) {
+        result.push_back(u' ');
+    } else {
+        while (!result.empty() && IsDigit(result.back()))
+            result.pop_back();
+    }
+    const UTF16TextChar first = x[at++];
+    UTF16TextChar second = u'0';
+    if (at < x.size() && IsDigit(x[at]))
+        second = x[at++];
+    while (at < x.size() && IsDigit(x[at]))
+        ++at;
+    const char16_t* fraction = Fraction(first, second);
+    if (fraction && *fraction == 0) {
+        if (result.empty())
+            result = u"0";
+        if (result.back() == u' ')
+            result.pop_back();
+        if (result.empty() || !IsDigit(result.back()))
+            result.push_back(u'0');
+    } else if (fraction) {
+        result += fraction;
+    } else {
+        result += {first, second};
+        result += u"/100";
+    }
+    return call.Store(result.append(x.substr(at)));
+}
+
+int32 NumToChar(Call& call) {
+    const std::optional<int64> code = call.Integer(0);
+    if (!code)
+        return -1;
+    if (*code < 0 || *code > 0x10FFFF || !execischaracter(static_cast<UTF32TextChar>(*code)))
+        call.Result().Clear();
+    else
+        call.Result().SetCodePoint(static_cast<UTF32TextChar>(*code));
+    return 0;
+}
+
+int32 CharToNum(Call& call) {
+    const std::u16string_view text = call.Argument(0);
+    int64 code = 0;
+    if (!text.empty() && !IsLowSurrogate(text[0])) {
+        code = text[0];
+        if (IsHighSurrogate(text[0]) && text.size() > 1 && IsLowSurrogate(text[1]))
+            code = CombineSurrogates(text[0], text[1]);
+    }
+    call.Result().SetInteger(code);
+    return 0;
+}
+
+// Code points equal to the one given.
+int64 CountCodePoint(std::u16string_view text, UTF32TextChar codePoint) {
+    UTF16TextChar units[2];
+    const int32 length = EncodeUTF16(units, 2, codePoint);
+    if (length == 0)
+        return std::count(text.begin(), text.end(), static_cast<UTF16TextChar>(codePoint));
+    int64 count = 0;
+    const std::u16string_view needle(units, static_cast<std::size_t>(length));
+    for (std::size_t at = text.find(needle); at != std::u16string_view::npos;
+         at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+int32 Number(Call& call) {
+    const std::optional<int64> kind = call.Integer(0);
+    if (!kind)
+        return -1;
+    const std::u16string_view text = call.Argument(1);
+    int64 count = 0;
+    if (text.empty()) {
+        count = 0;
+    } else if (*kind == 1) {
+        count = execcountwords(text);
+    } else if (*kind == 2) {
+        count = 1 + CountCodePoint(text, gInterpreter.itemDelimiter);
+    } else if (*kind == 3) {
+        count = 1 + std::count(text.begin(), text.end() - 1, u'\r');
+    } else {
+        count = UStrCountCodePoints(text.data(), ToInt32(static_cast<int64>(text.size())));
+    }
+    call.Result().SetInteger(count);
+    return 0;
+}
+
+int32 FieldValue(Call& call) {
+    const std::optional<int64> n = call.Integer(0);
+    if (!n)
+        return -1;
+    int64 which = 2;
+    if (call.Count() == 2) {
+        const std::optional<int64> given = call.Integer(1);
+        if (!given)
+            return -1;
+        which = *given;
+    }
+    if (*n < 1 || *n > gInterpreter.fieldCount || which < 1 || which > 3)
+        call.Result().Clear();
+    else
+        call.Result().Set(execfield(static_cast<RecordSlot>(which - 1), *n - 1));
+    return 0;
+}
+
+int32 FieldIndex(Call& call) {
+    const ParseNode* argument = call.Node()->c;
+    const Symbol* symbol = nullptr;
+    if (argument && argument->kind == kNodeToken && argument->code == kTokenIdentifier && argument->symbol &&
+        (argument->symbol->flags & kSymbolIsDataField)) {
+        symbol = argument->symbol;
+    } else {
+        const std::u16string_view name = call.Argument(0);
+        symbol = namelookup(name.data(), static_cast<int64>(name.size()));
+    }
+    const bool field = symbol && (symbol->flags & kSymbolIsDataField);
+    call.Result().SetInteger(field ? execfieldindex(symbol) + 1 : 0);
+    return 0;
+}
+
+int32 PageInfo(Call& call) {
+    const std::optional<int64> kind = call.Integer(0);
+    if (!kind)
+        return -1;
+    PageLocation location{-1, -1, -1, -1, -1};
+    if (gRun.output)
+        gRun.output->GetPageLocation(&location, nullptr);
+    switch (*kind) {
+    case 2:
+        call.Result().SetInteger(location.spreadIndex + 1);
+        return 0;
+    case 3:
+        call.Result().SetInteger(location.pageNumber);
+        return 0;
+    case 4:
+        call.Result().SetInteger(location.position + 1);
+        return 0;
+    case 5: {
+        const int32 master =
+            gRun.document && location.pageIndex >= 0
+                ? gRun.document->GetAppliedMasterIndex(location.spreadIndex, location.indexInSpread)
+                : -1;
+        const U16String name = master >= 0 ? gRun.document->GetMasterSpreadName(master) : U16String();
+        return call.StoreString(name);
+    }
+    default:
+        call.Result().SetInteger(location.pageIndex + 1);
+        return 0;
+    }
+}
+
+int32 FrameInfo(Call& call) {
+    const std::optional<int64> kind = call.Integer(0);
+    if (!kind)
+        return -1;
+    PageLocation location{-1, -1, -1, -1, -1};
+    ZqPageItem frame;
+    if (gRun.output)
+        gRun.output->GetPageLocation(&location, &frame);
+    const bool shown = frame.GetUID() != kInvalidUID;
+    if (*kind == 2 || *kind == 3) {
+        // The frames of the thread that follow one another on the same page (or spread).
+        int64 count = 0;
+        for (ZqPageItem next = frame; shown && next.GetUID() != kInvalidUID; next = next.GetNextFrame()) {
+            PageLocation at;
+            next.GetPageLocation(&at);
+            if (*kind == 2 ? at.pageIndex != location.pageIndex : at.spreadIndex != location.spreadIndex)
+                break;
+            ++count;
+        }
+        call.Result().SetInteger(count);
+        return 0;
+    }
+    if (*kind == 4) {
+        const U16String label = shown ? frame.GetLabel() : U16String();
+        return call.StoreString(label);
+    }
+    call.Result().SetInteger(static_cast<int64>(frame.GetUID()));
+    return 0;
+}
+
+int32 FileInfo(Call& call) {
+    const std::optional<int64> what = call.Integer(0);
+    if (!what)
+        return -1;
+    const std::optional<int64> form = call.Integer(1);
+    if (!form)
+        return -1;
+    U16String name;
+    if (*what == 0) {
+        ZqFile file;
+        if (gRun.document && gRun.document->GetDocumentFile(file)) {
+            if (*form == 2)
+                file.GetSpec().GetPath(name, true);
+            else
+                file.GetSpec().GetName(name);
+        }
+    } else if (*what == 1) {
+        const ZqTextStream* text = gRun.recordSource ? gRun.recordSource->GetTextStream() : nullptr;
+        if (text && text->GetAgent()) {
+            text->GetAgent()->GetName(name);
+            if (*form == 1)
+                U16StripToLeafName(name);
+        }
+    }
+    return call.StoreString(name);
+}
+
+int32 Format(Call& call) {
+    const std::u16string_view number = call.Argument(0);
+    const std::u16string_view pattern = call.Argument(1);
+    // Grouping adds one separator to every three digits.
+    const int64 capacity = static_cast<int64>(number.size() + number.size() / 3 + pattern.size()) + 31;
+    UTF16TextChar* room = call.Reserve(capacity);
+    if (!room)
+        return -1;
+    const int32 length = FormatNumberByPattern(
+        room, ToInt32(capacity), number.data(), ToInt32(static_cast<int64>(number.size())), pattern.data(),
+        ToInt32(static_cast<int64>(pattern.size())), gInterpreter.groupingSeparator,
+        gInterpreter.decimalSeparator, false);
+    return call.Finish(length);
+}
+
+int32 ReplaceText(Call& call, bool all) {
+    const std::u16string_view text = call.Argument(0);
+    const std::u16string_view find = call.Argument(1);
+    const std::u16string_view replacement = call.Argument(2);
+    icu::StringSearch* search = execsearch(find, text, icu::Collator::TERTIARY);
+    if (!search) {
+        call.Result().Set(text);
+        return 0;
+    }
+    std::u16string result;
+    std::size_t done = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    for (int32_t at = search->first(status); U_SUCCESS(status) && at != USEARCH_DONE;
+         at = search->next(status)) {
+        const std::size_t before = static_cast<std::size_t>(at) - done;
+        // Past the largest value the result cannot be stored; it is not built any further.
+        if (result.size() + before + replacement.size() > static_cast<std::size_t>(kLargestValue)) {
+            execerror(kExecResultTooLong, call.Name());
+            return -1;
+        }
+        result.append(text.substr(done, before));
+        result.append(replacement);
+        done = static_cast<std::size_t>(at + search->getMatchedLength());
+        if (!all)
+            break;
+    }
+    result.append(text.substr(done));
+    return call.Store(result);
+}
+
+int32 ReplaceRange(Call& call) {
+    const std::optional<int64> first = call.Integer(1);
+    if (!first)
+        return -1;
+    const std::optional<int64> last = call.Integer(2);
+    if (!last)
+        return -1;
+    const std::u16string_view text = call.Argument(0);
+    const int64 codePoints = UStrCountCodePoints(text.data(), ToInt32(static_cast<int64>(text.size())));
+    const int64 start = std::max<int64>(*first, 1);
+    if (*last < *first || (*first < 1 && *last < 1) || start > codePoints) {
+        call.Result().Set(text);
+        return 0;
+    }
+    const int64 end = std::max(std::min(*last, codePoints), start);
+    const std::u16string_view before = execcharacters(text, 1, start - 1);
+    const std::u16string_view replaced = execcharacters(text, start, end);
+    const std::u16string_view replacement = call.Argument(3);
+    UTF16TextChar* room = call.Reserve(static_cast<int64>(text.size() + replacement.size()));
+    if (!room)
+        return -1;
+    const std::size_t after = before.size() + replaced.size();
+    UTF16TextChar* out = std::copy(before.begin(), before.end(), room);
+    out = std::copy(replacement.begin(), replacement.end(), out);
+    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(after), text.end(), out);
+    return call.Finish(out - room);
+}
+
+int32 FileExists(Call& call) {
+    URI uri;
+    call.Result().SetLogical(execresolvefile(uri, call.Argument(0), true));
+    return 0;
+}
+
+// The encoding a mode names: its first letter; Mac Roman without one.
+std::optional<ZqTextEncoding> FileMode(std::u16string_view mode) {
+    if (mode.empty())
+        return kZqEncodingMacRoman;
+    switch (mode[0]) {
+    case u'b':
+    case u'B':
+    case u'r':
+    case u'R':
+        return kZqEncodingUnspecified8Bit;
+    case u'm':
+    case u'M':
+        return kZqEncodingMacRoman;
+    case u'u':
+    case u'U':
+        return kZqEncodingUTF8;
+    case u'w':
+    case u'W':
+        return kZqEncodingWindows1252;
+    default:
+        return std::nullopt;
+    }
+}
+
+int32 FileContents(Call& call) {
+    const std::u16string_view name = call.Argument(0);
+    const std::optional<ZqTextEncoding> encoding = FileMode(call.Count() == 2 ? call.Argument(1) : u"");
+    if (!encoding) {
+        execerror(kExecBadFileMode, call.Argument(1));
+        return -1;
+    }
+    URI uri;
+    if (!execresolvefile(uri, name, false)) {
+        execerror(kExecFileNotFound, name);
+        return -1;
+    }
+    ZqFile file;
+    U16String reason;
+    bool found = false;
+    if (IsFileURI(uri)) {
+        found = GetFileFromURI(uri, file) == noErr;
+    } else if (gRun.document) {
+        DownloadEntry* entry = nullptr;
+        const int32 status = gRun.document->ResolveURI(&entry, uri, &reason, gRun.downloadsFolder,
+                                                       kDownloadCacheOnly | gRun.downloadsLimit);
+        found = status == 0 && entry && GetFileFromURI(entry->localURI, file) == noErr;
+    }
+    if (!found) {
+        execerror(kExecFileNotFound, name, {reason.data(), reason.size()});
+        return -1;
+    }
+    if (!call.Reserve(0))
+        return -1;
+    Symbol* temporary = call.Node()->symbol;
+    switch (execreadfilecontents(temporary, file, *encoding)) {
+    case noErr:
+        return call.Finish(temporary->valueLength);
+    case -108:
+    case -37:
+        execerror(kExecResultTooLong, call.Name());
+        return -1;
+    case -43:
+        execerror(kExecFileNotFound, name, {reason.data(), reason.size()});
+        return -1;
+    default:
+        execerror(kExecFileUnreadable, name, {reason.data(), reason.size()});
+        return -1;
+    }
+}
+
+// The numbers of arguments a function takes.
+struct Arity {
+    int32 least;
+    int32 most;
+};
+
+std::optional<Arity> ArityOf(int32 kind) {
+    switch (kind) {
+    case kSymbolLength:
+    case kSymbolRecordnumber:
+    case kSymbolPageinfo:
+    case kSymbolUpcase:
+    case kSymbolDowncase:
+    case kSymbolWordcase:
+    case kSymbolDec2frac:
+    case kSymbolFileexists:
+    case kSymbolNumtochar:
+    case kSymbolChartonum:
+    case kSymbolFieldindex:
+    case kSymbolBoxinfo:
+    case kSymbolFrameinfo:
+        return Arity{1, 1};
+    case kSymbolTrim:
+    case kSymbolFilecontents:
+    case kSymbolFieldvalue:
+        return Arity{1, 2};
+    case kSymbolOffset:
+        return Arity{2, 3};
+    case kSymbolNumber:
+    case kSymbolFileinfo:
+    case kSymbolFormat:
+    case kSymbolFmt:
+        return Arity{2, 2};
+    case kSymbolReplace:
+        return Arity{3, 4};
+    case kSymbolReplaceall:
+        return Arity{3, 3};
+    default:
+        return std::nullopt;
+    }
+}
+
+int32 CallFunction(Call& call, int32 kind) {
+    switch (kind) {
+    case kSymbolLength:
+        return Length(call);
+    case kSymbolRecordnumber:
+        return RecordNumber(call);
+    case kSymbolOffset:
+        return Offset(call);
+    case kSymbolPageinfo:
+        return PageInfo(call);
+    case kSymbolUpcase:
+    case kSymbolDowncase:
+    case kSymbolWordcase:
+        return ChangeCase(call, static_cast<SymbolKind>(kind));
+    case kSymbolTrim:
+        return Trim(call);
+    case kSymbolDec2frac:
+        return Dec2Frac(call);
+    case kSymbolFileexists:
+        return FileExists(call);
+    case kSymbolNumtochar:
+        return NumToChar(call);
+    case kSymbolChartonum:
+        return CharToNum(call);
+    case kSymbolFilecontents:
+        return FileContents(call);
+    case kSymbolNumber:
+        return Number(call);
+    case kSymbolFieldvalue:
+        return FieldValue(call);
+    case kSymbolFieldindex:
+        return FieldIndex(call);
+    case kSymbolBoxinfo:
+    case kSymbolFrameinfo:
+        return FrameInfo(call);
+    case kSymbolFileinfo:
+        return FileInfo(call);
+    case kSymbolFormat:
+    case kSymbolFmt:
+        return Format(call);
+    case kSymbolReplace:
+        return call.Count() == 3 ? ReplaceText(call, false) : ReplaceRange(call);
+    default:  // replaceall
+        return ReplaceText(call, true);
+    }
+}
+
+}  // namespace
+
+int32 execcall(ParseNode* node, ExecValue* arguments, int32 count, ExecValue& result) {
+    Call call(node, arguments, count, result);
+    const int32 kind = call.Function()->kind;
+    const std::optional<Arity> arity = ArityOf(kind);
+    if (!arity) {
+        execerror(kExecNotFunction, call.Name());
+        return -1;
+    }
+    if (count < arity->least || count > arity->most) {
+        execerror(kExecArgumentCount, call.Name());
+        return -1;
+    }
+    try {
+        return CallFunction(call, kind);
+    } catch (const std::exception&) {
+        // Memory for a working copy ran out.
+        execerror(kExecResultTooLong, call.Name());
+        return -1;
+    }
+}
+
+bool execischaracter(UTF32TextChar codePoint) {
+    if (codePoint < 32) {
+        switch (codePoint) {
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+        case 24:
+        case 25:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return codePoint <= 0x10FFFF && !(codePoint >= 0xFDD0 && codePoint <= 0xFDEF) &&
+           (codePoint & 0xFFFE) != 0xFFFE && !IsSurrogate(codePoint);
+}
