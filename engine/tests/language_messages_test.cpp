@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "foundation/resource_strings.h"
 #include "host/plug_in.h"
 
@@ -23,6 +25,21 @@ TEST(CorvelPlugIn, BringsTheParseMessages) {
         const bool unused = index == 8 || index == 12 || index == 22 || index == 24;
         EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21011, index) > 0, !unused) << index;
     }
+    plugIn->Unload();
+}
+
+TEST(CorvelPlugIn, BringsTheRunTimeMessages) {
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_TRUE(plugIn->Load(nullptr));
+    UTF16TextChar text[kResourceStringCapacity];
+    for (int32 index = 1; index <= 60; ++index) {
+        const bool unused = index == 2 || index == 3 || index == 4 || index == 14 || index == 24 ||
+                            index == 26 || index == 39 || index == 45;
+        EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21008, index) > 0, !unused) << index;
+    }
+    // The offending text of a number error goes in quotes.
+    GetResourceString(text, kResourceStringCapacity, 21008, 21);
+    EXPECT_EQ(std::u16string_view(text).substr(0, 3), u"\"%\"");
     plugIn->Unload();
 }
 
