@@ -78,10 +78,12 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
     } else if (ErrorCode injected = InjectedCommandFailure(cls); injected != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(injected);
     } else {
-        CallGuarded("command Do", [&] { command->Do(); });
+        CallGuarded("command target", [&] { command->SetUpTarget(); });
+        if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess)
+            CallGuarded("command Do", [&] { command->Do(); });
         if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
             CallGuarded("command DoNotify", [&] { command->DoNotify(); });
-            if (IDataBase* db = command->GetItemList().GetDataBase())
+            if (IDataBase* db = command->GetTarget())
                 db->SetModified(kTrue);
         }
     }

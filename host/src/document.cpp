@@ -18,6 +18,7 @@
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "hyperlinks_internal.h"
+#include "persistent_data.h"
 #include "uid_vector.h"
 
 namespace host {
@@ -314,6 +315,7 @@ IDataBase* NewDocument() {
     auto db = std::make_unique<IDataBase>(kDocBoss);
     const UID workspace = db->NewUID(kDocWorkspaceBoss);
     InterfacePtr<IDocument>(db.get(), db->GetRootUID(), UseDefaultIID())->SetDocWorkSpace(workspace);
+    MakePersistentImplementations(db->FindBoss(workspace));
     const UID spread = NewSpread(db.get(), -1, 1, 612, 792);
     const UID master = NewSpread(db.get(), -1, 1, 612, 792, true);
     SetMasterNames(db.get(), master, u"A", u"Master");

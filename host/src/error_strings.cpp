@@ -1,13 +1,16 @@
-// The texts of error codes: the loaded plug-ins' error tables for the codes of their ID
-// blocks, the host's own table for the rest.
+// The texts of error codes: the loaded plug-ins' error-string services and error tables for the
+// codes of their ID blocks, the host's own table for the rest.
 
 #include <array>
 #include <span>
 #include <string>
 
+#include "host/error_string_service.h"
 #include "host/error_utils.h"
 #include "host/host_ids.h"
 #include "host/resources.h"
+#include "host/services.h"
+#include "host/session.h"
 
 namespace {
 
@@ -58,11 +61,45 @@ bool FindPlugInText(ErrorCode code, std::string& utf8) {
     return false;
 }
 
+// The first non-empty answer of a registered error-string service whose block holds the code.
+bool FindServiceText(ErrorCode code, PMString& text) {
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    const int32 count = registry ? registry->GetServiceProviderCount(kErrorStringService) : 0;
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kErrorStringService, i));
+        InterfacePtr<IErrorStringService> service(provider.get(), UseDefaultIID());
+        if (!service || !IsInBlockOf(code, service->GetServicePluginID()))
+            continue;
+        text = service->GetUserErrorString(code, 0);
+        if (!text.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+PMString CErrorStringService::GetUserErrorString(ErrorCode code, int32) { return GetTableText(code); }
+
+bool16 CErrorStringService::HasUserErrorString(ErrorCode code) {
+    return GetTableText(code).IsEmpty() ? kFalse : kTrue;
+}
+
+PMString CErrorStringService::GetTableText(ErrorCode code) const {
+    for (const CompiledResource& table : host::FindPlugInResources(fPlugIn, kErrorTableResourceType)) {
+        std::string utf8;
+        if (table.id == fTableID && host::FindErrorTableText({table.bytes, table.size}, code, utf8))
+            return PMString(utf8.c_str());
+    }
+    return PMString();
+}
 
 namespace ErrorUtils {
 
 PMString PMGetErrorString(ErrorCode code) {
+    PMString text;
+    if (FindServiceText(code, text))
+        return text;
     std::string utf8;
     if (FindPlugInText(code, utf8))
         return PMString(utf8.c_str());

@@ -41,6 +41,11 @@ StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const
     return stream->GetStreamState();
 }
 
+void MakePersistentImplementations(Boss* boss) {
+    for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
+        InterfacePtr<IPMUnknown>(boss->QueryImplementation(info->id));
+}
+
 UID ClonePersistentObject(IDataBase* db, UID uid) {
     Boss* original = db->FindBoss(uid);
     if (!original)

@@ -17,6 +17,9 @@ std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& inf
 // bytes, or data that cannot be right).
 StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes,
                                std::size_t size);
+// Makes every persistent implementation of the object now, as workspaces do when they are made:
+// plug-in data on a workspace starts from what holds at that moment.
+void MakePersistentImplementations(Boss* boss);
 // A new object of the same class in the same database with a copy of every persistent datum.
 UID ClonePersistentObject(IDataBase* db, UID uid);
 

@@ -20,6 +20,7 @@ struct PluginResources {
 std::mutex gResourcesMutex;
 std::vector<PluginResources> gPlugins;  // in load order
 std::map<std::pair<ResType, int16>, std::vector<uint8>> gInstalled;
+PluginID gCurrentPlugIn{};  // whose resources are current; none at start
 
 // A handle's block: the master pointer comes first, so the handle is the block's address.
 struct HandleBlock {
@@ -43,13 +44,28 @@ Handle Get1Resource(ResType type, int16 id) {
     std::lock_guard lock(gResourcesMutex);
     if (const auto installed = gInstalled.find({type, id}); installed != gInstalled.end())
         return MakeHandle(installed->second.data(), installed->second.size());
+    const CompiledResource* found = nullptr;
     for (const PluginResources& plugin : gPlugins) {
         for (const CompiledResource& resource : plugin.resources) {
-            if (resource.type == type && resource.id == id)
+            if (resource.type != type || resource.id != id)
+                continue;
+            if (plugin.plugin == gCurrentPlugIn)
                 return MakeHandle(resource.bytes, resource.size);
+            if (!found)
+                found = &resource;
         }
     }
-    return nullptr;
+    return found ? MakeHandle(found->bytes, found->size) : nullptr;
+}
+
+MResourceAccess::MResourceAccess(PluginID plugin) {
+    std::lock_guard lock(gResourcesMutex);
+    fPrevious = std::exchange(gCurrentPlugIn, plugin);
+}
+
+MResourceAccess::~MResourceAccess() {
+    std::lock_guard lock(gResourcesMutex);
+    gCurrentPlugIn = fPrevious;
 }
 
 void ReleaseResource(Handle resource) {
@@ -63,6 +79,11 @@ void ReleaseResource(Handle resource) {
 int32 GetHandleSize(Handle resource) { return resource ? static_cast<int32>(BlockOf(resource)->size) : 0; }
 
 namespace host {
+
+PluginID CurrentResourcePlugIn() {
+    std::lock_guard lock(gResourcesMutex);
+    return gCurrentPlugIn;
+}
 
 bool RegisterResources(PluginID plugin, std::span<const CompiledResource> resources) {
     std::lock_guard lock(gResourcesMutex);

@@ -12,6 +12,7 @@
 #include "host/utils_boss.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "persistent_data.h"
 
 namespace host {
 namespace {
@@ -22,6 +23,7 @@ public:
     UIDRef GetWorkspace() const override {
         if (!fDefaults) {
             fDefaults = std::make_unique<IDataBase>(kSessionWorkspaceBoss);
+            MakePersistentImplementations(fDefaults->FindBoss(fDefaults->GetRootUID()));
             fDefaults->SetModified(kFalse);
         }
         return UIDRef(fDefaults.get(), fDefaults->GetRootUID());

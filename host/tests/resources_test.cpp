@@ -91,6 +91,29 @@ TEST(Get1Resource, SearchesInstalledResourcesThenPlugInsInLoadOrder) {
               std::vector<uint8>(std::begin(kSecondList), std::end(kSecondList)));
 }
 
+// A plug-in that makes its resources current finds its own first; contexts nest.
+TEST(MResourceAccess, PutsThePlugInsResourcesFirstWhileItLives) {
+    TestPlugIn first(PluginID{0x100}, {.resources = kFirstResources});
+    TestPlugIn second(PluginID{0x200}, {.resources = kSecondResources});
+    ASSERT_TRUE(first.Load(nullptr));
+    ASSERT_TRUE(second.Load(nullptr));
+    const std::vector<uint8> firsts(std::begin(kFirstList), std::end(kFirstList));
+    const std::vector<uint8> seconds(std::begin(kSecondList), std::end(kSecondList));
+    {
+        MResourceAccess outer(PluginID{0x200});
+        EXPECT_EQ(host::CurrentResourcePlugIn(), PluginID{0x200});
+        EXPECT_EQ(ResourceBytes(kStringListResourceType, 128), seconds);
+        {
+            MResourceAccess inner(PluginID{0x100});
+            EXPECT_EQ(ResourceBytes(kStringListResourceType, 128), firsts);
+            EXPECT_EQ(ResourceBytes(kStringListResourceType, 129), seconds);  // only the other has it
+        }
+        EXPECT_EQ(ResourceBytes(kStringListResourceType, 128), seconds);
+    }
+    EXPECT_EQ(host::CurrentResourcePlugIn(), PluginID{});
+    EXPECT_EQ(ResourceBytes(kStringListResourceType, 128), firsts);
+}
+
 TEST(PlugIn, RefusesASecondPlugInOfTheSameID) {
     TestPlugIn first(PluginID{0x100}, {.resources = kFirstResources});
     TestPlugIn twin(PluginID{0x100}, {.resources = kSecondResources});

@@ -38,7 +38,14 @@ public:
     void SetUndoability(Undoability undoability) override { fUndoability = undoability; }
     Undoability GetUndoability() const override { return fUndoability; }
 
+    // The database the command changes, which a successful command marks modified: its item
+    // list's, unless SetUpTarget named another.
+    IDataBase* GetTarget() const { return fTarget ? fTarget : fItemList.GetDataBase(); }
+    void SetTarget(IDataBase* db) { fTarget = db; }
+
 protected:
+    // Runs before Do: a command that changes a database other than its items' names it here.
+    virtual void SetUpTarget() {}
     virtual void Do() = 0;
     // Broadcasts, after success only.
     virtual void DoNotify() {}
@@ -53,5 +60,6 @@ private:
     friend class host::CommandRunner;
 
     UIDList fItemList;
+    IDataBase* fTarget = nullptr;
     Undoability fUndoability = kRegularUndo;
 };

@@ -12,7 +12,8 @@ ErrorCode PMGetGlobalErrorCode();
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString = nullptr);
 // The text set with the global error code; empty when none was.
 PMString PMGetGlobalErrorString();
-// The code's text: from the error tables of the loaded plug-in whose ID block holds the code,
-// else from the host's own table, else "Error N". Translatable.
+// The code's text: the answer of the error-string service of the loaded plug-in whose ID block
+// holds the code, else that plug-in's error tables, else the host's own table, else "Error N".
+// Translatable, unless the service made it otherwise.
 PMString PMGetErrorString(ErrorCode code);
 }  // namespace ErrorUtils

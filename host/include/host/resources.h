@@ -90,3 +90,22 @@ std::vector<CompiledResource> FindPlugInResources(PluginID plugin, ResType type)
 std::vector<PluginID> LoadedResourcePlugIns();
 
 }  // namespace host
+
+// Makes a plug-in's resources the current ones for the life of the object: resource reads look
+// in them before the other loaded plug-ins' (after what tests installed). Its end brings the
+// ones current before it back, so contexts nest.
+class MResourceAccess {
+public:
+    explicit MResourceAccess(PluginID plugin);
+    ~MResourceAccess();
+    MResourceAccess(const MResourceAccess&) = delete;
+    MResourceAccess& operator=(const MResourceAccess&) = delete;
+
+private:
+    PluginID fPrevious;
+};
+
+namespace host {
+// The plug-in whose resources are current; PluginID{} for none.
+PluginID CurrentResourcePlugIn();
+}  // namespace host

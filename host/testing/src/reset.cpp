@@ -13,6 +13,7 @@
 #include "host/testing/graphic_attributes.h"
 #include "host/testing/languages.h"
 #include "host/testing/layout_limits.h"
+#include "host/testing/locale_setting.h"
 #include "host/testing/object_model.h"
 #include "host/testing/progress.h"
 #include "host/testing/resources.h"
@@ -47,6 +48,7 @@ void ResetStandIn() {
     ClearApplicationLanguages();
     ResetFontCatalogue();
     ClearGraphicAttributeReadFailures();
+    SetLocaleSetting(0);
 }
 
 }  // namespace host::testing
