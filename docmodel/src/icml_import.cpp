@@ -48,7 +48,7 @@ ErrorCode ImportICMLIntoStory(UIDRef* story, IPMStream* stream, IDataBase* db, c
     *story = UIDRef();
     FrameThreadsShownState threadsHidden(db, kFalse);
     InterfacePtr<IImportProvider> provider(static_cast<IImportProvider*>(
-        QueryService(ServiceID{29441}, kICMLImportProvider, PMIID{IImportProvider::kDefaultIID})));
+        QueryServiceInterface(ServiceID{29441}, kICMLImportProvider, PMIID{IImportProvider::kDefaultIID})));
     if (!provider) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return kFailure;

@@ -198,8 +198,8 @@ ZqStory* ZqDocument::NewStoryFromTaggedText(const UTF16TextChar* units, int32 co
     }
 
     std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
-    InterfacePtr<IImportProvider> provider(static_cast<IImportProvider*>(
-        QueryService(ServiceID{29441}, kTaggedTextImportProvider, PMIID{IImportProvider::kDefaultIID})));
+    InterfacePtr<IImportProvider> provider(static_cast<IImportProvider*>(QueryServiceInterface(
+        ServiceID{29441}, kTaggedTextImportProvider, PMIID{IImportProvider::kDefaultIID})));
     if (!stream || !provider) {
         result = kNoImport;
     } else {

@@ -7,40 +7,16 @@
 
 #include "foundation/pm_string_helpers.h"
 #include "foundation/resource_strings.h"
+#include "foundation/thread_value.h"
 #include "foundation/ustr.h"
 #include "host/alerts.h"
 #include "host/memory.h"
-#include "host/threading.h"
 
 namespace {
 
-// One thread-local key, allocated when the plug-in's code is loaded and released when it is
-// unloaded. Without a key (the host had none left, or a message is posted before the key
-// exists) every thread reads the value null.
-class ThreadValue {
-public:
-    ThreadValue() { fAllocated = IDThreading::PublicThreadLocalStorageAllocKey(&fKey) != kFalse; }
-    ~ThreadValue() {
-        if (fAllocated)
-            IDThreading::PublicThreadLocalStorageRealeaseKey(fKey);
-    }
-    ThreadValue(const ThreadValue&) = delete;
-    ThreadValue& operator=(const ThreadValue&) = delete;
-
-    void* Get() const { return fAllocated ? IDThreading::PublicThreadLocalStorageGetValue(fKey) : nullptr; }
-    void Set(void* value) {
-        if (fAllocated)
-            IDThreading::PublicThreadLocalStorageSetValue(fKey, value);
-    }
-
-private:
-    IDThreading::ThreadLocalStorageKey fKey = 0;
-    bool fAllocated = false;
-};
-
 CZqAlertHandler gDefaultHandler;
-ThreadValue gCurrentHandler;  // null: the default handler
-ThreadValue gWarningCount;    // the count itself, stored as the value
+ZqThreadValue gCurrentHandler;  // null: the default handler
+ZqThreadValue gWarningCount;    // the count itself, stored as the value
 
 CZqAlertHandler& CurrentHandler() {
     auto* handler = static_cast<CZqAlertHandler*>(gCurrentHandler.Get());

@@ -38,7 +38,7 @@ bool DuplicatePageItem(const UIDRef& source, const UIDRef& target, UIDRef* newIt
     return true;
 }
 
-IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid) {
+IPMUnknown* QueryServiceInterface(ServiceID service, ClassID provider, PMIID iid) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
     if (!registry)
         return nullptr;

@@ -146,10 +146,11 @@ TEST_F(HostUtilitiesTest, QueryServiceAnswersTheProvidersInterface) {
     constexpr ServiceID kService{0x7B0001};
     host::RegisterServiceProvider(kService, host::kSplineItemBoss);
     InterfacePtr<IPMUnknown> provider(
-        QueryService(kService, host::kSplineItemBoss, PMIID{IHierarchy::kDefaultIID}));
+        QueryServiceInterface(kService, host::kSplineItemBoss, PMIID{IHierarchy::kDefaultIID}));
     EXPECT_TRUE(provider);
-    EXPECT_EQ(QueryService(kService, host::kSplineItemBoss, PMIID{ITextModel::kDefaultIID}), nullptr);
-    EXPECT_EQ(QueryService(kService, host::kGroupItemBoss, PMIID{IHierarchy::kDefaultIID}), nullptr);
+    EXPECT_EQ(QueryServiceInterface(kService, host::kSplineItemBoss, PMIID{ITextModel::kDefaultIID}),
+              nullptr);
+    EXPECT_EQ(QueryServiceInterface(kService, host::kGroupItemBoss, PMIID{IHierarchy::kDefaultIID}), nullptr);
 }
 
 class FindTextFrameTest : public HostUtilitiesTest {

@@ -11,7 +11,7 @@
 ErrorCode DeleteObject(const UIDRef& object);
 
 // Interface `iid` of the registered provider of `service` of class `provider`, or null.
-IPMUnknown* QueryService(ServiceID service, ClassID provider, PMIID iid);
+IPMUnknown* QueryServiceInterface(ServiceID service, ClassID provider, PMIID iid);
 
 // The column of the story's frame list that shows text index `index`, with one reference (the
 // caller releases it); null, and overset, without frames. *overset tells whether the index
