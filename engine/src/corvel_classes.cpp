@@ -1,10 +1,13 @@
 #include "corvel_classes.h"
 
 #include "engine/custom_text_attributes.h"
+#include "engine/data_import_preferences.h"
 #include "engine/place_options.h"
 #include "engine_impl_ids.h"
 #include "host/attributes.h"
+#include "host/command.h"
 #include "host/command_data.h"
+#include "host/error_string_service.h"
 #include "host/pdf_place_prefs.h"
 #include "host/subject.h"
 
@@ -35,8 +38,28 @@ const ClassDescription kClasses[] = {
       {PMIID{IPDFPlacePrefs::kDefaultIID}, host::kPDFPlacePrefsImpl},
       {PMIID{IBoolListData::kDefaultIID}, host::kBoolListDataImpl},
       {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}},
+    {kCorvelErrorStringServiceBoss,
+     ClassID{},
+     {{PMIID{IErrorStringService::kDefaultIID}, kErrorStringServiceImpl}}},
+    {kCorvelSetPrefsCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kSetPrefsCmdImpl},
+      {IID_IDATAIMPORTPREFERENCES, kDataImportPreferencesImpl},
+      {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}},
 };
+
+// The stored data-import preferences of the application and of every document.
+const AddIn kAddIns[] = {
+    {host::kSessionWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
+    {host::kDocWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
+};
+
+const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};
 
 }  // namespace
 
 std::span<const ClassDescription> CorvelClasses() { return kClasses; }
+
+std::span<const AddIn> CorvelAddIns() { return kAddIns; }
+
+std::span<const ServiceDescription> CorvelServices() { return kServices; }

@@ -5,6 +5,8 @@
 #include "docmodel/host_tag_scanner.h"
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
+#include "foundation/resource_strings.h"
+#include "host/locale_setting.h"
 #include "mark_attribute.h"
 
 // The core's resources, compiled from resources/corvel.rsrc.
@@ -12,16 +14,24 @@ extern const std::span<const CompiledResource> kCorvelResources;
 
 namespace {
 
+constexpr int32 kRefusedLocaleFlag = 0x400;
+
 CorvelPlugIn gCorvelPlugIn;
 
 }  // namespace
 
 CorvelPlugIn::CorvelPlugIn()
-    : PlugIn(kCorvelPluginID, PluginDescription{.classes = CorvelClasses(), .resources = kCorvelResources}) {}
+    : PlugIn(kCorvelPluginID, PluginDescription{.classes = CorvelClasses(),
+                                                .addIns = CorvelAddIns(),
+                                                .services = CorvelServices(),
+                                                .resources = kCorvelResources}) {}
 
 bool16 CorvelPlugIn::Load(ISession* session) {
     if (IsLoaded())
         return kTrue;
+    // A host set up with this locale flag is one the core does not run in.
+    if ((MLocaleSetting::GetLocale() & kRefusedLocaleFlag) != 0)
+        return kFalse;
     if (!PlugIn::Load(session))
         return kFalse;
     ResetMarkStampCounter();
@@ -29,6 +39,7 @@ bool16 CorvelPlugIn::Load(ISession* session) {
 }
 
 void CorvelPlugIn::Unload() {
+    CloseResourceMap();
     UnloadCURL();
     FreeHostTagNames();
     PlugIn::Unload();

@@ -5,6 +5,17 @@
 
 constexpr ImplementationID CorvelImpl(uint32 n) { return ImplementationID{kCorvelPrefix + n}; }
 
+// The provider of the core's error-string service.
+constexpr ClassID kCorvelErrorStringServiceBoss{kCorvelPrefix + 0x01};
+
+constexpr ImplementationID kErrorStringServiceImpl = CorvelImpl(0x01);
+
+// The data-import preferences: the persistent record of the session and of each document, the
+// scratch record of the set-preferences command, and that command.
+constexpr ImplementationID kPersistDataImportPreferencesImpl = CorvelImpl(0x0B);
+constexpr ImplementationID kDataImportPreferencesImpl = CorvelImpl(0x0C);
+constexpr ImplementationID kSetPrefsCmdImpl = CorvelImpl(0x12);
+
 // The custom text attributes: value, report and, for each, the identity that lets the host
 // compare, copy and merge them.
 constexpr ImplementationID kTAMarkDataImpl = CorvelImpl(0x04);

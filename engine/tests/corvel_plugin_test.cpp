@@ -7,6 +7,9 @@
 #include "foundation/download_support.h"
 #include "foundation/error_codes.h"
 #include "foundation/resource_strings.h"
+#include "host/error_utils.h"
+#include "host/testing/locale_setting.h"
+#include "host/testing/resources.h"
 #include "host/testing/test_plug_in.h"
 
 namespace {
@@ -39,6 +42,44 @@ TEST(CorvelPlugIn, BringsItsStringListsWhileLoaded) {
     EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Internal error in ");
     plugIn->Unload();
     EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
+}
+
+// A host whose locale setting has flag 0x400 gets nothing registered; other flags do not matter.
+TEST(CorvelPlugIn, RefusesToLoadUnderTheLocaleFlag) {
+    PlugIn* plugIn = GetPlugIn();
+    for (const int32 setting : {0x400, 0x7FF, 0x10400}) {
+        host::testing::SetLocaleSetting(setting);
+        EXPECT_FALSE(plugIn->Load(nullptr)) << setting;
+        EXPECT_FALSE(plugIn->IsLoaded()) << setting;
+        EXPECT_EQ(host::testing::RegisteredParts(*plugIn), std::vector<std::string>{}) << setting;
+    }
+    host::testing::SetLocaleSetting(0x3FF);
+    ASSERT_TRUE(plugIn->Load(nullptr)) << plugIn->GetLoadError();
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(0xA670F).GetUTF8String(), "The workbook has no sheets.");
+    plugIn->Unload();
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(0xA670F).GetUTF8String(), "Error 681743");
+}
+
+// Another plug-in loaded first with a list of the same ID wins, except inside the core's own
+// resource context.
+TEST(CorvelPlugIn, ItsResourceContextFindsItsOwnListsFirst) {
+    std::vector<uint8> list;
+    std::string error;
+    ASSERT_TRUE(host::MakeStringListBytes({"Not the core's."}, list, error));
+    const CompiledResource resources[] = {{kStringListResourceType, 21000, list.data(), list.size()}};
+    host::testing::TestPlugIn other(PluginID{0x770200}, {.resources = resources});
+    ASSERT_TRUE(other.Load(nullptr));
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    UTF16TextChar text[kResourceStringCapacity];
+    int32 length = GetResourceString(text, kResourceStringCapacity, 21000, 1);
+    EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Not the core's.");
+    {
+        ZqResourceContext context;
+        length = GetResourceString(text, kResourceStringCapacity, 21000, 1);
+        EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Internal error in ");
+    }
+    length = GetResourceString(text, kResourceStringCapacity, 21000, 1);
+    EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Not the core's.");
 }
 
 TEST(CorvelPlugIn, CleansLibcurlUpWhenItUnloads) {

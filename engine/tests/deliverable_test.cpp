@@ -5,6 +5,7 @@
 
 #include "foundation/corvel_ids.h"
 #include "foundation/resource_strings.h"
+#include "host/error_utils.h"
 #include "host/plugin_loader.h"
 #include "host/testing/test_plug_in.h"
 
@@ -23,7 +24,10 @@ TEST(Deliverable, LoadsThroughThePlugInLoader) {
     EXPECT_EQ(host::testing::UnregisteredParts(*plugIn), std::vector<std::string>{});
     UTF16TextChar text[kResourceStringCapacity];
     EXPECT_GT(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
+    // Its error-string service answers the core's codes.
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(0xA670C).GetUTF8String(), "The password is wrong.");
     loader.UnloadAll();
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(0xA670C).GetUTF8String(), "Error 681740");
     EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21000, 1), 0);
 }
 

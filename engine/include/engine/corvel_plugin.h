@@ -7,8 +7,9 @@
 class CorvelPlugIn : public PlugIn {
 public:
     CorvelPlugIn();
-    // Also starts the marks' stamp counter again.
+    // Refuses a host whose locale setting has flag 0x400; also starts the marks' stamp counter
+    // again.
     bool16 Load(ISession* session) override;
-    // Also cleans libcurl up when a download initialised it.
+    // Also lets the resource map go and cleans libcurl up when a download initialised it.
     void Unload() override;
 };

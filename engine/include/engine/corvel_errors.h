@@ -1,0 +1,18 @@
+#pragma once
+// The core's status codes as its callers see them: 0 success, 1 the host's general failure,
+// 2 cancelled by the user, and the codes of the core's ID block. The texts of the block's codes
+// come from the core's error-string service.
+
+#include "foundation/alert_handler.h"
+#include "foundation/corvel_ids.h"
+
+using CorvelErrorCode = int32;
+
+// Failed, and the message was handed to the caller's agent or script already: its text is the
+// calling thread's custom error text.
+constexpr CorvelErrorCode kCorvelCustomErrorCode = kCorvelPrefix + 0x00;
+
+// Stores the text as the calling thread's custom error text, the text of kCorvelCustomErrorCode
+// until the error-string service is asked for any other code; an empty text clears it. The
+// interceptors of imports and scripts leave their messages here.
+void SetCustomErrorText(const AlertText& text);

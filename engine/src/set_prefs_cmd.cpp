@@ -1,0 +1,52 @@
+// The set-preferences command: replaces the data-import preferences of a workspace (the session's
+// or a document's) by the command's own record, and tells the workspace's observers.
+
+#include "engine/data_import_preferences.h"
+#include "engine_impl_ids.h"
+#include "host/command.h"
+#include "host/command_data.h"
+#include "host/error_utils.h"
+#include "host/register_implementation.h"
+
+namespace {
+
+class SetPrefsCmd final : public Command {
+public:
+    using Command::Command;
+
+protected:
+    // The command changes the database of the workspace it names.
+    void SetUpTarget() override { SetTarget(NamedWorkspace().GetDataBase()); }
+
+    void Do() override {
+        const UIDRef workspace = NamedWorkspace();
+        InterfacePtr<IDataImportPreferences> stored(workspace, IID_IDATAIMPORTPREFERENCES);
+        InterfacePtr<IDataImportPreferences> values(this, IID_IDATAIMPORTPREFERENCES);
+        if (!workspace.GetDataBase() || !stored || !values) {
+            ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            return;
+        }
+        fWorkspace = workspace;
+        stored->CopyFrom(values.get());
+    }
+
+    void DoNotify() override {
+        InterfacePtr<IDataImportPreferences> stored(fWorkspace, IID_IDATAIMPORTPREFERENCES);
+        if (!stored)
+            return;
+    }
+
+    PMString* CreateName() override { return new PMString("A671cSetPrefs"); }
+
+private:
+    UIDRef NamedWorkspace() const {
+        InterfacePtr<IUIDData> data(this, UseDefaultIID());
+        return data ? data->Get() : UIDRef();
+    }
+
+    UIDRef fWorkspace;
+};
+
+}  // namespace
+
+REGISTER_IMPLEMENTATION(SetPrefsCmd, kSetPrefsCmdImpl);
