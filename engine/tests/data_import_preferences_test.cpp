@@ -11,10 +11,14 @@
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
+#include "host/folders.h"
 #include "host/object_model.h"
 #include "host/plug_in.h"
 #include "host/session.h"
+#include "host/session_data.h"
+#include "host/testing/alerts.h"
 #include "host/testing/command_journal.h"
+#include "host/testing/temp_folder.h"
 
 namespace {
 
@@ -249,6 +253,36 @@ TEST_F(DataImportPreferencesTest, DocumentsStartFromTheSessionAndKeepTheirOwn) {
     EXPECT_FALSE(read->NeedsSaving());
     read.reset();
     EXPECT_EQ(reopened->IsModified(), kFalse);
+}
+
+// The application's record outlives the session in the user's Preferences folder; a damaged file
+// is ignored with a warning.
+TEST_F(DataImportPreferencesTest, SessionRecordIsKeptInThePreferencesFolder) {
+    host::testing::TempFolder temp;
+    host::SetFolder(kUserDomain, kPreferencesFolderType, temp.Path("Preferences"));
+    InterfacePtr<IDataImportPreferences> session = PreferencesOf(SessionWorkspace());
+    session->SetViewFrequency(33);
+    session->SetDownloadsFolder(u"Saved", 5);
+    ImportOptions written;
+    session->GetOptions(&written);
+    ASSERT_EQ(host::WriteSessionData(), kSuccess);
+
+    const ImportOptions defaults = Defaults();
+    session->SetOptions(&defaults);
+    host::ReadSessionData();
+    ImportOptions read;
+    session->GetOptions(&read);
+    EXPECT_TRUE(SameRecord(read, written));
+    EXPECT_TRUE(host::testing::RecordedAlerts().empty());
+
+    temp.MakeFile(std::string("Preferences/") + host::kSessionDataFileName, "not the defaults");
+    session->SetOptions(&defaults);
+    host::ReadSessionData();
+    session->GetOptions(&read);
+    EXPECT_TRUE(SameRecord(read, defaults));
+    ASSERT_EQ(host::testing::RecordedAlerts().size(), 1u);
+    EXPECT_EQ(host::testing::RecordedAlerts()[0].text,
+              "The saved application defaults are damaged and were not read.");
 }
 
 class SetPrefsCmdTest : public DataImportPreferencesTest {
