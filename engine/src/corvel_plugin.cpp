@@ -5,7 +5,7 @@
 #include "docmodel/host_tag_scanner.h"
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
-#include "foundation/resource_strings.h"
+#include "foundation/resource_context.h"
 #include "host/locale_setting.h"
 #include "mark_attribute.h"
 

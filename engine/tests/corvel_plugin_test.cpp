@@ -6,6 +6,7 @@
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 #include "foundation/error_codes.h"
+#include "foundation/resource_context.h"
 #include "foundation/resource_strings.h"
 #include "host/error_utils.h"
 #include "host/testing/locale_setting.h"

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "foundation/encoding_conversion.h"
-#include "host/plug_in.h"
 #include "host/resources.h"
 
 namespace {
@@ -52,7 +51,3 @@ void U16AppendResourceString(U16String& string, int16 listID, int32 index) {
     const int32 length = GetResourceString(text, kResourceStringCapacity, listID, index);
     string.append(text, static_cast<std::size_t>(length));
 }
-
-ZqResourceContext::ZqResourceContext() : fAccess(GetPlugIn()->GetPluginID()) {}
-
-void CloseResourceMap() {}

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "foundation/delimited_text.h"
+#include "foundation/u16_string.h"
 #include "host/ids.h"
 
 // Units of the downloads folder, its terminator included; the text holds at most 63.
@@ -109,3 +110,15 @@ inline void SetImportOptionsDefaults(ImportOptions* options) {
     options->workbookFirstRecord = 1;
     options->workbookLastRecord = 0;
 }
+
+// An import's working copy: the caller's record, which the prototype's declarations may change,
+// followed by what only those declarations set and only the import reads.
+struct ImportRunOptions {
+    ImportOptions options;
+    // The data file the prototype's open statement names: absolute, or relative to the
+    // document's file; empty when it names none.
+    U16String openFile;
+    // Dump the parse tree; in full rather than terse.
+    bool dumpParseTree = false;
+    bool dumpFull = false;
+};

@@ -3,7 +3,6 @@
 
 #include "foundation/u16_string.h"
 #include "host/ids.h"
-#include "host/resources.h"
 
 // The room a list's longest string needs, with the terminator.
 constexpr int32 kResourceStringCapacity = 256;
@@ -17,18 +16,3 @@ int32 GetResourceString(UTF16TextChar* buffer, int32 capacity, int16 listID, int
 
 // Appends string `index` of the list (at most kResourceStringCapacity units).
 void U16AppendResourceString(U16String& string, int16 listID, int32 index);
-
-// Makes the resources of the plug-in this code lives in current for the life of the object, so
-// that string reads find its own lists before another plug-in's of the same ID. The resources
-// current before it come back at its end.
-class ZqResourceContext {
-public:
-    ZqResourceContext();
-
-private:
-    MResourceAccess fAccess;
-};
-
-// Lets go of the plug-in's resource map when the string reads opened one. The host keeps every
-// loaded plug-in's resources open for it, so there is nothing to close.
-void CloseResourceMap();
