@@ -1,12 +1,15 @@
 #include "engine/corvel_plugin.h"
 
 #include "corvel_classes.h"
+#include "engine_impl_ids.h"
 
 #include "docmodel/host_tag_scanner.h"
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 #include "foundation/resource_context.h"
 #include "host/locale_setting.h"
+#include "host/session.h"
+#include "host/subject.h"
 #include "mark_attribute.h"
 
 // The core's resources, compiled from resources/corvel.rsrc.
@@ -35,6 +38,12 @@ bool16 CorvelPlugIn::Load(ISession* session) {
     if (!PlugIn::Load(session))
         return kFalse;
     ResetMarkStampCounter();
+    // The session carries the document-list observer only while its implementation is
+    // registered; without it there is nothing to attach.
+    InterfacePtr<IObserver> observer(session ? session : GetExecutionContextSession(),
+                                     IID_ICORVELDOCLISTOBSERVER);
+    if (observer)
+        observer->AutoAttach();
     return kTrue;
 }
 

@@ -5,6 +5,10 @@
 
 constexpr ImplementationID CorvelImpl(uint32 n) { return ImplementationID{kCorvelPrefix + n}; }
 
+// The observer of the document list, which the session carries once the document signal
+// responders are registered.
+constexpr PMIID IID_ICORVELDOCLISTOBSERVER{kCorvelPrefix + 0x09};
+
 // The provider of the core's error-string service.
 constexpr ClassID kCorvelErrorStringServiceBoss{kCorvelPrefix + 0x01};
 

@@ -7,6 +7,7 @@
 #include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/register_implementation.h"
+#include "host/subject.h"
 
 namespace {
 
@@ -30,10 +31,13 @@ protected:
         stored->CopyFrom(values.get());
     }
 
+    // On the workspace's subject: this command's class as the change, the preferences' interface
+    // as the protocol.
     void DoNotify() override {
         InterfacePtr<IDataImportPreferences> stored(fWorkspace, IID_IDATAIMPORTPREFERENCES);
-        if (!stored)
-            return;
+        InterfacePtr<ISubject> subject(stored.get(), UseDefaultIID());
+        if (subject)
+            subject->Change(kCorvelSetPrefsCmdBoss, IID_IDATAIMPORTPREFERENCES, this);
     }
 
     PMString* CreateName() override { return new PMString("A671cSetPrefs"); }

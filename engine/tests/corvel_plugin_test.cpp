@@ -9,6 +9,10 @@
 #include "foundation/resource_context.h"
 #include "foundation/resource_strings.h"
 #include "host/error_utils.h"
+#include "host/host_ids.h"
+#include "host/object_model.h"
+#include "host/session.h"
+#include "host/subject.h"
 #include "host/testing/locale_setting.h"
 #include "host/testing/resources.h"
 #include "host/testing/test_plug_in.h"
@@ -81,6 +85,23 @@ TEST(CorvelPlugIn, ItsResourceContextFindsItsOwnListsFirst) {
     }
     length = GetResourceString(text, kResourceStringCapacity, 21000, 1);
     EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Not the core's.");
+}
+
+// The document-list observer is attached when the session carries one, and loading goes on
+// without it.
+TEST(CorvelPlugIn, AttachesTheDocumentListObserverWhenTheSessionHasOne) {
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    GetPlugIn()->Unload();
+
+    constexpr ImplementationID kObserverImpl{0x770301};
+    const ImplementationInfo implementations[] = {{kObserverImpl, &host::MakeImplementation<CObserver>}};
+    const AddIn addIns[] = {{host::kSessionBoss, {{PMIID{0xA6709}, kObserverImpl}}}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    ASSERT_TRUE(host::RegisterAddIns(addIns));
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    InterfacePtr<IObserver> observer(GetExecutionContextSession(), PMIID{0xA6709});
+    ASSERT_TRUE(observer);
+    EXPECT_TRUE(static_cast<CObserver*>(observer.get())->IsAutoAttached());
 }
 
 TEST(CorvelPlugIn, CleansLibcurlUpWhenItUnloads) {

@@ -17,6 +17,7 @@
 #include "host/session.h"
 #include "host/session_data.h"
 #include "host/testing/alerts.h"
+#include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/temp_folder.h"
 
@@ -322,6 +323,14 @@ TEST_F(SetPrefsCmdTest, CopiesTheWholeRecordIntoTheWorkspace) {
     EXPECT_EQ(entry.cls, kCorvelSetPrefsCmdBoss);
     EXPECT_EQ(entry.nameKey, "A671cSetPrefs");
     EXPECT_EQ(entry.result, kSuccess);
+
+    // One change on the workspace's subject, told to the workspace's observers.
+    const auto& log = host::testing::BroadcastLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].subject, workspace);
+    EXPECT_EQ(log[0].change, kCorvelSetPrefsCmdBoss);
+    EXPECT_EQ(log[0].protocol, IID_IDATAIMPORTPREFERENCES);
+    EXPECT_EQ(log[0].changedByClass, kCorvelSetPrefsCmdBoss);
 }
 
 TEST_F(SetPrefsCmdTest, ChangesTheSessionsRecordToo) {
@@ -347,6 +356,7 @@ TEST_F(SetPrefsCmdTest, FailsOnAReferenceThatNamesNoPreferences) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         EXPECT_EQ(PreferencesOf(WorkspaceOf(db))->GetSpareCount(), 2048);
         EXPECT_FALSE(db->IsModified());
+        EXPECT_TRUE(host::testing::BroadcastLog().empty());
     }
 }
 

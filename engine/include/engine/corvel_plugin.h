@@ -8,7 +8,7 @@ class CorvelPlugIn : public PlugIn {
 public:
     CorvelPlugIn();
     // Refuses a host whose locale setting has flag 0x400; also starts the marks' stamp counter
-    // again.
+    // again and attaches the document-list observer when the session has one.
     bool16 Load(ISession* session) override;
     // Also lets the resource map go and cleans libcurl up when a download initialised it.
     void Unload() override;
