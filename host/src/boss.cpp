@@ -4,6 +4,7 @@
 
 #include "host/database.h"
 #include "host/object_model.h"
+#include "host/threading.h"
 #include "host_impl_ids.h"
 #include "object_model_state.h"
 
@@ -64,6 +65,7 @@ bool Boss::HasInterface(PMIID iid) const {
 }
 
 IPMUnknown* Boss::Query(PMIID iid) {
+    host::CheckMainThread("an interface query");
     if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
         return nullptr;
     for (const Made& made : fMade) {

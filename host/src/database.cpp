@@ -4,6 +4,7 @@
 
 #include "abort_log.h"
 #include "host/object_model.h"
+#include "host/threading.h"
 
 IDataBase::IDataBase(ClassID rootClass) {
     fRootUID = NewUID(rootClass);
@@ -27,6 +28,7 @@ IDataBase::~IDataBase() {
 }
 
 IPMUnknown* IDataBase::Instantiate(UID uid, PMIID iid) {
+    host::CheckMainThread("IDataBase::Instantiate");
     Boss* boss = FindBoss(uid);
     return boss ? boss->Query(iid) : nullptr;
 }

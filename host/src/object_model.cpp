@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "host/threading.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
@@ -234,6 +235,7 @@ void ResetObjectModel() {
 }  // namespace host
 
 IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
+    host::CheckMainThread("CreateObject");
     if (!host::IsClassRegistered(cls) || host::ResolveInterface(cls, iid) == ImplementationID{})
         return nullptr;
     Boss* boss = new Boss(cls, nullptr, kInvalidUID);

@@ -3,7 +3,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -12,6 +15,9 @@
 static_assert(std::is_same_v<pthread_key_t, IDThreading::ThreadLocalStorageKey>);
 
 namespace {
+
+// Taken while the host library loads, on the thread that loads it.
+const std::thread::id gMainThread = std::this_thread::get_id();
 
 // The live keys, so that tests can clear what a test left behind on its thread.
 std::mutex gKeysMutex;
@@ -70,3 +76,18 @@ void ClearThreadLocalValues() {
 }
 
 }  // namespace host::testing
+
+namespace host {
+
+bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }
+
+void CheckMainThread([[maybe_unused]] const char* operation) {
+#ifndef NDEBUG
+    if (IsMainThread())
+        return;
+    std::fprintf(stderr, "host: %s called off the main thread\n", operation);
+    std::abort();
+#endif
+}
+
+}  // namespace host

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/object_model.h"
 #include "host/testing/threading.h"
 #include "host/threading.h"
 
@@ -68,4 +69,20 @@ TEST(SpinMutex, LetsOneThreadInAtATime) {
     EXPECT_TRUE(lock.try_lock());
     EXPECT_FALSE(lock.try_lock());
     lock.unlock();
+}
+
+TEST(MainThreadCheck, AnObjectModelCallFromAnotherThreadAborts) {
+    EXPECT_TRUE(host::IsMainThread());
+    bool otherIsMain = true;
+    std::thread([&] { otherIsMain = host::IsMainThread(); }).join();
+    EXPECT_FALSE(otherIsMain);
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { CreateObject(ClassID{1}, PMIID{1}); }).join(),
+                 "CreateObject called off the main thread");
+    // On the main thread the same call just finds nothing.
+    EXPECT_EQ(CreateObject(ClassID{1}, PMIID{1}), nullptr);
+#endif
 }

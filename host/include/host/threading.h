@@ -44,3 +44,13 @@ private:
 };
 
 }  // namespace IDThreading
+
+namespace host {
+
+// The host's object model belongs to the thread that loaded the host (the program's main
+// thread). In debug builds a call into it from any other thread prints the culprit and aborts;
+// release builds do not check.
+bool IsMainThread();
+void CheckMainThread(const char* operation);
+
+}  // namespace host
