@@ -146,6 +146,11 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
             else if (::stat(parent.c_str(), &parentInfo) == 0)
                 result.parentDirID = NodeIDOfInode(parentInfo.st_ino);
         }
+        if (whichInfo & kFSCatInfoPermissions) {
+            result.permissions.userID = info.st_uid;
+            result.permissions.groupID = info.st_gid;
+            result.permissions.mode = static_cast<uint16>(info.st_mode);
+        }
         if ((whichInfo & kFSCatInfoDataSizes) && S_ISREG(info.st_mode))
             result.dataLogicalSize = static_cast<uint64>(info.st_size);
         *catalogInfo = result;

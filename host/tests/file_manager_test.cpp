@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -87,11 +88,12 @@ TEST_F(VolumesTest, CatalogInfoNamesVolumeRootsAndItems) {
     FSRef parent{};
     ASSERT_EQ(FSGetCatalogInfo(&file,
                                kFSCatInfoNodeFlags | kFSCatInfoNodeID | kFSCatInfoParentDirID |
-                                   kFSCatInfoDataSizes | kFSCatInfoVolume,
+                                   kFSCatInfoDataSizes | kFSCatInfoVolume | kFSCatInfoPermissions,
                                &info, &name, nullptr, &parent),
               noErr);
     EXPECT_EQ(NameOf(name), u"a/b.txt");  // ':' on disk is '/' in the name
     EXPECT_EQ(info.nodeFlags & kFSNodeIsDirectoryMask, 0);
+    EXPECT_TRUE(S_ISREG(info.permissions.mode));
     EXPECT_NE(info.nodeID, fsRtDirID);
     EXPECT_EQ(info.dataLogicalSize, 5u);
     EXPECT_EQ(info.volume, -3);
@@ -102,6 +104,11 @@ TEST_F(VolumesTest, CatalogInfoNamesVolumeRootsAndItems) {
         noErr);
     EXPECT_EQ(info.nodeFlags & kFSNodeIsDirectoryMask, kFSNodeIsDirectoryMask);
     EXPECT_EQ(info.parentDirID, fsRtDirID);
+    // The mode tells the item's type beyond file or folder.
+    ASSERT_EQ(::mkfifo(fTemp.Path("Volumes/Work/Jobs/pipe").c_str(), 0600), 0);
+    const FSRef pipe = RefTo("/Volumes/Work/Jobs/pipe");
+    ASSERT_EQ(FSGetCatalogInfo(&pipe, kFSCatInfoPermissions, &info, nullptr, nullptr, nullptr), noErr);
+    EXPECT_TRUE(S_ISFIFO(info.permissions.mode));
     FSRef root{};
     ASSERT_EQ(FSGetCatalogInfo(&parent, kFSCatInfoNodeID, &info, &name, nullptr, &root), noErr);
     EXPECT_EQ(NameOf(name), u"Work");  // a volume root answers the volume's name

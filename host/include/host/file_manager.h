@@ -57,17 +57,29 @@ enum : FSCatalogInfoBitmap {
     kFSCatInfoVolume = 0x00000004,
     kFSCatInfoParentDirID = 0x00000008,
     kFSCatInfoNodeID = 0x00000010,
+    kFSCatInfoPermissions = 0x00000400,
     kFSCatInfoDataSizes = 0x00004000,
 };
 enum : uint16 { kFSNodeIsDirectoryMask = 0x0010 };
 // The node ID of every volume's root folder.
 constexpr uint32 fsRtDirID = 2;
 
+// Owner, group and the POSIX mode (the item's type bits with its permission bits).
+struct FSPermissionInfo {
+    uint32 userID;
+    uint32 groupID;
+    uint8 reserved1;
+    uint8 userAccess;
+    uint16 mode;
+    uint16 reserved2;
+};
+
 struct FSCatalogInfo {
     uint16 nodeFlags;  // kFSNodeIsDirectoryMask for a folder
     FSVolumeRefNum volume;
     uint32 parentDirID;
     uint32 nodeID;
+    FSPermissionInfo permissions;
     uint64 dataLogicalSize;  // bytes in the data fork (0 for a folder)
 };
 
