@@ -20,13 +20,13 @@ int32 CropValue(int32 cropIndex) {
                : IPDFPlacePrefs::kCropToArt;
 }
 
-}  // namespace
+InterfacePtr<IPDFPlacePrefs> QuerySessionPDFPlacePrefs() {
+    return InterfacePtr<IPDFPlacePrefs>(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+}
 
-int32 SetPDFPlacePreferences(int32 page, int32 cropIndex) {
-    if (page < 1)
-        return kSuccess;
-    const int32 crop = CropValue(cropIndex);
-    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+// Sets the session's preferences through the host's command unless they hold the values.
+int32 ApplyPDFPlaceSettings(int32 page, int32 crop) {
+    const InterfacePtr<IPDFPlacePrefs> prefs = QuerySessionPDFPlacePrefs();
     if (!prefs)
         return kFailure;
     if (prefs->GetPageNumber() == page && prefs->GetCrop() == crop)
@@ -44,6 +44,27 @@ int32 SetPDFPlacePreferences(int32 page, int32 cropIndex) {
     if (result != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
+}
+
+}  // namespace
+
+int32 SetPDFPlacePreferences(int32 page, int32 cropIndex) {
+    if (page < 1)
+        return kSuccess;
+    return ApplyPDFPlaceSettings(page, CropValue(cropIndex));
+}
+
+bool GetPDFPlaceSettings(PDFPlaceSettings* settings) {
+    const InterfacePtr<IPDFPlacePrefs> prefs = QuerySessionPDFPlacePrefs();
+    if (!prefs || !settings)
+        return false;
+    settings->page = prefs->GetPageNumber();
+    settings->crop = prefs->GetCrop();
+    return true;
+}
+
+int32 RestorePDFPlaceSettings(const PDFPlaceSettings& settings) {
+    return ApplyPDFPlaceSettings(settings.page, settings.crop);
 }
 
 double GetMaxHorizontalCoordinate() {

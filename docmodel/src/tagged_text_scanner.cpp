@@ -1,5 +1,8 @@
 #include "docmodel/tagged_text_scanner.h"
 
+#include <new>
+#include <utility>
+
 #include "host/unicode_class.h"
 
 namespace {
@@ -100,5 +103,23 @@ bool IsOpeningQuoteContext(UTF32TextChar previous, UTF32TextChar quote) {
         return quote != kApostrophe;
     default:
         return UnicodeClass::IsWhiteSpace(previous) != 0;
+    }
+}
+
+namespace {
+TaggedTextScannerFactory gXPressTagsScannerFactory = nullptr;
+}  // namespace
+
+TaggedTextScannerFactory RegisterXPressTagsScannerFactory(TaggedTextScannerFactory factory) {
+    return std::exchange(gXPressTagsScannerFactory, factory);
+}
+
+CTaggedTextScanner* MakeXPressTagsScanner(ZqDocument* document) {
+    if (!gXPressTagsScannerFactory)
+        return nullptr;
+    try {
+        return gXPressTagsScannerFactory(document);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
 }

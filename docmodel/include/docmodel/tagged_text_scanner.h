@@ -73,3 +73,12 @@ int32 FilterControlCharacter(UTF32TextChar character);
 // white space, an opening double quote or an opening bracket, or after an opening single quote
 // when the quote is not the apostrophe.
 bool IsOpeningQuoteContext(UTF32TextChar previous, UTF32TextChar quote);
+
+// The XPress Tags reader is a library of its own that registers how it is made; until one is
+// registered, none can be made. Registration and making happen on the main thread.
+using TaggedTextScannerFactory = CTaggedTextScanner* (*)(ZqDocument* document);
+// Replaces the registered maker (null: none) and answers the one it replaced.
+TaggedTextScannerFactory RegisterXPressTagsScannerFactory(TaggedTextScannerFactory factory);
+// A new XPress Tags reader for the document, which the caller deletes; null when no maker is
+// registered or the maker could not make one.
+CTaggedTextScanner* MakeXPressTagsScanner(ZqDocument* document);

@@ -23,5 +23,6 @@ struct AnchoredBoxRecord {
     int32 pdfCrop = 0;
 };
 
-// A PDF crop code of 0 to 4 as it is; any other value 1.
-int32 NormalizePdfCrop(int32 code);
+// A PDF crop code of 0 to 4 as it is; any other value 1. Inline, so that the language, which
+// reads these records without linking the reader, can use it.
+inline int32 NormalizePdfCrop(int32 code) { return code >= 0 && code <= 4 ? code : 1; }
