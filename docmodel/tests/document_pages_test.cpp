@@ -184,6 +184,19 @@ TEST(PDFPlacePreferences, ChangeOnlyWhatDiffers) {
     EXPECT_EQ(prefs->GetPageNumber(), 3);
 }
 
+TEST(PDFPlacePreferences, SettingsReadCanBePutBack) {
+    PDFPlaceSettings kept;
+    ASSERT_TRUE(GetPDFPlaceSettings(&kept));
+    EXPECT_EQ(kept.page, 1);
+    EXPECT_EQ(kept.crop, 0);
+    ASSERT_EQ(SetPDFPlacePreferences(5, 3), 0);
+    EXPECT_EQ(RestorePDFPlaceSettings(kept), 0);
+    PDFPlaceSettings now;
+    ASSERT_TRUE(GetPDFPlaceSettings(&now));
+    EXPECT_EQ(now.page, 1);
+    EXPECT_EQ(now.crop, 0);
+}
+
 TEST(LayoutLimits, ComeFromTheLayoutUtility) {
     EXPECT_EQ(GetMaxHorizontalCoordinate(), 15552);
     host::testing::SetMaxCoordinates(1000, 2000);

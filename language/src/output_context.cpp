@@ -1,8 +1,251 @@
 #include "language/output_context.h"
 
+#include <new>
+#include <string_view>
+
+#include "docmodel/host_tag_scanner.h"
+#include "docmodel/hyperlink_record.h"
+#include "docmodel/tagged_text_story.h"
+#include "foundation/memory_stream_agent.h"
+#include "foundation/text_stream.h"
+#include "language/exec_error.h"
+#include "language/story_scan_agent.h"
 #include "language/xstory.h"
 
-void OutputContext::InitForRun(XStory* story) { fStory = story; }
+namespace {
+
+// What the XPress Tags reader reads once before its first put: the format version and the
+// encoding of the text that follows.
+constexpr char kXPressTagsPrimerWindows[] = "<v2.0><e1>\r";
+constexpr char kXPressTagsPrimerMac[] = "<v2.0><e0>\r";
+constexpr int32 kPrimerBytes = 11;
+
+std::u16string_view View(const UTF16TextChar* units, int32 count) {
+    return units && count > 0 ? std::u16string_view(units, static_cast<std::size_t>(count))
+                              : std::u16string_view();
+}
+
+// A new reader of the mode, primed when it reads XPress Tags; null when it cannot be made.
+CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTagsEncoding) {
+    if (mode == kPutHostTagged) {
+        try {
+            return new HostTagScanner(document);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    CTaggedTextScanner* reader = MakeXPressTagsScanner(document);
+    if (!reader)
+        return nullptr;
+    const char* primer = xpressTagsEncoding == 1 ? kXPressTagsPrimerWindows : kXPressTagsPrimerMac;
+    ZqMemoryStreamAgent source(primer, primer + kPrimerBytes, kZqEncodingMacRoman);
+    ZqTextStream stream(&source, kZqEncodingMacRoman, 0);
+    CTagScannerAgent nobody;
+    reader->Scan(&stream, &nobody);
+    return reader;
+}
+
+}  // namespace
+
+OutputContext::OutputContext() = default;
+
+OutputContext::~OutputContext() { DeleteReaders(); }
+
+void OutputContext::InitForRun(XStory* story, int32 xpressTagsEncoding) {
+    DeleteReaders();
+    fStory = story;
+    fXPressTagsEncoding = xpressTagsEncoding;
+    fLinkDownloads = false;
+    fDownloadsLimit = 0;
+    fDownloadsFolder = nullptr;
+    fTable = ZqTableModel();
+    fRowsToRemove = {};
+    fPendingHyperlink = -1;
+}
+
+void OutputContext::InitNested(XStory* story, const OutputContext& parent) {
+    InitForRun(story, parent.fXPressTagsEncoding);
+    SetDownloads(parent.fLinkDownloads, parent.fDownloadsLimit, parent.fDownloadsFolder);
+}
+
+void OutputContext::SetDownloads(bool linkDownloads, uint16 downloadsLimit, const ZqFile* downloadsFolder) {
+    fLinkDownloads = linkDownloads;
+    fDownloadsLimit = downloadsLimit;
+    fDownloadsFolder = downloadsFolder;
+}
+
+void OutputContext::Release() {
+    if (fStory) {
+        const bool written = fStory->FlushBuffer(true, false);
+        fStory->Flush(20);
+        if (!written)
+            execerror(kExecOutputNotWritten);
+    }
+    DeleteReaders();
+    fTable = ZqTableModel();
+    fRowsToRemove = {};
+}
+
+void OutputContext::DeleteReaders() {
+    for (auto& reader : fReaders)
+        reader.reset();
+}
+
+CTaggedTextScanner* OutputContext::GetReader(int32 mode) {
+    std::unique_ptr<CTaggedTextScanner>& reader = fReaders[mode];
+    if (!reader)
+        reader.reset(MakeReader(mode, fStory->ZqBaseStory::GetDocument(), fXPressTagsEncoding));
+    return reader.get();
+}
+
+int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode, bool styled, bool quoted,
+                             bool nonstyled) {
+    const std::u16string_view value = View(units, count);
+    if (!fStory) {
+        execinternalerror("OutputContext::PutText");
+        return -1;
+    }
+    if (mode == kPutPlain) {
+        if (fStory->InsertText(value.data(), static_cast<int32>(value.size())))
+            return 0;
+        execerror(kExecTextNotWritten, value);
+        return -1;
+    }
+    if (mode == kPutHostTagged && styled && !nonstyled && SkipTaggedTextHeader(units, count) != units) {
+        // Text that names its own encoding is a whole tagged-text file: the host imports it.
+        if (fStory->InsertTaggedText(units, count, quoted ? 1 : 0) == 0)
+            return 0;
+        execerror(kExecTaggedTextNotImported, value);
+        return -1;
+    }
+    if (mode != kPutHostTagged && mode != kPutXPressTags)
+        return 0;
+    CTaggedTextScanner* reader = GetReader(mode);
+    if (!reader) {
+        execerror(kExecNoTagReader, value);
+        return -1;
+    }
+
+    ZqMemoryStreamAgent source(value.data(), value.data() + value.size(), kZqEncodingUTF16Native);
+    ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+    TextTSAgent agent(fStory, nonstyled, fLinkDownloads, fDownloadsFolder, fDownloadsLimit);
+    // What the tags set holds for this text only.
+    const K2AttributeSet paragraph(fStory->Paragraph().GetAgent());
+    ZqCharacterAttributeMgr::ZqCAttributeSet character;
+    character.CopyFrom(fStory->Character().GetAgent());
+    reader->Reset();
+    reader->SetFlags((styled ? CTaggedTextScanner::kRecognizeTags : 0u) |
+                     (quoted ? CTaggedTextScanner::kTypographicQuotes : 0u));
+    reader->Scan(&stream, &agent);
+    fStory->AssignFromAgents(&paragraph, &character);
+
+    // The reader's own statuses are not errors: a field holding "x<y" is text. What the story
+    // refused is.
+    if (agent.TextRefused()) {
+        execerror(kExecTextNotWritten, value);
+        return -1;
+    }
+    if (agent.TaggedTextRefused()) {
+        execerror(kExecTaggedTextNotImported, value);
+        return -1;
+    }
+    if (agent.PictureFailed()) {
+        execerror(kExecPlaceFailed, agent.FailedPicturePath(), agent.FailedPictureReason());
+        return -1;
+    }
+    return 0;
+}
+
+int32 OutputContext::SetParagraphAttributes(const IK2AttributeAgent* agent) {
+    if (fStory && agent)
+        fStory->Paragraph().SetStyleAndOverrides(*agent->GetStyle(), agent->GetAttributes());
+    return 0;
+}
+
+int32 OutputContext::SetCharacterAttributes(const IK2AttributeAgent* agent) {
+    if (fStory && agent)
+        fStory->Character().SetStyleAndOverrides(*agent->GetStyle(), agent->GetAttributes());
+    return 0;
+}
+
+int32 OutputContext::PutMarked(const UTF16TextChar* units, int32 count, int32 kind, bool hidden) {
+    return fStory ? fStory->PutMarked(units, count, kind, hidden) : -1;
+}
+
+int32 OutputContext::PlaceTextAnchor(const TextAnchorSpec& anchor) {
+    return fStory && fStory->PlaceTextAnchor(anchor, nullptr, nullptr) != kInvalidUID ? 0 : -1;
+}
+
+int32 OutputContext::PutMarker(int32 code) {
+    if (code == kHyperlinkStartMarker && fStory && fPendingHyperlink < 0)
+        fPendingHyperlink = fStory->GetRange().start;
+    return 0;
+}
+
+int32 OutputContext::AddHyperlink(const HyperlinkSpec& spec) {
+    if (!fStory)
+        return -1;
+    const int32 end = fStory->GetRange().start;
+    int32 start = std::exchange(fPendingHyperlink, -1);
+    // Without a start only a shared destination makes a hyperlink (over an empty source), so no
+    // destination is made for one that would not be used.
+    if (start < 0 && !spec.IsSharedDestination())
+        return -1;
+    ZqDocument* document = fStory->ZqBaseStory::GetDocument();
+    UID destination = document ? document->FindOrCreateDestination(spec, fStory) : kInvalidUID;
+    if (destination == kInvalidUID)
+        return -1;
+    if (start < 0)
+        start = end;
+    return fStory->AddHyperlink(start, end, &destination, spec) ? 0 : -1;
+}
+
+UID OutputContext::InsertInlineItem(const ZqPageItem& item, const AnchoredObjectSettings* settings) {
+    return fStory ? fStory->InsertInlinePageItem(item, settings) : kInvalidUID;
+}
+
+ZqTableModel OutputContext::BeginTable(const ZqTableModel& templateTable, RowRange* rows) {
+    RowRange span = rows ? *rows : RowRange{};
+    if (!fStory)
+        return ZqTableModel();
+    if (HasTable() && fTable.HasSameColumnCount(templateTable)) {
+        // The template's rows are appended; they are the ones to fill.
+        const ZqTableModel extended = ExtendTableAtStory(fStory, fTable, templateTable, &span);
+        if (extended.GetUID() != kInvalidUID && rows)
+            *rows = span;
+        return extended;
+    }
+    CloseTable();
+    const int32 templateRows = templateTable.GetRowCount();
+    if (span.count == 0)
+        span = {0, templateRows};
+    const ZqTableModel made = CreateTableAtStory(fStory, templateTable);
+    if (made.GetUID() == kInvalidUID)
+        return made;
+    fTable = made;
+    // The template rows after the filled ones go when the table ends.
+    const int32 filledEnd = span.start + span.count;
+    fRowsToRemove = {filledEnd, std::max(templateRows - filledEnd, 0)};
+    if (rows)
+        *rows = span;
+    return made;
+}
+
+void OutputContext::CloseTable() {
+    if (HasTable() && fRowsToRemove.count > 0 && fStory)
+        fStory->TrimTable(fTable, fRowsToRemove);
+    fRowsToRemove = {};
+    fTable = ZqTableModel();
+}
+
+void OutputContext::ShowSelection() {
+    if (fStory)
+        fStory->ShowSelection();
+}
+
+int32 OutputContext::ApplyMaster(int32 masterIndex, bool skipRepeats, bool pageOnly) {
+    return fStory ? fStory->ApplyMasterAtInsertionPoint(masterIndex, pageOnly, skipRepeats) : -3;
+}
 
 void OutputContext::GetPageLocation(PageLocation* location, ZqPageItem* item) const {
     *location = PageLocation{-1, -1, -1, -1, -1};
@@ -15,3 +258,5 @@ void OutputContext::GetPageLocation(PageLocation* location, ZqPageItem* item) co
     if (frame.GetUID() != kInvalidUID)
         frame.GetPageLocation(location);
 }
+
+bool OutputContext::HasMarkedText() const { return fStory && fStory->GetMarkedCount() > 0; }

@@ -45,7 +45,7 @@ struct OutputFunctionsTest : EvaluationTest {
         if (Prepare(code) != 0)
             return "parse error";
         OutputContext outputContext;
-        outputContext.InitForRun(output.get());
+        outputContext.InitForRun(output.get(), 0);
         gRun.output = &outputContext;
         gRun.document = document.get();
         ExecValue value;

@@ -35,6 +35,7 @@ enum ExecMessage : int32 {
     kExecOneMissingPicture = 29,
     kExecMissingPictures = 30,
     kExecSecondMinus = 31,
+    kExecPlaceFailed = 32,
     kExecNotFunction = 38,
     kExecDivisionByZero = 41,
     kExecArgumentCount = 42,
@@ -43,6 +44,10 @@ enum ExecMessage : int32 {
     kExecFileNotFound = 47,
     kExecFileUnreadable = 48,
     kExecBadFileMode = 51,
+    kExecTextNotWritten = 61,
+    kExecTaggedTextNotImported = 62,
+    kExecNoTagReader = 63,
+    kExecOutputNotWritten = 64,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
