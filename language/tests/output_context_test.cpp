@@ -9,19 +9,27 @@
 #include <memory>
 #include <string>
 
+#include "docmodel/downloads.h"
 #include "docmodel/hyperlink_record.h"
+#include "docmodel/layout_settings.h"
 #include "docmodel/page_item_info.h"
 #include "docmodel/tagged_text_scanner.h"
+#include "foundation/file_uri.h"
 #include "foundation/text_stream.h"
 #include "host/attributes.h"
+#include "host/folders.h"
 #include "host/hyperlinks.h"
+#include "host/layout.h"
+#include "host/pdf_place_prefs.h"
 #include "host/plug_in.h"
 #include "host/strands.h"
 #include "host/styles.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/faults.h"
+#include "host/testing/http_server.h"
 #include "host/testing/picture_bytes.h"
+#include "host/testing/progress.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
@@ -37,6 +45,8 @@
 namespace {
 
 using host::testing::CommandJournal;
+
+std::string Utf8(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 // A stand-in for the XPress Tags reader: it keeps the text of its first scan (the primer) and
 // hands every later text to the test's script, or as text to the agent.
@@ -281,6 +291,266 @@ TEST_F(OutputContextTest, TheTextFlagsReachTheReader) {
               CTaggedTextScanner::kRecognizeTags | CTaggedTextScanner::kTypographicQuotes);
     EXPECT_EQ(Put(u"y", kPutXPressTags, false, false), 0);
     EXPECT_EQ(FakeXPressReader::flags, 0u);
+}
+
+// Anchored boxes, given to the agent by a stand-in reader.
+
+struct AnchoredBoxTest : OutputContextTest {
+    AnchoredBoxTest() {
+        info.infoKind = ZqBasePageItemInfo::kImageItemInfo;
+        const double bounds[] = {0, 0, 100, 100};
+        std::copy(std::begin(bounds), std::end(bounds), info.bounds);
+        box.makeFrame = 1;
+        const std::vector<uint8> png = host::testing::PNGBytes(40, 30);
+        picture = temp.MakeFile("pic.png", std::string(png.begin(), png.end()));
+        temp.MakeFolder("folder");
+        FakeXPressReader::script = [this](ITagScannerAgent* agent, ZqTextAttributeMgr* attributes,
+                                          const std::u16string& text) {
+            agent->PutText(text.data(), static_cast<int32>(text.size()));
+            answer = agent->BeginPageItem(&info, &box);
+            agent->EndParagraph(attributes);
+        };
+    }
+    // Puts a text with a box after it; the frame made, or 0.
+    UID PutBox(bool nonstyled = false) {
+        EXPECT_EQ(Put(u"a", kPutXPressTags, true, false, nonstyled), 0);
+        story->Flush(15);
+        const ZqInlineItem holder(*story.get(), 1);
+        return holder.GetUID() == kInvalidUID ? kInvalidUID : ZqPageItem::FromInlineItem(holder).GetUID();
+    }
+    UID OnlyChild(UID uid) const {
+        InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+        return hierarchy && hierarchy->GetChildCount() == 1 ? hierarchy->GetChildUID(0) : kInvalidUID;
+    }
+    std::u16string Path(std::string_view relative) const {
+        const std::string path = temp.Path(relative);
+        return std::u16string(path.begin(), path.end());
+    }
+
+    FakeReaderRegistration fake;
+    host::testing::TempFolder temp;
+    std::string picture;
+    ZqImageItemInfo info;
+    AnchoredBoxRecord box;
+    int32 answer = 99;
+};
+
+TEST_F(AnchoredBoxTest, APictureIsPlacedIntoANewInlineFrameAndTheSettingsPutBack) {
+    box.picturePath = Path("pic.png");
+    box.pdfPage = 3;
+    box.pdfCrop = 7;
+    const UID boxFrame = PutBox();
+    EXPECT_EQ(answer, 0);
+    ASSERT_NE(boxFrame, kInvalidUID);
+    EXPECT_NE(OnlyChild(boxFrame), kInvalidUID);
+    EXPECT_EQ(Text(), u"a\uFFFC");
+    PDFPlaceSettings now;
+    ASSERT_TRUE(GetPDFPlaceSettings(&now));
+    EXPECT_EQ(now.page, 1);
+    EXPECT_EQ(now.crop, 0);
+    EXPECT_TRUE(alerts.warnings.empty());
+}
+
+TEST_F(AnchoredBoxTest, FitFlagsSizeTheFrameToThePicture) {
+    box.picturePath = Path("pic.png");
+    box.widthFitShrink = 1;
+    box.heightFitShrink = 1;
+    const UID boxFrame = PutBox();
+    ASSERT_NE(boxFrame, kInvalidUID);
+    const PMRect bounds = host::InnerBoundsInSpread(UIDRef(db, boxFrame));
+    EXPECT_EQ(bounds.Width(), 40);
+    EXPECT_EQ(bounds.Height(), 30);
+}
+
+TEST_F(AnchoredBoxTest, AMissingPictureGetsThePlaceholder) {
+    box.picturePath = Path("gone.png");
+    const UID boxFrame = PutBox();
+    EXPECT_EQ(answer, 0);
+    ASSERT_NE(boxFrame, kInvalidUID);
+    EXPECT_NE(OnlyChild(boxFrame), kInvalidUID);
+    EXPECT_TRUE(alerts.warnings.empty());
+}
+
+TEST_F(AnchoredBoxTest, ACancelledDownloadAnswersMinus128) {
+    SetDownloadTimeLimits(1, 1);
+    host::SetFolder(kUserDomain, kTemporaryFolderType, temp.MakeFolder("tmp"));
+    host::testing::LoopbackHTTPServer server;
+    host::testing::HTTPAnswer slow;
+    const std::vector<uint8> png = host::testing::PNGBytes(40, 30);
+    slow.body.assign(png.begin(), png.end());
+    slow.pieceSize = 8;
+    slow.pause = std::chrono::milliseconds(100);
+    server.Answer("/slow.png", slow);
+    const std::string url = server.URL("/slow.png");
+    box.picturePath = std::u16string(url.begin(), url.end());
+    host::testing::CancelProgressAtQuery(1);
+    const UID boxFrame = PutBox();
+    EXPECT_EQ(answer, TextTSAgent::kCancelled);
+    ASSERT_NE(boxFrame, kInvalidUID);
+    EXPECT_EQ(OnlyChild(boxFrame), kInvalidUID);
+}
+
+TEST_F(AnchoredBoxTest, NonstyledPutsAndOtherBoxesMakeNothing) {
+    box.picturePath = Path("pic.png");
+    EXPECT_EQ(PutBox(true), kInvalidUID);
+    EXPECT_EQ(answer, 0);
+    ZqTextItemInfo text;
+    FakeXPressReader::script = [&](ITagScannerAgent* agent, ZqTextAttributeMgr*, const std::u16string&) {
+        answer = agent->BeginPageItem(&text, &box);
+    };
+    EXPECT_EQ(Put(u"b", kPutXPressTags), 0);
+    EXPECT_EQ(Text(), u"a");
+}
+
+TEST_F(AnchoredBoxTest, BaselineAnchoredFramesAreAlignedAtTheParagraphEnd) {
+    box.anchoring.SetInlineAtBaseline();
+    const UID boxFrame = PutBox();
+    ASSERT_NE(boxFrame, kInvalidUID);
+    EXPECT_TRUE(ZqInlineItem::FromPageItem(ZqPageItem(document.get(), boxFrame)).IsOnBaseline());
+}
+
+TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {
+    ASSERT_EQ(::mkfifo(temp.Path("pipe").c_str(), 0600), 0);
+    TextTSAgent agent(story.get(), false, false, nullptr, 0);
+    struct Case {
+        std::u16string path;
+        int32 expected;
+    };
+    const Case unsaved[] = {
+        {Path("pic.png"), 0}, {Path("folder"), -1302}, {Path("gone.png"), -43},
+        {Path("pipe"), -43},  {u"pic.png", -37},       {u"https://example.com/a.png", 0},
+    };
+    for (const Case& c : unsaved) {
+        URI uri;
+        EXPECT_EQ(agent.ResolveFile(&uri, c.path.c_str()), c.expected) << Utf8(c.path);
+    }
+    // Saved beside the picture, the relative name finds it.
+    db->SetSysFile(IDFile(adobe::afl::APath(adobe::afl::AString(Path("book.hdoc")))));
+    URI uri;
+    EXPECT_EQ(agent.ResolveFile(&uri, u"pic.png"), 0);
+    EXPECT_EQ(agent.ResolveFile(&uri, u"folder"), -1302);
+}
+
+// Hyperlinks and anchors.
+
+TEST_F(OutputContextTest, AHyperlinkRunsFromItsStartMarkerToItsEnd) {
+    HyperlinkSpec spec;
+    spec.SetURL(u"https://example.com", 19);
+    spec.name = PMString(u"site", 4);
+    EXPECT_EQ(Put(u"go ", kPutPlain), 0);
+    EXPECT_EQ(output.PutMarker(kHyperlinkStartMarker), 0);
+    EXPECT_EQ(output.PutMarker(kHyperlinkStartMarker), 0);  // the first start holds
+    EXPECT_EQ(Put(u"there", kPutPlain), 0);
+    EXPECT_EQ(output.AddHyperlink(spec), 0);
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    ASSERT_EQ(table->GetHyperlinkCount(), 1);
+    // An end without a start makes nothing; a shared destination gets an empty source.
+    EXPECT_EQ(output.AddHyperlink(spec), -1);
+    EXPECT_EQ(table->GetHyperlinkCount(), 1);
+    HyperlinkSpec shared;
+    shared.SetSharedDestination(PMString(u"dest", 4));
+    shared.name = PMString(u"to dest", 7);
+    EXPECT_EQ(output.AddHyperlink(shared), 0);
+    EXPECT_EQ(table->GetHyperlinkCount(), 2);
+}
+
+TEST_F(OutputContextTest, TheAgentMakesHyperlinksAndTextAnchorsWhereTheTextSays) {
+    FakeReaderRegistration fake;
+    HyperlinkSpec spec;
+    spec.SetURL(u"https://example.com", 19);
+    spec.name = PMString(u"site", 4);
+    HyperlinkSpec anchor;
+    anchor.name = PMString(u"here", 4);
+    FakeXPressReader::script = [&](ITagScannerAgent* agent, ZqTextAttributeMgr*, const std::u16string&) {
+        agent->PutText(u"ab", 2);
+        agent->ApplyHyperlink(&spec, -1);  // no start: dropped
+        agent->ApplyHyperlink(nullptr, -1);
+        agent->PutText(u"cd", 2);
+        agent->ApplyHyperlink(&spec, -1);
+        agent->PlaceTextAnchor(anchor);
+    };
+    EXPECT_EQ(Put(u"", kPutXPressTags), 0);
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(table->GetHyperlinkCount(), 1);
+    TextAnchorSpec found;
+    EXPECT_TRUE(story->GetTextAnchorAt(4, &found));
+    EXPECT_EQ(found.name, anchor.name);
+}
+
+TEST_F(OutputContextTest, TextAnchorsAnswer0) {
+    TextAnchorSpec anchor;
+    anchor.name = PMString(u"top", 3);
+    EXPECT_EQ(Put(u"x", kPutPlain), 0);
+    EXPECT_EQ(output.PlaceTextAnchor(anchor), 0);
+}
+
+// Tables.
+
+TEST_F(OutputContextTest, TablesAreBegunContinuedAndClosedWithTheirRowsTrimmed) {
+    const UID prototype = builder.AddStory(u"");
+    const ZqTableModel wide(document.get(), builder.AddTable(prototype, 0, 3, 2));
+    const ZqTableModel narrow(document.get(), builder.AddTable(builder.AddStory(u""), 0, 2, 1));
+
+    RowRange rows{0, 2};
+    const ZqTableModel table = output.BeginTable(wide, &rows);
+    ASSERT_NE(table.GetUID(), kInvalidUID);
+    EXPECT_TRUE(output.HasTable());
+    EXPECT_EQ(rows, (RowRange{0, 2}));
+    EXPECT_EQ(table.GetRowCount(), 3);
+
+    // The same columns: the template's rows are appended, and those are the rows to fill.
+    RowRange more{0, 2};
+    const ZqTableModel continued = output.BeginTable(wide, &more);
+    EXPECT_EQ(continued.GetUID(), table.GetUID());
+    EXPECT_EQ(more, (RowRange{3, 2}));
+    EXPECT_EQ(table.GetRowCount(), 5);
+
+    // Other columns: the table ends, its unfilled template row going, and a new one starts
+    // with all the template's rows.
+    RowRange all{0, 0};
+    const ZqTableModel other = output.BeginTable(narrow, &all);
+    EXPECT_NE(other.GetUID(), table.GetUID());
+    EXPECT_EQ(all, (RowRange{0, 2}));
+    EXPECT_EQ(table.GetRowCount(), 4);
+    output.CloseTable();
+    EXPECT_FALSE(output.HasTable());
+    EXPECT_EQ(other.GetRowCount(), 2);
+}
+
+// Marks, masters, page locations and the run's end.
+
+TEST_F(OutputContextTest, MarkedPutsAreCounted) {
+    EXPECT_FALSE(output.HasMarkedText());
+    EXPECT_EQ(output.PutMarked(u"head", 4, u'H', false), 0);
+    EXPECT_TRUE(output.HasMarkedText());
+    EXPECT_EQ(Text(), u"head");
+}
+
+TEST_F(OutputContextTest, MastersAndPageLocationsAreThoseOfTheInsertionPointsFrame) {
+    PageLocation location;
+    ZqPageItem item;
+    output.GetPageLocation(&location, &item);
+    EXPECT_EQ(item.GetUID(), frame);
+    EXPECT_EQ(location.pageIndex, 0);
+    builder.AddMasterSpread(u"B", u"Master");
+    EXPECT_EQ(output.ApplyMaster(0, false, true), 0);
+    EXPECT_EQ(document->GetAppliedMasterIndex(0, 0), 0);
+    // Without a frame at the insertion point no master can be applied.
+    ZqCounted<XStory> loose =
+        ZqCounted<XStory>::Adopt(new XStory(document.get(), builder.AddStory(u""), nullptr));
+    OutputContext elsewhere;
+    elsewhere.InitForRun(loose.get(), 0);
+    elsewhere.GetPageLocation(&location, nullptr);
+    EXPECT_EQ(location.pageIndex, -1);
+    EXPECT_EQ(elsewhere.ApplyMaster(0, false, true), -3);
+    elsewhere.Release();
+}
+
+TEST_F(OutputContextTest, TextTheStoryRefusesAtTheRunsEndPosts64) {
+    EXPECT_EQ(Put(u"held back", kPutPlain), 0);
+    host::testing::FailCommand(host::kInsertTextCmdBoss, kFailure);
+    output.Release();
+    EXPECT_EQ(Warning(), u"E64()");
 }
 
 }  // namespace
