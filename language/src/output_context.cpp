@@ -111,9 +111,10 @@ int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode
         execerror(kExecTextNotWritten, value);
         return -1;
     }
-    if (mode == kPutHostTagged && styled && !nonstyled && SkipTaggedTextHeader(units, count) != units) {
+    if (mode == kPutHostTagged && styled && !nonstyled && !value.empty() &&
+        SkipTaggedTextHeader(value.data(), count) != value.data()) {
         // Text that names its own encoding is a whole tagged-text file: the host imports it.
-        if (fStory->InsertTaggedText(units, count, quoted ? 1 : 0) == 0)
+        if (fStory->InsertTaggedText(value.data(), count, quoted ? 1 : 0) == 0)
             return 0;
         execerror(kExecTaggedTextNotImported, value);
         return -1;

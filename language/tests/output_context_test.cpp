@@ -402,6 +402,28 @@ TEST_F(AnchoredBoxTest, NonstyledPutsAndOtherBoxesMakeNothing) {
     EXPECT_EQ(Text(), u"a");
 }
 
+TEST_F(AnchoredBoxTest, ABoxHyperlinkStartsAtTheLastAnchoredFrame) {
+    HyperlinkSpec spec;
+    spec.SetURL(u"https://example.com", 19);
+    spec.name = PMString(u"box link", 8);
+    FakeXPressReader::script = [&](ITagScannerAgent* agent, ZqTextAttributeMgr*, const std::u16string&) {
+        agent->ApplyHyperlink(&spec, 0);  // no frame yet: nothing
+        agent->PutText(u"a", 1);
+        agent->BeginPageItem(&info, &box);
+        agent->ApplyHyperlink(&spec, 0);
+        agent->ApplyHyperlink(&spec, 1);  // other kinds make nothing
+    };
+    EXPECT_EQ(Put(u"", kPutXPressTags), 0);
+    story->Flush(15);
+    const UID boxFrame = ZqPageItem::FromInlineItem(ZqInlineItem(*story.get(), 1)).GetUID();
+    ASSERT_NE(boxFrame, kInvalidUID);
+    HyperlinkSpec read;
+    EXPECT_TRUE(ZqPageItem(document.get(), boxFrame).GetHyperlink(read));
+    EXPECT_EQ(read.name, spec.name);
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(table->GetHyperlinkCount(), 1);
+}
+
 TEST_F(AnchoredBoxTest, BaselineAnchoredFramesAreAlignedAtTheParagraphEnd) {
     box.anchoring.SetInlineAtBaseline();
     const UID boxFrame = PutBox();
