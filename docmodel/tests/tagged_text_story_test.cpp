@@ -150,8 +150,8 @@ TEST_F(TaggedTextStoryTest, AStoryComesBackThroughTaggedTextWithStylesAndOverrid
     const UID em = host::NewStyle(db, host::StyleKind::kCharacter, u"Em");
     Strand(kParas)->ApplyStyle(0, 6, head);
     AttributeBossList keep;
-    InterfacePtr<ITextAttrInt32> lines(static_cast<ITextAttrInt32*>(
-        CreateObject(host::kTextAttrKeepWithNextBoss, PMIID{ITextAttrInt32::kDefaultIID})));
+    InterfacePtr<ITextAttrInt16> lines(static_cast<ITextAttrInt16*>(
+        CreateObject(host::kTextAttrKeepWithNextBoss, PMIID{ITextAttrInt16::kDefaultIID})));
     lines->Set(2);
     keep.ApplyAttribute(InterfacePtr<IPMUnknown>(lines.get(), PMIID{IAttributeIdentity::kDefaultIID}).get());
     Strand(kParas)->ApplyOverrides(6, 25, keep);

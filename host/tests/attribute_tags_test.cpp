@@ -84,7 +84,7 @@ TEST(AttributeTagsTest, ReadingValueTextsAnswersTakenRefusedOrOutOfRange) {
         {host::kTextAttrPointSizeBoss, "inf", 1},
         {host::kTextAttrNoBreakBoss, "1", 0},
         {host::kTextAttrNoBreakBoss, "yes", 1},
-        {host::kTextAttrAlignmentBoss, "9", 2},
+        {host::kTextAttrAlignmentBoss, "10", 2},
         {host::kTextAttrAlignmentBoss, "2.5", 1},
         {host::kTextAttrFontStyleBoss, "Bold Italic", 0},
         {host::kTextAttrPairKernMethodBoss, "Optical", 0},
