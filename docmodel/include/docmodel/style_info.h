@@ -16,6 +16,9 @@ public:
     void SetName(const PMString& name) { fName = name; }
     UID GetBasedOn() const { return fBasedOn; }
     UID GetNextStyle() const { return fNextStyle; }
+    // By UID, unchecked: for descriptions that start from the document's defaults.
+    void SetBasedOnStyle(UID style) { fBasedOn = style; }
+    void SetNextStyleUID(UID style) { fNextStyle = style; }
 
     // False (and cleared) for 0 or a UID that is not a style.
     bool Load(UID style);
