@@ -108,10 +108,17 @@ void BramoScanner::LexStep() {
             }
             break;
         case kLexStyleSheet:
-            // Style-sheet references are not read yet: the "@" is text.
-            fLexState = kLexText;
-            if (PutTextCharacter('@'))
+            if (!ReadStyleSheet()) {
+                if (PutTextCharacter('@'))
+                    return;
+                break;
+            }
+            if (fEvent != kEventNone)
                 return;
+            if (fStatus != kTagScanOK) {
+                fEvent = kEventStatus;
+                return;
+            }
             break;
         default:
             if (ReadText())

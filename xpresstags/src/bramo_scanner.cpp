@@ -67,6 +67,9 @@ void BramoScanner::Reset() {
     fDefinitionKind = kNoDefinition;
     fMarkOpen = false;
     fHyperlinkOpen = false;
+    // A definition line ends with its scan, also when a text box on it is closed later.
+    for (StackEntry& entry : fAttributeStack)
+        entry.definitionKind = kNoDefinition;
 }
 
 TagScanStatus BramoScanner::Scan(ZqTextStream* stream, ITagScannerAgent* agent) {
@@ -88,6 +91,13 @@ int32 BramoScanner::RunScanLoop() {
     bool begun = false;
     int32 result = 0;
     for (;;) {
+        // A definition line that the input ends before its CR defines nothing.
+        if (fEvent == kEventEndOfInput &&
+            (fDefinitionKind == kParagraphStyleDefinition || fDefinitionKind == kCharacterStyleDefinition)) {
+            fDefinitionKind = kNoDefinition;
+            if (fStatus == kTagScanOK)
+                fStatus = kTagScanEndInTag;
+        }
         if (fStatus != kTagScanOK && fAgent) {
             result = fAgent->ReportStatus(fStatus, fTagName, fElement);
             if (result != 0)
@@ -197,24 +207,4 @@ int32 BramoScanner::DeliverTaggedText() {
     return fAgent ? fAgent->PutTaggedText(fEmbeddedText.data(), static_cast<int32>(fEmbeddedText.size()),
                                           static_cast<int32>(fFlags & kRecognizeTags))
                   : 0;
-}
-
-void BramoScanner::PushAttributes() {
-    fAttributeStack.push_back(StackEntry{K2AttributeSet(fAttributes.Paragraph().GetAgent()),
-                                         K2AttributeSet(fAttributes.Character().GetAgent()),
-                                         fDefinitionKind});
-}
-
-void BramoScanner::PopAttributes(bool restoreKind) {
-    if (fAttributeStack.empty()) {
-        SetStatus(kStatusEmptyAttributeStack);
-        return;
-    }
-    const StackEntry& entry = fAttributeStack.back();
-    fAttributes.AssignFromAgents(&entry.paragraph, &entry.character);
-    if (restoreKind)
-        fDefinitionKind = entry.definitionKind;
-    fStyleSheetState.Assign(fAttributes);
-    fStyleSheetState.Character().Clear();
-    fAttributeStack.pop_back();
 }

@@ -41,7 +41,8 @@ TEST_F(BramoScanTest, TextRunsParagraphEndsAndTheScansFrame) {
 
 TEST_F(BramoScanTest, WithoutMarkupTagsAreText) {
     EXPECT_EQ(Scan(u"<B>@x", 0), (Calls{"begin", "text <B>@x", "end"}));
-    // "@" reads as text also with markup on.
+    // With markup, "@" in the middle of a paragraph (the last character carries over from the
+    // scan before) is text.
     EXPECT_EQ(Scan(u"@Normal:x\r@y"),
               (Calls{"begin", "text @Normal:xU+000D", "paragraph", "text @y", "end"}));
 }

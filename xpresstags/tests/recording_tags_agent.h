@@ -5,10 +5,12 @@
 // answer a chosen value on its n-th occurrence.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "docmodel/hyperlink_record.h"
+#include "docmodel/style_info.h"
 #include "docmodel/tag_scanner_agent.h"
 #include "docmodel/text_attribute_mgr.h"
 #include "host/attributes.h"
@@ -18,6 +20,9 @@ public:
     std::vector<std::string> calls;
     // Character attribute classes whose values each text line shows, as " [class=value]".
     std::vector<ClassID> watched;
+    // When set, what each text line and style-sheet line adds: the formatting then in force.
+    std::function<std::string(ZqTextAttributeMgr&)> describe;
+    std::function<std::string(ZqCharacterStyleInfo&)> describeSheet;
 
     // The `occurrence`-th call (from 1) named `name` answers `answer`.
     void AnswerAt(const std::string& name, int32 occurrence, int32 answer) {
@@ -61,7 +66,8 @@ public:
     void EndScan(ZqTextAttributeMgr*) override { Note("end"); }
     int32 PutText(const UTF16TextChar* units, int32 count) override {
         fAllText.append(units, static_cast<std::size_t>(count));
-        return Note("text " + Show(units, count) + WatchedValues());
+        return Note("text " + Show(units, count) + WatchedValues() +
+                    (describe && fAttributes ? " " + describe(*fAttributes) : ""));
     }
     int32 PutTaggedText(const UTF16TextChar* units, int32 count, int32 styled) override {
         return Note("tagged " + Show(units, count) + " " + std::to_string(styled));
@@ -71,11 +77,13 @@ public:
     }
     int32 BeginPageItem(ZqBasePageItemInfo*, AnchoredBoxRecord*) override { return Note("box"); }
     int32 EndPageItem(AnchoredBoxRecord*) override { return Note("/box"); }
-    int32 DefineParagraphStyle(ZqParagraphStyleInfo*, bool apply) override {
-        return Note(std::string("paragraph sheet ") + (apply ? "apply" : "define"));
+    int32 DefineParagraphStyle(ZqParagraphStyleInfo* sheet, bool apply) override {
+        return Note(std::string("paragraph sheet ") + (apply ? "apply " : "define ") +
+                    sheet->GetName().GetUTF8String() + (describeSheet ? " " + describeSheet(*sheet) : ""));
     }
-    int32 DefineCharacterStyle(ZqCharacterStyleInfo*, bool apply) override {
-        return Note(std::string("character sheet ") + (apply ? "apply" : "define"));
+    int32 DefineCharacterStyle(ZqCharacterStyleInfo* sheet, bool apply) override {
+        return Note(std::string("character sheet ") + (apply ? "apply " : "define ") +
+                    sheet->GetName().GetUTF8String() + (describeSheet ? " " + describeSheet(*sheet) : ""));
     }
     int32 ApplyMasterPage(int32 index, bool pageFlag, bool frameFlag) override {
         return Note("master " + std::to_string(index) + " " + std::to_string(pageFlag) + " " +

@@ -38,6 +38,8 @@ struct ScannerFixture : ::testing::Test {
     std::vector<std::string> Scan(const std::u16string& text, uint32 flags = 1) {
         RecordingTagsAgent agent;
         agent.watched = watched;
+        agent.describe = describe;
+        agent.describeSheet = describeSheet;
         EXPECT_EQ(ScanWith(text, &agent, flags), 0);
         return agent.calls;
     }
@@ -55,6 +57,8 @@ struct ScannerFixture : ::testing::Test {
     }
 
     std::vector<ClassID> watched;
+    std::function<std::string(ZqTextAttributeMgr&)> describe;
+    std::function<std::string(ZqCharacterStyleInfo&)> describeSheet;
 };
 
 using Calls = std::vector<std::string>;

@@ -23,6 +23,9 @@
 // beyond the end or at a lone trailing surrogate.
 int32 ParameterCodePointAt(const U16String& text, int32 index);
 
+class ColorSpec;
+struct StrokeTypeSpec;
+
 class BramoScanner : public CTaggedTextScanner {
 public:
     // What a lexer step leaves for the scan loop.
@@ -70,16 +73,34 @@ public:
     };
     // The reader's statuses beyond the base's.
     enum : TagScanStatus {
+        kStatusFontNotFound = 3,
+        kStatusTypeStyleNotApplied = 4,  // outline or shadow
+        kStatusColorNotFound = 5,
+        kStatusCharacterStyleNotFound = 6,
         kStatusBadValue = 9,  // not a valid measurement expression
+        kStatusBadFlag = 10,  // a flag other than "0", "1" or "$"
         kStatusLineEndInTag = 13,
+        kStatusMasterNotFound = 19,
+        kStatusBadStyleSheetHeader = 20,
+        kStatusBasedOnNotFound = 21,
         kStatusEmptyAttributeStack = 25,
         kStatusBadOperator = 27,        // a relative expression's operator is not + - * /
         kStatusNoStyleSheetValue = 30,  // "$" where the style sheet's value cannot be taken
         kStatusNumberTooLong = 37,      // the parameter text cannot be extended: a bare number,
         kStatusStringTooLong = 38,      // a single string,
         kStatusElementTooLong = 39,     // a list element,
-        kStatusSubElementTooLong = 40   // a sub-element
+        kStatusSubElementTooLong = 40,  // a sub-element
+        kStatusStyleNameTooLong = 41,   // more than 100 units
+        kStatusMarkOutOfOrder = 43,
+        kStatusParagraphTagInCharacterStyle = 45,
+        kStatusStyleNotSingle = 51,  // an applied name that names no single style
+        kStatusHyperlinkOutOfOrder = 52,
+        kStatusNextStyleNotFound = 29,
+        kStatusMacroNotDefined = 32
     };
+    static constexpr int32 kStyleNameUnits = 100;
+    // At most this many entries on the attribute stack.
+    static constexpr int32 kAttributeStackCapacity = 256;
     // How ParseParameterValue reads the parameter text.
     enum ParameterFlags : int32 {
         kParamPercent = 0x01,         // a plain number is per cent, returned as a fraction
@@ -98,6 +119,41 @@ public:
     using ParameterHandler = void (BramoScanner::*)(int32 index, int32 subIndex, K2AttributeSetMgr* target,
                                                     int32 variant);
 
+    // One row of the tag vocabulary (bramo_tags.cpp).
+    struct TagEntry;
+    using TagAction = void (BramoScanner::*)(const TagEntry& tag);
+    // Which attribute set a tag works on.
+    enum class TagTarget : uint8 { kNone, kCharacter, kParagraph };
+    // What "$" does for a value or string tag.
+    enum class DollarRule : uint8 {
+        kNotAllowed,  // not a parameter the tag takes
+        kStyleSheet,  // the style sheet's value, else the override is removed
+        kIgnored,     // accepted, nothing changes
+        kStatus30     // "$" cannot be taken here
+    };
+    struct TagEntry {
+        const char* text;  // one to four characters as written
+        TagAction action;
+        TagTarget target;
+        ClassID cls;  // the attribute, when the tag sets one
+        int32 flags;  // how the number is read (ParameterFlags)
+        double min;   // range of the number
+        double max;
+        double current;  // the value relative expressions start from when none is set
+        DollarRule dollar;
+        ParameterHandler list;  // a list tag's handler
+        int32 variant;          // a small number the action or the handler tells cases by
+    };
+
+    // The name tables. A language by its French, German or English name, else by the
+    // document's name for it.
+    static bool SetLanguageByName(UID* language, const U16String& name, ZqDocument* document);
+    // A one-letter built-in colour, a swatch of the document, else a colour of the name table.
+    bool ParseColorName(const U16String& name, ColorSpec* color) const;
+    // A rule style of the name table, else a stroke style of the document by name (the
+    // record names it even when the document lacks it, and the answer is false).
+    bool ParseRuleStyleName(const U16String& name, StrokeTypeSpec* stroke) const;
+
     explicit BramoScanner(ZqDocument* document);
     ~BramoScanner() override;
 
@@ -110,6 +166,55 @@ public:
 
     double GetFormatVersion() const { return fFormatVersion; }
     int32 GetEncodingIndex() const { return fEncodingIndex; }
+
+    // The actions of the tag vocabulary, reached through its table.
+    void TagEndGroup(const TagEntry& tag);
+    void TagSkip(const TagEntry& tag);
+    void TagLessThan(const TagEntry& tag);
+    void TagLineEnd(const TagEntry& tag);
+    void TagColon(const TagEntry& tag);
+    void TagComment(const TagEntry& tag);
+    void TagCodedItem(const TagEntry& tag);
+    void TagCodedItemList(const TagEntry& tag);
+    void TagSheetCharacterAttributes(const TagEntry& tag);
+    void TagOpenType(const TagEntry& tag);
+    void TagSkipCharacter(const TagEntry& tag);
+    void TagIgnoredFlag(const TagEntry& tag);
+    void TagFlag(const TagEntry& tag);
+    void TagAnchor(const TagEntry& tag);
+    void TagMacroCall(const TagEntry& tag);
+    void TagEscape(const TagEntry& tag);
+    void TagEncoding(const TagEntry& tag);
+    void TagVersion(const TagEntry& tag);
+    void TagCharacterStyleSheet(const TagEntry& tag);
+    void TagSheetTypeStyle(const TagEntry& tag);
+    void TagPlain(const TagEntry& tag);
+    void TagToggle(const TagEntry& tag);
+    void TagTypeStyleOn(const TagEntry& tag);
+    void TagSetInt(const TagEntry& tag);
+    void TagValue(const TagEntry& tag);
+    void TagKerning(const TagEntry& tag);
+    void TagColor(const TagEntry& tag);
+    void TagFont(const TagEntry& tag);
+    void TagIgnoredString(const TagEntry& tag);
+    void TagAlignment(const TagEntry& tag);
+    void TagList(const TagEntry& tag);
+    void TagTextBox(const TagEntry& tag);
+    void TagEndTextBox(const TagEntry& tag);
+    void TagBox(const TagEntry& tag);
+    void TagNumberList(const TagEntry& tag);
+    void TagTranslationFile(const TagEntry& tag);
+    void TagEmbeddedText(const TagEntry& tag);
+    void TagMasterPage(const TagEntry& tag);
+    void TagPush(const TagEntry& tag);
+    void TagPop(const TagEntry& tag);
+    void TagMarkStart(const TagEntry& tag);
+    void TagMark(const TagEntry& tag);
+    void TagHyperlinkStart(const TagEntry& tag);
+    void TagHyperlink(const TagEntry& tag);
+    void TagFirstBaseline(const TagEntry& tag);
+    // A list whose handler is not there yet: read to its end and dropped.
+    void DropParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
 
 protected:
     struct StackEntry {
@@ -183,9 +288,32 @@ protected:
     void LineEndInTag();
 
     // The tag dispatcher.
+    ZqDocument* GetDocument() const { return fAttributes.Paragraph().GetDocument(); }
     void DispatchTag();
+    const TagEntry* MatchTag(int32 first);
+    void ChooseTargets();
+    K2AttributeSetMgr* TargetOf(const TagEntry& tag);
+    // A refusing setter's status, mapped as the framework maps attribute statuses.
+    void CheckSetter(bool done, const K2AttributeSetMgr* target);
+    // A name read inside a tag that ended at a CR (status 13) or at the end of the input (status
+    // 12, the scan ends): true, the tag is over.
+    bool NameEndedTag(int32 end);
     void SkipComment();
     void SkipDefinitionTagGroup();
+    void EndGroupAtFamilyEnd(int32 c, const char* family);
+    // The value "$" takes from the style-sheet state, or false when it holds none.
+    bool StyleSheetValue(const TagEntry& tag, double* value);
+    bool CurrentValue(const TagEntry& tag, double* value);
+    bool ApplyValue(const TagEntry& tag, K2AttributeSetMgr* target, double value);
+    // A name tag's tag name: the tag and its parameter in quotes, cut to 26 units and an ellipsis.
+    void SetQuotedTagName(const char* tag, const U16String& name, const char* suffix);
+
+    // Style sheets.
+    bool ReadStyleSheet();
+    bool ApplyParagraphStyleSheet();
+    void DefineStyleSheet();
+    void ReadStyleSheetHeader();
+    bool ReadHeaderElement(int32 element);
 
     // Parameters.
     bool ReadParameterList(ParameterHandler handler, K2AttributeSetMgr* target, int32 variant, int32 open,
@@ -252,6 +380,9 @@ protected:
     HyperlinkSpec fAnchor;  // its name is the anchor's
     U16String fEmbeddedText;
     std::deque<StackEntry> fAttributeStack;
+    int32 fRefusedPushes = 0;  // pushes refused at the stack's capacity, not yet popped
+    K2AttributeSetMgr* fCharacterTarget = nullptr;
+    K2AttributeSetMgr* fParagraphTarget = nullptr;
 
     U16String fParameter;  // the element handed to a handler, unescaped and unquoted
     U16String fDisplay;    // the same with every unescaped "|" as the style-group separator

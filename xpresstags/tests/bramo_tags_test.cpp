@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "host/styles.h"
+#include "host/swatches.h"
+#include "scanner_fixture.h"
+#include "tag_values.h"
+
+namespace {
+
+// Text lines show the character part's overrides, type-style flags as "f<n>".
+struct BramoTagsTest : ScannerFixture {
+    BramoTagsTest() {
+        describe = [](ZqTextAttributeMgr& attributes) {
+            std::string shown = TagValues(attributes.Character());
+            const uint32 flags = attributes.Character().GetTypeStyleFlags(&attributes.Paragraph());
+            if (flags != 0)
+                shown += (shown.empty() ? "" : " ") + std::string("f") + std::to_string(flags);
+            const std::string paragraph = TagValues(attributes.Paragraph());
+            if (!paragraph.empty())
+                shown += " | " + paragraph;
+            return shown;
+        };
+        describeSheet = [](ZqCharacterStyleInfo& sheet) { return TagValues(sheet); };
+    }
+
+    // The last text line of a scan of `text`.
+    std::string LastText(const std::u16string& text) {
+        const Calls calls = Scan(text);
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->rfind("text ", 0) == 0)
+                return *it;
+        }
+        return "";
+    }
+
+    // A scan by a new scanner, so that no formatting comes from an earlier scan.
+    Calls ScanNew(const std::u16string& text) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        return Scan(text);
+    }
+
+    IDataBase* db() { return builder.GetDataBase(); }
+
+    struct CallCase {
+        std::u16string text;
+        Calls expected;
+    };
+    // Each text scanned by a new scanner.
+    void CheckCalls(const std::vector<CallCase>& cases) {
+        for (const CallCase& c : cases)
+            EXPECT_EQ(ScanNew(c.text), c.expected)
+                << RecordingTagsAgent::Show(c.text.data(), static_cast<int32>(c.text.size()));
+    }
+};
+
+struct TagCase {
+    std::u16string text;
+    std::string expected;
+};
+
+void CheckLastText(BramoTagsTest& test, const std::vector<TagCase>& cases) {
+    for (const TagCase& c : cases) {
+        test.scanner = std::make_unique<BramoScanner>(test.document.get());
+        EXPECT_EQ(test.LastText(c.text), c.expected)
+            << RecordingTagsAgent::Show(c.text.data(), static_cast<int32>(c.text.size()));
+    }
+}
+
+TEST_F(BramoTagsTest, TogglesAndExplicitTypeStyles) {
+    CheckLastText(*this, {
+                             {u"<BI>x", "text x f3"},
+                             {u"<B B>x", "text x "},
+                             {u"<U/W>x", "text x u1 strike1 f2308"},
+                             {u"<B>a<P>x", "text x "},
+                             {u"<~B~I~B>x", "text x f3"},
+                             {u"<~U>x", "text x u1 f4"},
+                             {u"<~K>x", "text x caps2 f512"},
+                             {u"<~H>x", "text x caps1 f1024"},
+                             {u"<~+>x", "text x pos1 f32"},
+                             {u"<~->x", "text x pos2 f64"},
+                             {u"<~/>x", "text x strike1 f256"},
+                             {u"<G1N1>x", "text x G1 N1"},
+                             {u"<G1G$$>x", "text x "},
+                             {u"<L1Y$$L0>x", "text x "},
+                         });
+}
+
+TEST_F(BramoTagsTest, FamiliesEndedEarlyAndUnknownLetters) {
+    CheckCalls({
+        {u"<~>a", {"begin", "status 2 ~ 0", "text a ", "end"}},
+        {u"<~Q>a", {"begin", "status 2 Q 0", "text a ", "end"}},
+        {u"<*>a", {"begin", "status 2 * 0", "text a ", "end"}},
+        {u"<&q>a", {"begin", "status 2 & 0", "text a ", "end"}},
+        {u"<&tq>a", {"begin", "status 2 & 0", "text a ", "end"}},
+        {u"<X>a", {"begin", "status 2 X 0", "text a ", "end"}},
+        {u"<&", {"begin", "status 12 & 0", "end"}},
+        {u"<^\ra", {"begin", "status 13 ^ 0", "text U+000D ", "paragraph", "text a ", "end"}},
+        {u"<L2>a", {"begin", "status 10 L 0", "status 2 2 0", "text a ", "end"}},
+        {u"<aZ>a", {"begin", "status 1 a 0", "status 2 Z 0", "text a ", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, ValueTagsClampConvertAndTakeRelativeForms) {
+    CheckLastText(*this, {
+                             {u"<z12>x", "text x z12"},          {u"<z(1p)>x", "text x z12"},
+                             {u"<z1000>x", "text x z720"},       {u"<z>x", "text x z2"},
+                             {u"<z12><z.+2>x", "text x z14"},    {u"<z12><z.*3>x", "text x z36"},
+                             {u"<z10><b4>x", "text x z10 b4"},   {u"<z10><b50>x", "text x z10 b30"},
+                             {u"<z10><br50>x", "text x z10 b5"}, {u"<h50>x", "text x h0.5 y1"},
+                             {u"<y200>x", "text x h1 y2"},       {u"<h50><h.*2>x", "text x h1 y1"},
+                             {u"<k20>x", "text x k20"},          {u"<k20><k.+5>x", "text x k25"},
+                             {u"<k5000>x", "text x k2000"},      {u"<t-10>x", "text x t-10"},
+                             {u"<s50>x", "text x s0.5"},         {u"<p50>x", "text x "},
+                             {u"<&L14>x", "text x L14"},         {u"<&LA>x", "text x L0"},
+                             {u"<*kn3>x", "text x  | kn3"},      {u"<*kn9>x", "text x  | kn5"},
+                             {u"<*C>x", "text x  | align1"},     {u"<*O>x", "text x  | align9"},
+                         });
+}
+
+TEST_F(BramoTagsTest, BaselineShiftIsNegatedInVersionZero) {
+    Prime(u"<v0>\r");
+    EXPECT_EQ(LastText(u"<z10><b2>x"), "text x z10 b-2");
+    EXPECT_EQ(LastText(u"<z10><br20>x"), "text x z10 b2");
+}
+
+TEST_F(BramoTagsTest, ValueStatusesAndRefusedValues) {
+    CheckCalls({
+        // "$" is refused where the style sheet's value cannot be taken.
+        {u"<*kn$>x", {"begin", "status 30 *kn 0", "text x ", "end"}},
+        {u"<z(2qq)>x", {"begin", "status 9 z 0", "text x ", "end"}},
+        {u"<z(.%2)>x", {"begin", "status 27 z 0", "text x ", "end"}},
+        // The host refuses a scale of 0: reported as an out-of-range value.
+        {u"<&h0>x", {"begin", "status 10 &h 0", "text x ", "end"}},
+        {u"<z12\rx", {"begin", "status 13  0", "text U+000D z12", "paragraph", "text x z12", "end"}},
+        {u"<z(12", {"begin", "status 12 z 0", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, DollarTakesTheStyleSheetValueOrRemovesTheOverride) {
+    const UID body = host::NewStyle(db(), host::StyleKind::kParagraph, u"Body");
+    {
+        ZqParagraphAttributeMgr sheet(document.get());
+        sheet.SetStyleUID(body);
+    }
+    // Without a style-sheet value, "$" removes the override.
+    CheckLastText(*this, {
+                             {u"<z20><z$>x", "text x "},
+                             {u"<k20><k$>x", "text x "},
+                             {u"<h50><h$>x", "text x "},
+                             {u"<s20><s$>x", "text x "},
+                             {u"<c\"Blue\"><c$>x", "text x "},
+                         });
+}
+
+TEST_F(BramoTagsTest, ColoursByLetterSwatchAndNameTable) {
+    host::NewSwatch(db(), u"Blue");
+    CheckLastText(*this, {
+                             {u"<cK>x", "text x c1:2"},
+                             {u"<cy>x", "text x c1:6"},
+                             {u"<c\"Bleu\">x", "text x c1:9"},
+                             {u"<c\"BLAU\">x", "text x c1:9"},
+                             {u"<c\"Rouge\">x", "text x c1:7"},
+                             // The document's swatch wins over the table's row of the same name.
+                             {u"<c\"Blue\">x", "text x c2:?"},
+                         });
+    EXPECT_EQ(ScanNew(u"<c\"Nothing\">x"), (Calls{"begin", "status 5 c 0", "text x ", "end"}));
+    EXPECT_EQ(ScanNew(u"<cR>x"), (Calls{"begin", "status 5 c 0", "text x ", "end"}));
+}
+
+TEST_F(BramoTagsTest, FontTagsReportTheirNameCut) {
+    EXPECT_EQ(ScanNew(u"<f\"No Such Font\">x"),
+              (Calls{"begin", "status 3 f\"No Such Font\" 0", "text x ", "end"}));
+    EXPECT_EQ(ScanNew(u"<ff\"abcdefghijklmnopqrstuvwxyz0123\">x"),
+              (Calls{"begin", "status 28 ff\"abcdefghijklmnopqrstuvwxyzU+2026\" 0", "text x ", "end"}));
+}
+
+TEST_F(BramoTagsTest, AttributeStackRestoresAndReportsAnEmptyPop) {
+    EXPECT_EQ(LastText(u"<z10><&+><z20>a<&->x"), "text x z10");
+    scanner = std::make_unique<BramoScanner>(document.get());
+    EXPECT_EQ(ScanNew(u"<&+><&-><&->x"), (Calls{"begin", "status 25 &- 0", "text x ", "end"}));
+    // Pushes past the capacity are refused and counted; their pops restore nothing.
+    std::u16string pushes = u"<z10>";
+    for (int32 i = 0; i < BramoScanner::kAttributeStackCapacity; ++i)
+        pushes += u"<&+>";
+    pushes += u"<z20><&+><z30><&->a<&->b";
+    const Calls calls = Scan(pushes);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+              (Calls{"status 1 &+ 0", "text a z30", "text b z10", "end"}));
+}
+
+TEST_F(BramoTagsTest, MarksAndHyperlinksPair) {
+    CheckCalls({
+        {u"<&Cs><&Cs>", {"begin", "mark none -1", "status 43 &Cs 0", "end"}},
+        {u"<&Ce(x)>", {"begin", "status 43 &Ce 0", "end"}},
+        {u"<&Cs><&Ce(x)>", {"begin", "mark none -1", "mark record -1", "end"}},
+        {u"<&Cb(x)>", {"begin", "mark record 0", "end"}},
+        {u"<&Ys><&Ys>", {"begin", "hyperlink none -1", "status 52 &Ys 0", "end"}},
+        {u"<&Ye(x)>", {"begin", "status 52 &Ye 0", "end"}},
+        {u"<&Ys><&Ye(x)>", {"begin", "hyperlink none -1", "hyperlink record -1", "end"}},
+        {u"<&Yb(x)>", {"begin", "hyperlink record 0", "end"}},
+        {u"<&Ya\"here\">", {"begin", "anchor here", "end"}},
+        {u"<w\"there\">", {"begin", "anchor there", "end"}},
+        {u"<w$>", {"begin", "end"}},
+        // A text box closes an open mark.
+        {u"<&Cs><&tb(1)>a<&te>",
+         {"begin", "mark none -1", "status 43 &tb 1", "box", "text a ", "/box", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, TextBoxesRestoreTheAttributesBeforeThem) {
+    EXPECT_EQ(ScanNew(u"<z10><&tb(1,x>a<z20>b<&te>c"), (Calls{"begin", "status 1 &tb 2", "box", "text a z10",
+                                                              "text b z20", "/box", "text c z10", "end"}));
+}
+
+TEST_F(BramoTagsTest, CodedItemsEmbeddedTextAndMasterPages) {
+    builder.AddMasterSpread(u"B", u"Second");
+    CheckCalls({
+        {u"<#abc\x01>x", {"begin", "coded 1097679130 abc", "text x ", "end"}},
+        {u"<#abc\rx", {"begin", "status 13 # 0", "text U+000D ", "paragraph", "text x ", "end"}},
+        {u"<#abc", {"begin", "coded 1097679130 abc", "end"}},
+        {u"<&it\"\"\"<b>x\"\"\"\">y", {"begin", "tagged <b>x\" 1", "text y ", "end"}},
+        {u"<&it\"Q>y", {"begin", "status 1 &it 0", "status 2 Q 0", "text y ", "end"}},
+        {u"<&it\"\"\"abc", {"begin", "status 12 &it 0", "end"}},
+        {u"<&m$>", {"begin", "master 0 0 0", "end"}},
+        {u"<&mp2>", {"begin", "master 1 1 0", "end"}},
+        {u"<^mpf\"B\">", {"begin", "master 1 1 1", "end"}},
+        {u"<&m3>", {"begin", "status 19 &m 0", "end"}},
+        {u"<&m0>", {"begin", "status 19 &m 0", "end"}},
+        {u"<&m\"1e400\">", {"begin", "status 19 &m 0", "end"}},
+        {u"<&m\"Nope\">", {"begin", "status 19 &m 0", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, ListTagsAreReadWholeAndMacrosAreUnknown) {
+    CheckCalls({
+        {u"<*p(1,2,3)*t(1,2,\"x\")>a", {"begin", "text a ", "end"}},
+        {u"<&g(1,2)>", {"begin", "numbers 0", "end"}},
+        {u"<!greet(World)>a", {"begin", "status 32 ! 1", "text a ", "end"}},
+        {u"<*A>a", {"begin", "text a  | align7", "end"}},
+        {u"<*p(1>a", {"begin", "status 1 *p 1", "text a ", "end"}},
+    });
+    // Later versions' letters after "*A" are consumed and change nothing.
+    Prime(u"<v8.0>\r");
+    EXPECT_EQ(Scan(u"<*C*AT>a"), (Calls{"begin", "text a  | align1", "end"}));
+}
+
+}  // namespace
