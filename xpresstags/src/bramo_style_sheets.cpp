@@ -89,8 +89,10 @@ bool BramoScanner::ReadStyleSheet() {
     const int32 end = atStart ? ReadName(kStartEnds, 3) : ReadName(kMiddleEnds, 5);
     const bool tooLong = static_cast<int32>(fDisplay.size()) > kStyleNameUnits;
     if ((end != ':' && end != '=') || (end == ':' && tooLong && !atStart)) {
-        fInput.RestoreInput();
         fStatus = kTagScanOK;
+        // Without the memory to go back, what was read is lost: said, not hidden.
+        if (!fInput.RestoreInput())
+            SetStatus(kStatusStringTooLong);
         return false;
     }
     fInput.FreeSavedInput();

@@ -91,6 +91,7 @@ void TagsInput::FillFromStream(int32 kept) {
 }
 
 int32 TagsInput::Refill() {
+    SaveBeforeRefill();
     for (;;) {
         const int32 held = fLayers.heldBack;
         fLayers.consumed += fLayers.cursor;
@@ -151,34 +152,78 @@ void TagsInput::HoldBackFromNextStart() {
     }
 }
 
+TagsInput::Cursors TagsInput::GetCursors() const {
+    return {fLayers.macroReplay,       fLayers.macroCursor, fLayers.macroSavedAvailable,
+            fLayers.translationActive, fLayers.translationCursor, fLayers.cursor,
+            fLayers.available,         fLayers.heldBack,    fLayers.consumed,
+            fLayers.streamPosition};
+}
+
+void TagsInput::SetCursors(const Cursors& cursors) {
+    fLayers.macroReplay = cursors.macroReplay;
+    fLayers.macroCursor = cursors.macroCursor;
+    fLayers.macroSavedAvailable = cursors.macroSavedAvailable;
+    fLayers.translationActive = cursors.translationActive;
+    fLayers.translationCursor = cursors.translationCursor;
+    fLayers.cursor = cursors.cursor;
+    fLayers.available = cursors.available;
+    fLayers.heldBack = cursors.heldBack;
+    fLayers.consumed = cursors.consumed;
+    fLayers.streamPosition = cursors.streamPosition;
+}
+
 bool TagsInput::SaveInput() {
     FreeSavedInput();
+    fMark = GetCursors();
+    fMarked = true;
+    return true;
+}
+
+// Up to the first refill after the mark only the cursors moved, so the layers as they are, with
+// the mark's cursors, are the layers at the mark.
+bool TagsInput::SaveBeforeRefill() {
+    if (!fMarked || fSaved || fSaveFailed)
+        return true;
     auto* saved = static_cast<Layers*>(K2Memory::RTLCompatibleMallocDelegate(sizeof(Layers)));
-    if (!saved)
+    if (!saved) {
+        fSaveFailed = true;
         return false;
+    }
+    const Cursors now = GetCursors();
+    SetCursors(fMark);
     std::memcpy(saved, &fLayers, sizeof(Layers));
+    SetCursors(now);
     fSaved = saved;
     return true;
 }
 
 bool TagsInput::RestoreInput() {
-    if (!fSaved)
+    if (!fMarked || fSaveFailed) {
+        FreeSavedInput();
         return false;
-    std::memcpy(&fLayers, fSaved, sizeof(Layers));
-    FreeSavedInput();
-    if (fStream) {
-        fStream->ClearEndOfInput();
-        fStream->SeekTo(fLayers.streamPosition);
     }
+    if (fSaved) {
+        std::memcpy(&fLayers, fSaved, sizeof(Layers));
+        if (fStream) {
+            fStream->ClearEndOfInput();
+            fStream->SeekTo(fLayers.streamPosition);
+        }
+    } else {
+        SetCursors(fMark);
+    }
+    FreeSavedInput();
     return true;
 }
 
 void TagsInput::FreeSavedInput() {
     K2Memory::RTLCompatibleFreeDelegate(fSaved);
     fSaved = nullptr;
+    fMarked = false;
+    fSaveFailed = false;
 }
 
 void TagsInput::SwitchEncoding(int32 encoding) {
+    SaveBeforeRefill();
     if (!fStream || fStream->GetEncoding() == encoding || fStream->IsEncodingSettled() ||
         IsWideEncoding(fStream->GetEncoding()) || IsWideEncoding(encoding)) {
         return;
@@ -198,6 +243,7 @@ void TagsInput::SwitchEncoding(int32 encoding) {
 }
 
 void TagsInput::BeginMacroReplay() {
+    SaveBeforeRefill();
     fLayers.macroReplay = 1;
     fLayers.macroCursor = 0;
     fLayers.macroSavedAvailable = fLayers.available;

@@ -183,3 +183,20 @@ TEST_F(StyleSheetTable, CharacterStyleSheetTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name that turns out not to be a style sheet is read again as text, also past the
+// look-ahead buffer.
+TEST_F(BramoStyleSheetsTest, AnAtThatIsTextLosesNothing) {
+    for (const std::u16string& text :
+         {u"@" + std::u16string(5000, u'n') + u"\rb", u"a@" + std::u16string(9000, u'n')}) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        Prime(u"<v6.0>\r");
+        RecordingTagsAgent agent;
+        ASSERT_EQ(ScanWith(text, &agent, 1), 0);
+        EXPECT_EQ(agent.AllText(), text);
+    }
+}
+
+}  // namespace

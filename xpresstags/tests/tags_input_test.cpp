@@ -134,10 +134,28 @@ TEST_F(TagsInputTest, SaveAndRestoreReturnToTheSnapshot) {
     ASSERT_EQ(rest.size(), 2000u);
     EXPECT_EQ(rest[100], U'b');
 
-    // Without the memory for the snapshot nothing is saved.
+    // Within the look-ahead a mark needs no memory at all.
+    input->Reset();
+    Open(content);
+    input->NextChar();
     host::testing::FailAllocation(0);
-    EXPECT_FALSE(input->SaveInput());
+    ASSERT_TRUE(input->SaveInput());
+    for (int32 i = 0; i < 100; ++i)
+        input->NextChar();
+    EXPECT_TRUE(input->RestoreInput());
     host::testing::ClearAllocationFailure();
+    EXPECT_EQ(ReadAll().size(), 5999u);
+
+    // A refill after the mark that cannot keep the layers makes the restore fail.
+    input->Reset();
+    Open(content);
+    input->NextChar();
+    ASSERT_TRUE(input->SaveInput());
+    host::testing::FailAllocation(0);
+    for (int32 i = 0; i < 4200; ++i)
+        input->NextChar();
+    host::testing::ClearAllocationFailure();
+    EXPECT_FALSE(input->RestoreInput());
     EXPECT_FALSE(input->HasSavedInput());
 }
 

@@ -59,13 +59,15 @@ public:
     // Steps the active layer back by one code point, never before the start of its buffer.
     void UngetChar();
 
-    // Snapshots every layer and the stream's position into one heap block; false (and nothing
-    // saved) when the block cannot be had.
+    // Marks where the input stands, so that RestoreInput can return there. The mark costs what
+    // is read after it: the cursors are kept at once, and the buffers are copied into one heap
+    // block only when a refill is about to overwrite them. False (and nothing saved) when that
+    // block cannot be had.
     bool SaveInput();
-    // Returns to the snapshot and frees it; false when there is none.
+    // Returns to the mark and frees it; false when there is none.
     bool RestoreInput();
     void FreeSavedInput();
-    bool HasSavedInput() const { return fSaved != nullptr; }
+    bool HasSavedInput() const { return fMarked; }
 
     // Re-reads the stream up to where the lexer stands and goes on in `encoding`. Nothing happens
     // without a stream, when the stream has that encoding, when a byte-order mark fixed it, or
@@ -102,6 +104,24 @@ private:
         int64 streamPosition;  // the stream's byte position after the last refill
     };
 
+    // The part of the layers that reading moves without a refill.
+    struct Cursors {
+        int16 macroReplay;
+        int32 macroCursor;
+        int32 macroSavedAvailable;
+        int16 translationActive;
+        int32 translationCursor;
+        int32 cursor;
+        int32 available;
+        int32 heldBack;
+        int64 consumed;
+        int64 streamPosition;
+    };
+    Cursors GetCursors() const;
+    void SetCursors(const Cursors& cursors);
+    // Before a refill under a mark: the whole layers as they were at the mark.
+    bool SaveBeforeRefill();
+
     int32 NextCharSlow();
     int32 Refill();
     void FillFromStream(int32 kept);
@@ -111,5 +131,8 @@ private:
     ZqTextStream* fStream = nullptr;
     const ITranslationMatcher* fTranslations = nullptr;
     Layers fLayers;
-    Layers* fSaved = nullptr;
+    Layers* fSaved = nullptr;  // the layers at the mark, once a refill came after it
+    Cursors fMark = {};
+    bool fMarked = false;
+    bool fSaveFailed = false;  // a refill under the mark could not keep the layers
 };
