@@ -823,8 +823,9 @@ void BramoScanner::TagValue(const TagEntry& tag) {
         }
         PutBack(c);
     }
+    // Only relative expressions start from the current value.
     double value = tag.current;
-    if (!CurrentValue(tag, &value))
+    if ((tag.flags & kParamRelative) != 0 && !CurrentValue(tag, &value))
         value = tag.current;
     const int32 result = ReadNumberParameter(&value, tag.flags, min, max);
     if (result > 0) {
