@@ -499,12 +499,10 @@ void BramoScanner::TagCodedItem(const TagEntry&) {
     try {
         for (;;) {
             const int32 c = NextChar();
-            if (c == '>' || c < 0)
+            if (c == '>')
                 break;
-            if (c == kCR) {
-                LineEndInTag();
+            if (NameEndedTag(c))
                 return;
-            }
             if (c >= 0x20)
                 U16AppendCodePoint(fCodedItemText, static_cast<UTF32TextChar>(c));
         }

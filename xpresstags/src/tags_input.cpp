@@ -153,9 +153,9 @@ void TagsInput::HoldBackFromNextStart() {
 }
 
 TagsInput::Cursors TagsInput::GetCursors() const {
-    return {fLayers.macroReplay,       fLayers.macroCursor, fLayers.macroSavedAvailable,
+    return {fLayers.macroReplay,       fLayers.macroCursor,       fLayers.macroSavedAvailable,
             fLayers.translationActive, fLayers.translationCursor, fLayers.cursor,
-            fLayers.available,         fLayers.heldBack,    fLayers.consumed,
+            fLayers.available,         fLayers.heldBack,          fLayers.consumed,
             fLayers.streamPosition};
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/attribute_tags.h"
 #include "host/styles.h"
 #include "host/swatches.h"
 #include "scanner_fixture.h"
@@ -81,6 +82,7 @@ TEST_F(BramoTagsTest, TogglesAndExplicitTypeStyles) {
                              {u"<~/>x", "text x strike1 f256"},
                              {u"<G1N1>x", "text x G1 N1"},
                              {u"<G1G$$>x", "text x "},
+                             {u"<G1>a<G$>x", "text x "},
                              {u"<L1Y$$L0>x", "text x "},
                          });
 }
@@ -152,6 +154,18 @@ TEST_F(BramoTagsTest, DollarTakesTheStyleSheetValueOrRemovesTheOverride) {
                          });
 }
 
+TEST_F(BramoTagsTest, DollarTakesTheValueOfTheAppliedStyleSheet) {
+    const UID body = host::NewStyle(db(), host::StyleKind::kParagraph, u"Body");
+    K2AttributeSetMgr own(document.get());
+    own.SetRealAttribute(host::kTextAttrPointSizeBoss, 10);
+    own.SetKerning(30);
+    InterfacePtr<ITextAttributeList> list(db(), body, UseDefaultIID());
+    list->SetAttributeList(*own.GetOverrides());
+    const Calls calls = ScanNew(u"@Body:<z20k5>a<z$k$>b<z.+1>c");
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+              (Calls{"text a z20 k5", "text b z10 k30", "text c z11 k30", "end"}));
+}
+
 TEST_F(BramoTagsTest, ColoursByLetterSwatchAndNameTable) {
     host::NewSwatch(db(), u"Blue");
     CheckLastText(*this, {
@@ -217,7 +231,7 @@ TEST_F(BramoTagsTest, CodedItemsEmbeddedTextAndMasterPages) {
     CheckCalls({
         {u"<#abc\x01>x", {"begin", "coded 1097679130 abc", "text x ", "end"}},
         {u"<#abc\rx", {"begin", "status 13 # 0", "text U+000D ", "paragraph", "text x ", "end"}},
-        {u"<#abc", {"begin", "coded 1097679130 abc", "end"}},
+        {u"<#abc", {"begin", "status 12 # 0", "end"}},
         {u"<&it\"\"\"<b>x\"\"\"\">y", {"begin", "tagged <b>x\" 1", "text y ", "end"}},
         {u"<&it\"Q>y", {"begin", "status 1 &it 0", "status 2 Q 0", "text y ", "end"}},
         {u"<&it\"\"\"abc", {"begin", "status 12 &it 0", "end"}},
