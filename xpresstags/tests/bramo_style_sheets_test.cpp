@@ -123,6 +123,11 @@ TEST_F(StyleSheetTable, StyleSheetsDefinedInEachVersion) {
         {u"<v2.0>\r",
          u"@H=[S\"\",\"\",\"\",\"Emph\"]<B>\rx",
          {"begin", "character sheet define H based Emph u0 caps0 pos0 strike0 f1", "text x {/}", "end"}},
+        // The tags of a definition line fill the description, not the text after it.
+        {u"",
+         u"@H=[S]<z20><k5>\rx",
+         {"begin", "paragraph sheet define H based No Paragraph Style next  char  z20 k5", "text x {/}",
+          "end"}},
         {u"", u"@x=[C<B>y\rz", {"begin", "text z {/}", "end"}},
         {u"", u"@x=[H<z20>y\rz", {"begin", "text z {/}", "end"}},
     });
