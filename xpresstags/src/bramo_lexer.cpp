@@ -136,9 +136,22 @@ void BramoScanner::FinishPreviousEvent() {
         const PMString& name = fParagraphStyle.GetName();
         UID style =
             document ? document->FindParagraphStyle(name.GetUTF16Buffer(), name.NumUTF16TextChars()) : 0;
-        if (style == 0 && document)
-            style = document->GetDefaultParagraphStyle();
-        fAttributes.Paragraph().SetStyle(style);
+        const RememberedSheet* remembered = style == 0 ? FindSheet(fParagraphSheets, name) : nullptr;
+        if (remembered) {
+            // A sheet defined earlier that the document does not hold: its look, as the
+            // document's style would give it.
+            fAttributes.Paragraph().SetStyleAndOverrides(*remembered->attributes.GetStyle(),
+                                                         remembered->attributes.GetAttributes());
+            fAttributes.Character().Clear();
+            if (remembered->characterStyle != kInvalidUID)
+                fAttributes.Character().SetStyle(remembered->characterStyle);
+            fStyleSheetState.Assign(fAttributes);
+            fStyleSheetState.Character().Clear();
+        } else {
+            if (style == 0 && document)
+                style = document->GetDefaultParagraphStyle();
+            fAttributes.Paragraph().SetStyle(style);
+        }
         if (fAgent)
             fAgent->ParagraphStyleChanged(&fAttributes);
         break;
@@ -147,9 +160,17 @@ void BramoScanner::FinishPreviousEvent() {
         const PMString& name = fCharacterStyle.GetName();
         UID style =
             document ? document->FindCharacterStyle(name.GetUTF16Buffer(), name.NumUTF16TextChars()) : 0;
-        if (style == 0 && document)
-            style = document->GetDefaultCharacterStyle();
-        fAttributes.Character().SetStyle(style);
+        const RememberedSheet* remembered = style == 0 ? FindSheet(fCharacterSheets, name) : nullptr;
+        if (remembered) {
+            fAttributes.Character().SetStyleAndOverrides(*remembered->attributes.GetStyle(),
+                                                         remembered->attributes.GetAttributes());
+            fStyleSheetState.Character().SetStyleAndOverrides(*remembered->attributes.GetStyle(),
+                                                              remembered->attributes.GetAttributes());
+        } else {
+            if (style == 0 && document)
+                style = document->GetDefaultCharacterStyle();
+            fAttributes.Character().SetStyle(style);
+        }
         if (fAgent)
             fAgent->CharacterStyleChanged(&fAttributes);
         break;

@@ -132,6 +132,7 @@ int32 BramoScanner::DeliverText() {
 }
 
 int32 BramoScanner::DeliverDefineParagraphStyle() {
+    RememberSheet(fParagraphSheets, fParagraphStyle, fParagraphStyle.GetCharacterStyle());
     return fAgent ? fAgent->DefineParagraphStyle(&fParagraphStyle, false) : 0;
 }
 
@@ -140,6 +141,7 @@ int32 BramoScanner::DeliverApplyParagraphStyle() {
 }
 
 int32 BramoScanner::DeliverDefineCharacterStyle() {
+    RememberSheet(fCharacterSheets, fCharacterStyle, kInvalidUID);
     return fAgent ? fAgent->DefineCharacterStyle(&fCharacterStyle, false) : 0;
 }
 
@@ -207,4 +209,25 @@ int32 BramoScanner::DeliverTaggedText() {
     return fAgent ? fAgent->PutTaggedText(fEmbeddedText.data(), static_cast<int32>(fEmbeddedText.size()),
                                           static_cast<int32>(fFlags & kRecognizeTags))
                   : 0;
+}
+
+void BramoScanner::RememberSheet(std::map<U16String, RememberedSheet>& sheets,
+                                 const ZqCharacterStyleInfo& sheet, UID characterStyle) {
+    const PMString& name = sheet.GetName();
+    U16String key(name.GetUTF16Buffer(), static_cast<std::size_t>(name.NumUTF16TextChars()));
+    auto found = sheets.find(key);
+    if (found == sheets.end()) {
+        if (static_cast<int32>(sheets.size()) >= kRememberedSheetCapacity)
+            return;
+        found = sheets.emplace(std::move(key), RememberedSheet{}).first;
+    }
+    found->second.attributes.CopyFrom(sheet.GetAgent());
+    found->second.characterStyle = characterStyle;
+}
+
+const BramoScanner::RememberedSheet* BramoScanner::FindSheet(
+    const std::map<U16String, RememberedSheet>& sheets, const PMString& name) {
+    const auto found =
+        sheets.find(U16String(name.GetUTF16Buffer(), static_cast<std::size_t>(name.NumUTF16TextChars())));
+    return found == sheets.end() ? nullptr : &found->second;
 }

@@ -67,6 +67,13 @@ void BramoScanner::TagCharacterStyleSheet(const TagEntry&) {
         }
         if (!set) {
             fCharacterStyle.Clear();
+            fCharacterStyle.SetNextStyleUID(kInvalidUID);
+            if (const RememberedSheet* remembered = FindSheet(fCharacterSheets, missing)) {
+                const UID basedOn = *remembered->attributes.GetStyle();
+                fCharacterStyle.SetStyleAndOverrides(basedOn, remembered->attributes.GetAttributes());
+                fCharacterStyle.SetBasedOnStyle(basedOn);
+            }
+
             fCharacterStyle.SetName(missing);
             fEvent = kEventApplyCharacterStyle;
             return;
@@ -136,6 +143,13 @@ bool BramoScanner::ApplyParagraphStyleSheet() {
         if (!set) {
             // The agent defines it; a description of another style must not come with it.
             fParagraphStyle.Clear();
+            fParagraphStyle.SetNextStyleUID(kInvalidUID);
+            if (const RememberedSheet* remembered = FindSheet(fParagraphSheets, missing)) {
+                const UID basedOn = *remembered->attributes.GetStyle();
+                fParagraphStyle.SetStyleAndOverrides(basedOn, remembered->attributes.GetAttributes());
+                fParagraphStyle.SetBasedOnStyle(basedOn);
+            }
+
             fParagraphStyle.SetName(missing);
             fEvent = kEventApplyParagraphStyle;
             return false;

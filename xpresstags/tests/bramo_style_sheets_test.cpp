@@ -205,3 +205,22 @@ TEST_F(BramoStyleSheetsTest, AnAtThatIsTextLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A style sheet defined by one scan and applied by a later one, which the document does not
+// hold, gives the text the definition's look.
+TEST_F(BramoStyleSheetsTest, SheetsDefinedEarlierAreAppliedByTheirLook) {
+    scanner = std::make_unique<BramoScanner>(document.get());
+    Prime();
+    EXPECT_EQ(Scan(u"@Head=[S\"\",\"\"]<z20>\r@Em=<k5>\r"),
+              (Calls{"begin", "paragraph sheet define Head based Normal next Normal char  z20",
+                     "character sheet define Em based No Character Style k5", "end"}));
+    EXPECT_EQ(
+        Scan(u"@Head:a<@Em>b"),
+        (Calls{"begin", "paragraph sheet apply Head based Normal next  char  z20", "paragraph style",
+               "text a {Normal/No Character Style}", "character sheet apply Em based No Character Style k5",
+               "character style", "text b {Normal/No Character Style} k5", "end"}));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 // for every later scan.
 
 #include <deque>
+#include <map>
 
 #include "docmodel/hyperlink_record.h"
 #include "docmodel/page_item_info.h"
@@ -99,6 +100,8 @@ public:
         kStatusMacroNotDefined = 32
     };
     static constexpr int32 kStyleNameUnits = 100;
+    // At most this many style sheets of each kind are remembered by name.
+    static constexpr int32 kRememberedSheetCapacity = 256;
     // At most this many entries on the attribute stack.
     static constexpr int32 kAttributeStackCapacity = 256;
     // How ParseParameterValue reads the parameter text.
@@ -380,6 +383,19 @@ protected:
     HyperlinkSpec fAnchor;  // its name is the anchor's
     U16String fEmbeddedText;
     std::deque<StackEntry> fAttributeStack;
+    // The style sheets that definition lines defined, by name: an agent that cannot add them to
+    // the document still sees them applied by later pieces of output.
+    struct RememberedSheet {
+        K2AttributeSet attributes;
+        UID characterStyle = kInvalidUID;
+    };
+    std::map<U16String, RememberedSheet> fParagraphSheets;
+    std::map<U16String, RememberedSheet> fCharacterSheets;
+    void RememberSheet(std::map<U16String, RememberedSheet>& sheets, const ZqCharacterStyleInfo& sheet,
+                       UID characterStyle);
+    // The remembered sheet of the name, or null.
+    static const RememberedSheet* FindSheet(const std::map<U16String, RememberedSheet>& sheets,
+                                            const PMString& name);
     int32 fRefusedPushes = 0;  // pushes refused at the stack's capacity, not yet popped
     K2AttributeSetMgr* fCharacterTarget = nullptr;
     K2AttributeSetMgr* fParagraphTarget = nullptr;
