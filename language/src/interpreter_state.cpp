@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "exec_state.h"
 #include "foundation/number_pattern.h"
 #include "foundation/unicode_codec.h"
 #include "interpreter_search.h"
@@ -100,6 +101,7 @@ bool IsSettable(int32 kind) {
 }
 
 void FreeState() {
+    execfreerun();
     for (ZqDelimitedRecord*& record : gInterpreter.records) {
         delete record;
         record = nullptr;

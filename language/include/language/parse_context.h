@@ -5,12 +5,17 @@
 // of statement lists. Every node lives in the parse arena; nested contexts, attribute sets and
 // what the box, table and hyperlink nodes hold of the document are freed by parseFree.
 
+#include <cfloat>
+#include <vector>
+
 #include "docmodel/anchored_settings.h"
 #include "docmodel/hyperlink_record.h"
 #include "docmodel/page_item.h"
+#include "foundation/u16_string.h"
 #include "host/attributes.h"
 #include "host/ids.h"
 #include "host/tables.h"
+#include "host/uri.h"
 #include "language/xpage_item.h"
 
 class IK2AttributeAgent;
@@ -126,6 +131,35 @@ struct HyperlinkNode : ParseNode {
     HyperlinkSpec spec;
 };
 
+// What a run does with a box node for one record (and one repeat level): the item it filled,
+// the size, file, URL or content its set statements named, and for a picture how to place it.
+// The interpreter resets it after each record and after each repeat.
+struct BoxRunState {
+    static constexpr double kUnset = -DBL_MAX;
+    int32 level = 0;  // the run level at which the item was filled; 0 none
+    double width = kUnset;
+    double height = kUnset;
+    int32 fileLevel = 0;  // the run level at which a file, URL or content was set; 0 none
+    bool missing = false;
+    U16String fileText;       // the name as set, or the item number for a content value
+    URI uri;                  // what the name resolved to
+    bool hasContent = false;  // a content value was set: the bytes below, possibly none
+    std::vector<uint8> content;
+    // Pictures.
+    int32 position = 0;
+    int32 importOptions = 0;
+    int32 pdfPage = 0;
+    int32 pdfCrop = 0;
+    double xMargin = 0;
+    double yMargin = 0;
+    double xScale = kUnset;
+    double yScale = kUnset;
+    double xOffset = kUnset;
+    double yOffset = kUnset;
+    // Text frames.
+    int32 fit = 0;
+};
+
 // A putbox, putpicture or puttext node: an inline item (or a table cell) of the prototype. A
 // group's children are further box nodes in a and b.
 struct BoxNode : ParseNode {
@@ -148,6 +182,7 @@ struct BoxNode : ParseNode {
     ContentObjectInfo contentObject;
     ParseNode* contentElements[ContentObjectInfo::kMaxTexts];
     ZqPageItem created;  // the item a run makes from the copy
+    BoxRunState run;
 };
 
 // A prototype table: a table like it in a scratch story (cells empty) and the rows that give

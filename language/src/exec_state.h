@@ -1,0 +1,43 @@
+#pragma once
+// The run's own state beside the interpreter's and the run state that the functions read.
+
+#include <memory>
+
+#include "foundation/zq_file.h"
+#include "host/attributes.h"
+#include "host/ids.h"
+#include "language/exec.h"
+#include "language/name_table.h"
+
+class OutputContext;
+
+struct ExecRun {
+    ParseContext* context = nullptr;  // the current parse context; a box run puts in its own
+    IExecAgent* agent = nullptr;
+    int32 lastRecord = 0;  // 0: through the end
+    int32 defaultPicturePosition = 0;
+    bool ignoreMissingPictures = false;
+    int32 defaultPutMode = 2;  // PutMode
+    int32 styleWordMode = 0;   // the tagged mode a style word of put means
+    int32 skippedMissing = 0;
+    int32 level = 0;
+    ZqFile downloadsFolder;
+    std::unique_ptr<OutputContext> output;  // the run's own output (box runs keep theirs)
+};
+
+extern ExecRun gExec;
+
+// Converts a value to a logical or an integer, posting the problem: false when it is none.
+bool execlogicalvalue(std::u16string_view value, bool* result);
+bool execintegervalue(std::u16string_view value, int64* result);
+
+// The label record's text made the value (at most 255 units): false, with error 50 posted, for
+// a longer value.
+bool execlabeltext(LabelRecord* record, std::u16string_view value);
+
+// The value of a symbol as the statements read it: a data field's field of the current record,
+// a variable's or built-in's value, else its name.
+std::u16string_view execsymbolvalue(const Symbol* symbol);
+
+// Lets go of what a run left behind (its output when execfinish did not run); execfree calls it.
+void execfreerun();
