@@ -9,7 +9,7 @@
 
 void InstallRunMessages() {
     std::vector<std::string> texts;
-    for (int32 entry = 1; entry <= 64; ++entry)
+    for (int32 entry = 1; entry <= 69; ++entry)
         texts.push_back("E" + std::to_string(entry) + "(%)");
     texts[40] = "E41";
     texts[46] = "E47(%).";
