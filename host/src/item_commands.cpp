@@ -67,6 +67,11 @@ protected:
         const bool oneTarget = db && data->GetTarget().GetDataBase() == db && data->GetTarget().Length() == 1;
         // A target of UID 0 puts each copy beside its source, in the source's parent.
         const bool beside = oneTarget && data->GetTarget()[0] == kInvalidUID;
+        // Beside a source that stands in no hierarchy (a copy kept apart) is apart as well.
+        const auto detached = [&](UID source) {
+            InterfacePtr<IHierarchy> hierarchy(db, source, UseDefaultIID());
+            return beside && hierarchy && hierarchy->GetParentUID() == kInvalidUID;
+        };
         const auto parentOf = [&](UID source) {
             if (!oneTarget)
                 return kInvalidUID;
@@ -79,8 +84,9 @@ protected:
         for (int32 i = 0; sound && i < data->GetSources().Length(); ++i) {
             const UID source = data->GetSources()[i];
             const UID parent = parentOf(source);
-            sound = parent != kInvalidUID && InterfacePtr<IHierarchy>(db, parent, UseDefaultIID()) &&
-                    InterfacePtr<IHierarchy>(db, source, UseDefaultIID()) && !IsInside(db, parent, source);
+            sound = detached(source) ||
+                    (parent != kInvalidUID && InterfacePtr<IHierarchy>(db, parent, UseDefaultIID()) &&
+                     InterfacePtr<IHierarchy>(db, source, UseDefaultIID()) && !IsInside(db, parent, source));
         }
         if (!sound) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
@@ -90,7 +96,8 @@ protected:
         int32 index = data->GetPlacement();
         for (int32 i = 0; i < data->GetSources().Length(); ++i) {
             const UID source = data->GetSources()[i];
-            copies.Append(DuplicateLayoutNode(db, source, parentOf(source), index));
+            copies.Append(detached(source) ? DuplicateDetachedNode(db, source)
+                                           : DuplicateLayoutNode(db, source, parentOf(source), index));
             if (index >= 0)
                 ++index;
         }

@@ -312,6 +312,10 @@ int32 setcontentvalue(std::vector<uint8>& content, std::u16string_view value) {
     std::string utf8;
     if (AppendUTF16AsUTF8(utf8, value.data(), static_cast<int32>(value.size())) != 0)
         return 12;
+    if (utf8.empty()) {
+        content.clear();
+        return 0;
+    }
     try {
         content.resize(utf8.size());
     } catch (const std::bad_alloc&) {

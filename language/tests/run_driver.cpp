@@ -60,7 +60,10 @@ int32 RunDriver::Import(std::u16string_view prototype, std::string_view data) {
     alerts.internalErrors.clear();
     alerts.errors.clear();
     ResetAlertCounts();
-    if (Parse(prototype) != 0)
+    MakeStory(prototype);
+    if (beforeParse)
+        beforeParse();
+    if (Parse() != 0)
         return kImportFailed;
     if (execinit() != 0) {
         parseFree(&context);
@@ -102,6 +105,17 @@ int32 RunDriver::Import(std::u16string_view prototype, std::string_view data) {
 std::u16string RunDriver::Output() const {
     InterfacePtr<ITextModel> model(db, targetUID, UseDefaultIID());
     return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
+}
+
+std::vector<ZqPageItem> RunDriver::InlineFrames() const {
+    std::vector<ZqPageItem> frames;
+    const std::u16string text = Output();
+    ZqCounted<ZqStory> target = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), targetUID));
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        if (text[n] == kTextChar_ObjectReplacementCharacter)
+            frames.push_back(ZqPageItem::FromInlineItem(ZqInlineItem(*target.get(), static_cast<int32>(n))));
+    }
+    return frames;
 }
 
 std::string RunDriver::Warnings() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/page_item.h"
 #include "host/text_model.h"
 #include "language/exec.h"
 #include "language/xstory.h"
@@ -43,6 +44,8 @@ struct RunDriver : ParseFixture {
     int32 Import(std::u16string_view prototype, std::string_view data);
     // The target story's text.
     std::u16string Output() const;
+    // The frames anchored in the target story, in story order.
+    std::vector<ZqPageItem> InlineFrames() const;
     // The posted warnings joined by " | ".
     std::string Warnings() const;
 
@@ -54,6 +57,8 @@ struct RunDriver : ParseFixture {
     bool withAgent = true;
     UID targetUID = kInvalidUID;
     UID targetFrame = kInvalidUID;
+    // What the test adds to the prototype story (storyUID) before it is parsed.
+    std::function<void()> beforeParse;
     // What the test wants to look at after the records ran, before execfree.
     std::function<void()> afterRun;
 };

@@ -1,0 +1,155 @@
+// Page items at run time: pictures, text frames, groups and tables of a prototype filled for
+// each record.
+
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+#include "docmodel/page_item.h"
+#include "evaluation_fixture.h"
+#include "host/geometry.h"
+#include "host/inline_items.h"
+#include "host/layout.h"
+#include "host/testing/picture_bytes.h"
+#include "host/testing/temp_folder.h"
+#include "host/text_container.h"
+#include "language/exec.h"
+#include "language/xpage_item.h"
+#include "language/xstory.h"
+#include "run_driver.h"
+
+namespace {
+
+std::u16string P(std::u16string_view code) { return Code(code); }
+
+std::string Base64(const std::vector<uint8>& bytes) {
+    std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+struct RunItemsTest : RunDriver {
+    // A picture frame anchored at the end of the prototype's text.
+    void AnchorPicture(int32 index) {
+        beforeParse = [this, index] {
+            builder.AddPicture(host::NewInlineFrame(db, storyUID, index, 40, 30), 5, 5);
+        };
+    }
+    std::string PictureFile(std::string_view name) {
+        const std::vector<uint8> png = host::testing::PNGBytes(20, 10);
+        return folder.MakeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    }
+    static std::u16string FrameText(const ZqPageItem& frame) {
+        InterfacePtr<ITextContainer> text(frame.QueryTextModel());
+        if (!text)
+            return u"?";
+        int32 start = 0;
+        const int32 length = text->GetTextRange(&start);
+        InterfacePtr<ITextModel> model(text->QueryTextModel());
+        return model && length > 0 ? model->GetText(start, length - 1) : u"?";
+    }
+    static bool HasPicture(const ZqPageItem& frame) { return frame.GetContentRef().GetUID() != kInvalidUID; }
+
+    host::testing::TempFolder folder;
+};
+
+TEST_F(RunItemsTest, PictureFromAFileGoesIntoEachDuplicate) {
+    const std::string path = PictureFile("one.png");
+    AnchorPicture(0);
+    options.ignoreMissingPictures = 0;
+    const std::u16string prototype = u"x" + P(u"set filename of picture 1 to a") + u"\r";
+    EXPECT_EQ(Import(prototype, path + "\r" + path + "\r"), 0) << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(HasPicture(frames[0]));
+    EXPECT_TRUE(HasPicture(frames[1]));
+    EXPECT_EQ(agent.places.size(), 2u);
+    EXPECT_EQ(agent.placesEnded, 2);
+}
+
+TEST_F(RunItemsTest, MissingPictureFailsOrIsSkipped) {
+    AnchorPicture(0);
+    const std::u16string prototype = u"x" + P(u"set filename of picture 1 to a");
+    options.ignoreMissingPictures = 0;
+    EXPECT_EQ(Import(prototype, "/no/such.png\r"), kImportFailed);
+    EXPECT_EQ(Warnings(), "E33(/no/such.png) #1!");
+    options.ignoreMissingPictures = 1;
+    EXPECT_EQ(Import(prototype, "/no/such.png\r/no/other.png\r"), 0) << Warnings();
+    EXPECT_EQ(alerts.errors, (std::vector<std::u16string>{u"2 skipped"}));
+    EXPECT_TRUE(agent.places.empty());
+}
+
+TEST_F(RunItemsTest, PictureContentFromBase64) {
+    AnchorPicture(0);
+    EXPECT_EQ(Import(P(u"set contents of picture 1 to a"), Base64(host::testing::PNGBytes(8, 8)) + "\r"), 0)
+        << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(HasPicture(frames[0]));
+    EXPECT_EQ(Import(P(u"set contents of picture 1 to a"), "\r"), kImportFailed);
+    EXPECT_EQ(Warnings(), "E56(1) #1!");
+}
+
+TEST_F(RunItemsTest, PictureSizeWithoutFileResizesTheFrame) {
+    AnchorPicture(0);
+    EXPECT_EQ(Import(P(u"set width of picture 1 to \"200mm\"") + P(u"set height of picture 1 to 0"), "1\r"),
+              0)
+        << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    InterfacePtr<IGeometry> geometry(frames[0].GetRef(), UseDefaultIID());
+    ASSERT_TRUE(geometry);
+    EXPECT_NEAR(geometry->GetInnerBounds().Width(), 566.929, 0.01);
+    EXPECT_NEAR(geometry->GetInnerBounds().Height(), 0.25, 0.01);
+}
+
+TEST_F(RunItemsTest, TextFrameRunsItsOwnPrototype) {
+    beforeParse = [this] {
+        const UID inner = builder.AddStory(Code(u"put b") + u"!");
+        host::AddTextFrame(db, host::NewInlineFrame(db, storyUID, 7, 80, 20), inner);
+    };
+    EXPECT_EQ(Import(P(u"put a") + u"\r", "one,1\rtwo,2\r"), 0) << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(FrameText(frames[0]), u"1!");
+    EXPECT_EQ(FrameText(frames[1]), u"2!");
+    EXPECT_EQ(agent.itemsProcessed.size(), 2u);
+}
+
+TEST_F(RunItemsTest, NestedExitEndsTheRunAndExitRepeatIsReported) {
+    beforeParse = [this] {
+        const UID inner = builder.AddStory(Code(u"exit"));
+        host::AddTextFrame(db, host::NewInlineFrame(db, storyUID, 7, 80, 20), inner);
+    };
+    EXPECT_EQ(Import(P(u"put a") + u"\r", "one\rtwo\r"), 0) << Warnings();
+    EXPECT_EQ(InlineFrames().size(), 0u);
+    beforeParse = [this] {
+        const UID inner = builder.AddStory(Code(u"exit repeat"));
+        host::AddTextFrame(db, host::NewInlineFrame(db, storyUID, 7, 80, 20), inner);
+    };
+    EXPECT_EQ(Import(P(u"put a") + u"\r", "one\rtwo\r"), kImportFailed);
+    EXPECT_EQ(Warnings(), "E69() #1!");
+}
+
+TEST_F(RunItemsTest, ContentValues) {
+    struct Case {
+        std::u16string value;
+        std::vector<uint8> bytes;
+    } cases[] = {
+        {u"QUJD", {'A', 'B', 'C'}},
+        {u"QU\r\nJD", {'A', 'B', 'C'}},
+        {u"{x}", {'{', 'x', '}'}},
+        {u"\u00E9", {0xC3, 0xA9}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8> bytes{9, 9};
+        EXPECT_EQ(setcontentvalue(bytes, c.value), 0) << Utf8Of(c.value);
+        EXPECT_EQ(bytes, c.bytes) << Utf8Of(c.value);
+    }
+    std::vector<uint8> bytes;
+    EXPECT_NE(setcontentvalue(bytes, u"QUJ"), 0);
+}
+
+}  // namespace
