@@ -11,6 +11,13 @@ int32 Journal::Count(ClassID cls) const {
     return found == fCounts.end() ? 0 : found->second;
 }
 
+int32 Journal::Total() const {
+    int32 total = 0;
+    for (const auto& [cls, count] : fCounts)
+        total += count;
+    return total;
+}
+
 void Journal::Clear() {
     fEntries.clear();
     fCounts.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "evaluation_fixture.h"
 #include "language/interpreter.h"
 #include "language/parse_context.h"
@@ -185,6 +187,45 @@ TEST_F(RunTest, ReadTakesTheNextRecord) {
 TEST_F(RunTest, StatementsOnlyForTheDeclarations) {
     EXPECT_EQ(Import(P(u"if a then") + P(u"fields x") + P(u"end if"), "1\r"), kImportFailed);
     EXPECT_EQ(Warnings(), "E5() #1!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, PutModes) {
+    struct Case {
+        const char16_t* code;
+        std::u16string output;
+    } cases[] = {
+        {u"put a", u"<ct:Bold>x<ct:>"},          {u"put styled a", u"x"},
+        {u"put unstyled a", u"<ct:Bold>x<ct:>"}, {u"put nonstyled a", u"x"},
+        {u"put indesigntagged a", u"x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Import(Code(c.code), "<ct:Bold>x<ct:>\r"), 0) << Utf8Of(c.code) << Warnings();
+        EXPECT_EQ(Output(), c.output) << Utf8Of(c.code);
+    }
+    // With styled output the default, a bare put reads the tags.
+    options.defaultIsStyled = 1;
+    EXPECT_EQ(Import(Code(u"put a"), "<ct:Bold>x<ct:>\r"), 0) << Warnings();
+    EXPECT_EQ(Output(), u"x");
+}
+
+TEST_F(RunTest, TableRowsAreFilledForEachRecord) {
+    beforeParse = [this] {
+        builder.AddTextFrame(storyUID, {0, 0, 300, 300});
+        const UID table = builder.AddTable(storyUID, 0, 2, 2);
+        builder.SetCellText(table, 0, 0, Code(u"put a"));
+        builder.SetCellText(table, 0, 1, Code(u"put b"));
+    };
+    EXPECT_EQ(Import(u"", "1,2\r3,4\r"), 0) << Warnings();
+    // One table holds the rows of both records; text after a table starts a new one.
+    std::u16string text = Output();
+    EXPECT_EQ(std::count(text.begin(), text.end(), kTextChar_Table), 1) << Utf8Of(text);
+    EXPECT_EQ(Import(u"-", "1,2\r3,4\r"), 0) << Warnings();
+    text = Output();
+    EXPECT_EQ(std::count(text.begin(), text.end(), kTextChar_Table), 2) << Utf8Of(text);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     const std::vector<JournalEntry>& Entries() const { return fEntries; }
     // Commands of `cls` processed (refused ones included).
     int32 Count(ClassID cls) const;
+    // Commands of every class processed.
+    int32 Total() const;
     void Clear();
     // Details on (the default in tests): entries are kept; off: counts only.
     void SetDetails(bool on) { fDetails = on; }
