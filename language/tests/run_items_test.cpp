@@ -8,6 +8,7 @@
 #include "docmodel/page_item.h"
 #include "evaluation_fixture.h"
 #include "host/geometry.h"
+#include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/testing/picture_bytes.h"
@@ -150,6 +151,59 @@ TEST_F(RunItemsTest, ContentValues) {
     }
     std::vector<uint8> bytes;
     EXPECT_NE(setcontentvalue(bytes, u"QUJ"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunItemsTest, GroupChildrenAreFilledInOrder) {
+    const std::string first = PictureFile("first.png");
+    const std::string second = PictureFile("second.png");
+    beforeParse = [this] {
+        const UID group = host::NewInlineFrame(db, storyUID, 0, 40, 20);
+        builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {-20, -10, 0, 10}), 5, 5);
+        builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {0, -10, 20, 10}), 5, 5);
+    };
+    options.ignoreMissingPictures = 0;
+    EXPECT_EQ(Import(u"x" + P(u"set filename of picture 1 to a") + P(u"set filename of picture 2 to b"),
+                     first + "," + second + "\r"),
+              0)
+        << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].GetChildCount(), 2);
+    EXPECT_TRUE(HasPicture(ZqPageItem::FromChild(frames[0], 0)));
+    EXPECT_TRUE(HasPicture(ZqPageItem::FromChild(frames[0], 1)));
+    EXPECT_EQ(agent.places.size(), 2u);
+}
+
+TEST_F(RunItemsTest, TextAnchorsTakeTheirNameFromTheRecord) {
+    beforeParse = [this] { host::NewTextDestination(db, storyUID, 0, PMString("\u00ABa\u00BB")); };
+    EXPECT_EQ(Import(u"x", "first\rsecond\r"), 0) << Warnings();
+    const std::u16string text = Output();
+    ZqCounted<ZqStory> target = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), targetUID));
+    std::vector<std::u16string> names;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        TextAnchorSpec spec;
+        if (target->GetTextAnchorAt(static_cast<int32>(n), &spec))
+            names.emplace_back(spec.name.View());
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"first", u"second"}));
+}
+
+TEST_F(RunItemsTest, PictureInARepeatIsPlacedAtTheEndOfEachPass) {
+    const std::string path = PictureFile("p.png");
+    const std::u16string loop = P(u"repeat 2 times");
+    AnchorPicture(static_cast<int32>(loop.size()));
+    options.ignoreMissingPictures = 0;
+    EXPECT_EQ(Import(loop + P(u"set filename of picture 1 to a") + P(u"end repeat"), path + "\r"), 0)
+        << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(HasPicture(frames[0]));
+    EXPECT_TRUE(HasPicture(frames[1]));
+    EXPECT_EQ(agent.places.size(), 2u);
 }
 
 }  // namespace
