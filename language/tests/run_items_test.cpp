@@ -11,6 +11,7 @@
 #include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/testing/http_server.h"
 #include "host/testing/picture_bytes.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_container.h"
@@ -204,6 +205,31 @@ TEST_F(RunItemsTest, PictureInARepeatIsPlacedAtTheEndOfEachPass) {
     EXPECT_TRUE(HasPicture(frames[0]));
     EXPECT_TRUE(HasPicture(frames[1]));
     EXPECT_EQ(agent.places.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunItemsTest, PicturesFromURLsComeThroughTheDownloadCache) {
+    host::testing::LoopbackHTTPServer server;
+    const std::vector<uint8> png = host::testing::PNGBytes(20, 10);
+    host::testing::HTTPAnswer answer;
+    answer.headers = {{"Content-Type", "image/png"}};
+    answer.body = std::string(reinterpret_cast<const char*>(png.data()), png.size());
+    server.Answer("/p.png", answer);
+    const std::string downloads = folder.MakeFolder("downloads");
+    const std::u16string folderText(downloads.begin(), downloads.end());
+    SetDownloadsFolder(options, folderText.data(), static_cast<int32>(folderText.size()));
+    options.ignoreMissingPictures = 0;
+    AnchorPicture(0);
+    const std::string url = server.URL("/p.png");
+    EXPECT_EQ(Import(u"x" + P(u"set url of picture 1 to a"), url + "\r" + url + "\r"), 0) << Warnings();
+    EXPECT_EQ(agent.places.size(), 2u);
+    EXPECT_EQ(server.RequestCount("/p.png"), 1);
+    // A URL that answers nothing is reported with its reason.
+    EXPECT_EQ(Import(u"x" + P(u"set url of picture 1 to a"), server.URL("/none.png") + "\r"), kImportFailed);
+    EXPECT_EQ(Warnings().substr(0, 4), "E32(");
 }
 
 }  // namespace
