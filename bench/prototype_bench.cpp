@@ -191,5 +191,7 @@ int main(int argc, char** argv) {
             figures.lastRate / figures.firstRate, figures.commandsPerRecord, PeakKilobytes() / 1024.0,
             before / 1024.0, figures.outputLength);
     }
+    // The plug-in unloads before the host's class tables go at exit.
+    GetPlugIn()->Unload();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "host/error_utils.h"
@@ -98,12 +99,10 @@ public:
     int32 GetLinkCount() const override { return static_cast<int32>(fLinks.size()); }
     UID GetNthLinkUID(int32 n) const override { return UIDAt(fLinks, n); }
     UID FindLinkOfItem(UID item) const override {
-        for (UID link : fLinks) {
-            InterfacePtr<ILink> data(GetBoss()->GetDataBase(), link, UseDefaultIID());
-            if (data && data->GetItemUID() == item)
-                return link;
-        }
-        return kInvalidUID;
+        if (fIndexed != fLinks)
+            Reindex();
+        auto found = fLinkOfItem.find(item);
+        return found == fLinkOfItem.end() ? kInvalidUID : found->second;
     }
     void QueryLinks(const LinkQuery& query, int32, UIDList& links) const override {
         links = UIDList(GetBoss()->GetDataBase());
@@ -132,7 +131,12 @@ public:
     }
     void AddLink(UID link) override {
         PreDirty();
+        const bool indexed = fIndexed == fLinks;
         fLinks.push_back(link);
+        if (indexed) {
+            fIndexed.push_back(link);
+            Index(link);
+        }
     }
     void RemoveLink(UID link) override {
         PreDirty();
@@ -147,6 +151,24 @@ public:
     }
 
 private:
+    // The first link of each item, kept with the links it was made from: a link's item never
+    // changes once the link is added, and any other change of the list (a removal, an undo)
+    // makes the index again at the next search, so that searching stays cheap however many
+    // pictures a document links.
+    void Index(UID link) const {
+        InterfacePtr<ILink> data(GetBoss()->GetDataBase(), link, UseDefaultIID());
+        if (data)
+            fLinkOfItem.emplace(data->GetItemUID(), link);
+    }
+    void Reindex() const {
+        fLinkOfItem.clear();
+        fIndexed = fLinks;
+        for (UID link : fLinks)
+            Index(link);
+    }
+
+    mutable std::vector<UID> fIndexed;
+    mutable std::unordered_map<UID, UID> fLinkOfItem;
     std::vector<UID> fResources;
     std::vector<UID> fLinks;
 };

@@ -261,17 +261,16 @@ public:
     }
     void Shift(int32 index, int32 count) override {
         PreDirty();
-        std::map<int32, UID> shifted;
-        for (const auto& [at, uid] : fOwned) {
-            if (at < index)
-                shifted.emplace(at, uid);
-            else if (count > 0)
-                shifted.emplace(at + count, uid);
-            else if (at >= index - count)
-                shifted.emplace(at + count, uid);
+        // Only the objects at or after the index move, so that text appended after them costs
+        // nothing however many objects the story holds.
+        if (count < 0) {
             // A deleted character takes its object's place in the strand with it.
+            fOwned.erase(fOwned.lower_bound(index), fOwned.lower_bound(index - count));
         }
-        fOwned = std::move(shifted);
+        std::vector<std::pair<int32, UID>> moved(fOwned.lower_bound(index), fOwned.end());
+        fOwned.erase(fOwned.lower_bound(index), fOwned.end());
+        for (const auto& [at, uid] : moved)
+            fOwned.emplace_hint(fOwned.end(), at + count, uid);
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
