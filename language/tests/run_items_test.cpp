@@ -15,7 +15,9 @@
 #include "host/testing/picture_bytes.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_container.h"
+#include "label_record.h"
 #include "language/exec.h"
+#include "language/labels.h"
 #include "language/xpage_item.h"
 #include "language/xstory.h"
 #include "run_driver.h"
@@ -230,6 +232,67 @@ TEST_F(RunItemsTest, PicturesFromURLsComeThroughTheDownloadCache) {
     // A URL that answers nothing is reported with its reason.
     EXPECT_EQ(Import(u"x" + P(u"set url of picture 1 to a"), server.URL("/none.png") + "\r"), kImportFailed);
     EXPECT_EQ(Warnings().substr(0, 4), "E32(");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunItemsTest, LabelsTakeTheFieldValue) {
+    beforeParse = [this] {
+        const UID frame = host::NewInlineFrame(db, storyUID, 0, 40, 30);
+        builder.AddPicture(frame, 5, 5);
+        XPageItem(document.get(), frame).SetLabel(Label(u"b"));
+    };
+    EXPECT_EQ(Import(u"x", "1,first\r2,second\r"), 0) << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    std::vector<std::u16string> labels;
+    for (const ZqPageItem& frame : frames) {
+        LabelRecord record;
+        ASSERT_TRUE(XPageItem(frame).GetLabel(&record));
+        const U16String name = GetLabelName(record);
+        labels.emplace_back(name.data(), name.size());
+    }
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"first", u"second"}));
+    // A value too long for a label is reported with the label's text.
+    EXPECT_EQ(Import(u"x", "1," + std::string(256, 'v') + "\r"), kImportFailed);
+    EXPECT_EQ(Warnings(), "E50(b) #1!");
+}
+
+TEST_F(RunItemsTest, TextFramesTakeFilesAndContents) {
+    const std::string text = folder.MakeFile("t.txt", "from a file");
+    beforeParse = [this] {
+        host::AddTextFrame(db, host::NewInlineFrame(db, storyUID, 0, 80, 20), builder.AddStory(u""));
+    };
+    EXPECT_EQ(Import(u"x" + P(u"set filename of textframe 1 to a"), text + "\r"), 0) << Warnings();
+    std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(FrameText(frames[0]), u"from a file");
+    EXPECT_EQ(Import(u"x" + P(u"set contents of textframe 1 to a"), "{plain text}\r"), 0) << Warnings();
+    frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(FrameText(frames[0]), u"{plain text}");
+    EXPECT_EQ(Import(u"x" + P(u"set fit of textframe 1 to 4"), "1\r"), kImportFailed);
+    EXPECT_EQ(Warnings(), "E53(1) #1!");
+}
+
+TEST_F(RunItemsTest, PictureImportSettingsReachTheAgent) {
+    const std::string path = PictureFile("p.png");
+    AnchorPicture(0);
+    options.ignoreMissingPictures = 0;
+    EXPECT_EQ(Import(u"x" + P(u"set pictureimportpage of picture 1 to 2") +
+                         P(u"set pictureimportcrop of picture 1 to 3") + P(u"set filename of picture 1 to a"),
+                     path + "\r"),
+              0)
+        << Warnings();
+    EXPECT_EQ(agent.places, (std::vector<std::pair<int32, int32>>{{2, 3}}));
+    // The default crop set while records run reaches pictures of the next record.
+    EXPECT_EQ(Import(u"x" + P(u"set filename of picture 1 to a") + P(u"set pictureimportcrop to 1"),
+                     path + "\r" + path + "\r"),
+              0)
+        << Warnings();
+    EXPECT_EQ(agent.places, (std::vector<std::pair<int32, int32>>{{0, -1}, {0, 1}}));
 }
 
 }  // namespace
