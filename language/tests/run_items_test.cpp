@@ -296,3 +296,30 @@ TEST_F(RunItemsTest, PictureImportSettingsReachTheAgent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunItemsTest, TableEndingAFramesPrototypeIsTrimmed) {
+    UID inner = kInvalidUID;
+    beforeParse = [this, &inner] {
+        inner = builder.AddStory(u"");
+        host::AddTextFrame(db, host::NewInlineFrame(db, storyUID, 0, 200, 100), inner);
+        const UID table = builder.AddTable(inner, 0, 2, 1);
+        builder.SetCellText(table, 0, 0, Code(u"put a"));
+    };
+    EXPECT_EQ(Import(u"x", "1\r"), 0) << Warnings();
+    const std::vector<ZqPageItem> frames = InlineFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    ZqCounted<XStory> frameStory = ZqCounted<XStory>::Adopt(XPageItem(frames[0]).GetStory());
+    ASSERT_TRUE(frameStory);
+    const std::u16string text = FrameText(frames[0]);
+    const std::size_t at = text.find(kTextChar_Table);
+    ASSERT_NE(at, std::u16string::npos) << Utf8Of(text);
+    const ZqTableModel table =
+        ZqTableModel::FromInlineItem(ZqInlineItem(*frameStory.get(), static_cast<int32>(at)));
+    // The empty last row of the prototype's table is a template row: it goes when the frame's
+    // prototype ends.
+    EXPECT_EQ(table.GetRowCount(), 1);
+}
+
+}  // namespace
