@@ -11,6 +11,14 @@ using CorvelErrorCode = int32;
 // Failed, and the message was handed to the caller's agent or script already: its text is the
 // calling thread's custom error text.
 constexpr CorvelErrorCode kCorvelCustomErrorCode = kCorvelPrefix + 0x00;
+// No data stream and no agent to choose a file.
+constexpr CorvelErrorCode kCorvelNoDataErrorCode = kCorvelPrefix + 0x03;
+// The target has no database or no UID.
+constexpr CorvelErrorCode kCorvelNoTargetErrorCode = kCorvelPrefix + 0x04;
+// The prototype holds no text.
+constexpr CorvelErrorCode kCorvelEmptyPrototypeErrorCode = kCorvelPrefix + 0x05;
+// The header update found the record numbers of the placed items running backwards.
+constexpr CorvelErrorCode kCorvelUpdateOrderErrorCode = kCorvelPrefix + 0x01;
 
 // Stores the text as the calling thread's custom error text, the text of kCorvelCustomErrorCode
 // until the error-string service is asked for any other code; an empty text clears it. The

@@ -1,0 +1,175 @@
+#include "import_run_agent.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "docmodel/document.h"
+#include "docmodel/page_item.h"
+#include "engine/corvel_errors.h"
+#include "foundation/pm_string_helpers.h"
+#include "foundation/resource_strings.h"
+#include "host/persistence.h"
+#include "host/pm_string.h"
+#include "host/tables.h"
+#include "language/xpage_item.h"
+
+namespace {
+
+constexpr int16 kImportMessagesList = 21000;
+constexpr int32 kInternalErrorBefore = 1;
+constexpr int32 kInternalErrorAfter = 2;
+
+constexpr int32 kPhaseSkipping = 6;
+constexpr int32 kPhaseImporting = 7;
+
+}  // namespace
+
+int32 ClampToInt32(int64 value) {
+    return static_cast<int32>(std::clamp<int64>(value, 0, std::numeric_limits<int32>::max()));
+}
+
+ImportExecAgent::ImportExecAgent(int64 dataLength, int32 firstRecord, int32 lastRecord,
+                                 int32 recomposeInterval, XStory* story, IDataImportProgress* progress,
+                                 IDataImportAgent* agent)
+    : fDataLength(dataLength),
+      fFirstRecord(firstRecord),
+      fLastRecord(lastRecord),
+      fRecomposeInterval(recomposeInterval),
+      fStory(story),
+      fProgress(progress),
+      fAgent(agent) {}
+
+int32 ImportExecAgent::NextRecord(int32 recordNumber, int32 position) {
+    const bool counted = recordNumber >= fFirstRecord;
+    if (counted)
+        ++fRecordsDone;
+    fCurrentRecord = recordNumber;
+    const bool bounded = fLastRecord > fFirstRecord;
+    if (fProgress) {
+        if (recordNumber == 1 || recordNumber == fFirstRecord) {
+            if (fFirstRecord > recordNumber) {
+                fProgress->SetRecordRange(1, fFirstRecord - 1);
+                fProgress->SetPhase(kPhaseSkipping);
+            } else {
+                if (bounded)
+                    fProgress->SetRecordRange(fFirstRecord, fLastRecord);
+                else
+                    fProgress->SetRecordRange(0, ClampToInt32(fDataLength));
+                fProgress->SetPhase(kPhaseImporting);
+            }
+        }
+        int32 shown = recordNumber;
+        if (recordNumber >= fFirstRecord && !bounded)
+            shown = position < 0 ? ClampToInt32(fDataLength) : position;
+        fProgress->SetCurrentRecord(recordNumber, shown);
+    }
+    // Only records of the range count towards the recomposition: the skipped ones leave the
+    // count at 0, which would recompose at each of them.
+    if (counted && fRecomposeInterval != 0 && fRecordsDone % fRecomposeInterval == 0)
+        Recompose();
+    return fProgress && fProgress->IsCancelled() ? 1 : 0;
+}
+
+void ImportExecAgent::Recompose() {
+    if (!fStory)
+        return;
+    fStory->Flush(0);
+    fStory->SelectRange();
+    if (ZqDocument* document = fStory->ZqBaseStory::GetDocument())
+        document->RestoreLayoutWindow(true);
+}
+
+int32 ImportExecAgent::Ask(const U16String& prompt, U16String& answer) {
+    if (!fAgent || !fAgent->CanAsk())
+        return 0;
+    const WideString question(std::u16string_view(prompt.data(), prompt.size()));
+    WideString reply(std::u16string_view(answer.data(), answer.size()));
+    if (!fAgent->Ask(question, &reply))
+        return -1;
+    const std::u16string_view units = reply.View();
+    answer.assign(units.data(), units.size());
+    return 0;
+}
+
+void ImportExecAgent::BeginPlacePicture(int32, int32) {}
+
+void ImportExecAgent::EndPlacePicture() {}
+
+void ImportExecAgent::ItemProcessed(const XPageItem& item) {
+    if (item.GetUID() == kInvalidUID)
+        return;
+    if (item.GetGridID() == kInvalidGridID) {
+        fFrames.insert(item.GetUID());
+        return;
+    }
+    InterfacePtr<ITableModel> table(item.QueryCellTableModel());
+    if (!table)
+        return;
+    fCells.emplace(std::make_pair(host::GetUIDRef(table.get()).GetUID(), item.GetGridID()), item.GetUID());
+}
+
+void ImportExecAgent::ShowFinalProgress() {
+    if (!fProgress || fProgress->IsCancelled())
+        return;
+    if (fLastRecord > fFirstRecord || fCurrentRecord < fFirstRecord)
+        return;
+    fProgress->SetCurrentRecord(fCurrentRecord, ClampToInt32(fDataLength));
+}
+
+void ImportExecAgent::CountOversetItems() {
+    fOversetFrames = 0;
+    fOversetCells = 0;
+    ZqDocument* document = fStory ? fStory->ZqBaseStory::GetDocument() : nullptr;
+    if (!document)
+        return;
+    for (UID frame : fFrames) {
+        const ZqPageItem item(document, frame);
+        if (item.IsOverset())
+            ++fOversetFrames;
+    }
+    for (const auto& [cell, itemUID] : fCells) {
+        const ZqPageItem item(document, itemUID, cell.second);
+        if (item.IsOverset())
+            ++fOversetCells;
+    }
+}
+
+bool ImportExecAgent::HasOversetItems() {
+    if (fOversetFrames < 0 || fOversetCells < 0)
+        CountOversetItems();
+    return fOversetFrames != 0 || fOversetCells != 0;
+}
+
+ImportAlertInterceptor::ImportAlertInterceptor(IDataImportAgent* agent) : fAgent(agent) {
+    ResetAlertCounts();
+    fPrevious = SetAlertHandler(this);
+}
+
+ImportAlertInterceptor::~ImportAlertInterceptor() { SetAlertHandler(fPrevious); }
+
+int32 ImportAlertInterceptor::ShowError(const AlertText& text) {
+    SetCustomErrorText(text);
+    if (fAgent) {
+        PMString message = MakePMStringFromUTF16(text.text, text.length);
+        message.SetTranslatable(kFalse);
+        fAgent->ShowError(message);
+    }
+    return -1;
+}
+
+int32 ImportAlertInterceptor::ShowInternalError(const AlertText& routine) {
+    constexpr int32 kCapacity = 256;
+    constexpr int32 kSecondCapacity = 128;
+    U16String text;
+    U16AppendResourceString(text, kImportMessagesList, kInternalErrorBefore);
+    text.append(routine.text, static_cast<std::size_t>(std::max(routine.length, 0)));
+    UTF16TextChar second[kSecondCapacity];
+    const int32 secondLength =
+        GetResourceString(second, kSecondCapacity, kImportMessagesList, kInternalErrorAfter);
+    text.append(second, static_cast<std::size_t>(std::clamp(secondLength, 0, kSecondCapacity)));
+    if (text.size() > static_cast<std::size_t>(kCapacity))
+        text.resize(kCapacity);
+    // An internal error fails the import as a warning does.
+    CountWarning();
+    return ShowWarning(AlertText{text.data(), static_cast<int32>(text.size())});
+}

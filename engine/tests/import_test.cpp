@@ -1,0 +1,345 @@
+// The import end to end over delimited data in the stand-in: statuses, data sources, progress,
+// the caller's agent and the run agent's bookkeeping.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../src/import_run_agent.h"
+#include "docmodel/document.h"
+#include "engine/corvel_facade.h"
+#include "foundation/alert_handler.h"
+#include "foundation/zq_file.h"
+#include "host/files.h"
+#include "host/plug_in.h"
+#include "host/pm_stream.h"
+#include "host/testing/command_journal.h"
+#include "host/testing/document_builder.h"
+#include "host/testing/temp_folder.h"
+#include "host/text_model.h"
+#include "language/xstory.h"
+
+namespace {
+
+std::string Utf8(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text)
+        out += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return out;
+}
+
+// Prototype text: the code in guillemets.
+std::u16string P(std::u16string_view code) { return u"\u00AB" + std::u16string(code) + u"\u00BB"; }
+
+class RecordingAgent final : public IDataImportAgent {
+public:
+    bool16 ChooseDataFile(IDFile* file, int16* isWorkbook, ImportOptions* runOptions) override {
+        ++chooseCalls;
+        if (chosenPath.empty())
+            return kFalse;
+        *file = IDFile(
+            adobe::afl::APath(adobe::afl::AString(std::u16string(chosenPath.begin(), chosenPath.end()))));
+        *isWorkbook = flagWorkbook;
+        if (characterSet >= 0)
+            runOptions->delimited.characterSet = characterSet;
+        return kTrue;
+    }
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
+    bool16 CanAsk() override { return canAsk; }
+    bool16 Ask(const WideString& prompt, WideString* answer) override {
+        prompts.emplace_back(prompt.View());
+        if (!answers)
+            return kFalse;
+        *answer = WideString(std::u16string_view(reply));
+        return kTrue;
+    }
+    void ShowError(const PMString& text) override { errors.push_back(Utf8(text.View())); }
+    IHeadersUpdateProgress* OpenHeadersProgress() override {
+        ++headerOpens;
+        return nullptr;
+    }
+    void CloseHeadersProgress(IHeadersUpdateProgress*) override { ++headerCloses; }
+    void ReportItemCounts(bool storyOverset, int32 frames, int32 cells) override {
+        reports.push_back("items " + std::to_string(storyOverset) + " " + std::to_string(frames) + " " +
+                          std::to_string(cells));
+    }
+    void ReportDecodingErrors(int32 count) override {
+        reports.push_back("decoding " + std::to_string(count));
+    }
+    void ReportStatistics(int32 records, int64, int32 loops) override {
+        reports.push_back("statistics " + std::to_string(records) + " " + std::to_string(loops));
+    }
+
+    std::string chosenPath;
+    int16 flagWorkbook = 0;
+    int32 characterSet = -1;
+    bool16 canAsk = kTrue;
+    bool answers = true;
+    std::u16string reply = u"yes";
+    int32 chooseCalls = 0;
+    int32 headerOpens = 0;
+    int32 headerCloses = 0;
+    std::vector<std::u16string> prompts;
+    std::vector<std::string> errors;
+    std::vector<std::string> reports;
+};
+
+class RecordingProgress final : public IDataImportProgress {
+public:
+    void SetRecordRange(int32 first, int32 last) override {
+        events.push_back("range " + std::to_string(first) + " " + std::to_string(last));
+    }
+    void SetCurrentRecord(int32 record, int32 position) override {
+        events.push_back(std::to_string(record) + "@" + std::to_string(position));
+        if (cancelAt != 0 && record == cancelAt)
+            cancelled = true;
+    }
+    void SetPhase(int32 phase) override { events.push_back("phase " + std::to_string(phase)); }
+    bool16 IsCancelled() override { return cancelled ? kTrue : kFalse; }
+    void SetSourceName(const PMString&) override {}
+    PMString GetSourceName() override { return {}; }
+    void SetSourceFile(const ZqFile&) override { ++sourceFiles; }
+
+    std::vector<std::string> events;
+    int32 cancelAt = 0;
+    bool cancelled = false;
+    int32 sourceFiles = 0;
+};
+
+struct ImportTest : ::testing::Test {
+    ImportTest() {
+        EXPECT_TRUE(GetPlugIn()->Load(nullptr));
+        SetImportOptionsDefaults(&options);
+        options.delimited.characterSet = 2;
+        options.viewMode = 0;
+    }
+    ~ImportTest() override { GetPlugIn()->Unload(); }
+
+    // A prototype story and an empty target story shown in a frame.
+    void MakeStories(std::u16string_view prototypeText) {
+        prototype = builder.AddStory(prototypeText);
+        NewTarget();
+    }
+    // Every import writes at the start of its target: each gets an empty one.
+    void NewTarget() {
+        target = builder.AddStory(u"");
+        builder.AddTextFrame(target, {0, 0, 400, 600});
+    }
+
+    int32 ImportData(std::string_view data, IDataImportAgent* withAgent, IDataImportProgress* withProgress) {
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
+        return CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
+                                    0, withAgent, withProgress);
+    }
+    int32 ImportData(std::string_view data) { return ImportData(data, &agent, &progress); }
+
+    std::u16string Text(UID story) const {
+        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+        return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
+    }
+
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    ImportOptions options{};
+    UID prototype = kInvalidUID;
+    UID target = kInvalidUID;
+    RecordingAgent agent;
+    RecordingProgress progress;
+};
+
+TEST_F(ImportTest, RunsEachRecordIntoTheTarget) {
+    MakeStories(P(u"put a") + u"-" + P(u"put b") + u"\r");
+    EXPECT_EQ(ImportData("x,1\ry,2\r"), 0) << (agent.errors.empty() ? "" : agent.errors[0]);
+    EXPECT_EQ(Text(target), u"x-1\ry-2\r");
+    // The prototype is left as it was.
+    EXPECT_EQ(Text(prototype), P(u"put a") + u"-" + P(u"put b") + u"\r");
+    EXPECT_EQ(agent.reports, (std::vector<std::string>{"statistics 2 3"}));
+    EXPECT_EQ(agent.headerOpens, 0);
+    // Phases 0, 1, 5, the records by byte position, the final bar, 8.
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"phase 0", "phase 1", "phase 5", "range 0 8",
+                                                         "phase 7", "1@4", "2@8", "2@8", "phase 8"}));
+    // The whole import is one command sequence.
+    bool sequenceSeen = false;
+    for (const host::testing::JournalEntry& entry : host::testing::CommandJournal().Entries())
+        sequenceSeen = sequenceSeen || (entry.kind == host::testing::JournalEntry::kSequenceBegin &&
+                                        entry.nameKey == "A671cImp");
+    EXPECT_TRUE(sequenceSeen);
+}
+
+TEST_F(ImportTest, StatusesBeforeTheRun) {
+    MakeStories(P(u"put a"));
+    const TextRange none{};
+    // No data and no agent; a target without UID or database.
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), none, UIDRef(db, prototype), none, nullptr, options, 0,
+                                   nullptr, nullptr),
+              kCorvelNoDataErrorCode);
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, kInvalidUID), none, UIDRef(db, prototype), none, nullptr,
+                                   options, 0, &agent, nullptr),
+              kCorvelNoTargetErrorCode);
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(nullptr, target), none, UIDRef(db, prototype), none, nullptr,
+                                   options, 0, &agent, nullptr),
+              kCorvelNoTargetErrorCode);
+    // An empty prototype story.
+    prototype = builder.AddStory(u"");
+    EXPECT_EQ(ImportData("1\r"), kCorvelEmptyPrototypeErrorCode);
+    EXPECT_TRUE(progress.events.size() == 1 && progress.events[0] == "phase 0");
+}
+
+TEST_F(ImportTest, NullPrototypeMakesTheTargetThePrototype) {
+    target = builder.AddStory(P(u"put a") + u";");
+    builder.AddTextFrame(target, {0, 0, 400, 600});
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead("1\r2\r", 4);
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(nullptr, kInvalidUID), {}, stream.get(),
+                                   options, 0, &agent, nullptr),
+              0);
+    EXPECT_EQ(Text(target), u"1;2;");
+}
+
+TEST_F(ImportTest, FailuresReachTheAgentAndTheCustomErrorText) {
+    // A syntax error, and a run-time message posted during the records.
+    MakeStories(P(u"put (a"));
+    EXPECT_EQ(ImportData("1\r"), kCorvelCustomErrorCode);
+    EXPECT_EQ(agent.errors.size(), 1u);
+    EXPECT_TRUE(agent.reports.empty());
+    agent.errors.clear();
+    MakeStories(P(u"put a") + P(u"put 1 / 0"));
+    EXPECT_EQ(ImportData("7\r"), kCorvelCustomErrorCode);
+    EXPECT_FALSE(agent.errors.empty());
+    // The output so far stays, and the reports still come.
+    EXPECT_EQ(Text(target).substr(0, 1), u"7");
+    EXPECT_FALSE(agent.reports.empty());
+}
+
+TEST_F(ImportTest, WithoutAnAgentTheMessageIsKeptForTheCaller) {
+    MakeStories(P(u"put (a"));
+    EXPECT_EQ(ImportData("1\r", nullptr, nullptr), kCorvelCustomErrorCode);
+}
+
+TEST_F(ImportTest, AgentCancelAndMissingFiles) {
+    MakeStories(P(u"put a"));
+    // No stream: the agent chooses; declining cancels.
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
+                                   &agent, &progress),
+              2);
+    EXPECT_EQ(agent.chooseCalls, 1);
+    EXPECT_EQ(progress.events.back(), "phase 3");
+    // A chosen file that does not exist: a packed file-system error.
+    host::testing::TempFolder folder;
+    agent.chosenPath = folder.Path("missing.txt");
+    const int32 missing = CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
+                                               options, 0, &agent, &progress);
+    EXPECT_EQ(missing & ~0xFF, static_cast<int32>(kCorvelPrefix)) << missing;
+    EXPECT_NE(missing, kCorvelCustomErrorCode);
+}
+
+TEST_F(ImportTest, ChosenFileIsReadInTheRunCharacterSet) {
+    MakeStories(P(u"put a"));
+    host::testing::TempFolder folder;
+    agent.chosenPath = folder.MakeFile("data.txt", "caf\xE9\r");
+    agent.characterSet = 1;  // Windows-1252
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
+                                   &agent, &progress),
+              0);
+    EXPECT_EQ(Text(target), u"caf\u00E9");
+    EXPECT_EQ(progress.sourceFiles, 1);
+    // Flagged as a workbook, a text file fails with a warning naming it.
+    agent.flagWorkbook = 1;
+    NewTarget();
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
+                                   &agent, &progress),
+              kCorvelCustomErrorCode);
+    ASSERT_EQ(agent.errors.size(), 1u);
+    EXPECT_NE(agent.errors[0].find("data.txt"), std::string::npos) << agent.errors[0];
+    EXPECT_EQ(Text(target), u"");
+}
+
+TEST_F(ImportTest, OpenStatementNamesTheFileButTheStreamWins) {
+    host::testing::TempFolder folder;
+    const std::string path = folder.MakeFile("open.txt", "from file\r");
+    const std::u16string path16(path.begin(), path.end());
+    MakeStories(P(u"open \"" + path16 + u"\"") + P(u"put a"));
+    EXPECT_EQ(ImportData("from stream\r"), 0);
+    EXPECT_EQ(Text(target), u"from stream");
+    NewTarget();
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
+                                   &agent, &progress),
+              0);
+    EXPECT_EQ(Text(target), u"from file");
+    EXPECT_EQ(agent.chooseCalls, 0);
+}
+
+TEST_F(ImportTest, RecordRangeProgressAndCancel) {
+    MakeStories(P(u"put a"));
+    options.firstRecord = 3;
+    options.lastRecord = 0;
+    EXPECT_EQ(ImportData("1\r2\r3\r4\r"), 0);
+    EXPECT_EQ(Text(target), u"34");
+    EXPECT_EQ(progress.events,
+              (std::vector<std::string>{"phase 0", "phase 1", "phase 5", "range 1 2", "phase 6", "1@1", "2@2",
+                                        "range 0 8", "phase 7", "3@6", "4@8", "4@8", "phase 8"}));
+    EXPECT_EQ(agent.reports.back(), "statistics 2 5");
+    // Bounded by a last record: record numbers as positions; a cancel ends the loop but not
+    // the import.
+    progress = RecordingProgress();
+    progress.cancelAt = 2;
+    NewTarget();
+    options.firstRecord = 1;
+    options.lastRecord = 4;
+    EXPECT_EQ(ImportData("1\r2\r3\r4\r"), 0);
+    EXPECT_EQ(Text(target), u"1");
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"phase 0", "phase 1", "phase 5", "range 1 4",
+                                                         "phase 7", "1@1", "2@2", "phase 8"}));
+}
+
+TEST_F(ImportTest, AskGoesToTheAgent) {
+    MakeStories(P(u"ask \"Go?\" with \"no\"") + P(u"put it"));
+    EXPECT_EQ(ImportData("1\r"), 0);
+    EXPECT_EQ(Text(target), u"yes");
+    EXPECT_EQ(agent.prompts, (std::vector<std::u16string>{u"Go?"}));
+    agent.canAsk = kFalse;
+    NewTarget();
+    EXPECT_EQ(ImportData("1\r"), 0);
+    EXPECT_EQ(Text(target), u"no");
+    NewTarget();
+    EXPECT_EQ(ImportData("1\r", nullptr, nullptr), 0);
+    EXPECT_EQ(Text(target), u"no");
+}
+
+TEST_F(ImportTest, DecodingErrorsAreReported) {
+    MakeStories(P(u"put a"));
+    EXPECT_EQ(ImportData("a\xFF\r"), 0);
+    EXPECT_EQ(agent.reports.front(), "decoding 1");
+}
+
+TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    struct Agent final : IDataImportAgent {
+        bool16 ChooseDataFile(IDFile*, int16*, ImportOptions*) override { return kFalse; }
+        bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
+        bool16 CanAsk() override { return kFalse; }
+        bool16 Ask(const WideString&, WideString*) override { return kFalse; }
+        void ShowError(const PMString& text) override { shown.push_back(Utf8(text.View())); }
+        IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+        void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
+        void ReportItemCounts(bool, int32, int32) override {}
+        void ReportDecodingErrors(int32) override {}
+        void ReportStatistics(int32, int64, int32) override {}
+        std::vector<std::string> shown;
+    } agent;
+    {
+        const ImportAlertInterceptor interceptor(&agent);
+        EXPECT_EQ(GetWarningCount(), 0);
+        PostInternalError("execprep");
+        EXPECT_GT(GetWarningCount(), 0);
+    }
+    EXPECT_EQ(agent.shown, (std::vector<std::string>{"Internal error in execprep."}));
+    GetPlugIn()->Unload();
+}
+
+TEST(ImportExecAgent, ProgressValuesAreClampedToInt32) {
+    EXPECT_EQ(ClampToInt32(int64{1} << 40), 0x7FFFFFFF);
+    EXPECT_EQ(ClampToInt32(-5), 0);
+}
+
+}  // namespace
