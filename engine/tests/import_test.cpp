@@ -11,6 +11,7 @@
 #include "engine/corvel_facade.h"
 #include "foundation/alert_handler.h"
 #include "foundation/zq_file.h"
+#include "host/error_utils.h"
 #include "host/files.h"
 #include "host/plug_in.h"
 #include "host/pm_stream.h"
@@ -214,6 +215,9 @@ TEST_F(ImportTest, FailuresReachTheAgentAndTheCustomErrorText) {
 TEST_F(ImportTest, WithoutAnAgentTheMessageIsKeptForTheCaller) {
     MakeStories(P(u"put (a"));
     EXPECT_EQ(ImportData("1\r", nullptr, nullptr), kCorvelCustomErrorCode);
+    const std::string text = ErrorUtils::PMGetErrorString(kCorvelCustomErrorCode).GetUTF8String();
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("The operation failed"), std::string::npos) << text;
 }
 
 TEST_F(ImportTest, AgentCancelAndMissingFiles) {
@@ -310,6 +314,88 @@ TEST_F(ImportTest, DecodingErrorsAreReported) {
     MakeStories(P(u"put a"));
     EXPECT_EQ(ImportData("a\xFF\r"), 0);
     EXPECT_EQ(agent.reports.front(), "decoding 1");
+}
+
+TEST_F(ImportTest, MarkedOutputUpdatesTheHeadersUnlessSkipped) {
+    MakeStories(P(u"put a marked 1"));
+    EXPECT_EQ(ImportData("A\rB\r"), 0);
+    EXPECT_EQ(Text(target), u"AB");
+    EXPECT_EQ(agent.headerOpens, 1);
+    EXPECT_EQ(agent.headerCloses, 1);
+    NewTarget();
+    options.skipHeaderUpdate = 1;
+    EXPECT_EQ(ImportData("A\r"), 0);
+    EXPECT_EQ(agent.headerOpens, 1);
+    EXPECT_EQ(agent.headerCloses, 1);
+}
+
+TEST_F(ImportTest, OversetStoryIsReportedBeforeTheStatistics) {
+    prototype = builder.AddStory(P(u"put a") + u"\r");
+    target = builder.AddStory(u"");
+    builder.AddTextFrame(target, {0, 0, 30, 20});
+    EXPECT_EQ(ImportData("one\rtwo\rthree\rfour\rfive\rsix\r"), 0);
+    EXPECT_EQ(agent.reports, (std::vector<std::string>{"items 1 0 0", "statistics 6 7"}));
+}
+
+TEST_F(ImportTest, FileStreamIsClosedAndItsFileRead) {
+    MakeStories(P(u"put a"));
+    host::testing::TempFolder folder;
+    const std::string path = folder.MakeFile("stream.txt", "p\rq\r");
+    const IDFile file(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
+                                   0, &agent, &progress),
+              0);
+    EXPECT_EQ(Text(target), u"pq");
+    EXPECT_EQ(progress.sourceFiles, 1);
+}
+
+TEST_F(ImportTest, RelativeOpenFileWithoutDocumentFileFails) {
+    MakeStories(P(u"open \"data/none.txt\"") + P(u"put a"));
+    const int32 status = CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
+                                              options, 0, &agent, &progress);
+    EXPECT_EQ(status & ~0xFF, static_cast<int32>(kCorvelPrefix)) << status;
+    EXPECT_NE(status, kCorvelCustomErrorCode);
+    EXPECT_EQ(agent.chooseCalls, 0);
+    EXPECT_EQ(Text(target), u"");
+}
+
+TEST_F(ImportTest, DumpFlagDumpsBeforeTheDataIsOpened) {
+    MakeStories(P(u"put a"));
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead("1\r", 2);
+    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
+                                   kImportDumpParseTree, &agent, &progress),
+              0);
+    EXPECT_EQ(std::vector<std::string>(progress.events.begin(), progress.events.begin() + 4),
+              (std::vector<std::string>{"phase 0", "phase 1", "phase 2", "phase 5"}));
+}
+
+struct HeadersProgress final : IHeadersUpdateProgress {
+    void SetRange(int32 first, int32 last) override {
+        events.push_back("range " + std::to_string(first) + " " + std::to_string(last));
+    }
+    void SetCurrent(int32 current) override { events.push_back("at " + std::to_string(current)); }
+    void SetPhase(int32 phase) override { events.push_back("phase " + std::to_string(phase)); }
+    bool16 IsCancelled() override { return cancel ? kTrue : kFalse; }
+    std::vector<std::string> events;
+    bool cancel = false;
+};
+
+TEST_F(ImportTest, UpdateStatuses) {
+    MakeStories(u"text");
+    HeadersProgress headers;
+    EXPECT_EQ(CorvelFacade::Update(UIDRef(nullptr, target), &headers), 1);
+    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, kInvalidUID), &headers), 1);
+    EXPECT_TRUE(headers.events.empty());
+    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, prototype), &headers), 0);
+    EXPECT_EQ(headers.events.front(), "phase 0");
+    EXPECT_EQ(headers.events.back(), "phase 2");
+    headers = HeadersProgress();
+    headers.cancel = true;
+    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), &headers), 2);
+    EXPECT_NE(headers.events.back(), "phase 2");
+    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), nullptr), 0);
 }
 
 TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
