@@ -6,8 +6,13 @@
 #include "docmodel/document.h"
 #include "docmodel/page_item.h"
 #include "engine/corvel_errors.h"
+#include "engine/place_options.h"
 #include "foundation/pm_string_helpers.h"
 #include "foundation/resource_strings.h"
+#include "host/command_data.h"
+#include "host/database.h"
+#include "host/object_model.h"
+#include "host/pdf_place_prefs.h"
 #include "host/persistence.h"
 #include "host/pm_string.h"
 #include "host/tables.h"
@@ -91,9 +96,42 @@ int32 ImportExecAgent::Ask(const U16String& prompt, U16String& answer) {
     return 0;
 }
 
-void ImportExecAgent::BeginPlacePicture(int32, int32) {}
+void ImportExecAgent::BeginPlacePicture(int32 pdfPage, int32 pdfCrop) {
+    if (!fPlaceOptions) {
+        fPlaceOptions = CreateObject2<IObserver>(kCorvelPlaceOptionsBoss);
+        ZqDocument* document = fStory ? fStory->ZqBaseStory::GetDocument() : nullptr;
+        IDataBase* db = document ? document->GetDataBase() : nullptr;
+        InterfacePtr<IUIDData> root(fPlaceOptions.get(), UseDefaultIID());
+        if (root && db)
+            root->Set(UIDRef(db, db->GetRootUID()));
+    }
+    if (!fPlaceOptions)
+        return;
+    const bool pageGiven = pdfPage > 0;
+    const bool cropGiven = pdfCrop >= 1 && pdfCrop <= 3;
+    if (!pageGiven && !cropGiven)
+        return;
+    if (InterfacePtr<IPDFPlacePrefs> prefs(fPlaceOptions.get(), UseDefaultIID()); prefs) {
+        if (pageGiven)
+            prefs->SetPageNumber(pdfPage);
+        if (cropGiven) {
+            constexpr int32 kHostCrops[] = {IPDFPlacePrefs::kCropToMedia, IPDFPlacePrefs::kCropToPDF,
+                                            IPDFPlacePrefs::kCropToArt};
+            prefs->SetCrop(kHostCrops[pdfCrop - 1]);
+        }
+    }
+    if (InterfacePtr<IBoolListData> flags(fPlaceOptions.get(), UseDefaultIID()); flags)
+        flags->Set({pageGiven ? kTrue : kFalse, cropGiven ? kTrue : kFalse});
+    fPlaceOptions->AutoAttach();
+    fPlaceOptionsAttached = true;
+}
 
-void ImportExecAgent::EndPlacePicture() {}
+void ImportExecAgent::EndPlacePicture() {
+    if (!fPlaceOptionsAttached)
+        return;
+    fPlaceOptions->AutoDetach();
+    fPlaceOptionsAttached = false;
+}
 
 void ImportExecAgent::ItemProcessed(const XPageItem& item) {
     if (item.GetUID() == kInvalidUID)

@@ -13,6 +13,7 @@
 #include "docmodel/ref_counted.h"
 #include "engine/import_callbacks.h"
 #include "foundation/alert_handler.h"
+#include "host/subject.h"
 #include "language/exec.h"
 #include "language/xstory.h"
 
@@ -40,6 +41,9 @@ public:
     int32 GetRecordsDone() const { return fRecordsDone; }
     int32 GetOversetFrames() const { return fOversetFrames; }
     int32 GetOversetCells() const { return fOversetCells; }
+    // The place-options holder, null before the first picture; whether it is attached.
+    IObserver* GetPlaceOptions() const { return fPlaceOptions.get(); }
+    bool IsPlaceOptionsAttached() const { return fPlaceOptionsAttached; }
     // The distinct frames and cells the run filled.
     std::size_t GetFrameCount() const { return fFrames.size(); }
     std::size_t GetCellCount() const { return fCells.size(); }
@@ -58,6 +62,10 @@ private:
     ZqCounted<XStory> fStory;
     IDataImportProgress* fProgress;
     IDataImportAgent* fAgent;
+    // The place-options holder, made at the first picture placed, attached around a picture
+    // with a PDF page or crop.
+    InterfacePtr<IObserver> fPlaceOptions;
+    bool fPlaceOptionsAttached = false;
     // A frame or cell filled several times counts once.
     std::set<UID> fFrames;
     // Each cell by its table and grid ID, with the item reference that reaches it.

@@ -11,14 +11,17 @@
 #include "engine/corvel_facade.h"
 #include "foundation/alert_handler.h"
 #include "foundation/zq_file.h"
+#include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/files.h"
+#include "host/pdf_place_prefs.h"
 #include "host/plug_in.h"
 #include "host/pm_stream.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_model.h"
+#include "language/xdocument.h"
 #include "language/xstory.h"
 
 namespace {
@@ -396,6 +399,32 @@ TEST_F(ImportTest, UpdateStatuses) {
     EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), &headers), 2);
     EXPECT_NE(headers.events.back(), "phase 2");
     EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), nullptr), 0);
+}
+
+TEST_F(ImportTest, PlaceOptionsHolderCarriesThePdfSettingsAroundAPicture) {
+    MakeStories(u"x");
+    ZqCounted<XDocument> document = ZqCounted<XDocument>::Adopt(XDocument::Create(db));
+    ZqCounted<XStory> story = ZqCounted<XStory>::Adopt(new XStory(document.get(), target, nullptr));
+    ImportExecAgent run(0, 1, 0, 0, story.get(), nullptr, nullptr);
+    // Neither a page nor a crop: the holder is made but left alone.
+    run.BeginPlacePicture(0, 7);
+    ASSERT_NE(run.GetPlaceOptions(), nullptr);
+    EXPECT_FALSE(run.IsPlaceOptionsAttached());
+    run.EndPlacePicture();
+    run.BeginPlacePicture(3, 2);
+    EXPECT_TRUE(run.IsPlaceOptionsAttached());
+    InterfacePtr<IPDFPlacePrefs> prefs(run.GetPlaceOptions(), UseDefaultIID());
+    InterfacePtr<IBoolListData> flags(run.GetPlaceOptions(), UseDefaultIID());
+    EXPECT_EQ(prefs->GetPageNumber(), 3);
+    EXPECT_EQ(prefs->GetCrop(), IPDFPlacePrefs::kCropToPDF);
+    EXPECT_EQ(flags->Get(), (std::vector<bool16>{kTrue, kTrue}));
+    run.EndPlacePicture();
+    EXPECT_FALSE(run.IsPlaceOptionsAttached());
+    // A crop alone forces only the crop.
+    run.BeginPlacePicture(0, 3);
+    EXPECT_EQ(prefs->GetCrop(), IPDFPlacePrefs::kCropToArt);
+    EXPECT_EQ(flags->Get(), (std::vector<bool16>{kFalse, kTrue}));
+    run.EndPlacePicture();
 }
 
 TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
