@@ -1,5 +1,6 @@
 #include "corvel_classes.h"
 
+#include "engine/corvel_facade.h"
 #include "engine/custom_text_attributes.h"
 #include "engine/data_import_preferences.h"
 #include "engine/place_options.h"
@@ -52,6 +53,8 @@ const ClassDescription kClasses[] = {
 const AddIn kAddIns[] = {
     {host::kSessionWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
     {host::kDocWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
+    // The facade, through which every import and header update runs.
+    {host::kUtilsBoss, {{PMIID{ICorvelFacade::kDefaultIID}, kCorvelFacadeImpl}}},
 };
 
 const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};

@@ -1,4 +1,6 @@
-#include "engine/corvel_facade.h"
+#include "corvel_facade_impl.h"
+#include "engine_impl_ids.h"
+#include "host/register_implementation.h"
 
 #include <time.h>
 
@@ -100,9 +102,9 @@ struct RunResources {
 
 }  // namespace
 
-int32 CorvelFacade::Import(const UIDRef& target, const TextRange& targetRange, const UIDRef& prototype,
-                           const TextRange& prototypeRange, IPMStream* data, const ImportOptions& options,
-                           int32 flags, IDataImportAgent* agent, IDataImportProgress* progress) {
+int32 RunImport(const UIDRef& target, const TextRange& targetRange, const UIDRef& prototype,
+                const TextRange& prototypeRange, IPMStream* data, const ImportOptions& options, int32 flags,
+                IDataImportAgent* agent, IDataImportProgress* progress) {
     if (!data && !agent)
         return kCorvelNoDataErrorCode;
     IDataBase* db = target.GetDataBase();
@@ -295,14 +297,14 @@ int32 CorvelFacade::Import(const UIDRef& target, const TextRange& targetRange, c
     }
     if (execplacedmarks() && options.skipHeaderUpdate == 0) {
         IHeadersUpdateProgress* headers = agent ? agent->OpenHeadersProgress() : nullptr;
-        Update(UIDRef(db, target.GetUID()), headers);
+        RunHeaderUpdate(UIDRef(db, target.GetUID()), headers);
         if (agent)
             agent->CloseHeadersProgress(headers);
     }
     return result;
 }
 
-int32 CorvelFacade::Update(const UIDRef& story, IHeadersUpdateProgress* progress) {
+int32 RunHeaderUpdate(const UIDRef& story, IHeadersUpdateProgress* progress) {
     ZqCounted<XDocument> document = ZqCounted<XDocument>::Adopt(XDocument::Create(story.GetDataBase()));
     if (!document || story.GetUID() == kInvalidUID)
         return 1;
@@ -332,3 +334,27 @@ int32 CorvelFacade::Update(const UIDRef& story, IHeadersUpdateProgress* progress
         }
     }
 }
+
+CorvelFacade::CorvelFacade(Boss* boss) : CPMUnknown<ICorvelFacade>(boss) {}
+
+int32 CorvelFacade::Import(const UIDRef& target, const TextRange& targetRange, const UIDRef& prototype,
+                           const TextRange& prototypeRange, IPMStream* data, const ImportOptions& options,
+                           int32 flags, IDataImportAgent* agent, IDataImportProgress* progress) {
+    return RunImport(target, targetRange, prototype, prototypeRange, data, options, flags, agent, progress);
+}
+
+int32 CorvelFacade::ImportWithDocumentPrototype(const UIDRef& target, const TextRange& targetRange,
+                                                IPMStream* data, const ImportOptions& options, int32 flags,
+                                                IDataImportAgent* agent, IDataImportProgress* progress) {
+    if (!target.GetDataBase())
+        return kCorvelNoTargetErrorCode;
+    // Documents do not name a prototype story yet: the null reference makes the target its own
+    // prototype, as for a document without one.
+    return RunImport(target, targetRange, UIDRef(), TextRange{}, data, options, flags, agent, progress);
+}
+
+int32 CorvelFacade::Update(const UIDRef& story, IHeadersUpdateProgress* progress) {
+    return RunHeaderUpdate(story, progress);
+}
+
+REGISTER_IMPLEMENTATION(CorvelFacade, kCorvelFacadeImpl);

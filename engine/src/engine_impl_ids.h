@@ -14,6 +14,9 @@ constexpr ClassID kCorvelErrorStringServiceBoss{kCorvelPrefix + 0x01};
 
 constexpr ImplementationID kErrorStringServiceImpl = CorvelImpl(0x01);
 
+// The facade on the host's utilities object.
+constexpr ImplementationID kCorvelFacadeImpl = CorvelImpl(0x70);
+
 // The data-import preferences: the persistent record of the session and of each document, the
 // scratch record of the set-preferences command, and that command.
 constexpr ImplementationID kPersistDataImportPreferencesImpl = CorvelImpl(0x0B);

@@ -21,6 +21,7 @@
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_model.h"
+#include "host/utils_boss.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
 
@@ -120,6 +121,8 @@ struct ImportTest : ::testing::Test {
     }
     ~ImportTest() override { GetPlugIn()->Unload(); }
 
+    static InterfacePtr<ICorvelFacade> Facade() { return UtilsBoss::QueryUtils<ICorvelFacade>(); }
+
     // A prototype story and an empty target story shown in a frame.
     void MakeStories(std::u16string_view prototypeText) {
         prototype = builder.AddStory(prototypeText);
@@ -133,8 +136,8 @@ struct ImportTest : ::testing::Test {
 
     int32 ImportData(std::string_view data, IDataImportAgent* withAgent, IDataImportProgress* withProgress) {
         std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
-        return CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
-                                    0, withAgent, withProgress);
+        return Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options, 0,
+                                withAgent, withProgress);
     }
     int32 ImportData(std::string_view data) { return ImportData(data, &agent, &progress); }
 
@@ -175,14 +178,14 @@ TEST_F(ImportTest, StatusesBeforeTheRun) {
     MakeStories(P(u"put a"));
     const TextRange none{};
     // No data and no agent; a target without UID or database.
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), none, UIDRef(db, prototype), none, nullptr, options, 0,
-                                   nullptr, nullptr),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), none, UIDRef(db, prototype), none, nullptr, options, 0,
+                               nullptr, nullptr),
               kCorvelNoDataErrorCode);
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, kInvalidUID), none, UIDRef(db, prototype), none, nullptr,
-                                   options, 0, &agent, nullptr),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, kInvalidUID), none, UIDRef(db, prototype), none, nullptr, options,
+                               0, &agent, nullptr),
               kCorvelNoTargetErrorCode);
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(nullptr, target), none, UIDRef(db, prototype), none, nullptr,
-                                   options, 0, &agent, nullptr),
+    EXPECT_EQ(Facade()->Import(UIDRef(nullptr, target), none, UIDRef(db, prototype), none, nullptr, options,
+                               0, &agent, nullptr),
               kCorvelNoTargetErrorCode);
     // An empty prototype story.
     prototype = builder.AddStory(u"");
@@ -194,10 +197,21 @@ TEST_F(ImportTest, NullPrototypeMakesTheTargetThePrototype) {
     target = builder.AddStory(P(u"put a") + u";");
     builder.AddTextFrame(target, {0, 0, 400, 600});
     std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead("1\r2\r", 4);
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(nullptr, kInvalidUID), {}, stream.get(),
-                                   options, 0, &agent, nullptr),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(nullptr, kInvalidUID), {}, stream.get(),
+                               options, 0, &agent, nullptr),
               0);
     EXPECT_EQ(Text(target), u"1;2;");
+    // The document's prototype: the target itself while the document names none.
+    target = builder.AddStory(P(u"put a") + u".");
+    builder.AddTextFrame(target, {0, 0, 400, 600});
+    stream = StreamUtil::CreatePointerStreamRead("3\r", 2);
+    EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(), options, 0, &agent,
+                                                    nullptr),
+              0);
+    EXPECT_EQ(Text(target), u"3.");
+    EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(nullptr, target), {}, stream.get(), options, 0,
+                                                    &agent, nullptr),
+              kCorvelNoTargetErrorCode);
 }
 
 TEST_F(ImportTest, FailuresReachTheAgentAndTheCustomErrorText) {
@@ -226,16 +240,16 @@ TEST_F(ImportTest, WithoutAnAgentTheMessageIsKeptForTheCaller) {
 TEST_F(ImportTest, AgentCancelAndMissingFiles) {
     MakeStories(P(u"put a"));
     // No stream: the agent chooses; declining cancels.
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
-                                   &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent,
+                               &progress),
               2);
     EXPECT_EQ(agent.chooseCalls, 1);
     EXPECT_EQ(progress.events.back(), "phase 3");
     // A chosen file that does not exist: a packed file-system error.
     host::testing::TempFolder folder;
     agent.chosenPath = folder.Path("missing.txt");
-    const int32 missing = CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
-                                               options, 0, &agent, &progress);
+    const int32 missing = Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
+                                           options, 0, &agent, &progress);
     EXPECT_EQ(missing & ~0xFF, static_cast<int32>(kCorvelPrefix)) << missing;
     EXPECT_NE(missing, kCorvelCustomErrorCode);
 }
@@ -245,16 +259,16 @@ TEST_F(ImportTest, ChosenFileIsReadInTheRunCharacterSet) {
     host::testing::TempFolder folder;
     agent.chosenPath = folder.MakeFile("data.txt", "caf\xE9\r");
     agent.characterSet = 1;  // Windows-1252
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
-                                   &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent,
+                               &progress),
               0);
     EXPECT_EQ(Text(target), u"caf\u00E9");
     EXPECT_EQ(progress.sourceFiles, 1);
     // Flagged as a workbook, a text file fails with a warning naming it.
     agent.flagWorkbook = 1;
     NewTarget();
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
-                                   &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent,
+                               &progress),
               kCorvelCustomErrorCode);
     ASSERT_EQ(agent.errors.size(), 1u);
     EXPECT_NE(agent.errors[0].find("data.txt"), std::string::npos) << agent.errors[0];
@@ -269,8 +283,8 @@ TEST_F(ImportTest, OpenStatementNamesTheFileButTheStreamWins) {
     EXPECT_EQ(ImportData("from stream\r"), 0);
     EXPECT_EQ(Text(target), u"from stream");
     NewTarget();
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0,
-                                   &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent,
+                               &progress),
               0);
     EXPECT_EQ(Text(target), u"from file");
     EXPECT_EQ(agent.chooseCalls, 0);
@@ -347,8 +361,8 @@ TEST_F(ImportTest, FileStreamIsClosedAndItsFileRead) {
     const IDFile file(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);
     ASSERT_TRUE(stream);
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
-                                   0, &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options, 0,
+                               &agent, &progress),
               0);
     EXPECT_EQ(Text(target), u"pq");
     EXPECT_EQ(progress.sourceFiles, 1);
@@ -356,8 +370,8 @@ TEST_F(ImportTest, FileStreamIsClosedAndItsFileRead) {
 
 TEST_F(ImportTest, RelativeOpenFileWithoutDocumentFileFails) {
     MakeStories(P(u"open \"data/none.txt\"") + P(u"put a"));
-    const int32 status = CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
-                                              options, 0, &agent, &progress);
+    const int32 status = Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options,
+                                          0, &agent, &progress);
     EXPECT_EQ(status & ~0xFF, static_cast<int32>(kCorvelPrefix)) << status;
     EXPECT_NE(status, kCorvelCustomErrorCode);
     EXPECT_EQ(agent.chooseCalls, 0);
@@ -367,8 +381,8 @@ TEST_F(ImportTest, RelativeOpenFileWithoutDocumentFileFails) {
 TEST_F(ImportTest, DumpFlagDumpsBeforeTheDataIsOpened) {
     MakeStories(P(u"put a"));
     std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead("1\r", 2);
-    EXPECT_EQ(CorvelFacade::Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
-                                   kImportDumpParseTree, &agent, &progress),
+    EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options,
+                               kImportDumpParseTree, &agent, &progress),
               0);
     EXPECT_EQ(std::vector<std::string>(progress.events.begin(), progress.events.begin() + 4),
               (std::vector<std::string>{"phase 0", "phase 1", "phase 2", "phase 5"}));
@@ -388,17 +402,17 @@ struct HeadersProgress final : IHeadersUpdateProgress {
 TEST_F(ImportTest, UpdateStatuses) {
     MakeStories(u"text");
     HeadersProgress headers;
-    EXPECT_EQ(CorvelFacade::Update(UIDRef(nullptr, target), &headers), 1);
-    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, kInvalidUID), &headers), 1);
+    EXPECT_EQ(Facade()->Update(UIDRef(nullptr, target), &headers), 1);
+    EXPECT_EQ(Facade()->Update(UIDRef(db, kInvalidUID), &headers), 1);
     EXPECT_TRUE(headers.events.empty());
-    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, prototype), &headers), 0);
+    EXPECT_EQ(Facade()->Update(UIDRef(db, prototype), &headers), 0);
     EXPECT_EQ(headers.events.front(), "phase 0");
     EXPECT_EQ(headers.events.back(), "phase 2");
     headers = HeadersProgress();
     headers.cancel = true;
-    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), &headers), 2);
+    EXPECT_EQ(Facade()->Update(UIDRef(db, target), &headers), 2);
     EXPECT_NE(headers.events.back(), "phase 2");
-    EXPECT_EQ(CorvelFacade::Update(UIDRef(db, target), nullptr), 0);
+    EXPECT_EQ(Facade()->Update(UIDRef(db, target), nullptr), 0);
 }
 
 TEST_F(ImportTest, PlaceOptionsHolderCarriesThePdfSettingsAroundAPicture) {
