@@ -20,6 +20,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
+#include "host/testing/view_log.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "language/xdocument.h"
@@ -439,6 +440,69 @@ TEST_F(ImportTest, PlaceOptionsHolderCarriesThePdfSettingsAroundAPicture) {
     EXPECT_EQ(prefs->GetCrop(), IPDFPlacePrefs::kCropToArt);
     EXPECT_EQ(flags->Get(), (std::vector<bool16>{kFalse, kTrue}));
     run.EndPlacePicture();
+}
+
+// Counts what reaches the handler the caller had before the import.
+struct OuterHandler final : CZqAlertHandler {
+    OuterHandler() : previous(SetAlertHandler(this)) {}
+    ~OuterHandler() override { SetAlertHandler(previous); }
+    int32 ShowError(const AlertText&) override { return ++shown; }
+    CZqAlertHandler* previous;
+    int32 shown = 0;
+};
+
+TEST_F(ImportTest, EveryFailureRestoresTheHandlerAndClosesTheSequence) {
+    using host::testing::JournalEntry;
+    OuterHandler outer;
+    host::testing::TempFolder folder;
+    const struct {
+        std::u16string prototypeText;
+        bool withStream;
+        bool failed;
+    } cases[] = {
+        {P(u"put (a"), true, true},                              // parse error
+        {P(u"put a") + P(u"put 1 / 0"), true, true},             // run-time warning
+        {P(u"put a"), false, true},                              // the agent declines the file
+        {P(u"open \"none/x.txt\"") + P(u"put a"), false, true},  // unreadable open file
+        {P(u"put a"), true, false},
+    };
+    for (const auto& each : cases) {
+        host::testing::CommandJournal().Clear();
+        MakeStories(each.prototypeText);
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead("1\r", 2);
+        const int32 status =
+            Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {},
+                             each.withStream ? stream.get() : nullptr, options, 0, &agent, nullptr);
+        EXPECT_EQ(status != 0, each.failed) << Utf8(each.prototypeText);
+        int32 begun = 0;
+        int32 ended = 0;
+        for (const JournalEntry& entry : host::testing::CommandJournal().Entries()) {
+            if (entry.nameKey != "A671cImp")
+                continue;
+            begun += entry.kind == JournalEntry::kSequenceBegin;
+            ended += entry.kind == JournalEntry::kSequenceEnd || entry.kind == JournalEntry::kSequenceAbort;
+        }
+        EXPECT_EQ(begun, 1) << Utf8(each.prototypeText);
+        EXPECT_EQ(ended, 1) << Utf8(each.prototypeText);
+        // The caller's handler is current again.
+        const int32 before = outer.shown;
+        PostError(AlertText{u"x", 1});
+        EXPECT_EQ(outer.shown, before + 1) << Utf8(each.prototypeText);
+    }
+}
+
+TEST_F(ImportTest, RecomposesEveryNRecordsFromTheFirstRecordOn) {
+    MakeStories(P(u"put a"));
+    options.viewMode = 2;
+    options.viewFrequency = 2;
+    options.firstRecord = 4;
+    host::testing::ResetViews();
+    EXPECT_EQ(ImportData("1\r2\r3\r4\r5\r6\r7\r8\r"), 0);
+    int32 refreshes = 0;
+    for (const std::string& line : host::testing::ViewLog())
+        refreshes += line.rfind("view refresh", 0) == 0;
+    // Records 5 and 7 end a pair counted from record 4; the end of the import refreshes once.
+    EXPECT_EQ(refreshes, 3);
 }
 
 TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
