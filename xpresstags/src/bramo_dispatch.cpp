@@ -71,6 +71,10 @@ constexpr S::TagEntry List(const char* text, S::TagAction action, int32 variant,
                            Target target = Target::kNone) {
     return {text, action, target, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, kDrop, variant};
 }
+constexpr S::TagEntry ListWith(const char* text, S::TagAction action, S::ParameterHandler handler,
+                               int32 variant) {
+    return {text, action, Target::kNone, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, handler, variant};
+}
 
 // The vocabulary. Rows of a family sit together; a row whose text starts another row's is
 // matched only when the longer text does not follow.
@@ -85,9 +89,11 @@ constexpr S::TagEntry kTags[] = {
     Row(":", &S::TagColon),
     Row("'", &S::TagComment),
     Row("#", &S::TagCodedItem),
-    {"A", &S::TagCodedItemList, Target::kNone, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, kDrop, 2},
+    {"A", &S::TagCodedItemList, Target::kNone, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed,
+     &S::CodedItemParameters, 2},
     Row("a", &S::TagSheetCharacterAttributes, 0, Target::kCharacter),
-    {"o", &S::TagOpenType, Target::kParagraph, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, kDrop, 0},
+    {"o", &S::TagOpenType, Target::kParagraph, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed,
+     &S::OpenTypeParameters, 0},
     Row("M", &S::TagSkipCharacter),
     Row("L", &S::TagIgnoredFlag),
     Row("Y", &S::TagIgnoredFlag),
@@ -197,8 +203,8 @@ constexpr S::TagEntry kTags[] = {
     List("&lb", &S::TagBox, 0x20),
     List("&lbu", &S::TagBox, 0x21),
     List("&o", &S::TagList, 0),
-    List("&d", &S::TagList, 0),
-    List("&g", &S::TagNumberList, 0),
+    ListWith("&d", &S::TagList, &S::ModeBitParameters, 0),
+    ListWith("&g", &S::TagNumberList, &S::NumberListParameters, 0),
     List("&!", &S::TagList, 0),
     List("&!2", &S::TagList, 1),
     Row("&tt", &S::TagTranslationFile, 0),
@@ -215,12 +221,12 @@ constexpr S::TagEntry kTags[] = {
     Row("&+", &S::TagPush),
     Row("&-", &S::TagPop),
     Row("&Cs", &S::TagMarkStart),
-    List("&Cb", &S::TagMark, 1),
-    List("&Ce", &S::TagMark, 0),
+    ListWith("&Cb", &S::TagMark, &S::MarkParameters, 1),
+    ListWith("&Ce", &S::TagMark, &S::MarkParameters, 0),
     Row("&Ys", &S::TagHyperlinkStart),
-    List("&Yb", &S::TagHyperlink, 'b'),
-    List("&Ye", &S::TagHyperlink, 'e'),
-    List("&Yx", &S::TagHyperlink, 'x'),
+    ListWith("&Yb", &S::TagHyperlink, &S::HyperlinkParameters, 'b'),
+    ListWith("&Ye", &S::TagHyperlink, &S::HyperlinkParameters, 'e'),
+    ListWith("&Yx", &S::TagHyperlink, &S::HyperlinkParameters, 'x'),
     Row("&Ya", &S::TagAnchor),
     Row("&Yp", &S::TagAnchor),
     // Other families.
@@ -518,8 +524,6 @@ void BramoScanner::TagCodedItem(const TagEntry&) {
 }
 
 void BramoScanner::TagCodedItemList(const TagEntry& tag) {
-    fCodedItemCode = 0;
-    fCodedItemText.clear();
     if (ReadParameterList(tag.list, nullptr, tag.variant, '(', ')', ',', true) && fStatus == kTagScanOK) {
         fNoIdentifier = true;
         fEvent = kEventCodedItem;

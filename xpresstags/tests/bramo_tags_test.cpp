@@ -206,12 +206,11 @@ TEST_F(BramoTagsTest, MarksAndHyperlinksPair) {
     CheckCalls({
         {u"<&Cs><&Cs>", {"begin", "mark none -1", "status 43 &Cs 0", "end"}},
         {u"<&Ce(x)>", {"begin", "status 43 &Ce 0", "end"}},
-        {u"<&Cs><&Ce(x)>", {"begin", "mark none -1", "mark record -1", "end"}},
-        {u"<&Cb(x)>", {"begin", "mark record 0", "end"}},
+        {u"<&Cs><&Ce(x)>", {"begin", "mark none -1", "mark record -1 x/0//0//0/0/", "end"}},
+        {u"<&Cb(2,x)>", {"begin", "mark record 2 x/0//0//0/0/", "end"}},
         {u"<&Ys><&Ys>", {"begin", "hyperlink none -1", "status 52 &Ys 0", "end"}},
-        {u"<&Ye(x)>", {"begin", "status 52 &Ye 0", "end"}},
-        {u"<&Ys><&Ye(x)>", {"begin", "hyperlink none -1", "hyperlink record -1", "end"}},
-        {u"<&Yb(x)>", {"begin", "hyperlink record 0", "end"}},
+        {u"<&Ye(\"x\")>", {"begin", "status 52 &Ye 0", "end"}},
+        {u"<&Ys><&Ye(\"x\")>", {"begin", "hyperlink none -1", "hyperlink record -1 x -1    v0 h0", "end"}},
         {u"<&Ya\"here\">", {"begin", "anchor here", "end"}},
         {u"<w\"there\">", {"begin", "anchor there", "end"}},
         {u"<w$>", {"begin", "end"}},
@@ -248,7 +247,6 @@ TEST_F(BramoTagsTest, CodedItemsEmbeddedTextAndMasterPages) {
 TEST_F(BramoTagsTest, ListTagsAreReadWholeAndMacrosAreUnknown) {
     CheckCalls({
         {u"<*p(1,2,3)*t(1,2,\"x\")>a", {"begin", "text a ", "end"}},
-        {u"<&g(1,2)>", {"begin", "numbers 0", "end"}},
         {u"<!greet(World)>a", {"begin", "status 32 ! 1", "text a ", "end"}},
         {u"<*A>a", {"begin", "text a  | align7", "end"}},
         {u"<*p(1>a", {"begin", "status 1 *p 1", "text a ", "end"}},
@@ -256,6 +254,127 @@ TEST_F(BramoTagsTest, ListTagsAreReadWholeAndMacrosAreUnknown) {
     // Later versions' letters after "*A" are consumed and change nothing.
     Prime(u"<v8.0>\r");
     EXPECT_EQ(Scan(u"<*C*AT>a"), (Calls{"begin", "text a  | align1", "end"}));
+}
+
+TEST_F(BramoTagsTest, NumberListsAndTheModeBit) {
+    std::u16string hundredAndOne = u"<&g(";
+    std::string hundred = "numbers 100";
+    for (int32 i = 1; i <= 101; ++i) {
+        hundredAndOne += std::u16string(i > 1 ? u"," : u"") + u"7";
+        if (i <= 100)
+            hundred += " 7";
+    }
+    hundredAndOne += u")>";
+    CheckCalls({
+        {u"<&g(1,2)>", {"begin", "numbers 2 1 2", "end"}},
+        // Clamped to 0..10000; a text that is no number is skipped.
+        {u"<&g(5,x,20000,-3,2.7)>", {"begin", "numbers 4 5 10000 0 2", "end"}},
+        {u"<&g()>", {"begin", "numbers 0", "end"}},
+        {u"<&g3>", {"begin", "status 1 &g 0", "numbers 0", "end"}},
+        {hundredAndOne, {"begin", "status 1 &g 101", hundred, "end"}},
+        // "&d(0)" stops tag recognition; "&d(1)" keeps it.
+        {u"<&d(0)>a<z1>b", {"begin", "text a<z1>b ", "end"}},
+        {u"<&d(1)>a<z12>b", {"begin", "text a ", "text b z12", "end"}},
+        {u"<&d(2)>a", {"begin", "status 10 &d 1", "text a ", "end"}},
+        {u"<&d(0.5)>a<z1>", {"begin", "status 10 &d 1", "text a ", "end"}},
+        {u"<&d(x)>a", {"begin", "status 9 &d 1", "text a ", "end"}},
+        {u"<&d1>a<z12>", {"begin", "text a ", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, CodedItemsByList) {
+    CheckCalls({
+        {u"<A(x,abcd)[t]>y", {"begin", "coded 1633837924 abcd", "text y ", "end"}},
+        // The raw text of the last element goes with the code.
+        {u"<A(x,abcd,z\\\\)[t]>y", {"begin", "coded 1633837924 z\\\\", "text y ", "end"}},
+        {u"<A(x,abcd)>y", {"begin", "status 1 A 2", "text y ", "end"}},
+        {u"<A(x,abc)>y", {"begin", "status 1 A 2", "text y ", "end"}},
+        // A unit above 0xFF makes no code.
+        {u"<A(x,ab\u0100d)>y", {"begin", "status 1 A 2", "text y ", "end"}},
+        // The bracketed text ends on its line.
+        {u"<A(x,abcd)[t\ry",
+         {"begin", "status 1 A 2", "status 13  0", "text U+000D ", "paragraph", "text y ", "end"}},
+        {u"<A5>y", {"begin", "status 1 A 0", "text y ", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, MarkRecordsField) {
+    CheckCalls({
+        {u"<&Cb(100,one,PTU,two,G,three,32767,W,four)>",
+         {"begin", "mark record 100 one/7/two/1/three/32767/7/four", "end"}},
+        {u"<&Cs><&Ce(one,P,two,D,three,1,S,four)>",
+         {"begin", "mark none -1", "mark record -1 one/1/two/6/three/1/0/four", "end"}},
+        {u"<&Cb(101,x)>", {"begin", "status 10 &Cb 1", "end"}},
+        {u"<&Cb(1,x,Q)>", {"begin", "status 1 &Cb 3", "end"}},
+        {u"<&Cb(1,x,P,y,Z)>", {"begin", "status 1 &Cb 5", "end"}},
+        {u"<&Cb(1,x,P,y,L,z,0)>", {"begin", "status 10 &Cb 7", "end"}},
+        {u"<&Cb(1,x,P,y,L,z,5,Q)>", {"begin", "status 1 &Cb 8", "end"}},
+        {u"<&Cb3>", {"begin", "status 1 &Cb 0", "end"}},
+    });
+    // Texts 1 and 2 take 255 units, texts 3 and 4 take 63: one more is status 38.
+    const std::u16string u255(255, u'a');
+    const std::u16string u63(63, u'b');
+    CheckCalls({
+        {u"<&Ce(" + u255 + u",P," + u255 + u",L," + u63 + u",5,S," + u63 + u")>",
+         {"begin", "status 43 &Ce 0", "end"}},
+    });
+    EXPECT_EQ(ScanNew(u"<&Cs><&Ce(" + u255 + u",P," + u255 + u",L," + u63 + u",5,S," + u63 + u")>").at(2),
+              "mark record -1 " + std::string(255, 'a') + "/1/" + std::string(255, 'a') + "/0/" +
+                  std::string(63, 'b') + "/5/0/" + std::string(63, 'b'));
+    CheckCalls({
+        {u"<&Cb(1," + u255 + u"a)>", {"begin", "status 38 &Cb 2", "end"}},
+        {u"<&Cb(1,x,P," + u255 + u"a)>", {"begin", "status 38 &Cb 4", "end"}},
+        {u"<&Cb(1,x,P,y,L," + u63 + u"b)>", {"begin", "status 38 &Cb 6", "end"}},
+        {u"<&Cb(1,x,P,y,L,z,5,S," + u63 + u"b)>", {"begin", "status 38 &Cb 9", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, HyperlinkDestinations) {
+    CheckCalls({
+        {u"<&Yb(2,\"n\",\"#there\")>", {"begin", "hyperlink record 2 n -2 there   v0 h0", "end"}},
+        {u"<&Yb(3,\"n\",\"http://x.org\",ignored)>",
+         {"begin", "hyperlink record 3 n -1  http://x.org  v0 h0", "end"}},
+        // A page by number, from 1; clamped to 0..32767, and page 0 is no page.
+        {u"<&Yb(0,\"n\",4)>", {"begin", "hyperlink record 0 n 3    v0 h0", "end"}},
+        {u"<&Yb(1,\"n\",99999)>", {"begin", "hyperlink record 1 n 32766    v0 h0", "end"}},
+        {u"<&Yb(1,\"n\",0)>", {"begin", "hyperlink record 1 n -1    v0 h0", "end"}},
+        {u"<&Yb(1,\"n\",p)>", {"begin", "status 1 &Yb 3", "end"}},
+        {u"<&Yb(1,n,4)>", {"begin", "status 1 &Yb 2", "end"}},
+        {u"<&Yb(101,\"n\")>", {"begin", "status 10 &Yb 1", "end"}},
+        {u"<&Yb1>", {"begin", "status 1 &Yb 0", "end"}},
+        {u"<&Ys><&Ye(\"n\",\"#a\",\"Other\")>",
+         {"begin", "hyperlink none -1", "hyperlink record -1 n -2 a  Other v0 h0", "end"}},
+        {u"<&Yx(\"n\",\"#shared\",\"Other\")>",
+         {"begin", "hyperlink record -1 n -3 shared  Other v0 h0", "end"}},
+        {u"<&Yx(\"n\",plain)>", {"begin", "hyperlink record -1 n -3 plain   v0 h0", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, OpenTypeFeaturesToggleOrReplace) {
+    describe = [](ZqTextAttributeMgr& attributes) {
+        OpenTypeFeatureList features;
+        std::string shown;
+        if (attributes.Character().GetOpenTypeFeatures(&features)) {
+            for (int32 i = 0; i < features.Count(); ++i)
+                shown += std::to_string(features[i].cls) + "=" + std::to_string(features[i].value) + " ";
+        }
+        return shown;
+    };
+    const auto last = [this](const std::u16string& text) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        return LastText(text);
+    };
+    // Stylistic sets add up; a second toggle turns a feature off.
+    EXPECT_EQ(last(u"<o(\"calt\",\"ss02\",\"ss05\")>a"), "text a 7052=1 7049=36 ");
+    EXPECT_EQ(last(u"<o(\"calt\")>a<o(\"calt\")>b"), "text b 7052=0 ");
+    // Unknown tags and texts shorter than four units add nothing.
+    EXPECT_EQ(last(u"<o(\"xxxx\",\"ca\")>a"), "text a ");
+    // "$" alone removes every override; "$" with features holds exactly those.
+    EXPECT_EQ(last(u"<o(\"calt\",\"ss01\")>a<o($)>b"), "text b ");
+    EXPECT_EQ(last(u"<o(\"ss02\",\"calt\")>a<o(\"$\",\"zero\")>b"), "text b 7048=0 7052=1 7049=4 ");
+    // A "$" element of seven units or more carries a feature in its last five.
+    EXPECT_EQ(last(u"<o(\"$,calt1\")>a"), "text a 7052=0 ");
+    EXPECT_EQ(last(u"<o(\"$,cal\")>a"), "text a ");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "docmodel/tag_scanner_agent.h"
 #include "docmodel/text_attribute_mgr.h"
 #include "host/attributes.h"
+#include "xpresstags/tagged_mark_record.h"
 
 class RecordingTagsAgent : public CTagScannerAgent {
 public:
@@ -89,21 +90,47 @@ public:
         return Note("master " + std::to_string(index) + " " + std::to_string(pageFlag) + " " +
                     std::to_string(frameFlag));
     }
+    // A record as "mark record <identifier> <text 1>/<flags>/<text 2>/<code 1>/<text 3>/<number>/
+    // <code 2>/<text 4>".
     int32 MarkSpan(const TaggedMarkRecord* mark, int32 identifier) override {
-        return Note(std::string("mark ") + (mark ? "record " : "none ") + std::to_string(identifier));
+        if (!mark)
+            return Note("mark none " + std::to_string(identifier));
+        return Note("mark record " + std::to_string(identifier) + " " + Terminated(mark->text1) + "/" +
+                    std::to_string(mark->flags) + "/" + Terminated(mark->text2) + "/" +
+                    std::to_string(mark->code1) + "/" + Terminated(mark->text3) + "/" +
+                    std::to_string(mark->number) + "/" + std::to_string(mark->code2) + "/" +
+                    Terminated(mark->text4));
     }
-    int32 PutNumberList(const int32*, int32 count) override {
-        return Note("numbers " + std::to_string(count));
+    int32 PutNumberList(const int32* numbers, int32 count) override {
+        std::string shown = "numbers " + std::to_string(count);
+        for (int32 i = 0; i < count; ++i)
+            shown += " " + std::to_string(numbers[i]);
+        return Note(shown);
     }
     int32 PlaceTextAnchor(const HyperlinkSpec& anchor) override {
         return Note("anchor " + anchor.name.GetUTF8String());
     }
+    // A hyperlink as "hyperlink record <identifier> <name> <destination kind> <destination name>
+    // <URL> <destination document>".
     int32 ApplyHyperlink(const HyperlinkSpec* hyperlink, int32 identifier) override {
-        return Note(std::string("hyperlink ") + (hyperlink ? "record " : "none ") +
-                    std::to_string(identifier));
+        if (!hyperlink)
+            return Note("hyperlink none " + std::to_string(identifier));
+        return Note("hyperlink record " + std::to_string(identifier) + " " + hyperlink->name.GetUTF8String() +
+                    " " + std::to_string(hyperlink->destinationKind) + " " +
+                    hyperlink->destinationName.GetUTF8String() + " " + hyperlink->url.GetUTF8String() + " " +
+                    hyperlink->destinationDocument.GetUTF8String() + " v" +
+                    std::to_string(hyperlink->visible) + " h" + std::to_string(hyperlink->highlight));
     }
 
 private:
+    template <std::size_t N>
+    static std::string Terminated(const UTF16TextChar (&text)[N]) {
+        int32 length = 0;
+        while (length < static_cast<int32>(N) && text[length] != 0)
+            ++length;
+        return Show(text, length);
+    }
+
     // The value of a watched attribute, by the value interfaces that the reader's classes use.
     template <class Value>
     static bool ReadValue(const AttributeBossList* overrides, ClassID cls, std::string* shown) {

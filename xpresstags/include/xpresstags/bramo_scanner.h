@@ -12,6 +12,7 @@
 #include <map>
 
 #include "docmodel/hyperlink_record.h"
+#include "docmodel/open_type_features.h"
 #include "docmodel/page_item_info.h"
 #include "docmodel/style_info.h"
 #include "docmodel/tagged_text_scanner.h"
@@ -218,6 +219,13 @@ public:
     void TagFirstBaseline(const TagEntry& tag);
     // A list whose handler is not there yet: read to its end and dropped.
     void DropParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    // The handlers of the list tags "&g", "&d", "A", "o(", "&Cb"/"&Ce" and "&Yb"/"&Yx"/"&Ye".
+    void NumberListParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void ModeBitParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void CodedItemParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void OpenTypeParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void MarkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void HyperlinkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
 
 protected:
     struct StackEntry {
@@ -343,6 +351,9 @@ protected:
     ElementEnd ReadQuotedElement(const ListSyntax& syntax);
     ElementEnd SkipToListEnd(const ListSyntax& syntax);
     void AppendParameterChar(UTF32TextChar character);
+    bool ReadWholeNumber(double* value, double min, double max);
+    void ReadLetterCode(int16* code, const char* letters);
+    int32 RecordField(int32 index, int32 subIndex, bool identified);
     void AppendEscapedParameterChar();
 
     void PushAttributes();
@@ -380,6 +391,9 @@ protected:
     bool fMarkOpen = false;
     bool fHyperlinkOpen = false;
     HyperlinkSpec fHyperlink;
+    OpenTypeFeatureList fOpenTypeRequested;
+    OpenTypeFeatureList fOpenTypeCurrent;
+    bool fOpenTypeDollar = false;
     HyperlinkSpec fAnchor;  // its name is the anchor's
     U16String fEmbeddedText;
     std::deque<StackEntry> fAttributeStack;
