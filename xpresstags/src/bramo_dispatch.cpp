@@ -205,8 +205,8 @@ constexpr S::TagEntry kTags[] = {
     List("&o", &S::TagList, 0),
     ListWith("&d", &S::TagList, &S::ModeBitParameters, 0),
     ListWith("&g", &S::TagNumberList, &S::NumberListParameters, 0),
-    List("&!", &S::TagList, 0),
-    List("&!2", &S::TagList, 1),
+    ListWith("&!", &S::TagList, &S::MacroDefinitionParameters, 0),
+    ListWith("&!2", &S::TagList, &S::MacroDefinitionParameters, 1),
     Row("&tt", &S::TagTranslationFile, 0),
     Row("&tt2", &S::TagTranslationFile, 1),
     Row("&ttw", &S::TagTranslationFile, 2),
@@ -618,18 +618,6 @@ void BramoScanner::TagAnchor(const TagEntry&) {
     }
     fAnchor.name = PMString(fParameter.data(), static_cast<int32>(fParameter.size()));
     fEvent = kEventTextAnchor;
-}
-
-// A macro call. No macro is defined, so the call is reported and its arguments are dropped.
-void BramoScanner::TagMacroCall(const TagEntry&) {
-    static constexpr int32 kTerminators[] = {'(', kCR};
-    const int32 end = ReadName(kTerminators, 2);
-    if (NameEndedTag(end))
-        return;
-    PutBack(end);
-    ReadParameterList(kDrop, nullptr, 0, '(', ')', ',', false);
-    if (fStatus == kTagScanOK)
-        SetStatus(kStatusMacroNotDefined);
 }
 
 // Type styles.

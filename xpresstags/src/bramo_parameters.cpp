@@ -236,9 +236,15 @@ bool BramoScanner::ReadParameterList(ParameterHandler handler, K2AttributeSetMgr
     fQuoted = false;
     fElement = 0;
     (this->*handler)(kHandlerBegin, kNoSubElement, target, variant);
-    int32 c = NextChar();
-    while (IsBlank(c))
+    // A tag that read the open character itself never puts it back: it may have been the last
+    // character of a layer of the input.
+    int32 c = open;
+    if (!fListOpenRead) {
         c = NextChar();
+        while (IsBlank(c))
+            c = NextChar();
+    }
+    fListOpenRead = false;
     if (c == open) {
         ListSyntax syntax{handler, target, variant, open, close, separator, raw};
         ReadListElements(syntax, kNoSubElement);

@@ -378,3 +378,65 @@ TEST_F(BramoTagsTest, OpenTypeFeaturesToggleOrReplace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bodies that start with ">" and end with "<" put their text outside the call's tag group.
+TEST_F(BramoTagsTest, MacrosExpandTheirArguments) {
+    CheckCalls({
+        {u"<&!(greet,\">Hello, !1!!<\")><!greet(World)>", {"begin", "text Hello, World! ", "end"}},
+        // The body is the elements without separators; the 2-form names the separator.
+        {u"<&!(m,\">a\",\"b<\")><!m()>", {"begin", "text ab ", "end"}},
+        {u"<&!2(m,;,\">!1-\",\"!2<\")><!m(a,b)>", {"begin", "text a,b- ", "end"}},
+        {u"<&!2(m,;,\">!1-\",\"!2<\")><!m(a;b)>", {"begin", "text a-b ", "end"}},
+        // Ranges count from 1, or from the end at 0 and below; "to" stops at the end.
+        {u"<&!(m,\">!(1 2:3)<\")><!m(abcde)>", {"begin", "text bc ", "end"}},
+        {u"<&!(m,\">!(1 -1)<\")><!m(abcde)>", {"begin", "text de ", "end"}},
+        {u"<&!(m,\">!(1 4:9)<\")><!m(abcde)>", {"begin", "text de ", "end"}},
+        {u"<&!(m,\">!( 1 2 : -1 )<\")><!m(abcde)>", {"begin", "text bcd ", "end"}},
+        {u"<&!(m,\">!(1 4:2)x<\")><!m(abcde)>", {"begin", "text x ", "end"}},
+        {u"<&!(m,\">!(1 99999999999999:-99999999999999)x<\")><!m(abcde)>", {"begin", "text x ", "end"}},
+        {u"<&!(m,\">!(1)<\")><!m(abcde)>", {"begin", "text abcde ", "end"}},
+        // An edge inside a surrogate pair drops the lone half.
+        {u"<&!(m,\">!(1 2:2)!(1 1:1)x<\")><!m(\U0001F600)>", {"begin", "text x ", "end"}},
+        {u"<&!(m,\">!(1 1:2)<\")><!m(\U0001F600)>", {"begin", "text U+D83DU+DE00 ", "end"}},
+        // Arguments not given, and "!0", disappear; arguments are never substituted again.
+        {u"<&!(m,\">[!2!0]<\")><!m(a)>", {"begin", "text [] ", "end"}},
+        {u"<&!(m,\">[!1]<\")><!m(\"!!1\")>", {"begin", "text [!!1] ", "end"}},
+        // The expansion is read in place of the call: tags in it are tags.
+        {u"<&!(b,z!1)><!b(12)>x", {"begin", "text x z12", "end"}},
+        // A later definition takes the place of the earlier one.
+        {u"<&!(m,\">one<\")><&!(m,\">two<\")><!m()>", {"begin", "text two ", "end"}},
+    });
+}
+
+TEST_F(BramoTagsTest, MacroStatuses) {
+    const std::u16string longBody(4096, u'a');
+    CheckCalls({
+        {u"<!m(a,b)>x", {"begin", "status 32 ! 2", "text x ", "end"}},
+        {u"<&!m>", {"begin", "status 1 &! 0", "end"}},
+        {u"<!m>x", {"begin", "status 1 ! 0", "text x ", "end"}},
+        {u"<!m\rx", {"begin", "status 13 ! 0", "text U+000D ", "paragraph", "text x ", "end"}},
+        {u"<&!(m,\"!(x)\")><!m(a)>y", {"begin", "status 35 ! 1", "text y ", "end"}},
+        {u"<&!(m,\"!(1 2:)\")><!m(a)>y", {"begin", "status 35 ! 1", "text y ", "end"}},
+        {u"<&!(m,\"!(1 2\")><!m(a)>y", {"begin", "status 35 ! 1", "text y ", "end"}},
+        // A call read from an expansion is refused, so a macro that calls itself stops.
+        {u"<&!(m,\">x<!!m(a)>y<\")><!m(a)>z",
+         {"begin", "text x ", "status 31 ! 1", "text y ", "text z ", "end"}},
+        // A body holds 4096 code points; an element that finds it full is status 33.
+        {u"<&!(m," + longBody + u",b)><!m()>", {"begin", "status 33 &! 3", "status 32 ! 1", "end"}},
+    });
+    // A longer body is cut.
+    std::string text;
+    for (const std::string& call : ScanNew(u"<&!(m,\">" + longBody + u"\")><!m()>")) {
+        if (call.rfind("text ", 0) == 0)
+            text += call.substr(5, call.size() - 6);
+    }
+    EXPECT_EQ(text, std::string(4095, 'a') + ">");
+    // An expansion holds 8192 code points: status 36 and nothing expanded.
+    std::u16string arg(3000, u'q');
+    EXPECT_EQ(ScanNew(u"<&!(m,\">!1!1!1<\")><!m(" + arg + u")>y"),
+              (Calls{"begin", "status 36 ! 1", "text y ", "end"}));
+}
+
+}  // namespace

@@ -10,12 +10,14 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "docmodel/hyperlink_record.h"
 #include "docmodel/open_type_features.h"
 #include "docmodel/page_item_info.h"
 #include "docmodel/style_info.h"
 #include "docmodel/tagged_text_scanner.h"
+#include "foundation/host_allocator.h"
 #include "foundation/u16_string.h"
 #include "xpresstags/anchored_box_record.h"
 #include "xpresstags/tagged_mark_record.h"
@@ -98,7 +100,12 @@ public:
         kStatusStyleNotSingle = 51,  // an applied name that names no single style
         kStatusHyperlinkOutOfOrder = 52,
         kStatusNextStyleNotFound = 29,
-        kStatusMacroNotDefined = 32
+        kStatusMacroInExpansion = 31,  // a call read from another call's expansion
+        kStatusMacroNotDefined = 32,
+        kStatusMacroBodyTooLong = 33,
+        kStatusMacroTableFull = 34,
+        kStatusBadPlaceholder = 35,
+        kStatusExpansionTooLong = 36
     };
     static constexpr int32 kStyleNameUnits = 100;
     // At most this many style sheets of each kind are remembered by name.
@@ -225,6 +232,8 @@ public:
     void CodedItemParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void OpenTypeParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void MarkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void MacroDefinitionParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void MacroCallParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void HyperlinkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
 
 protected:
@@ -351,6 +360,27 @@ protected:
     ElementEnd ReadQuotedElement(const ListSyntax& syntax);
     ElementEnd SkipToListEnd(const ListSyntax& syntax);
     void AppendParameterChar(UTF32TextChar character);
+    // Macros.
+    static constexpr int32 kMacroNameCapacity = 256;
+    static constexpr int32 kMacroBodyCapacity = 4096;
+    static constexpr std::size_t kMacroTableBytes = 16u << 20;
+    using CodePoints = std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>;
+    struct Macro {
+        CodePoints name;
+        CodePoints body;
+        int32 separator;
+    };
+    void DefineMacro();
+    const Macro* FindMacro(const CodePoints& name) const;
+    void SubstituteMacroParameter(int32 number, const U16String& text);
+    bool ReplaceMacroText(int32 start, int32 end, const UTF32TextChar* text, int32 count);
+    std::vector<Macro, ZqHostAllocator<Macro>> fMacros;  // newest last
+    std::size_t fMacroBytes = 0;
+    CodePoints fMacroName;
+    CodePoints fMacroBody;
+    int32 fMacroSeparator = ',';
+    bool fListOpenRead = false;  // the next list's open character was read by the tag
+
     bool ReadWholeNumber(double* value, double min, double max);
     void ReadLetterCode(int16* code, const char* letters);
     int32 RecordField(int32 index, int32 subIndex, bool identified);
