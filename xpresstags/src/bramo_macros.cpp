@@ -17,25 +17,6 @@ constexpr int32 kSaturated = std::numeric_limits<int32>::max() / 4;
 bool IsBlank(UTF32TextChar c) { return c == ' ' || c == '\t'; }
 bool IsDigit(UTF32TextChar c) { return c >= '0' && c <= '9'; }
 
-// Appends the code points of UTF-16 units, surrogate pairs joined, up to `capacity` code points
-// in all; answers how many units were taken.
-std::size_t AppendCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>& points,
-                             const UTF16TextChar* units, std::size_t count, std::size_t capacity) {
-    std::size_t i = 0;
-    while (i < count && points.size() < capacity) {
-        const UTF16TextChar unit = units[i];
-        if ((unit & 0xFC00) == 0xD800 && i + 1 < count && (units[i + 1] & 0xFC00) == 0xDC00) {
-            points.push_back(
-                static_cast<UTF32TextChar>(((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00) + 0x10000));
-            i += 2;
-        } else {
-            points.push_back(unit);
-            ++i;
-        }
-    }
-    return i;
-}
-
 // A run of digits from `at`, saturating; -1 when there is none.
 int32 ReadDigits(const UTF32TextChar* text, int32 length, int32* at) {
     if (*at >= length || !IsDigit(text[*at]))
@@ -153,13 +134,13 @@ void BramoScanner::MacroDefinitionParameters(int32 index, int32 subIndex, K2Attr
     try {
         if (index == 0) {
             fMacroName.clear();
-            AppendCodePoints(fMacroName, fParameter.data(), fParameter.size(), kMacroNameCapacity);
+            AppendParameterCodePoints(fMacroName, fParameter.data(), fParameter.size(), kMacroNameCapacity);
         } else if (variant == 1 && index == 1) {
             fMacroSeparator = ParameterCodePointAt(fParameter, 0);
         } else if (fMacroBody.size() >= kMacroBodyCapacity) {
             SetStatus(kStatusMacroBodyTooLong);
         } else {
-            AppendCodePoints(fMacroBody, fParameter.data(), fParameter.size(), kMacroBodyCapacity);
+            AppendParameterCodePoints(fMacroBody, fParameter.data(), fParameter.size(), kMacroBodyCapacity);
         }
     } catch (const std::bad_alloc&) {
         SetStatus(kStatusMacroTableFull);
@@ -219,7 +200,7 @@ void BramoScanner::TagMacroCall(const TagEntry&) {
     const Macro* macro = nullptr;
     try {
         fMacroName.clear();
-        AppendCodePoints(fMacroName, fParameter.data(), fParameter.size(), kMacroNameCapacity);
+        AppendParameterCodePoints(fMacroName, fParameter.data(), fParameter.size(), kMacroNameCapacity);
         macro = FindMacro(fMacroName);
     } catch (const std::bad_alloc&) {
         SetStatus(kStatusMacroTableFull);
@@ -307,7 +288,8 @@ void BramoScanner::SubstituteMacroParameter(int32 number, const U16String& text)
             --stop;
         inserted.clear();
         try {
-            AppendCodePoints(inserted, text.data() + begin, stop - begin, TagsInput::kMacroCapacity + 1);
+            AppendParameterCodePoints(inserted, text.data() + begin, stop - begin,
+                                      TagsInput::kMacroCapacity + 1);
         } catch (const std::bad_alloc&) {
             SetStatus(kStatusExpansionTooLong);
             return;

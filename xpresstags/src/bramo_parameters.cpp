@@ -1,8 +1,10 @@
 // Tag parameters: the list reader that hands elements to a tag's handler, the readers of a single
 // number, string or name, and the value parser they share.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 #include "foundation/char_class.h"
@@ -39,6 +41,39 @@ int32 ParameterCodePointAt(const U16String& text, int32 index) {
     return -1;
 }
 
+bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>& points,
+                               const UTF16TextChar* units, std::size_t count, std::size_t capacity,
+                               bool escapes) {
+    const auto next = [units, count](std::size_t& i) {
+        const UTF16TextChar unit = units[i++];
+        if ((unit & 0xFC00) == 0xD800 && i < count && (units[i] & 0xFC00) == 0xDC00)
+            return static_cast<UTF32TextChar>(((unit - 0xD800) << 10) + (units[i++] - 0xDC00) + 0x10000);
+        return static_cast<UTF32TextChar>(unit);
+    };
+    static constexpr struct {
+        UTF32TextChar letter;
+        UTF32TextChar value;
+    } kEscapes[] = {{'\\', '\\'}, {'b', 8}, {'n', 10}, {'r', 13}, {'t', 9}, {'v', 11}};
+    for (std::size_t i = 0; i < count;) {
+        UTF32TextChar c = next(i);
+        if (escapes && c == '\\') {
+            if (i >= count)
+                break;
+            const UTF32TextChar letter = next(i);
+            const auto* found =
+                std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                             [letter](const auto& escape) { return escape.letter == letter; });
+            if (found == std::end(kEscapes))
+                continue;
+            c = found->value;
+        }
+        if (points.size() >= capacity)
+            return false;
+        points.push_back(c);
+    }
+    return true;
+}
+
 // Appends a character of a parameter to the parameter text and, with "|" as the style-group
 // separator, to the display text.
 void BramoScanner::AppendParameterChar(UTF32TextChar c) {
@@ -52,6 +87,21 @@ void BramoScanner::AppendEscapedParameterChar() {
         U16AppendCodePoint(fParameter, static_cast<UTF32TextChar>(escaped));
         U16AppendCodePoint(fDisplay, static_cast<UTF32TextChar>(escaped));
     }
+}
+
+// A backslash in an element: the escaped character, or with backslashes kept the backslash and
+// the character as typed.
+void BramoScanner::AppendParameterEscape() {
+    if (!fKeepBackslashes) {
+        AppendEscapedParameterChar();
+        return;
+    }
+    AppendParameterChar('\\');
+    const int32 next = NextChar();
+    if (next >= 0x20)
+        AppendParameterChar(static_cast<UTF32TextChar>(next));
+    else
+        PutBack(next);
 }
 
 bool BramoScanner::IsParameterChar(UTF32TextChar character, bool ignoreCase) const {
@@ -294,6 +344,7 @@ bool BramoScanner::ReadListElements(const ListSyntax& syntax, int32 parentIndex)
         if (!nested && fStatus == kTagScanOK)
             fElement = i + 1;
         fQuoted = false;
+        fKeepBackslashes = fKeepFirstBackslashes && !nested && i == 0;
         fParameter.clear();
         fDisplay.clear();
         fRaw.clear();
@@ -379,7 +430,7 @@ BramoScanner::ElementEnd BramoScanner::ReadElement(const ListSyntax& syntax, int
             started = true;
             continue;
         } else if (c == '\\') {
-            AppendEscapedParameterChar();
+            AppendParameterEscape();
             started = true;
             continue;
         } else if (IsQuotationMark(c) && !started) {
@@ -408,7 +459,7 @@ BramoScanner::ElementEnd BramoScanner::ReadQuotedElement(const ListSyntax& synta
             return ElementEnd::kError;
         }
         if (c == '\\')
-            AppendEscapedParameterChar();
+            AppendParameterEscape();
         else if (c >= 0x20)
             AppendParameterChar(static_cast<UTF32TextChar>(c));
     }

@@ -242,6 +242,13 @@ void TagsInput::SwitchEncoding(int32 encoding) {
     fLayers.cursor = 0;
 }
 
+void TagsInput::HoldBackWaiting() {
+    if (fLayers.available > 0) {
+        fLayers.heldBack += fLayers.available;
+        fLayers.available = 0;
+    }
+}
+
 void TagsInput::BeginMacroReplay() {
     SaveBeforeRefill();
     fLayers.macroReplay = 1;

@@ -440,3 +440,95 @@ TEST_F(BramoTagsTest, MacroStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of all text lines of the calls, their attributes left out.
+std::string JoinedText(const Calls& calls) {
+    std::string text;
+    for (const std::string& call : calls) {
+        if (call.rfind("text ", 0) == 0)
+            text += call.substr(5, call.find(' ', 5) - 5);
+    }
+    return text;
+}
+
+TEST_F(BramoTagsTest, TranslationEntriesInTheText) {
+    CheckCalls({
+        {u"<&tte(ae,\u00E4)>xaey", {"begin", "text xU+00E4y ", "end"}},
+        // The longest source wins; among equal sources the first.
+        // (Later tags are translated too, so the longer source comes first here.)
+        {u"<&tte(ab,2)><&tte(a,1)>abc-ac", {"begin", "text 2c-1c ", "end"}},
+        // An empty replacement deletes; a replacement is not matched again.
+        {u"<&tte(q)>aqbq", {"begin", "text ab ", "end"}},
+        {u"<&tte(a,aa)>a", {"begin", "text aa ", "end"}},
+        // The replacement is the later elements together.
+        {u"<&tte(x,a,b)>x", {"begin", "text ab ", "end"}},
+        {u"<&tte(\u0100,x)>a\u0100b", {"begin", "text axb ", "end"}},
+        // An entry applies at once, to the rest of its own group too.
+        {u"<&tte(Q,z12)Q>x", {"begin", "text x z12", "end"}},
+        // "&tt2e": escapes in the source only.
+        {u"<&tt2e(\\t,T)>a\tb", {"begin", "text aTb ", "end"}},
+        {u"<&tt2e(a\\qb,\\t)>abq", {"begin", "text tq ", "end"}},
+        {u"<&tt2e(\"\\\\\",B)>a\\\\b", {"begin", "text aBBb ", "end"}},
+        {u"<&tte(\\t,T)>atb", {"begin", "text aTb ", "end"}},
+        // An empty source adds nothing.
+        {u"<&tt2e(\\q,X)>q", {"begin", "text q ", "end"}},
+        {u"<&tte5>a", {"begin", "status 1 &tte 0", "text a ", "end"}},
+    });
+    const std::u16string source(4097, u'a');
+    CheckCalls({
+        {u"<&tte(" + source + u",x)>b", {"begin", "status 17 &tte 1", "text b ", "end"}},
+        {u"<&tte(" + source.substr(1) + u",x)>b", {"begin", "text b ", "end"}},
+    });
+    std::u16string replacement = u"<&tte(r";
+    for (int32 i = 0; i < 5; ++i)
+        replacement += u"," + std::u16string(i < 4 ? 4096 : 1, u'z');
+    EXPECT_EQ(ScanNew(replacement + u")>r"), (Calls{"begin", "status 18 &tte 6", "text r ", "end"}));
+}
+
+TEST_F(BramoTagsTest, TranslationsMatchAcrossRefills) {
+    for (int32 pad = 4080; pad < 4100; ++pad) {
+        const std::u16string text =
+            u"<&tte(ae,X)>" + std::u16string(static_cast<std::size_t>(pad), u'b') + u"aea";
+        const std::string joined = JoinedText(ScanNew(text));
+        EXPECT_EQ(joined, std::string(static_cast<std::size_t>(pad), 'b') + "Xa") << pad;
+    }
+}
+
+TEST(TranslationTableTest, OrderLimitAndMatching) {
+    TranslationTable table;
+    const UTF32TextChar a[] = {'a'}, ab[] = {'a', 'b'}, one[] = {'1'}, two[] = {'2'}, three[] = {'3'};
+    EXPECT_TRUE(table.Add(a, 1, one, 1));
+    EXPECT_TRUE(table.Add(ab, 2, two, 1));
+    EXPECT_TRUE(table.Add(a, 1, three, 1));  // never matches: the first "a" wins
+    EXPECT_TRUE(table.Add(a, 0, three, 1));  // an empty source adds nothing
+    int32 length = 0;
+    const UTF32TextChar* replacement = nullptr;
+    int32 replacementLength = 0;
+    const UTF32TextChar abc[] = {'a', 'b', 'c'};
+    ASSERT_TRUE(table.Match(abc, 3, &length, &replacement, &replacementLength));
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(replacement[0], U'2');
+    ASSERT_TRUE(table.Match(abc, 1, &length, &replacement, &replacementLength));
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(replacement[0], U'1');
+    EXPECT_FALSE(table.Match(abc + 1, 2, &length, &replacement, &replacementLength));
+    EXPECT_TRUE(table.MayStart('a'));
+    EXPECT_FALSE(table.MayStart('b'));
+    EXPECT_FALSE(table.MayStart(0x100));
+    // The entries stop at 16 MiB.
+    std::vector<UTF32TextChar> big(1u << 20, 'z');
+    int32 added = 0;
+    for (UTF32TextChar first = 0x100; first < 0x120; ++first) {
+        big[0] = first;
+        if (!table.Add(big.data(), 1, big.data(), static_cast<int32>(big.size())))
+            break;
+        ++added;
+    }
+    EXPECT_EQ(added, 3);
+    EXPECT_TRUE(table.MayStart(0x100));
+    EXPECT_FALSE(table.MayStart(0x103));
+}
+
+}  // namespace

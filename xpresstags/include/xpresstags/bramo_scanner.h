@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "docmodel/hyperlink_record.h"
@@ -22,10 +23,18 @@
 #include "xpresstags/anchored_box_record.h"
 #include "xpresstags/tagged_mark_record.h"
 #include "xpresstags/tags_input.h"
+#include "xpresstags/translation_table.h"
 
 // The code point at code-point index `index` of a UTF-16 text, a surrogate pair joined; -1
 // beyond the end or at a lone trailing surrogate.
 int32 ParameterCodePointAt(const U16String& text, int32 index);
+// Appends the code points of UTF-16 units to `points`, surrogate pairs joined, until `capacity`
+// code points are there. With `escapes` a backslash and the next character give: a backslash,
+// b U+0008, n U+000A, r U+000D, t U+0009, v U+000B; any other character is dropped with it.
+// False when not everything fitted.
+bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>& points,
+                               const UTF16TextChar* units, std::size_t count, std::size_t capacity,
+                               bool escapes = false);
 
 class ColorSpec;
 struct StrokeTypeSpec;
@@ -84,6 +93,10 @@ public:
         kStatusBadValue = 9,  // not a valid measurement expression
         kStatusBadFlag = 10,  // a flag other than "0", "1" or "$"
         kStatusLineEndInTag = 13,
+        kStatusTranslationMemory = 15,   // the translation table cannot grow
+        kStatusTranslationFile = 16,     // no translation file, or it cannot be read
+        kStatusSourceTooLong = 17,       // a translation source of more than 4096 code points
+        kStatusReplacementTooLong = 18,  // a replacement of more than 16384
         kStatusMasterNotFound = 19,
         kStatusBadStyleSheetHeader = 20,
         kStatusBasedOnNotFound = 21,
@@ -234,6 +247,8 @@ public:
     void MarkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void MacroDefinitionParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void MacroCallParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void TranslationEntryParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void TagTranslationEntry(const TagEntry& tag);
     void HyperlinkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
 
 protected:
@@ -379,12 +394,22 @@ protected:
     CodePoints fMacroName;
     CodePoints fMacroBody;
     int32 fMacroSeparator = ',';
-    bool fListOpenRead = false;  // the next list's open character was read by the tag
+    bool fListOpenRead = false;
+    // Translations.
+    static constexpr int32 kSourceCapacity = 4096;
+    static constexpr int32 kReplacementCapacity = 16384;
+    std::unique_ptr<TranslationTable> fTranslations;
+    CodePoints fEntrySource;
+    CodePoints fEntryReplacement;
+    bool fKeepFirstBackslashes = false;  // element 0 of the list keeps its backslashes
+    bool fKeepBackslashes =
+        false;  // the element being read keeps them  // the next list's open character was read by the tag
 
     bool ReadWholeNumber(double* value, double min, double max);
     void ReadLetterCode(int16* code, const char* letters);
     int32 RecordField(int32 index, int32 subIndex, bool identified);
     void AppendEscapedParameterChar();
+    void AppendParameterEscape();
 
     void PushAttributes();
     void PopAttributes(bool restoreKind);

@@ -74,6 +74,10 @@ public:
     // when either encoding is a 16- or 32-bit one.
     void SwitchEncoding(int32 encoding);
 
+    // The code points waiting in the look-ahead are looked at again by the next refill, so that
+    // sequences added since are matched in them.
+    void HoldBackWaiting();
+
     MacroExpansion& GetMacroExpansion() { return fLayers.macro; }
     // Reads the expansion before the rest of the input.
     void BeginMacroReplay();

@@ -1,0 +1,67 @@
+// The translation table.
+
+#include "xpresstags/translation_table.h"
+
+#include <algorithm>
+#include <new>
+
+bool TranslationTable::Add(const UTF32TextChar* source, int32 sourceLength, const UTF32TextChar* replacement,
+                           int32 replacementLength) {
+    if (sourceLength <= 0)
+        return true;
+    const std::size_t bytes =
+        sizeof(Entry) + static_cast<std::size_t>(sourceLength + replacementLength) * sizeof(UTF32TextChar);
+    try {
+        Bucket& bucket = fBuckets[source[0]];
+        // Behind every entry at least as long.
+        auto at = bucket.begin();
+        while (at != bucket.end() && static_cast<int32>(at->source.size()) >= sourceLength) {
+            if (static_cast<int32>(at->source.size()) == sourceLength &&
+                std::equal(source, source + sourceLength, at->source.begin()))
+                return true;  // the earlier entry wins: this one would never match
+            ++at;
+        }
+        if (fBytes + bytes > kByteLimit) {
+            if (bucket.empty())
+                fBuckets.erase(source[0]);
+            return false;
+        }
+        Entry entry{CodePoints(source, source + sourceLength),
+                    CodePoints(replacement, replacement + replacementLength)};
+        bucket.insert(at, std::move(entry));
+    } catch (const std::bad_alloc&) {
+        const auto found = fBuckets.find(source[0]);
+        if (found != fBuckets.end() && found->second.empty())
+            fBuckets.erase(found);
+        return false;
+    }
+    fBytes += bytes;
+    if (source[0] < 256)
+        fStartMap[source[0]] = true;
+    return true;
+}
+
+bool TranslationTable::MayStart(UTF32TextChar codePoint) const {
+    if (codePoint < 256)
+        return fStartMap[codePoint];
+    return fBuckets.find(codePoint) != fBuckets.end();
+}
+
+bool TranslationTable::Match(const UTF32TextChar* text, int32 count, int32* sourceLength,
+                             const UTF32TextChar** replacement, int32* replacementLength) const {
+    if (count <= 0)
+        return false;
+    const auto found = fBuckets.find(text[0]);
+    if (found == fBuckets.end())
+        return false;
+    for (const Entry& entry : found->second) {
+        const auto length = static_cast<int32>(entry.source.size());
+        if (length <= count && std::equal(entry.source.begin(), entry.source.end(), text)) {
+            *sourceLength = length;
+            *replacement = entry.replacement.data();
+            *replacementLength = static_cast<int32>(entry.replacement.size());
+            return true;
+        }
+    }
+    return false;
+}
