@@ -450,6 +450,15 @@ TEST_F(OutputContextTest, TheAgentMakesHyperlinksAndTextAnchorsWhereTheTextSays)
     EXPECT_EQ(found.name, anchor.name);
 }
 
+TEST_F(OutputContextTest, HyperlinksAndTextAnchorsMadeByTagsReachTheStory) {
+    EXPECT_EQ(Put(u"ab<&Ys>cd<&Ye(\"site\",\"https://example.com\")><&Ya\"here\">e", kPutXPressTags), 0);
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(table->GetHyperlinkCount(), 1);
+    TextAnchorSpec found;
+    EXPECT_TRUE(story->GetTextAnchorAt(4, &found));
+    EXPECT_EQ(found.name, PMString(u"here", 4));
+}
+
 TEST_F(OutputContextTest, TextAnchorsAnswer0) {
     TextAnchorSpec anchor;
     anchor.name = PMString(u"top", 3);
