@@ -136,7 +136,9 @@ void BramoScanner::MacroDefinitionParameters(int32 index, int32 subIndex, K2Attr
             fMacroName.clear();
             AppendParameterCodePoints(fMacroName, fParameter.data(), fParameter.size(), kMacroNameCapacity);
         } else if (variant == 1 && index == 1) {
-            fMacroSeparator = ParameterCodePointAt(fParameter, 0);
+            const int32 separator = ParameterCodePointAt(fParameter, 0);
+            if (separator >= 0)
+                fMacroSeparator = separator;
         } else if (fMacroBody.size() >= kMacroBodyCapacity) {
             SetStatus(kStatusMacroBodyTooLong);
         } else {
