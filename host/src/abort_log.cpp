@@ -1,6 +1,7 @@
 #include "abort_log.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,14 +17,16 @@ namespace host {
 namespace {
 
 struct Action {
-    enum Kind { kSaved, kCreated, kDeleted };
+    enum Kind { kSaved, kCreated, kDeleted, kChanged };
     Kind kind;
     IDataBase* db;
     UID uid;
     ClassID cls{};
-    // kSaved: one implementation's bytes; kDeleted: all of them.
+    // kSaved: one implementation's bytes; kDeleted: all of them; kChanged: the implementation.
     std::vector<std::pair<ImplementationID, std::vector<uint8>>> data;
     std::vector<Boss::OpaqueData> opaque;
+    // kChanged: puts the change back.
+    std::function<void()> undo;
 };
 
 struct Log {
@@ -70,6 +73,10 @@ void Undo(const Action& action) {
         boss->Opaque() = action.opaque;
         break;
     }
+    case Action::kChanged:
+        if (db->FindBoss(action.uid))
+            action.undo();
+        break;
     case Action::kSaved: {
         Boss* boss = db->FindBoss(action.uid);
         const ImplementationInfo* info = FindImplementation(action.data[0].first);
@@ -103,10 +110,15 @@ void CommitAbortLog(const ICommandSequence* sequence) {
     Log* outer = Innermost();
     if (!outer)
         return;
-    // The outer sequence keeps the oldest bytes of each implementation.
+    // The outer sequence keeps the oldest bytes of each implementation; those put back the
+    // changes made after them too.
     for (Action& action : log->actions) {
         if (action.kind == Action::kSaved &&
             !outer->saved.insert({action.db, action.uid, action.data[0].first}).second)
+            continue;
+        if (action.kind == Action::kChanged &&
+            (outer->saved.contains({action.db, action.uid, action.data[0].first}) ||
+             outer->created.contains({action.db, action.uid})))
             continue;
         if (action.kind == Action::kCreated)
             outer->created.insert({action.db, action.uid});
@@ -154,7 +166,7 @@ void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl) {
         return;
     log->Touch(db);
     log->actions.push_back(
-        {Action::kSaved, db, uid, boss->GetClass(), {{impl, WritePersistentData(boss, *info)}}, {}});
+        {Action::kSaved, db, uid, boss->GetClass(), {{impl, WritePersistentData(boss, *info)}}, {}, {}});
 }
 
 void NoteCreatedUID(IDataBase* db, UID uid) {
@@ -163,7 +175,7 @@ void NoteCreatedUID(IDataBase* db, UID uid) {
         return;
     log->Touch(db);
     log->created.insert({db, uid});
-    log->actions.push_back({Action::kCreated, db, uid, {}, {}, {}});
+    log->actions.push_back({Action::kCreated, db, uid, {}, {}, {}, {}});
 }
 
 void NoteDeletingUID(IDataBase* db, UID uid) {
@@ -172,10 +184,19 @@ void NoteDeletingUID(IDataBase* db, UID uid) {
     if (!log || !boss || log->created.contains({db, uid}))
         return;
     log->Touch(db);
-    Action action{Action::kDeleted, db, uid, boss->GetClass(), {}, boss->Opaque()};
+    Action action{Action::kDeleted, db, uid, boss->GetClass(), {}, boss->Opaque(), {}};
     for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
         action.data.emplace_back(info->id, WritePersistentData(boss, *info));
     log->actions.push_back(std::move(action));
+}
+
+void NoteChange(IDataBase* db, UID uid, ImplementationID impl, std::function<void()> undo) {
+    Log* log = Innermost();
+    if (!log || log->created.contains({db, uid}) || log->saved.contains({db, uid, impl}) ||
+        !db->FindBoss(uid))
+        return;
+    log->Touch(db);
+    log->actions.push_back({Action::kChanged, db, uid, {}, {{impl, {}}}, {}, std::move(undo)});
 }
 
 }  // namespace host

@@ -3,6 +3,8 @@
 // bytes of each persistent implementation before its first change inside it, and the objects
 // made and deleted inside it.
 
+#include <functional>
+
 #include "host/ids.h"
 
 class IDataBase;
@@ -23,5 +25,10 @@ void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl);
 void NoteCreatedUID(IDataBase* db, UID uid);
 // Before the object is deleted.
 void NoteDeletingUID(IDataBase* db, UID uid);
+// Instead of NotePreDirty, for a small change to an implementation whose data can be large (a
+// list that grows by one): keeps only what puts that change back, so that a sequence costs what
+// it changes rather than the size of the whole list. Nothing is kept when the sequence already
+// keeps the implementation's older bytes or made the object.
+void NoteChange(IDataBase* db, UID uid, ImplementationID impl, std::function<void()> undo);
 
 }  // namespace host

@@ -3,10 +3,13 @@
 #include "host/links.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "abort_log.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/placing.h"
@@ -99,7 +102,7 @@ public:
     int32 GetLinkCount() const override { return static_cast<int32>(fLinks.size()); }
     UID GetNthLinkUID(int32 n) const override { return UIDAt(fLinks, n); }
     UID FindLinkOfItem(UID item) const override {
-        if (fIndexed != fLinks)
+        if (!fIndexed)
             Reindex();
         auto found = fLinkOfItem.find(item);
         return found == fLinkOfItem.end() ? kInvalidUID : found->second;
@@ -129,18 +132,18 @@ public:
         PreDirty();
         std::erase(fResources, resource);
     }
+    // An abortable sequence keeps only the added link, not a copy of the whole list, so that
+    // adding costs the same however many pictures the document already links.
     void AddLink(UID link) override {
-        PreDirty();
-        const bool indexed = fIndexed == fLinks;
+        Changed([link](LinkManager& manager) { manager.TakeBackLink(link); });
         fLinks.push_back(link);
-        if (indexed) {
-            fIndexed.push_back(link);
+        if (fIndexed)
             Index(link);
-        }
     }
     void RemoveLink(UID link) override {
         PreDirty();
         std::erase(fLinks, link);
+        fIndexed = false;
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -148,13 +151,36 @@ public:
             return;
         XferUIDs(stream, fResources);
         XferUIDs(stream, fLinks);
+        if (stream->IsReading())
+            fIndexed = false;
     }
 
 private:
-    // The first link of each item, kept with the links it was made from: a link's item never
-    // changes once the link is added, and any other change of the list (a removal, an undo)
-    // makes the index again at the next search, so that searching stays cheap however many
-    // pictures a document links.
+    // Marks the document changed and has an open abortable sequence keep `undo` for the change.
+    void Changed(std::function<void(LinkManager&)> undo) {
+        IDataBase* db = GetBoss()->GetDataBase();
+        if (!db)
+            return;
+        const UID uid = GetBoss()->GetUID();
+        NoteChange(db, uid, kLinkManagerImpl, [db, uid, undo = std::move(undo)] {
+            Boss* boss = db->FindBoss(uid);
+            InterfacePtr<IPMUnknown> object(boss ? boss->QueryImplementation(kLinkManagerImpl) : nullptr);
+            if (object)
+                undo(*static_cast<LinkManager*>(object.get()));
+        });
+        db->SetModified(kTrue);
+    }
+    // Undoes AddLink: the newest entry of the link goes.
+    void TakeBackLink(UID link) {
+        const auto found = std::find(fLinks.rbegin(), fLinks.rend(), link);
+        if (found != fLinks.rend())
+            fLinks.erase(std::next(found).base());
+        fIndexed = false;
+    }
+
+    // The first link of each item: a link's item never changes once the link is added, and any
+    // other change of the list (a removal, an undo, a read) makes the index again at the next
+    // search, so that searching stays cheap however many pictures a document links.
     void Index(UID link) const {
         InterfacePtr<ILink> data(GetBoss()->GetDataBase(), link, UseDefaultIID());
         if (data)
@@ -162,12 +188,12 @@ private:
     }
     void Reindex() const {
         fLinkOfItem.clear();
-        fIndexed = fLinks;
         for (UID link : fLinks)
             Index(link);
+        fIndexed = true;
     }
 
-    mutable std::vector<UID> fIndexed;
+    mutable bool fIndexed = false;
     mutable std::unordered_map<UID, UID> fLinkOfItem;
     std::vector<UID> fResources;
     std::vector<UID> fLinks;

@@ -5,9 +5,11 @@
 #include "host/cmd_utils.h"
 #include "host/document_file.h"
 #include "host/layout.h"
+#include "host/links.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
+#include "host/utils_boss.h"
 
 namespace {
 
@@ -19,7 +21,19 @@ protected:
         story = doc.AddStory(u"first words");
         frame = doc.AddTextFrame(story, {0, 0, 100, 100});
         other = doc.AddGraphicFrame({200, 200, 300, 300}, true);
+        ASSERT_EQ(maker->CreateLinkResource(doc.GetDataBase(), URI(WideString(u"file:///pics/a.png")),
+                                            host::kDocumentLinkClient, PMString("PNG"), &resource),
+                  kSuccess);
+        Link(frame);
         doc.GetDataBase()->SetModified(kFalse);
+    }
+
+    UID Link(UID item) {
+        UID link = kInvalidUID;
+        EXPECT_EQ(maker->CreateLink(doc.GetDataBase(), nullptr, host::kDocumentLinkClient, item, resource, 0,
+                                    &link),
+                  kSuccess);
+        return link;
     }
 
     // The document's bytes without the next UID (which never goes back) and the checksum.
@@ -34,12 +48,18 @@ protected:
         IDataBase* db = doc.GetDataBase();
         InterfacePtr<ITextModel>(db, story, UseDefaultIID())->Insert(0, u"new ");
         host::DeleteLayoutNode(db, other);
-        doc.AddGraphicFrame({0, 400, 50, 450});
+        const UID added = doc.AddGraphicFrame({0, 400, 50, 450});
         doc.SetMatrix(frame, PMMatrix::Translation(80, 60));
+        // Links added, then one of them removed again.
+        Link(added);
+        Link(story);
+        host::DeleteLinksOfItem(db, added);
+        Link(added);
     }
 
     DocumentBuilder doc;
-    UID story = kInvalidUID, frame = kInvalidUID, other = kInvalidUID;
+    InterfacePtr<ILinkResourceUtils> maker = UtilsBoss::QueryUtils<ILinkResourceUtils>();
+    UID story = kInvalidUID, frame = kInvalidUID, other = kInvalidUID, resource = kInvalidUID;
 };
 
 TEST_F(AbortableSequenceTest, AbortPutsEverythingBack) {
@@ -51,6 +71,10 @@ TEST_F(AbortableSequenceTest, AbortPutsEverythingBack) {
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(doc.GetDataBase()->IsModified());
     EXPECT_TRUE(doc.GetDataBase()->IsValidUID(other));
+    InterfacePtr<ILinkManager> links(doc.GetDataBase(), doc.GetDataBase()->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(links->GetLinkCount(), 1);
+    EXPECT_EQ(links->FindLinkOfItem(story), kInvalidUID);
+    EXPECT_NE(links->FindLinkOfItem(frame), kInvalidUID);
     InterfacePtr<ITextFrameColumn> column(doc.GetDataBase(), doc.GetFirstColumn(frame), UseDefaultIID());
     EXPECT_EQ(column->TextSpan(), 12);
     EXPECT_EQ(host::testing::CommandJournal().Entries().back().kind,
