@@ -30,6 +30,15 @@ struct Registry {
     bool registeringHost = false;
     bool hostRegistered = false;
     int64 liveBosses = 0;
+    // Each class's bindings as ClassBindings gives them, made on first request; any
+    // registration or withdrawal changes the generation and drops them.
+    uint64 generation = 0;
+    std::map<ClassID, std::vector<InterfaceBinding>> bindings;
+
+    void Changed() {
+        ++generation;
+        bindings.clear();
+    }
 };
 
 Registry& TheRegistry() {
@@ -62,6 +71,7 @@ bool RegisterAllOrNone(Map& map, std::span<const T> values, const char* kind) {
     }
     for (const T& value : values)
         map.emplace(value.id, Entry<T>{value, TheRegistry().registeringHost, ++TheRegistry().registrations});
+    TheRegistry().Changed();
     return true;
 }
 
@@ -82,6 +92,7 @@ bool RegisterImplementations(std::span<const ImplementationInfo> implementations
 void UnregisterImplementations(std::span<const ImplementationInfo> implementations) {
     for (const ImplementationInfo& info : implementations)
         TheRegistry().implementations.erase(info.id);
+    TheRegistry().Changed();
 }
 
 bool RegisterClasses(std::span<const ClassDescription> classes) {
@@ -91,6 +102,7 @@ bool RegisterClasses(std::span<const ClassDescription> classes) {
 void UnregisterClasses(std::span<const ClassDescription> classes) {
     for (const ClassDescription& cls : classes)
         TheRegistry().classes.erase(cls.id);
+    TheRegistry().Changed();
 }
 
 bool RegisterAddIns(std::span<const AddIn> addIns) {
@@ -107,6 +119,7 @@ bool RegisterAddIns(std::span<const AddIn> addIns) {
         for (const InterfaceBinding& binding : addIn.interfaces)
             r.addIns[addIn.cls].push_back({binding, r.registeringHost});
     }
+    r.Changed();
     return true;
 }
 
@@ -122,6 +135,7 @@ void UnregisterAddIns(std::span<const AddIn> addIns) {
             });
         }
     }
+    r.Changed();
 }
 
 const ImplementationInfo* FindImplementation(ImplementationID id) {
@@ -137,32 +151,19 @@ bool IsClassRegistered(ClassID cls) {
 }
 
 ImplementationID ResolveInterface(ClassID cls, PMIID iid) {
-    EnsureHostRegistered();
-    const Registry& r = TheRegistry();
-    // A base chain is short; the bound guards against a class table that loops.
-    for (int depth = 0; depth < 64 && cls != ClassID{}; ++depth) {
-        if (auto added = r.addIns.find(cls); added != r.addIns.end()) {
-            for (const auto& entry : added->second) {
-                if (entry.value.iid == iid)
-                    return entry.value.impl;
-            }
-        }
-        auto found = r.classes.find(cls);
-        if (found == r.classes.end())
-            return ImplementationID{};
-        for (const InterfaceBinding& binding : found->second.value.interfaces) {
-            if (binding.iid == iid)
-                return binding.impl;
-        }
-        cls = found->second.value.base;
+    for (const InterfaceBinding& binding : ClassBindings(cls)) {
+        if (binding.iid == iid)
+            return binding.impl;
     }
     return ImplementationID{};
 }
 
-std::vector<InterfaceBinding> ClassBindings(ClassID cls) {
+const std::vector<InterfaceBinding>& ClassBindings(ClassID cls) {
     EnsureHostRegistered();
-    const Registry& r = TheRegistry();
-    std::vector<InterfaceBinding> bindings;
+    Registry& r = TheRegistry();
+    if (auto known = r.bindings.find(cls); known != r.bindings.end())
+        return known->second;
+    std::vector<InterfaceBinding>& bindings = r.bindings[cls];
     auto add = [&bindings](const InterfaceBinding& binding) {
         for (const InterfaceBinding& known : bindings) {
             if (known.iid == binding.iid)
@@ -230,7 +231,10 @@ void ResetObjectModel() {
     std::erase_if(r.classes, [](const auto& e) { return !e.second.host; });
     for (auto& [cls, entries] : r.addIns)
         std::erase_if(entries, [](const auto& e) { return !e.host; });
+    r.Changed();
 }
+
+uint64 RegistryGeneration() { return TheRegistry().generation; }
 
 }  // namespace host
 

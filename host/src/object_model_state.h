@@ -14,5 +14,8 @@ int64 LiveBossCount();
 // registrations by plug-ins and tests are withdrawn by ResetObjectModel.
 void EnsureHostRegistered();
 void ResetObjectModel();
+// Changes with every registration and withdrawal, so that what is worked out from the
+// registrations can be kept until they change.
+uint64 RegistryGeneration();
 
 }  // namespace host

@@ -1,14 +1,26 @@
 #include "persistent_data.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "byte_buffer.h"
 #include "host/database.h"
+#include "object_model_state.h"
 
 namespace host {
 
 std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
+    // Worked out once per class while the registrations stay as they are: copies and the
+    // abort log ask for every object they save.
+    static std::map<ClassID, std::vector<const ImplementationInfo*>> known;
+    static uint64 generation = 0;
+    if (generation != RegistryGeneration()) {
+        known.clear();
+        generation = RegistryGeneration();
+    }
+    if (auto found = known.find(cls); found != known.end())
+        return found->second;
     std::vector<const ImplementationInfo*> persistent;
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
         const ImplementationInfo* info = FindImplementation(binding.impl);
@@ -16,6 +28,9 @@ std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
             std::find(persistent.begin(), persistent.end(), info) == persistent.end())
             persistent.push_back(info);
     }
+    // The lookups above may have registered the host's own classes first.
+    if (generation == RegistryGeneration())
+        known.emplace(cls, persistent);
     return persistent;
 }
 

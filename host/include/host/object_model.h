@@ -63,8 +63,9 @@ bool IsClassRegistered(ClassID cls);
 // interfaces, then its base class; ImplementationID{} when none.
 ImplementationID ResolveInterface(ClassID cls, PMIID iid);
 // Every interface of objects of `cls` with the implementation that answers it, as
-// ResolveInterface finds them (one entry per interface).
-std::vector<InterfaceBinding> ClassBindings(ClassID cls);
+// ResolveInterface finds them (one entry per interface); kept until the next registration or
+// withdrawal.
+const std::vector<InterfaceBinding>& ClassBindings(ClassID cls);
 // The registered classes whose objects answer `iid`, in the order they were registered.
 std::vector<ClassID> ClassesAnswering(PMIID iid);
 // Whether `cls` is `ancestor` or derives from it.
