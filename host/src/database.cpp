@@ -23,8 +23,9 @@ void IDataBase::SetRootAndNextUID(UID root, UID next) {
 
 IDataBase::~IDataBase() {
     // Newest first, so children go before the objects that made them.
-    for (auto object = fObjects.rbegin(); object != fObjects.rend(); ++object)
-        object->second->DetachFromDataBase();
+    const std::vector<UID> uids = GetUIDs();
+    for (auto uid = uids.rbegin(); uid != uids.rend(); ++uid)
+        fObjects.at(*uid)->DetachFromDataBase();
 }
 
 IPMUnknown* IDataBase::Instantiate(UID uid, PMIID iid) {
@@ -70,6 +71,7 @@ std::vector<UID> IDataBase::GetUIDs() const {
     uids.reserve(fObjects.size());
     for (const auto& [uid, boss] : fObjects)
         uids.push_back(uid);
+    std::sort(uids.begin(), uids.end());
     return uids;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "host/boss.h"
@@ -47,7 +48,8 @@ public:
     void PreDirty(UID uid, ImplementationID impl);
 
 private:
-    std::map<UID, Boss*> fObjects;
+    // Found by UID on every interface query, so hashed; the few walks sort the UIDs.
+    std::unordered_map<UID, Boss*> fObjects;
     UID fRootUID = kInvalidUID;
     UID fNextUID = 1;
     bool fModified = false;
