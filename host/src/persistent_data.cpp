@@ -36,13 +36,18 @@ std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
 
 std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info) {
     std::vector<uint8> data;
+    WritePersistentData(boss, info, data);
+    return data;
+}
+
+void WritePersistentData(Boss* boss, const ImplementationInfo& info, std::vector<uint8>& data) {
+    data.clear();
     ByteBuffer buffer(data);
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&buffer);
     InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
     if (object)
         info.readWrite(object.get(), stream.get(), info.id);
     stream->Close();
-    return data;
 }
 
 StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes,
@@ -67,8 +72,11 @@ UID ClonePersistentObject(IDataBase* db, UID uid) {
         return kInvalidUID;
     const UID copy = db->NewUID(original->GetClass());
     Boss* clone = db->FindBoss(copy);
+    // One buffer for all of them, large enough for most at once.
+    std::vector<uint8> data;
+    data.reserve(2048);
     for (const ImplementationInfo* info : PersistentImplementations(original->GetClass())) {
-        const std::vector<uint8> data = WritePersistentData(original, *info);
+        WritePersistentData(original, *info, data);
         ReadPersistentData(clone, *info, data.data(), data.size());
     }
     clone->Opaque() = original->Opaque();

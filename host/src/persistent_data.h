@@ -12,6 +12,8 @@ namespace host {
 std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls);
 // The bytes of one persistent implementation of an object.
 std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info);
+// The same into `data`, which it empties first (so that one buffer serves many).
+void WritePersistentData(Boss* boss, const ImplementationInfo& info, std::vector<uint8>& data);
 // Reads them into the object's implementation: the stream's state after it, good when read,
 // the failure state for data of a newer version, the end state for damage (reading past the
 // bytes, or data that cannot be right).
