@@ -125,17 +125,20 @@ public:
         return links.IsEmpty() ? kFalse : kTrue;
     }
     void AddResource(UID resource) override {
-        PreDirty();
+        Changed([resource](LinkManager& manager) { TakeBack(manager.fResources, resource); });
         fResources.push_back(resource);
     }
     void RemoveResource(UID resource) override {
         PreDirty();
         std::erase(fResources, resource);
     }
-    // An abortable sequence keeps only the added link, not a copy of the whole list, so that
-    // adding costs the same however many pictures the document already links.
+    // An abortable sequence keeps only the added resource or link, not a copy of both lists, so
+    // that adding costs the same however many pictures the document already links.
     void AddLink(UID link) override {
-        Changed([link](LinkManager& manager) { manager.TakeBackLink(link); });
+        Changed([link](LinkManager& manager) {
+            TakeBack(manager.fLinks, link);
+            manager.fIndexed = false;
+        });
         fLinks.push_back(link);
         if (fIndexed)
             Index(link);
@@ -170,12 +173,11 @@ private:
         });
         db->SetModified(kTrue);
     }
-    // Undoes AddLink: the newest entry of the link goes.
-    void TakeBackLink(UID link) {
-        const auto found = std::find(fLinks.rbegin(), fLinks.rend(), link);
-        if (found != fLinks.rend())
-            fLinks.erase(std::next(found).base());
-        fIndexed = false;
+    // Undoes an addition: the newest entry of `uid` goes.
+    static void TakeBack(std::vector<UID>& list, UID uid) {
+        const auto found = std::find(list.rbegin(), list.rend(), uid);
+        if (found != list.rend())
+            list.erase(std::next(found).base());
     }
 
     // The first link of each item: a link's item never changes once the link is added, and any

@@ -21,19 +21,24 @@ protected:
         story = doc.AddStory(u"first words");
         frame = doc.AddTextFrame(story, {0, 0, 100, 100});
         other = doc.AddGraphicFrame({200, 200, 300, 300}, true);
-        ASSERT_EQ(maker->CreateLinkResource(doc.GetDataBase(), URI(WideString(u"file:///pics/a.png")),
-                                            host::kDocumentLinkClient, PMString("PNG"), &resource),
-                  kSuccess);
-        Link(frame);
+        resource = Resource(u"file:///pics/a.png");
+        Link(frame, resource);
         doc.GetDataBase()->SetModified(kFalse);
     }
 
-    UID Link(UID item) {
-        UID link = kInvalidUID;
-        EXPECT_EQ(maker->CreateLink(doc.GetDataBase(), nullptr, host::kDocumentLinkClient, item, resource, 0,
-                                    &link),
+    UID Resource(const char16_t* uri) {
+        UID made = kInvalidUID;
+        EXPECT_EQ(maker->CreateLinkResource(doc.GetDataBase(), URI(WideString(uri)),
+                                            host::kDocumentLinkClient, PMString("PNG"), &made),
                   kSuccess);
-        return link;
+        return made;
+    }
+
+    void Link(UID item, UID to) {
+        UID link = kInvalidUID;
+        EXPECT_EQ(
+            maker->CreateLink(doc.GetDataBase(), nullptr, host::kDocumentLinkClient, item, to, 0, &link),
+            kSuccess);
     }
 
     // The document's bytes without the next UID (which never goes back) and the checksum.
@@ -50,11 +55,11 @@ protected:
         host::DeleteLayoutNode(db, other);
         const UID added = doc.AddGraphicFrame({0, 400, 50, 450});
         doc.SetMatrix(frame, PMMatrix::Translation(80, 60));
-        // Links added, then one of them removed again.
-        Link(added);
-        Link(story);
+        // A resource and links added, then one of them removed again.
+        Link(added, resource);
+        Link(story, Resource(u"file:///pics/b.png"));
         host::DeleteLinksOfItem(db, added);
-        Link(added);
+        Link(added, resource);
     }
 
     DocumentBuilder doc;
@@ -73,6 +78,7 @@ TEST_F(AbortableSequenceTest, AbortPutsEverythingBack) {
     EXPECT_TRUE(doc.GetDataBase()->IsValidUID(other));
     InterfacePtr<ILinkManager> links(doc.GetDataBase(), doc.GetDataBase()->GetRootUID(), UseDefaultIID());
     EXPECT_EQ(links->GetLinkCount(), 1);
+    EXPECT_EQ(links->GetResourceCount(), 1);
     EXPECT_EQ(links->FindLinkOfItem(story), kInvalidUID);
     EXPECT_NE(links->FindLinkOfItem(frame), kInvalidUID);
     InterfacePtr<ITextFrameColumn> column(doc.GetDataBase(), doc.GetFirstColumn(frame), UseDefaultIID());
