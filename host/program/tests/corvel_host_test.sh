@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# corvel-host end to end: the catalog's import and outputs, and the exit code and message of
+# each kind of bad input. Usage: corvel_host_test.sh PROGRAM SAMPLE_FOLDER
+set -uo pipefail
+program=$1
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect CODE PATTERN ARGS...: the program exits with CODE and its output matches PATTERN.
+expect() {
+    local code=$1 pattern=$2
+    shift 2
+    local output
+    output=$("$program" --no-progress "$@" 2>&1)
+    local actual=$?
+    if [[ $actual -ne $code ]] || ! grep -qE -- "$pattern" <<<"$output"; then
+        echo "FAILED: corvel-host $* -> exit $actual (expected $code, /$pattern/):"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+}
+
+catalog=(story Prototype "$sample/prototype.txt" story Target "$sample/empty.txt"
+    import Target Prototype "$sample/products.csv" header=1 record=10 'subfield=|')
+
+expect 0 '^import: 50 records$' "${catalog[@]}" text Target "$work/catalog.txt" save "$work/catalog.hdoc"
+[[ -s $work/catalog.hdoc ]] || { echo "FAILED: no document saved"; failures=$((failures + 1)); }
+grep -qx 'Light Hammer P001' "$work/catalog.txt" || { echo "FAILED: first record missing"; failures=$((failures + 1)); }
+grep -qx 'Sizes: M L XL ' "$work/catalog.txt" || { echo "FAILED: sub-fields missing"; failures=$((failures + 1)); }
+grep -qx 'Compact Rake, boxed P007' "$work/catalog.txt" || { echo "FAILED: quoted field"; failures=$((failures + 1)); }
+grep -q '(sold out)' "$work/catalog.txt" || { echo "FAILED: if branch missing"; failures=$((failures + 1)); }
+[[ $(grep -c '^Sizes:' "$work/catalog.txt") -eq 50 ]] || { echo "FAILED: not 50 records"; failures=$((failures + 1)); }
+
+# A record range counts only the records it takes.
+expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
+
+expect 2 'unknown option "--bogus"' --bogus
+expect 2 'unknown action "frobnicate"' frobnicate
+expect 2 'unknown import option "colour"' "${catalog[@]}" colour=red
+expect 2 'bad value for import option "first": x' "${catalog[@]}" first=x
+expect 2 'bad value for import option "charset": ebcdic' "${catalog[@]}" charset=ebcdic
+expect 2 'needs 2 operands' story Only
+expect 2 'cannot read data file .*missing.csv' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$work/missing.csv"
+expect 2 'cannot read .*missing.txt' story P "$work/missing.txt"
+expect 2 'no story "Nobody"' text Nobody "$work/x.txt"
+printf '\xc2\xabif a then\xc2\xbb\n' >"$work/unclosed.txt"
+expect 1 'error 0xA6700: .*no closing' story P "$work/unclosed.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.csv"
+expect 4 'cannot save' "${catalog[@]}" save "$work/no/such/folder/x.hdoc"
+expect 3 'no core plug-in at' --plugins "$work/none" story P "$sample/prototype.txt"
+mkdir "$work/broken" && echo 'not a library' >"$work/broken/Corvel.so"
+expect 3 'cannot load' --plugins "$work/broken"
+
+[[ $failures -eq 0 ]] && echo "corvel-host: all cases passed"
+exit $((failures > 0))
