@@ -22,11 +22,15 @@
 
 #include "engine/corvel_facade.h"
 #include "host/document_file.h"
+#include "host/error_utils.h"
 #include "host/files.h"
+#include "host/import_providers.h"
 #include "host/plug_in.h"
 #include "host/plugin_loader.h"
 #include "host/pm_stream.h"
+#include "host/services.h"
 #include "host/session.h"
+#include "host/tagged_text.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/reset.h"
@@ -45,7 +49,7 @@ struct Failure {
 constexpr char kUsageText[] =
     "usage: corvel-host [--plugins DIR] [--open FILE] [--progress | --no-progress] [ACTION ...]\n"
     "ACTIONS\n"
-    "  story NAME FILE                 new story from a UTF-8 text FILE, in a new frame\n"
+    "  story NAME FILE                 new story from a tagged-text or UTF-8 FILE, in a new frame\n"
     "  import TARGET PROTOTYPE FILE [first=N] [last=N] [header=0|1] [field=SEP]\n"
     "         [subfield=SEP] [record=SEP] [charset=utf-8|windows-1252|mac-roman]\n"
     "  text NAME FILE                  story as UTF-8 text\n"
@@ -161,15 +165,13 @@ private:
             return {kUsage, "cannot read " + operands[1]};
         if (fStories.count(operands[0]))
             return {kUsage, "story \"" + operands[0] + "\" exists already"};
-        // Lines end in CR in a story, whichever ending the file uses.
-        std::u16string text = FromUtf8(bytes);
-        std::u16string paragraphs;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r')
-                continue;
-            else
-                paragraphs += text[i] == u'\n' ? u'\r' : text[i];
-        const UID story = fBuilder->AddStory(paragraphs);
+        UID story = kInvalidUID;
+        if (IsTaggedText(bytes)) {
+            const Failure failure = TaggedStory(operands[1], bytes, story);
+            if (failure.code != kOk)
+                return failure;
+        } else
+            story = fBuilder->AddStory(Paragraphs(bytes));
         // Each story is shown in a frame of its own page, inset 36 pt.
         const int32 spread = fStories.empty() ? 0 : static_cast<int32>(fStories.size());
         if (spread > 0)
@@ -177,6 +179,50 @@ private:
         fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread);
         fStories[operands[0]] = story;
         return {kOk, {}};
+    }
+
+    // Tagged text starts with its header tag, "<UNICODE-MAC>" and the like, in UTF-16 with a
+    // byte-order mark or in eight bits.
+    static bool IsTaggedText(const std::string& bytes) {
+        static const char* const kHeaders[] = {"<ASCII-", "<ANSI-", "<UNICODE-", "<BIG5-", "<SJIS-"};
+        std::string start;
+        const bool wide =
+            bytes.size() >= 2 && static_cast<uint8>(bytes[0]) == 0xFF && static_cast<uint8>(bytes[1]) == 0xFE;
+        for (std::size_t i = wide ? 2 : 0; i < bytes.size() && start.size() < 10; i += wide ? 2 : 1)
+            start += bytes[i];
+        for (const char* header : kHeaders)
+            if (start.rfind(header, 0) == 0)
+                return true;
+        return false;
+    }
+
+    Failure TaggedStory(const std::string& path, const std::string& bytes, UID& story) {
+        InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+        InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(
+            host::kTextImportService, host::kTaggedTextImportProviderBoss));
+        InterfacePtr<IImportProvider> provider(service.get(), UseDefaultIID());
+        if (!provider)
+            return {kPlugIn, "the host reads no tagged text"};
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
+        UIDRef made;
+        const ErrorCode error = provider->ImportThis(fDataBase, stream.get(), 0, &made);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (error != kSuccess || made.GetUID() == kInvalidUID)
+            return {kUsage, "cannot read the tagged text of " + path};
+        story = made.GetUID();
+        return {kOk, {}};
+    }
+
+    // Lines end in CR in a story, whichever ending the file uses.
+    static std::u16string Paragraphs(const std::string& bytes) {
+        std::u16string text = FromUtf8(bytes);
+        std::u16string paragraphs;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r')
+                continue;
+            else
+                paragraphs += text[i] == u'\n' ? u'\r' : text[i];
+        return paragraphs;
     }
 
     Failure Text(const std::vector<std::string>& operands) {

@@ -33,6 +33,13 @@ grep -qx 'Compact Rake, boxed P007' "$work/catalog.txt" || { echo "FAILED: quote
 grep -q '(sold out)' "$work/catalog.txt" || { echo "FAILED: if branch missing"; failures=$((failures + 1)); }
 [[ $(grep -c '^Sizes:' "$work/catalog.txt") -eq 50 ]] || { echo "FAILED: not 50 records"; failures=$((failures + 1)); }
 
+# A prototype in tagged text (UTF-16 with a byte-order mark) runs as the UTF-8 one does.
+printf '<UNICODE-MAC>\r\n<pstyle:>\xc2\xabfields code, name\xc2\xbb\xc2\xabput name\xc2\xbb\r\n' |
+    iconv -f utf-8 -t utf-16 >"$work/tagged.txt"
+expect 0 '^import: 2 records$' story P "$work/tagged.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.csv" header=1 record=10 last=2 text T "$work/tagged-out.txt"
+[[ $(head -1 "$work/tagged-out.txt") == "Light Hammer" ]] || { echo "FAILED: tagged prototype"; failures=$((failures + 1)); }
+
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 
