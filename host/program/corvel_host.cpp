@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <unicode/unistr.h>
 
 #include "engine/corvel_facade.h"
+#include "host/clock.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
 #include "host/files.h"
@@ -87,19 +89,47 @@ std::string ToUtf8(std::u16string_view units) {
     return out;
 }
 
-// Progress on standard error, one line per phase and every hundredth record.
+// Progress on standard error: on a terminal a bar redrawn in place, elsewhere a line per phase
+// and per hundred records.
 class TextProgress final : public IDataImportProgress {
 public:
-    void SetRecordRange(int32, int32) override {}
-    void SetCurrentRecord(int32 record, int32) override {
-        if (record % 100 == 0)
-            std::fprintf(stderr, "record %d\n", record);
+    TextProgress() : fTerminal(isatty(2) != 0) {}
+    ~TextProgress() {
+        if (fTerminal && fDrawn)
+            std::fputc('\n', stderr);
     }
-    void SetPhase(int32 phase) override { std::fprintf(stderr, "phase %d\n", phase); }
+    void SetRecordRange(int32 first, int32 last) override {
+        fFirst = first;
+        fLast = last;
+    }
+    void SetCurrentRecord(int32 record, int32) override {
+        if (!fTerminal) {
+            if (record % 100 == 0)
+                std::fprintf(stderr, "record %d\n", record);
+            return;
+        }
+        constexpr int kWidth = 30;
+        const int filled = fLast >= fFirst && fLast > 0
+                               ? static_cast<int>(kWidth * int64(record - fFirst + 1) / (fLast - fFirst + 1))
+                               : record % (kWidth + 1);
+        const std::string bar(static_cast<std::size_t>(std::clamp(filled, 0, kWidth)), '#');
+        std::fprintf(stderr, "\r[%-*s] record %d", kWidth, bar.c_str(), record);
+        fDrawn = true;
+    }
+    void SetPhase(int32 phase) override {
+        if (!fTerminal)
+            std::fprintf(stderr, "phase %d\n", phase);
+    }
     bool16 IsCancelled() override { return kFalse; }
     void SetSourceName(const PMString&) override {}
     PMString GetSourceName() override { return {}; }
     void SetSourceFile(const ZqFile&) override {}
+
+private:
+    bool fTerminal;
+    bool fDrawn = false;
+    int32 fFirst = 1;
+    int32 fLast = 0;
 };
 
 // The program's side of an import: no dialogs (nothing chooses a file or answers a question),
@@ -248,11 +278,16 @@ private:
         return {kOk, {}};
     }
 
+    // A separator: one character, or the decimal code of one below 256.
     static bool Separator(const std::string& value, int32& code) {
-        const std::u16string units = FromUtf8(value);
-        code = ParseSeparatorSpec(reinterpret_cast<const UTF16TextChar*>(units.data()),
-                                  static_cast<int32>(units.size()));
-        return code >= 0;
+        int32 number = 0;
+        if (value.size() > 1 && Number(value, number))
+            return number < 256 && (code = number, true);
+        const icu::UnicodeString units = icu::UnicodeString::fromUTF8(value);
+        if (units.length() == 0 || units.countChar32() != 1 || units.char32At(0) == 0xFFFD)
+            return false;
+        code = units.char32At(0);
+        return true;
     }
 
     static bool Number(const std::string& value, int32& number) {
@@ -368,6 +403,7 @@ int Main(int argc, char** argv) {
     }
 
     host::testing::ResetStandIn();
+    host::SetClock(nullptr);
     // The program keeps no command details: an import of many records issues many commands.
     host::testing::CommandJournal().SetDetails(false);
 

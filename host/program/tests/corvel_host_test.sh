@@ -43,11 +43,20 @@ expect 0 '^import: 2 records$' story P "$work/tagged.txt" story T "$sample/empty
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 
+# Progress off a terminal: a line per phase.
+output=$("$program" --progress "${catalog[@]}" 2>&1)
+grep -q '^phase ' <<<"$output" || { echo "FAILED: --progress printed no phase"; failures=$((failures + 1)); }
+output=$("$program" --no-progress "${catalog[@]}" 2>&1)
+! grep -q '^phase ' <<<"$output" || { echo "FAILED: --no-progress printed progress"; failures=$((failures + 1)); }
+
 expect 2 'unknown option "--bogus"' --bogus
 expect 2 'unknown action "frobnicate"' frobnicate
 expect 2 'unknown import option "colour"' "${catalog[@]}" colour=red
 expect 2 'bad value for import option "first": x' "${catalog[@]}" first=x
 expect 2 'bad value for import option "charset": ebcdic' "${catalog[@]}" charset=ebcdic
+expect 2 'bad value for import option "field": 300' "${catalog[@]}" field=300
+expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.csv" header=1 record=10 subfield=124 field=44
 expect 2 'needs 2 operands' story Only
 expect 2 'cannot read data file .*missing.csv' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$work/missing.csv"
