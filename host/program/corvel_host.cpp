@@ -66,7 +66,15 @@ IDFile FileOf(const std::string& path) {
         adobe::afl::AString(reinterpret_cast<const UTF16TextChar*>(units.getBuffer()), units.length())));
 }
 
+// A readable file (not a folder).
+bool IsReadableFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;
+}
+
 bool ReadFile(const std::string& path, std::string& bytes) {
+    if (!IsReadableFile(path))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -338,7 +346,7 @@ private:
             if (!good)
                 return {kUsage, "bad value for import option \"" + name + "\": " + value};
         }
-        if (access(operands[2].c_str(), R_OK) != 0)
+        if (!IsReadableFile(operands[2]))
             return {kUsage, "cannot read data file " + operands[2]};
         std::unique_ptr<IPMStream> data = StreamUtil::CreateFileStreamRead(FileOf(operands[2]));
         if (!data)

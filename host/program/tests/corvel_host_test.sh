@@ -61,6 +61,9 @@ expect 2 'needs 2 operands' story Only
 expect 2 'cannot read data file .*missing.csv' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$work/missing.csv"
 expect 2 'cannot read .*missing.txt' story P "$work/missing.txt"
+expect 2 "cannot read $work\$" story P "$work"
+expect 2 "cannot read data file $work\$" story P "$sample/prototype.txt" story T "$sample/empty.txt" import T P "$work"
+expect 4 'cannot write' "${catalog[@]}" text Target "$work/no/such/folder/x.txt"
 expect 2 'no story "Nobody"' text Nobody "$work/x.txt"
 printf '\xc2\xabif a then\xc2\xbb\n' >"$work/unclosed.txt"
 expect 1 'error 0xA6700: .*no closing' story P "$work/unclosed.txt" story T "$sample/empty.txt" \
