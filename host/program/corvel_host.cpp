@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/reset.h"
+#include "host/testing/selection.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 
@@ -365,10 +367,29 @@ private:
             char code[32];
             std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
             return {kActionFailed, std::string("import: error ") + code +
-                                       (agent.message.empty() ? "" : ": " + agent.message)};
+                                       (agent.message.empty() ? "" : ": " + agent.message) +
+                                       PrototypeLine(prototype->second)};
         }
         std::printf("import: %d records\n", agent.records);
         return {kOk, {}};
+    }
+
+    // Where a prototype's error is, the core selects it: the line of the last selection in the
+    // prototype story, as " (prototype line N)", or nothing.
+    std::string PrototypeLine(UID prototype) const {
+        const std::string prefix = "select text " + std::to_string(prototype) + " ";
+        const std::vector<std::string>& log = host::testing::SelectionLog();
+        for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
+            if (entry->rfind(prefix, 0) != 0)
+                continue;
+            const int32 start = std::atoi(entry->c_str() + prefix.size());
+            InterfacePtr<ITextModel> model(fDataBase, prototype, UseDefaultIID());
+            const std::u16string text =
+                model->GetText(0, std::min(start, model->GetPrimaryStoryThreadSpan()));
+            return " (prototype line " + std::to_string(1 + std::count(text.begin(), text.end(), u'\r')) +
+                   ")";
+        }
+        return {};
     }
 
     IDataBase* fDataBase;
@@ -434,6 +455,8 @@ int Main(int argc, char** argv) {
         }
         {
             host::testing::DocumentBuilder builder;
+            // The document's view is the active one: the core selects a prototype's error there.
+            host::testing::SetActiveContext(builder.GetDataBase());
             Program program(builder.GetDataBase(), &builder, progress);
             const Failure failure = program.Run(args, at);
             if (failure.code != kOk)

@@ -68,6 +68,9 @@ expect 2 'no story "Nobody"' text Nobody "$work/x.txt"
 printf '\xc2\xabif a then\xc2\xbb\n' >"$work/unclosed.txt"
 expect 1 'error 0xA6700: .*no closing' story P "$work/unclosed.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv"
+printf 'line one\n\xc2\xabput a\xc2\xbb\n\xc2\xabput (a\xc2\xbb\n' >"$work/unbalanced.txt"
+expect 1 "error 0xA6700: .*'\)' is missing.*\(prototype line 3\)" story P "$work/unbalanced.txt" \
+    story T "$sample/empty.txt" import T P "$sample/products.csv"
 expect 4 'cannot save' "${catalog[@]}" save "$work/no/such/folder/x.hdoc"
 expect 3 'no core plug-in at' --plugins "$work/none" story P "$sample/prototype.txt"
 mkdir "$work/broken" && echo 'not a library' >"$work/broken/Corvel.so"
