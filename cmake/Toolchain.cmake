@@ -14,9 +14,9 @@ add_compile_options(
 # GCC 12 reports impossible overlaps inside std::string's own copies at -O2 and above
 # (-Wrestrict on string concatenation and replace); the warning says nothing about our code.
 # Its -Wmaybe-uninitialized also reads a moved-in short string's inline buffer as unset once
-# optimised; it stays a warning there, not an error that stops the release build.
+# optimised, so it is off in the optimised builds of those versions; debug builds keep it.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    add_compile_options(-Wno-restrict -Wno-error=maybe-uninitialized)
+    add_compile_options(-Wno-restrict $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 endif()
 
 if(CORVEL_SANITIZE)
