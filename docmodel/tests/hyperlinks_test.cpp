@@ -110,7 +110,7 @@ TEST_F(HyperlinkFixture, PageDestinationsWaitForPagesThatComeLater) {
     EXPECT_EQ(page->GetPageUID(), doc.GetPage(9));
     EXPECT_EQ(document->GetPendingDestinationCount(), 0);
 
-    // A page that exists: made at once, with the name the spec gives.
+    // A page that exists: made at once, with the name the hyperlink spec gives.
     spec.SetPageDestination(0);
     spec.destinationName = Text(u"Cover");
     spec.automaticDestinationName = 0;

@@ -118,15 +118,15 @@ public:
 
     // Hyperlink destinations and hyperlinks (document_hyperlinks.cpp). Nothing is reported;
     // failures answer 0 (or false).
-    // A destination for the spec: a page destination (with a story, one for a page the document
+    // A destination for the hyperlink spec: a page destination (with a story, one for a page the document
     // does not reach yet goes to the page of the story's insertion point and waits in the
-    // pending list), a text anchor placed at the story's insertion point (a name of the spec's
+    // pending list), a text anchor placed at the story's insertion point (a name of the hyperlink spec's
     // own), else a URL destination.
     UID CreateDestination(const HyperlinkSpec& spec, ZqStory* story);
     UID FindDestinationByName(const PMString& name) const;
-    // The destination the spec names when it names one that exists, else a new one.
+    // The destination the hyperlink spec names when it names one that exists, else a new one.
     UID FindOrCreateDestination(const HyperlinkSpec& spec, ZqStory* story);
-    // A hyperlink from the source to the destination, looking as the spec says; the host's
+    // A hyperlink from the source to the destination, with the hyperlink spec's look; the host's
     // status, 0 when made.
     int32 CreateHyperlink(const UIDRef& source, UID destination, const HyperlinkSpec& spec, int32 extra);
     // Whether the source (or hyperlink) belongs to a hyperlink; with a spec, reads it in.

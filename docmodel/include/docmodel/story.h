@@ -144,7 +144,7 @@ public:
     UID PlaceTextAnchor(const TextAnchorSpec& spec, UID* otherTextModel, int32* otherPosition);
     // A hyperlink whose source is start..end: a cross-reference (kind -3), which takes the
     // anchor's name as its text, else a text source over a non-empty range. A destination of 0
-    // is found or made from the spec and handed back.
+    // is found or made from the hyperlink spec and handed back.
     bool AddHyperlink(int32 start, int32 end, UID* destination, const HyperlinkSpec& spec);
 
     std::vector<int32>& PendingDestinations() { return fPendingDestinations; }

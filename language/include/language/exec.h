@@ -97,7 +97,7 @@ void resetboxstate(BoxNode* node);
 // 0, 12 when memory ran out, or the decoder's failure (-1).
 int32 setcontentvalue(std::vector<uint8>& content, std::u16string_view value);
 // Fills the hyperlink's expressions (name, destination, URL main part, URL subject; each may be
-// null) into the spec; one that fails is posted and leaves its part as it was.
+// null) into the hyperlink spec; one that fails is posted and leaves its part as it was.
 void fillhyperlinkspec(HyperlinkSpec& spec, ParseNode* const* elements);
 
 // The run level: 1 while a record's statements run, one more inside each repeat body.

@@ -124,7 +124,7 @@ struct AnchorNode : ParseNode {
 enum HyperlinkElement { kHyperlinkName, kHyperlinkDestination, kHyperlinkURL, kHyperlinkSubject };
 constexpr int32 kHyperlinkElementCount = 4;
 
-// A hyperlink source met in the story. Marker code 7 when the spec is not empty; the slots a to
+// A hyperlink source met in the story. Marker code 7 when the hyperlink spec is not empty; the slots a to
 // d hold the elements of its texts (HyperlinkElement order).
 struct HyperlinkNode : ParseNode {
     HyperlinkNode* listNext;
