@@ -23,6 +23,7 @@
 #include "host/testing/reset.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
+#include "repeated_runs.h"
 
 namespace {
 
@@ -114,11 +115,6 @@ bool Run(int paragraphs, Figures* figures) {
     return true;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,24 +123,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "composer_bench: at least %d paragraphs\n", kFirstMark);
         return 2;
     }
-    std::vector<double> seconds, firstRates, lastRates;
     Figures figures;
-    for (int run = 0; run < kRuns; ++run) {
-        host::testing::ResetStandIn();
-        host::testing::CommandJournal().SetDetails(false);
-        if (!Run(paragraphs, &figures))
-            return 1;
-        seconds.push_back(figures.seconds);
-        firstRates.push_back(figures.firstRate);
-        lastRates.push_back(figures.lastRate);
-    }
-    host::testing::ResetStandIn();
-    const double firstRate = Median(firstRates);
-    const double lastRate = Median(lastRates);
+    bench::MedianRates medians;
+    if (!bench::RepeatOnStandIn(
+            kRuns, &figures, [&](Figures* f) { return Run(paragraphs, f); }, &medians))
+        return 1;
+    const double firstRate = medians.firstRate;
+    const double lastRate = medians.lastRate;
     std::printf(
         "composer: %d paragraphs in %d frames, %.2f s a run; %.0f appends/s at %d, %.0f appends/s at %d; "
         "ratio %.2f\n",
-        paragraphs, figures.frames, Median(seconds), firstRate, kFirstMark, lastRate, paragraphs,
+        paragraphs, figures.frames, medians.seconds, firstRate, kFirstMark, lastRate, paragraphs,
         lastRate / firstRate);
     return 0;
 }

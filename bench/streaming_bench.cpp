@@ -22,6 +22,7 @@
 #include "host/testing/test_plug_in.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
+#include "repeated_runs.h"
 
 // The document model reaches its plug-in through GetPlugIn; the benchmark stands in for it.
 namespace {
@@ -152,11 +153,6 @@ bool Run(int paragraphs, Figures* figures) {
     return true;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,25 +161,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "streaming_bench: at least %d paragraphs\n", 2 * kStretch);
         return 2;
     }
-    std::vector<double> seconds, firstRates, lastRates;
     Figures figures;
-    for (int run = 0; run < kRuns; ++run) {
-        host::testing::ResetStandIn();
-        host::testing::CommandJournal().SetDetails(false);
-        if (!Run(paragraphs, &figures))
-            return 1;
-        seconds.push_back(figures.seconds);
-        firstRates.push_back(figures.firstRate);
-        lastRates.push_back(figures.lastRate);
-    }
-    host::testing::ResetStandIn();
-    const double firstRate = Median(firstRates);
-    const double lastRate = Median(lastRates);
+    bench::MedianRates medians;
+    if (!bench::RepeatOnStandIn(
+            kRuns, &figures, [&](Figures* f) { return Run(paragraphs, f); }, &medians))
+        return 1;
+    const double firstRate = medians.firstRate;
+    const double lastRate = medians.lastRate;
     std::printf(
         "streaming story: %d paragraphs, %.2f s a run; %.0f paragraphs/s over the first %d, %.0f over the "
         "last "
         "%d; ratio %.2f; %.2f host commands a paragraph\n",
-        paragraphs, Median(seconds), firstRate, kStretch, lastRate, kStretch, lastRate / firstRate,
+        paragraphs, medians.seconds, firstRate, kStretch, lastRate, kStretch, lastRate / firstRate,
         figures.commandsPerParagraph);
     return 0;
 }
