@@ -16,6 +16,7 @@
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/document.h"
+#include "host/plug_in.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
@@ -195,3 +196,7 @@ int main() {
         PeakKilobytes());
     return 0;
 }
+
+// The box tags bring in the document model's page-item code, which reaches its plug-in through
+// GetPlugIn only to place the picture of a missing file; the reader never does.
+extern "C" PlugIn* GetPlugIn() { return nullptr; }

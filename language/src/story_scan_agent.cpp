@@ -148,7 +148,7 @@ int32 TextTSAgent::BeginPageItem(ZqBasePageItemInfo* info, AnchoredBoxRecord* bo
         return 0;
     auto& image = static_cast<ZqImageItemInfo&>(*info);
     ZqDocument* document = story->ZqBaseStory::GetDocument();
-    if (box->makeFrame != 0) {
+    if (box->anchored != 0) {
         ZqPageItem frame = ZqPageItem::CreateFromInfo(document, image);
         if (frame.GetUID() != kInvalidUID) {
             fLastInlineItem = story->InsertInlinePageItem(frame, &box->anchoring);
@@ -198,8 +198,8 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
     int32 fitted = 0;
     if (fits)
         fitted = item.FitByDimension(box.widthFitShrink != 0, box.widthFitFill != 0, box.heightFitShrink != 0,
-                                     box.heightFitFill != 0, true, box.widthLimit, box.widthLimitB,
-                                     box.heightLimit, box.heightLimitB);
+                                     box.heightFitFill != 0, true, box.widthLimitA, box.widthLimitB,
+                                     box.heightLimitA, box.heightLimitB);
     if (fitted == 0 || fitted == -2)
         item.ApplyFitting(box.fittingMode);
     return 0;

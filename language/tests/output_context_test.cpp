@@ -251,7 +251,7 @@ struct AnchoredBoxTest : OutputContextTest {
         info.infoKind = ZqBasePageItemInfo::kImageItemInfo;
         const double bounds[] = {0, 0, 100, 100};
         std::copy(std::begin(bounds), std::end(bounds), info.bounds);
-        box.makeFrame = 1;
+        box.anchored = 1;
         const std::vector<uint8> png = host::testing::PNGBytes(40, 30);
         picture = temp.MakeFile("pic.png", std::string(png.begin(), png.end()));
         temp.MakeFolder("folder");

@@ -187,22 +187,22 @@ constexpr S::TagEntry kTags[] = {
     List("*d", &S::TagList, 0, Target::kParagraph),
     List("*kt", &S::TagList, 0, Target::kParagraph),
     // Extension tags.
-    List("&tb", &S::TagTextBox, 0),
-    List("&tbu", &S::TagTextBox, 1),
-    List("&tb2", &S::TagTextBox, 2),
-    List("&tbu2", &S::TagTextBox, 3),
+    ListWith("&tb", &S::TagTextBox, &S::TextBoxParameters, 0),
+    ListWith("&tbu", &S::TagTextBox, &S::TextBoxParameters, 1),
+    ListWith("&tb2", &S::TagTextBox, &S::TextBoxParameters, 2),
+    ListWith("&tbu2", &S::TagTextBox, &S::TextBoxParameters, 3),
     Row("&te", &S::TagEndTextBox),
-    List("&pb", &S::TagBox, 0),
-    List("&pbu", &S::TagBox, 1),
-    List("&pb2", &S::TagBox, 2),
-    List("&pbu2", &S::TagBox, 3),
-    List("&nb", &S::TagBox, 0x10),
-    List("&nbu", &S::TagBox, 0x11),
-    List("&nb2", &S::TagBox, 0x12),
-    List("&nbu2", &S::TagBox, 0x13),
-    List("&lb", &S::TagBox, 0x20),
-    List("&lbu", &S::TagBox, 0x21),
-    List("&o", &S::TagList, 0),
+    ListWith("&pb", &S::TagBox, &S::PictureBoxParameters, 0),
+    ListWith("&pbu", &S::TagBox, &S::PictureBoxParameters, 1),
+    ListWith("&pb2", &S::TagBox, &S::PictureBoxParameters, 2),
+    ListWith("&pbu2", &S::TagBox, &S::PictureBoxParameters, 3),
+    ListWith("&nb", &S::TagBox, &S::EmptyBoxParameters, 0x10),
+    ListWith("&nbu", &S::TagBox, &S::EmptyBoxParameters, 0x11),
+    ListWith("&nb2", &S::TagBox, &S::EmptyBoxParameters, 0x12),
+    ListWith("&nbu2", &S::TagBox, &S::EmptyBoxParameters, 0x13),
+    ListWith("&lb", &S::TagBox, &S::LineParameters, 0x20),
+    ListWith("&lbu", &S::TagBox, &S::LineParameters, 0x21),
+    ListWith("&o", &S::TagList, &S::OriginParameters, 0),
     ListWith("&d", &S::TagList, &S::ModeBitParameters, 0),
     ListWith("&g", &S::TagNumberList, &S::NumberListParameters, 0),
     ListWith("&!", &S::TagList, &S::MacroDefinitionParameters, 0),
@@ -230,7 +230,7 @@ constexpr S::TagEntry kTags[] = {
     Row("&Ya", &S::TagAnchor),
     Row("&Yp", &S::TagAnchor),
     // Other families.
-    List("^f", &S::TagFirstBaseline, 0, Target::kParagraph),
+    ListWith("^f", &S::TagFirstBaseline, &S::FirstBaselineParameters, 0),
     Row("^m", &S::TagMasterPage, 0),
     Row("^mp", &S::TagMasterPage, 1),
     Row("^mf", &S::TagMasterPage, 2),
@@ -998,7 +998,6 @@ void BramoScanner::TagTextBox(const TagEntry& tag) {
     }
     PushAttributes();
     fDefinitionKind = kNoDefinition;
-    fBoxInfo = &fTextItemInfo;
     fEvent = kEventBeginTextBox;
 }
 
@@ -1012,12 +1011,8 @@ void BramoScanner::TagEndTextBox(const TagEntry&) {
 
 // Picture boxes (variants 0 to 3), boxes without content (0x10 on) and lines (0x20 on).
 void BramoScanner::TagBox(const TagEntry& tag) {
-    if (!ReadParameterList(tag.list, nullptr, tag.variant & 0xF, '(', ')', ',', false))
-        return;
-    fBoxInfo = tag.variant < 0x10   ? static_cast<ZqBasePageItemInfo*>(&fImageItemInfo)
-               : tag.variant < 0x20 ? static_cast<ZqBasePageItemInfo*>(&fPageItemInfo)
-                                    : static_cast<ZqBasePageItemInfo*>(&fPageItemInfo);
-    fEvent = kEventBeginBox;
+    if (ReadParameterList(tag.list, nullptr, tag.variant & 0xF, '(', ')', ',', false))
+        fEvent = kEventBeginBox;
 }
 
 void BramoScanner::TagNumberList(const TagEntry& tag) {

@@ -149,7 +149,7 @@ int32 BramoScanner::DeliverApplyCharacterStyle() {
     return fAgent ? fAgent->DefineCharacterStyle(&fCharacterStyle, true) : 0;
 }
 
-int32 BramoScanner::DeliverBeginBox() { return fAgent ? fAgent->BeginPageItem(fBoxInfo, &fBox) : 0; }
+int32 BramoScanner::DeliverBeginBox() { return fAgent ? fAgent->BeginPageItem(fBox.info, &fBox) : 0; }
 
 int32 BramoScanner::DeliverEndTextBox() { return fAgent ? fAgent->EndPageItem(&fBox) : 0; }
 

@@ -250,6 +250,27 @@ public:
     void TranslationEntryParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
     void TagTranslationEntry(const TagEntry& tag);
     void HyperlinkParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    enum class BoxKind : uint8 { kText, kPicture, kEmpty, kLine };
+    // The box tags "&tb", "&pb", "&nb" and "&lb" in their forms (variant bit 0x01 "u", 0x02
+    // "2"), the first-baseline tag "^f" and the page origin "&o".
+    void TextBoxParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void PictureBoxParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void EmptyBoxParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void LineParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void FirstBaselineParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void OriginParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    // The box record the box tags fill, and the page origin "&o" keeps; for tests and agents.
+    const TaggedBoxSettings& GetBoxSettings() const { return fBox; }
+    struct PageOrigin {
+        bool set = false;
+        bool clearedByBare = false;
+        bool stay = false;
+        double x = 0;
+        double y = 0;
+        double pendingX = 0;
+        double pendingY = 0;
+    };
+    const PageOrigin& GetPageOrigin() const { return fOrigin; }
 
 protected:
     struct StackEntry {
@@ -405,6 +426,38 @@ protected:
     bool fKeepBackslashes =
         false;  // the element being read keeps them  // the next list's open character was read by the tag
 
+    // Box tags (bramo_box_common.cpp, bramo_box_kinds.cpp).
+    static constexpr int32 kCommonBoxSlots = 16;
+    void BoxParameters(BoxKind kind, int32 index, int32 subIndex, int32 variant);
+    void BeginBox(ZqPageItemInfo* info, int32 variant);
+    void BoxCommonParameter(int32 slot, int32 subIndex, int32 variant);
+    void CommitBox(int32 variant, bool line);
+    void BoxHorizontalPosition(int32 subIndex);
+    void SwitchToRelativePosition();
+    void BoxSize(bool width, int32 subIndex, bool textBox);
+    void BoxSizeLetters(bool width, const char* allowed);
+    void BoxAnchoring(int32 subIndex);
+    void BoxTextWrap(int32 subIndex);
+    void BoxStroke(int32 subIndex);
+    bool BoxColor(ColorSpec* color);
+    void BoxStrokeType();
+    void BoxNamedSlot(int32 which, int32 subIndex);
+    void BoxObjectStyle();
+    void TextBoxSlot(int32 slot, int32 subIndex);
+    void PictureBoxSlot(int32 slot, int32 subIndex);
+    void LineSlot(int32 slot, int32 subIndex);
+    void CommitTextBox();
+    void CommitPictureBox();
+    void CheckBoxSize();
+    // The parameter text as a number; on a status the status is set and false answered. With
+    // `quiet` a text that does not parse is ignored without a status.
+    bool ReadBoxValue(double* value, int32 flags, double min, double max, bool quiet = false);
+    // The same for the parameter text from `start` on.
+    bool ReadBoxValueAfter(std::size_t start, double* value, int32 flags, double min, double max);
+    U16String fBoxScratch;    // keeps its storage from one box to the next
+    int32 fBoxPairName = -1;  // the sub-element that named the last pair of the list
+    PageOrigin fOrigin;
+
     bool ReadWholeNumber(double* value, double min, double max);
     void ReadLetterCode(int16* code, const char* letters);
     int32 RecordField(int32 index, int32 subIndex, bool identified);
@@ -425,7 +478,6 @@ protected:
     ZqParagraphStyleInfo fParagraphStyle;
     ZqCharacterStyleInfo fCharacterStyle;
     AnchoredBoxRecord fBox;
-    ZqBasePageItemInfo* fBoxInfo = nullptr;  // the record of the open box's kind
     ZqPageItemInfo fPageItemInfo;
     ZqTextItemInfo fTextItemInfo;
     ZqImageItemInfo fImageItemInfo;
