@@ -271,6 +271,8 @@ public:
         double pendingY = 0;
     };
     const PageOrigin& GetPageOrigin() const { return fOrigin; }
+    // The text-box record, whose first-baseline fields "^f" sets as well.
+    const ZqTextItemInfo& GetTextItemInfo() const { return fTextItemInfo; }
 
 protected:
     struct StackEntry {
