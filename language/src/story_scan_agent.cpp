@@ -148,19 +148,25 @@ int32 TextTSAgent::BeginPageItem(ZqBasePageItemInfo* info, AnchoredBoxRecord* bo
         return 0;
     auto& image = static_cast<ZqImageItemInfo&>(*info);
     ZqDocument* document = story->ZqBaseStory::GetDocument();
-    if (box->anchored != 0) {
-        ZqPageItem frame = ZqPageItem::CreateFromInfo(document, image);
-        if (frame.GetUID() != kInvalidUID) {
-            fLastInlineItem = story->InsertInlinePageItem(frame, &box->anchoring);
-            if (fLastInlineItem == kInvalidUID)
-                frame.Delete();  // a frame that is not in the text would be left on the spread
-            else if (box->anchoring.onBaseline)
-                fItemsToAlign.push_back(fLastInlineItem);
-        }
-    }
-    if (box->picturePath.empty() || fLastInlineItem == kInvalidUID)
+    // Only a box anchored in the text makes a frame, and its picture goes into that frame
+    // alone: a page-placed box, or one whose frame could not be made, never places its picture
+    // into the frame of an earlier box.
+    if (box->anchored == 0)
         return 0;
-    return PlacePicture(ZqPageItem(document, fLastInlineItem), image, *box);
+    UID made = kInvalidUID;
+    ZqPageItem frame = ZqPageItem::CreateFromInfo(document, image);
+    if (frame.GetUID() != kInvalidUID) {
+        made = story->InsertInlinePageItem(frame, &box->anchoring);
+        if (made == kInvalidUID)
+            frame.Delete();  // a frame that is not in the text would be left on the spread
+        else if (box->anchoring.onBaseline)
+            fItemsToAlign.push_back(made);
+    }
+    if (made != kInvalidUID)
+        fLastInlineItem = made;
+    if (box->picturePath.empty() || made == kInvalidUID)
+        return 0;
+    return PlacePicture(ZqPageItem(document, made), image, *box);
 }
 
 int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, const AnchoredBoxRecord& box) {

@@ -390,8 +390,8 @@ TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {
         int32 expected;
     };
     const Case unsaved[] = {
-        {Path("pic.png"), 0}, {Path("folder"), -1302}, {Path("gone.png"), -43},
-        {Path("pipe"), -43},  {u"pic.png", -37},       {u"https://example.com/a.png", 0},
+        {Path("pic.png"), 0}, {Path("folder"), -1302}, {Path("gone.png"), -43},           {Path("pipe"), -43},
+        {u"/dev/null", -43},  {u"pic.png", -37},       {u"https://example.com/a.png", 0},
     };
     for (const Case& c : unsaved) {
         URI uri;
