@@ -23,7 +23,6 @@ constexpr double kBoxSize = 72;
 constexpr double kUnset = -DBL_MAX;
 
 constexpr int32 kUForm = 0x01;
-constexpr int32 kTransformForm = 0x02;
 
 bool IsSet(double value) { return value != kUnset; }
 

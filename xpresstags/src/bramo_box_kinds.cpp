@@ -44,7 +44,8 @@ constexpr SlotRow kTextSlots[] = {
     {20, {14, 16, 18, 19}}, {21, {15, 17, 19, 20}}, {22, {16, 18, 20, 21}}, {23, {17, 19, 21, 22}},
     {24, {-1, 20, -1, 23}}, {25, {18, 21, 22, 24}},
 };
-constexpr int32 kTextPairsSlot = 23, kTextStyleName2Slot = 24, kTextObjectStyleSlot = 25;
+// The name-value pairs, style name 2 and the object-style path follow one another.
+constexpr int32 kTextPairsSlot = 23;
 
 // Picture boxes: fitting, content scale x and y, offset x and y, rotation, skew, picture,
 // picture code, name-value pairs, style name 2, object-style path.
@@ -53,7 +54,7 @@ constexpr SlotRow kPictureSlots[] = {
     {20, {14, 16, 18, 19}}, {21, {15, 17, 19, 20}}, {22, {16, 18, 20, 21}}, {23, {17, 19, 21, 22}},
     {24, {18, 20, 22, 23}}, {25, {19, 21, 23, 24}}, {26, {-1, 22, -1, 25}}, {27, {20, 23, 24, 26}},
 };
-constexpr int32 kPicturePairsSlot = 25, kPictureStyleName2Slot = 26, kPictureObjectStyleSlot = 27;
+constexpr int32 kPicturePairsSlot = 25;
 
 // Boxes without content: name-value pairs, style name 2, object-style path.
 constexpr SlotRow kEmptySlots[] = {
@@ -61,7 +62,7 @@ constexpr SlotRow kEmptySlots[] = {
     {17, {-1, 13, -1, 16}},
     {18, {11, 14, 15, 17}},
 };
-constexpr int32 kEmptyPairsSlot = 16, kEmptyStyleName2Slot = 17, kEmptyObjectStyleSlot = 18;
+constexpr int32 kEmptyPairsSlot = 16;
 
 // Lines, in the forms "&lb" and "&lbu" only: no rotation, skew, gap colour or gap tint.
 constexpr SlotRow kLineSlots[] = {
@@ -69,8 +70,7 @@ constexpr SlotRow kLineSlots[] = {
     {8, {-1, 5}},  {9, {4, 6}},    {10, {5, 7}},   {11, {6, 8}},   {12, {7, 9}}, {15, {8, 10}},
     {16, {9, 11}}, {17, {10, 12}}, {18, {-1, 13}}, {19, {11, 14}},
 };
-constexpr int32 kLineArrowheadSlot = 16, kLinePairsSlot = 17, kLineStyleName2Slot = 18,
-                kLineObjectStyleSlot = 19;
+constexpr int32 kLineArrowheadSlot = 16, kLinePairsSlot = 17;
 
 template <std::size_t N>
 int32 FindSlot(const SlotRow (&rows)[N], int32 index, int32 form) {
@@ -207,7 +207,7 @@ void BramoScanner::BoxParameters(BoxKind kind, int32 index, int32 subIndex, int3
     }
     switch (kind) {
     case BoxKind::kText:
-        if (slot == kTextPairsSlot || slot == kTextStyleName2Slot || slot == kTextObjectStyleSlot)
+        if (slot >= kTextPairsSlot)
             BoxNamedSlot(slot - kTextPairsSlot, subIndex);
         else
             TextBoxSlot(slot, subIndex);
