@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #include "bramo_box_letters.h"
 #include "docmodel/layout_settings.h"
@@ -200,6 +201,16 @@ void BramoScanner::BoxParameters(BoxKind kind, int32 index, int32 subIndex, int3
     const int32 slot = SlotOf(kind, index, form);
     if (slot < 0)
         return;
+    // Names, paths and pairs take memory; without it the element is reported as one that
+    // cannot be kept, and the list reads on.
+    try {
+        BoxSlot(kind, slot, subIndex, form);
+    } catch (const std::bad_alloc&) {
+        SetStatus(subIndex < 0 ? kStatusElementTooLong : kStatusSubElementTooLong);
+    }
+}
+
+void BramoScanner::BoxSlot(BoxKind kind, int32 slot, int32 subIndex, int32 form) {
     const bool lineEndPoint = kind == BoxKind::kLine && (slot == 2 || slot == 3);
     if (slot < kCommonBoxSlots && !lineEndPoint) {
         BoxCommonParameter(slot, subIndex, form);

@@ -6,6 +6,7 @@
 
 #include "docmodel/layout_settings.h"
 #include "host/swatches.h"
+#include "host/testing/faults.h"
 #include "scanner_fixture.h"
 
 namespace {
@@ -414,7 +415,8 @@ namespace {
 TEST_F(BoxTagsTest, TextBoxes) {
     Check({
         {u"<&tb(,,,,,,,,,,4,6,(1,2,3,4),10,c,b,20)>", "text", "4 g6 1,2,3,4 f2:10 j2:20"},
-        {u"<&tb(,,,,,,,,,,40,300,300,700,,,2000)>", "text", "30 g288 288,288,288,288 f1:648 j0:1080", "10@17"},
+        {u"<&tb(,,,,,,,,,,40,300,300,700,,,2000)>", "text", "30 g288 288,288,288,288 f1:648 j0:1080",
+         "10@17"},
         {u"<&tb(,,,,,,,,,,,,,,q)>", "text", "1 g3 0,0,0,0 f1:0 j0:0", "1@15"},
         {u"<&tb(,,,,,,,,,,,,,,,q)>", "text", "1 g3 0,0,0,0 f1:0 j0:0", "1@16"},
         {u"<&tb(,,,,,,,,,,,,(,5))>", "text", "1 g3 u,5,u,u f1:0 j0:0"},
@@ -608,6 +610,26 @@ TEST_F(BoxTagsTest, BoxEventsFollowTheListButForTextBoxes) {
     // before it.
     EXPECT_EQ(Read(u"<&tb(x)><z20>a<&te><&tbu()>b<&te>"), "9@1");
     EXPECT_EQ(agent.boxes, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoxTagsTest, AnAllocationThatFailsIsAStatusAndReadingGoesOn) {
+    const std::u16string text =
+        u"<&nb(,,,,,,,,,,(a name longer than a string holds,a value longer than a string holds))>"
+        u"<&pb(,,,,,,,,,,,,,,,,,\"a picture path longer than a string holds.pdf\")>"
+        u"<&pbu((1,,\"a reference name longer than a string holds\"))>after";
+    for (int64_t after = 0; after < 300; ++after) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        StatusAgent quiet;
+        host::testing::FailAllocation(after);
+        ScanWith(text, &quiet, 1);
+        host::testing::ClearAllocationFailure();
+    }
+    EXPECT_EQ(Read(text), "");
+    EXPECT_EQ(Box().referenceName, u"a reference name longer than a string holds");
 }
 
 }  // namespace

@@ -431,6 +431,7 @@ protected:
     // Box tags (bramo_box_common.cpp, bramo_box_kinds.cpp).
     static constexpr int32 kCommonBoxSlots = 16;
     void BoxParameters(BoxKind kind, int32 index, int32 subIndex, int32 variant);
+    void BoxSlot(BoxKind kind, int32 slot, int32 subIndex, int32 form);
     void BeginBox(ZqPageItemInfo* info, int32 variant);
     void BoxCommonParameter(int32 slot, int32 subIndex, int32 variant);
     void CommitBox(int32 variant, bool line);
