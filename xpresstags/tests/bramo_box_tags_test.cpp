@@ -8,6 +8,7 @@
 #include "host/swatches.h"
 #include "host/testing/faults.h"
 #include "scanner_fixture.h"
+#include "tag_values.h"
 
 namespace {
 
@@ -610,6 +611,9 @@ TEST_F(BoxTagsTest, BoxEventsFollowTheListButForTextBoxes) {
     // before it.
     EXPECT_EQ(Read(u"<&tb(x)><z20>a<&te><&tbu()>b<&te>"), "9@1");
     EXPECT_EQ(agent.boxes, 2);
+    describe = [](ZqTextAttributeMgr& attributes) { return TagValues(attributes.Character()); };
+    EXPECT_EQ(Scan(u"<z10><&tbu2(1,2,300,200)>a<z20>b<&te>c"),
+              (Calls{"begin", "box", "text a z10", "text b z20", "/box", "text c z10", "end"}));
 }
 
 }  // namespace
