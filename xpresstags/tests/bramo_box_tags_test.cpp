@@ -255,10 +255,6 @@ TEST_F(BoxTagsTest, EachFormPlacesItsSlotsWhereItsTableSays) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BoxTagsTest, PositionAndSize) {
     Check({
         // An anchored box with no parameters is 72 by 72 points.
@@ -408,10 +404,6 @@ TEST_F(BoxTagsTest, StrokeTypes) {
     Prime(u"<v1.0><e1>\r");
     EXPECT_EQ(Read(u"<&pb(,,,,,,0)>"), "8@7");
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(BoxTagsTest, TextBoxes) {
     Check({
@@ -615,10 +607,6 @@ TEST_F(BoxTagsTest, BoxEventsFollowTheListButForTextBoxes) {
     EXPECT_EQ(Scan(u"<z10><&tbu2(1,2,300,200)>a<z20>b<&te>c"),
               (Calls{"begin", "box", "text a z10", "text b z20", "/box", "text c z10", "end"}));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(BoxTagsTest, AnAllocationThatFailsIsAStatusAndReadingGoesOn) {
     const std::u16string text =
