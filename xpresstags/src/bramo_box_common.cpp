@@ -38,7 +38,7 @@ int32 CornerOf(UTF16TextChar vertical, UTF16TextChar horizontal) {
 bool BramoScanner::ReadBoxValue(double* value, int32 flags, double min, double max, bool quiet) {
     const int32 result = ParseParameterValue(value, flags, min, max);
     if (result != 0 && !quiet)
-        SetStatus(result == kParamIsStyleSheetValue ? kStatusNoStyleSheetValue : result);
+        SetStatus(result);
     return result == 0;
 }
 
