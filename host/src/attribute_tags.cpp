@@ -75,6 +75,36 @@ const TagNames kTagNames[] = {
     {ClassID{7114}, "cOTFSwash", "cotfs"},
     {ClassID{17046}, "cOTFItalics", "cotfi"},
     {kTextAttrUnderlineTypeBoss, "cUnderlineType", "cut"},
+    {kTextAttrDropCapCharsBoss, "pDropCapCharacters", "pdcc"},
+    {kTextAttrDropCapLinesBoss, "pDropCapLines", "pdcl"},
+    {kTextAttrIndentLeftBoss, "pLeftIndent", "pli"},
+    {kTextAttrIndentRightBoss, "pRightIndent", "pri"},
+    {kTextAttrIndentFirstLineBoss, "pFirstLineIndent", "pfli"},
+    {kTextAttrSpaceBeforeBoss, "pSpaceBefore", "psb"},
+    {kTextAttrSpaceAfterBoss, "pSpaceAfter", "psa"},
+    {kTextAttrKeepAllLinesBoss, "pKeepAllLines", "pkal"},
+    {kTextAttrKeepFirstLinesBoss, "pKeepFirstLines", "pkfl"},
+    {kTextAttrKeepLastLinesBoss, "pKeepLastLines", "pkll"},
+    {kTextAttrKeepTogetherBoss, "pKeepLinesTogether", "pklt"},
+    {kTextAttrGridAlignmentBoss, "pGridAlignment", "pga"},
+    {kTextAttrRuleAboveOnBoss, "pRuleAboveOn", "praon"},
+    {kTextAttrRuleAboveColorBoss, "pRuleAboveColor", "prac"},
+    {kTextAttrRuleAboveWeightBoss, "pRuleAboveWeight", "praw"},
+    {kTextAttrRuleAboveTintBoss, "pRuleAboveTint", "prat"},
+    {kTextAttrRuleAboveOffsetBoss, "pRuleAboveOffset", "prao"},
+    {kTextAttrRuleAboveLeftIndentBoss, "pRuleAboveLeftIndent", "prali"},
+    {kTextAttrRuleAboveRightIndentBoss, "pRuleAboveRightIndent", "prari"},
+    {kTextAttrRuleAboveWidthModeBoss, "pRuleAboveWidthMode", "pram"},
+    {kTextAttrRuleAboveStrokeTypeBoss, "pRuleAboveStrokeType", "prast"},
+    {kTextAttrRuleBelowOnBoss, "pRuleBelowOn", "prbon"},
+    {kTextAttrRuleBelowColorBoss, "pRuleBelowColor", "prbc"},
+    {kTextAttrRuleBelowWeightBoss, "pRuleBelowWeight", "prbw"},
+    {kTextAttrRuleBelowTintBoss, "pRuleBelowTint", "prbt"},
+    {kTextAttrRuleBelowOffsetBoss, "pRuleBelowOffset", "prbo"},
+    {kTextAttrRuleBelowLeftIndentBoss, "pRuleBelowLeftIndent", "prbli"},
+    {kTextAttrRuleBelowRightIndentBoss, "pRuleBelowRightIndent", "prbri"},
+    {kTextAttrRuleBelowWidthModeBoss, "pRuleBelowWidthMode", "prbm"},
+    {kTextAttrRuleBelowStrokeTypeBoss, "pRuleBelowStrokeType", "prbst"},
 };
 
 const TagNames* FindTagNames(ClassID cls) {
@@ -151,9 +181,15 @@ UIDRef WorkspaceOf(IDataBase* db) {
     return document ? document->GetDocWorkSpace() : UIDRef();
 }
 
+// The text colour and the colours of paragraph rules name swatches.
+bool IsSwatchClass(ClassID cls) {
+    return cls == kTextAttrColorBoss || cls == kTextAttrRuleAboveColorBoss ||
+           cls == kTextAttrRuleBelowColorBoss;
+}
+
 // The UID classes name a swatch, a language or a font family of the document.
 UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
-    if (cls == kTextAttrColorBoss) {
+    if (IsSwatchClass(cls)) {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
         return swatches ? swatches->FindSwatch(name, db) : kInvalidUID;
     }
@@ -176,7 +212,7 @@ UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
 PMString NameOf(ClassID cls, UID uid, IDataBase* db) {
     if (uid == kInvalidUID || !db)
         return {};
-    if (cls == kTextAttrColorBoss) {
+    if (IsSwatchClass(cls)) {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
         return swatches ? swatches->GetSwatchName(db, uid) : PMString();
     }

@@ -101,6 +101,61 @@ TEST(AttributeTagsTest, ReadingValueTextsAnswersTakenRefusedOrOutOfRange) {
     }
 }
 
+// The paragraph-format classes: paragraph attributes with their defaults, and ranges that
+// refuse what lies beyond them.
+TEST(AttributeTagsTest, ParagraphFormatClassesHoldTheirDefaultsAndRanges) {
+    struct Case {
+        ClassID cls;
+        const char* defaultText;
+        const char* belowRange;  // null: no range
+        const char* aboveRange;
+    };
+    const Case cases[] = {
+        {host::kTextAttrDropCapCharsBoss, "0", "-1", "151"},
+        {host::kTextAttrDropCapLinesBoss, "0", "-1", "26"},
+        {host::kTextAttrIndentLeftBoss, "0", "-0.5", "15553"},
+        {host::kTextAttrIndentRightBoss, "0", "-0.5", "15553"},
+        {host::kTextAttrIndentFirstLineBoss, "0", "-15553", "15553"},
+        {host::kTextAttrSpaceBeforeBoss, "0", "-1", "1081"},
+        {host::kTextAttrSpaceAfterBoss, "0", "-1", "1081"},
+        {host::kTextAttrKeepFirstLinesBoss, "2", "0", "51"},
+        {host::kTextAttrKeepLastLinesBoss, "2", "0", "51"},
+        {host::kTextAttrKeepAllLinesBoss, "0", nullptr, nullptr},
+        {host::kTextAttrKeepTogetherBoss, "0", nullptr, nullptr},
+        {host::kTextAttrGridAlignmentBoss, "0", nullptr, nullptr},
+        {host::kTextAttrRuleAboveOnBoss, "0", nullptr, nullptr},
+        {host::kTextAttrRuleBelowOnBoss, "0", nullptr, nullptr},
+        {host::kTextAttrRuleAboveWeightBoss, "1", "-1", "1081"},
+        {host::kTextAttrRuleBelowWeightBoss, "1", "-1", "1081"},
+        {host::kTextAttrRuleAboveTintBoss, "100", "-1", "101"},
+        {host::kTextAttrRuleBelowTintBoss, "100", "-1", "101"},
+        {host::kTextAttrRuleAboveOffsetBoss, "0", "-541", "1081"},
+        {host::kTextAttrRuleBelowOffsetBoss, "0", "-541", "1081"},
+        {host::kTextAttrRuleAboveLeftIndentBoss, "0", "-15553", "15553"},
+        {host::kTextAttrRuleAboveRightIndentBoss, "0", "-15553", "15553"},
+        {host::kTextAttrRuleBelowLeftIndentBoss, "0", "-15553", "15553"},
+        {host::kTextAttrRuleBelowRightIndentBoss, "0", "-15553", "15553"},
+        {host::kTextAttrRuleAboveWidthModeBoss, "1", "0", "3"},
+        {host::kTextAttrRuleBelowWidthModeBoss, "1", "0", "3"},
+        {host::kTextAttrRuleAboveStrokeTypeBoss, "0", nullptr, nullptr},
+        {host::kTextAttrRuleBelowStrokeTypeBoss, "0", nullptr, nullptr},
+        {host::kTextAttrRuleAboveColorBoss, "", nullptr, nullptr},
+        {host::kTextAttrRuleBelowColorBoss, "", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<uint32>(c.cls));
+        InterfacePtr<IAttrImportExport> tags = TagsOf(c.cls);
+        ASSERT_TRUE(tags);
+        InterfacePtr<IAttrReport> report(tags.get(), UseDefaultIID());
+        EXPECT_TRUE(report->IsParagraphAttribute());
+        EXPECT_EQ(tags->GetValueText(nullptr), PMString(c.defaultText));
+        if (!c.belowRange)
+            continue;
+        EXPECT_EQ(tags->ReadValueText(PMString(c.belowRange), nullptr), IAttrImportExport::kValueBelowRange);
+        EXPECT_EQ(tags->ReadValueText(PMString(c.aboveRange), nullptr), IAttrImportExport::kValueAboveRange);
+    }
+}
+
 TEST(AttributeTagsTest, ValuesGoBackToTheTextTheyWereReadFrom) {
     IDataBase* db = host::NewDocument();
     const std::pair<ClassID, const char*> cases[] = {
@@ -109,6 +164,8 @@ TEST(AttributeTagsTest, ValuesGoBackToTheTextTheyWereReadFrom) {
         {host::kTextAttrPairKernMethodBoss, "Optical"},
         {host::kTextAttrTabsBoss, "36,0,46;72,3,44,46,32"},
         {host::kTextAttrColorBoss, "Black"},
+        {host::kTextAttrRuleAboveColorBoss, "Black"},
+        {host::kTextAttrRuleBelowColorBoss, "Black"},
         {host::kTextAttrUnderlineTypeBoss, "-42"},
     };
     for (const auto& [cls, text] : cases) {

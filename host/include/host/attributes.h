@@ -122,6 +122,39 @@ constexpr ClassID kTextAttrStylisticAlternateBoss{7034};
 constexpr ClassID kTextAttrAlignmentBoss{7038};
 constexpr ClassID kTextAttrPositionalFormBoss{7041};
 constexpr ClassID kTextAttrStylisticSetsBoss{7049};
+// Paragraph formats: drop cap, indents, space, keeping lines together and the baseline grid.
+constexpr ClassID kTextAttrDropCapCharsBoss{6925};  // int16
+constexpr ClassID kTextAttrDropCapLinesBoss{6926};  // int16
+constexpr ClassID kTextAttrIndentLeftBoss{6934};
+constexpr ClassID kTextAttrIndentRightBoss{6935};
+constexpr ClassID kTextAttrIndentFirstLineBoss{6936};
+constexpr ClassID kTextAttrSpaceBeforeBoss{6950};
+constexpr ClassID kTextAttrSpaceAfterBoss{6951};
+constexpr ClassID kTextAttrKeepAllLinesBoss{6968};    // boolean
+constexpr ClassID kTextAttrKeepFirstLinesBoss{6970};  // int16
+constexpr ClassID kTextAttrKeepLastLinesBoss{6971};   // int16
+constexpr ClassID kTextAttrKeepTogetherBoss{6976};    // boolean
+constexpr ClassID kTextAttrGridAlignmentBoss{16998};  // value 16920
+// Paragraph rules above and below: on (boolean), weight, tint (per cent), offset and indents
+// (reals), stroke type (7022), colour (a swatch UID) and width mode (6931).
+constexpr ClassID kTextAttrRuleAboveColorBoss{6988};
+constexpr ClassID kTextAttrRuleAboveWeightBoss{6989};
+constexpr ClassID kTextAttrRuleAboveTintBoss{6990};
+constexpr ClassID kTextAttrRuleAboveOffsetBoss{6991};
+constexpr ClassID kTextAttrRuleAboveLeftIndentBoss{6992};
+constexpr ClassID kTextAttrRuleAboveRightIndentBoss{6993};
+constexpr ClassID kTextAttrRuleAboveWidthModeBoss{6994};
+constexpr ClassID kTextAttrRuleBelowColorBoss{6995};
+constexpr ClassID kTextAttrRuleBelowWeightBoss{6996};
+constexpr ClassID kTextAttrRuleBelowTintBoss{6997};
+constexpr ClassID kTextAttrRuleBelowOffsetBoss{6998};
+constexpr ClassID kTextAttrRuleBelowLeftIndentBoss{6999};
+constexpr ClassID kTextAttrRuleBelowRightIndentBoss{7000};
+constexpr ClassID kTextAttrRuleBelowWidthModeBoss{7001};
+constexpr ClassID kTextAttrRuleAboveOnBoss{7004};
+constexpr ClassID kTextAttrRuleBelowOnBoss{7005};
+constexpr ClassID kTextAttrRuleAboveStrokeTypeBoss{7025};
+constexpr ClassID kTextAttrRuleBelowStrokeTypeBoss{7026};
 // The stroke style of underlines (value 7022); the host's own number.
 constexpr ClassID kTextAttrUnderlineTypeBoss = HostClass(309);
 // A character attribute holding a label record (value 0x43A03).
