@@ -76,6 +76,12 @@ constexpr S::TagEntry ListWith(const char* text, S::TagAction action, S::Paramet
     return {text, action, Target::kNone, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, handler, variant};
 }
 
+// A list tag of the paragraph target.
+constexpr S::TagEntry ParagraphList(const char* text, S::ParameterHandler handler, int32 variant) {
+    return {text, &S::TagList, Target::kParagraph,  kNoClass, 0,      0,
+            0,    0,           Dollar::kNotAllowed, handler,  variant};
+}
+
 // The vocabulary. Rows of a family sit together; a row whose text starts another row's is
 // matched only when the longer text does not follow.
 constexpr S::TagEntry kTags[] = {
@@ -180,12 +186,12 @@ constexpr S::TagEntry kTags[] = {
     Row("*I", &S::TagAlignment, 8, Target::kParagraph),
     Row("*O", &S::TagAlignment, 9, Target::kParagraph),
     // Paragraph list tags.
-    List("*t", &S::TagList, 0, Target::kParagraph),
-    List("*p", &S::TagList, 0, Target::kParagraph),
-    List("*ra", &S::TagList, 1, Target::kParagraph),
-    List("*rb", &S::TagList, 0, Target::kParagraph),
-    List("*d", &S::TagList, 0, Target::kParagraph),
-    List("*kt", &S::TagList, 0, Target::kParagraph),
+    ParagraphList("*t", &S::TabStopParameters, 0),
+    ParagraphList("*p", &S::ParagraphFormatParameters, 0),
+    ParagraphList("*ra", &S::RuleParameters, 1),
+    ParagraphList("*rb", &S::RuleParameters, 0),
+    ParagraphList("*d", &S::DropCapParameters, 0),
+    ParagraphList("*kt", &S::KeepLinesParameters, 0),
     // Extension tags.
     ListWith("&tb", &S::TagTextBox, &S::TextBoxParameters, 0),
     ListWith("&tbu", &S::TagTextBox, &S::TextBoxParameters, 1),

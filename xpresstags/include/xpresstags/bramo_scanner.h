@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "docmodel/hyperlink_record.h"
@@ -21,6 +22,7 @@
 #include "foundation/host_allocator.h"
 #include "foundation/u16_string.h"
 #include "xpresstags/anchored_box_record.h"
+#include "xpresstags/paragraph_format_state.h"
 #include "xpresstags/tagged_mark_record.h"
 #include "xpresstags/tags_input.h"
 #include "xpresstags/translation_table.h"
@@ -273,6 +275,13 @@ public:
     const PageOrigin& GetPageOrigin() const { return fOrigin; }
     // The text-box record, whose first-baseline fields "^f" sets as well.
     const ZqTextItemInfo& GetTextItemInfo() const { return fTextItemInfo; }
+    // The handlers of the paragraph-format tags "*t", "*p", "*ra"/"*rb" (variant 1 above, 0 below),
+    // "*d" and "*kt".
+    void TabStopParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void ParagraphFormatParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void RuleParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void DropCapParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
+    void KeepLinesParameters(int32 index, int32 subIndex, K2AttributeSetMgr* target, int32 variant);
 
 protected:
     struct StackEntry {
@@ -469,6 +478,36 @@ protected:
 
     void PushAttributes();
     void PopAttributes(bool restoreKind);
+
+    // Paragraph formats.
+    PendingParagraphFormat fParagraphFormat;
+    // How "$" finds the style sheet's value of an attribute class.
+    using SheetValueGetter = bool (*)(const K2AttributeSetMgr& sheet, ClassID cls, double* value);
+    // Reads the element as a value of `cls`: true with `value` set when it is to be applied (the
+    // apply flag `bit` set), for "$" the style sheet's value; a "$" that the style sheet cannot
+    // answer sets the reset flag instead, and a bad element the status.
+    bool ReadFormatValue(double* value, int32 flags, double min, double max, ClassID cls, uint32 bit,
+                         SheetValueGetter getter);
+    // Sets `bits` among the apply flags and clears them among the reset flags, or the reverse.
+    void MarkApply(uint32 bits) {
+        fApplyFlags |= bits;
+        fResetFlags &= ~bits;
+    }
+    void MarkReset(uint32 bits) {
+        fResetFlags |= bits;
+        fApplyFlags &= ~bits;
+    }
+    // Whether a bare value is the number 0; another number is status 10, a text status 9.
+    bool ReadBareZero();
+    // The pending value's fate at commit: its override removed on the reset flag `bit`, then
+    // `apply` called on the apply flag, a refusing setter reported as a status.
+    template <class Apply>
+    void CommitFormatValue(K2AttributeSetMgr* target, uint32 bit, ClassID cls, Apply apply);
+    // The same where `apply` sets the class to `value` through the typed setter.
+    template <class Value>
+    void CommitFormatValue(K2AttributeSetMgr* target, uint32 bit, ClassID cls,
+                           bool (K2AttributeSetMgr::*setter)(ClassID, Value),
+                           std::type_identity_t<Value> value);
 
     TagsInput fInput;
     ZqTextStream* fStream = nullptr;  // during a scan only
