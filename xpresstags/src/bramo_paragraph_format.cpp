@@ -93,16 +93,6 @@ double CurrentReal(const K2AttributeSetMgr* target, ClassID cls) {
 
 bool IsWhole(double value) { return std::trunc(value) == value; }
 
-// A code point as UTF-16 units appended to `units`.
-void AppendUnits(std::u16string& units, int32 codePoint) {
-    if (codePoint > 0xFFFF) {
-        units.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
-    } else {
-        units.push_back(static_cast<char16_t>(codePoint));
-    }
-}
-
 }  // namespace
 
 bool BramoScanner::ReadFormatValue(double* value, int32 flags, double min, double max, ClassID cls,
@@ -235,14 +225,14 @@ void BramoScanner::TabStopParameters(int32 index, int32 subIndex, K2AttributeSet
         const int32 first = ParameterCodePointAt(fParameter, 0);
         const int32 second = ParameterCodePointAt(fParameter, 1);
         const int32 third = ParameterCodePointAt(fParameter, 2);
-        std::u16string leader;
+        U16String leader;
         if (count == 1) {
-            AppendUnits(leader, first);
+            U16AppendCodePoint(leader, static_cast<UTF32TextChar>(first));
         } else if ((count == 2 || count == 3) && first == '1') {
-            AppendUnits(leader, second);
+            U16AppendCodePoint(leader, static_cast<UTF32TextChar>(second));
         } else if (count == 3 && first == '2') {
-            AppendUnits(leader, second);
-            AppendUnits(leader, third);
+            U16AppendCodePoint(leader, static_cast<UTF32TextChar>(second));
+            U16AppendCodePoint(leader, static_cast<UTF32TextChar>(third));
         }
         // The leader holds at most two units.
         if (leader.empty() || leader.size() > 2) {
