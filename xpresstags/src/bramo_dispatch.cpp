@@ -46,7 +46,6 @@ using S = BramoScanner;
 using Target = S::TagTarget;
 using Dollar = S::DollarRule;
 constexpr ClassID kNoClass{0};
-constexpr S::ParameterHandler kDrop = &S::DropParameters;
 
 // Shorthands for rows of the table.
 constexpr S::TagEntry Row(const char* text, S::TagAction action, int32 variant = 0,
@@ -66,10 +65,6 @@ constexpr S::TagEntry Setter(const char* text, ClassID cls, int32 value) {
 constexpr S::TagEntry String(const char* text, S::TagAction action, ClassID cls,
                              Target target = Target::kCharacter) {
     return {text, action, target, cls, 0, 0, 0, 0, Dollar::kStyleSheet, nullptr, 0};
-}
-constexpr S::TagEntry List(const char* text, S::TagAction action, int32 variant,
-                           Target target = Target::kNone) {
-    return {text, action, target, kNoClass, 0, 0, 0, 0, Dollar::kNotAllowed, kDrop, variant};
 }
 constexpr S::TagEntry ListWith(const char* text, S::TagAction action, S::ParameterHandler handler,
                                int32 variant) {
