@@ -1023,10 +1023,16 @@ void BramoScanner::TagNumberList(const TagEntry& tag) {
 }
 
 // A translation file is named; the name is read and the file left alone.
-void BramoScanner::TagTranslationFile(const TagEntry&) {
+// "&tt": variant bit 0 reads backslash escapes in the file, bit 1 ("w") is quiet about a missing
+// file. "$" names no file.
+void BramoScanner::TagTranslationFile(const TagEntry& tag) {
     const int32 result = ReadStringParameter();
-    if (result > 0)
+    if (result > 0) {
         SetStatus(result);
+        return;
+    }
+    const U16String name = result == kParamIsStyleSheetValue ? U16String() : fParameter;
+    LoadTranslationFile(name, (tag.variant & 1) != 0, (tag.variant & 2) != 0);
 }
 
 // "&it" and three quotation marks: host tagged text up to three quotation marks and ">".

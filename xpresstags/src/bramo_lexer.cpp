@@ -64,8 +64,6 @@ constexpr ZqTextEncoding kEncodingOfDigit[10] = {
     kZqEncodingUTF16Native,     kZqEncodingUTF8,
 };
 
-bool IsNoncharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
-
 bool IsDigit(int32 c) { return c >= '0' && c <= '9'; }
 
 int32 HexDigitValue(int32 c) {
@@ -386,7 +384,11 @@ void BramoScanner::ReadEncodingTag() {
     }
     fDefinitionKind = kHeaderLine;
     fEncodingIndex = c - '0';
-    SwitchEncoding(kEncodingOfDigit[fEncodingIndex]);
+    SwitchEncoding(EncodingOfHeaderDigit(fEncodingIndex));
+}
+
+ZqTextEncoding EncodingOfHeaderDigit(int32 digit) {
+    return digit >= 0 && digit <= 9 ? kEncodingOfDigit[digit] : kZqEncodingMacRoman;
 }
 
 void BramoScanner::SwitchEncoding(int32 encoding) { fInput.SwitchEncoding(encoding); }

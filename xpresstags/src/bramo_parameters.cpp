@@ -41,6 +41,25 @@ int32 ParameterCodePointAt(const U16String& text, int32 index) {
     return -1;
 }
 
+int32 TranslationEscapeValue(int32 letter) {
+    switch (letter) {
+    case '\\':
+        return '\\';
+    case 'b':
+        return 0x08;
+    case 'n':
+        return 0x0A;
+    case 'r':
+        return 0x0D;
+    case 't':
+        return 0x09;
+    case 'v':
+        return 0x0B;
+    default:
+        return -1;
+    }
+}
+
 bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>& points,
                                const UTF16TextChar* units, std::size_t count, std::size_t capacity,
                                bool escapes) {
@@ -50,22 +69,15 @@ bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32T
             return static_cast<UTF32TextChar>(((unit - 0xD800) << 10) + (units[i++] - 0xDC00) + 0x10000);
         return static_cast<UTF32TextChar>(unit);
     };
-    static constexpr struct {
-        UTF32TextChar letter;
-        UTF32TextChar value;
-    } kEscapes[] = {{'\\', '\\'}, {'b', 8}, {'n', 10}, {'r', 13}, {'t', 9}, {'v', 11}};
     for (std::size_t i = 0; i < count;) {
         UTF32TextChar c = next(i);
         if (escapes && c == '\\') {
             if (i >= count)
                 break;
-            const UTF32TextChar letter = next(i);
-            const auto* found =
-                std::find_if(std::begin(kEscapes), std::end(kEscapes),
-                             [letter](const auto& escape) { return escape.letter == letter; });
-            if (found == std::end(kEscapes))
+            const int32 value = TranslationEscapeValue(static_cast<int32>(next(i)));
+            if (value < 0)
                 continue;
-            c = found->value;
+            c = static_cast<UTF32TextChar>(value);
         }
         if (points.size() >= capacity)
             return false;

@@ -20,7 +20,9 @@
 #include "docmodel/style_info.h"
 #include "docmodel/tagged_text_scanner.h"
 #include "foundation/host_allocator.h"
+#include "foundation/text_encoding.h"
 #include "foundation/u16_string.h"
+#include "foundation/zq_file.h"
 #include "xpresstags/anchored_box_record.h"
 #include "xpresstags/paragraph_format_state.h"
 #include "xpresstags/tagged_mark_record.h"
@@ -37,6 +39,13 @@ int32 ParameterCodePointAt(const U16String& text, int32 index);
 bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32TextChar>>& points,
                                const UTF16TextChar* units, std::size_t count, std::size_t capacity,
                                bool escapes = false);
+// The character a backslash escape of a translation source stands for: "\\" a backslash, b U+0008,
+// n U+000A, r U+000D, t U+0009, v U+000B; -1 for any other letter (both are dropped).
+int32 TranslationEscapeValue(int32 letter);
+// The noncharacters U+FDD0 to U+FDEF and every code point ending in FFFE or FFFF.
+inline bool IsNoncharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+// The text encoding of the encoding header's digit (0 to 9).
+ZqTextEncoding EncodingOfHeaderDigit(int32 digit);
 
 class ColorSpec;
 struct StrokeTypeSpec;
@@ -189,6 +198,15 @@ public:
     // Prepares the next scan. The format version, the encoding, the style-sheet state and the
     // attribute stack stay.
     void Reset() override;
+
+    // Replaces the translation table by the entries of the named file, as "&tt" does: `escapes`
+    // reads backslash escapes in its sources, `quiet` reports nothing when there is no file to
+    // read. Statuses: 15 memory, 16 no file, 17 a source too long, 18 a replacement too long.
+    void LoadTranslationFile(const U16String& name, bool escapes, bool quiet);
+    // Makes `folder` the item of the relative name in the folder's "Bramo" folder, an alias
+    // there resolved: 0 for a file, -1302 for a folder, else the error met. Absolute names and
+    // names with a ".." part are refused (-37), so the item stays inside the "Bramo" folder.
+    static OSErr FindInBramoFolder(ZqFile& folder, const U16String& name);
 
     double GetFormatVersion() const { return fFormatVersion; }
     int32 GetEncodingIndex() const { return fEncodingIndex; }
@@ -428,6 +446,8 @@ protected:
     int32 fMacroSeparator = ',';
     bool fListOpenRead = false;
     // Translations.
+    bool FindTranslationFile(const U16String& name, ZqFile& file);
+    void ReadTranslationFile(ZqTextStream& stream, bool escapes, CodePoints& source, CodePoints& replacement);
     static constexpr int32 kSourceCapacity = 4096;
     static constexpr int32 kReplacementCapacity = 16384;
     std::unique_ptr<TranslationTable> fTranslations;
