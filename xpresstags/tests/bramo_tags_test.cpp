@@ -3,6 +3,7 @@
 #include "host/attribute_tags.h"
 #include "host/styles.h"
 #include "host/swatches.h"
+#include "host/testing/faults.h"
 #include "scanner_fixture.h"
 #include "tag_values.h"
 
@@ -377,6 +378,49 @@ TEST_F(BramoTagsTest, OpenTypeFeaturesToggleOrReplace) {
     EXPECT_EQ(last(u"<o(\"$,cal\")>a"), "text a ");
 }
 
+// Inside a style-sheet definition the features go to the description being defined: a toggle and
+// "$" read it, and the text after the definition keeps its own features.
+TEST_F(BramoTagsTest, OpenTypeFeaturesInStyleSheetDefinitions) {
+    const auto features = [](K2AttributeSetMgr& set) {
+        OpenTypeFeatureList list;
+        std::string shown;
+        if (set.GetOpenTypeFeatures(&list)) {
+            for (int32 i = 0; i < list.Count(); ++i)
+                shown += std::to_string(list[i].cls) + "=" + std::to_string(list[i].value) + " ";
+        }
+        return shown;
+    };
+    describe = [features](ZqTextAttributeMgr& attributes) { return features(attributes.Character()); };
+    describeSheet = [features](ZqCharacterStyleInfo& sheet) { return features(sheet); };
+    const auto sheetAndText = [this](const std::u16string& text) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        Prime(u"<v2.0>\r");
+        std::string shown;
+        for (const std::string& call : Scan(text)) {
+            if (call.rfind("character sheet define", 0) == 0 ||
+                call.rfind("paragraph sheet define", 0) == 0 || call.rfind("text x", 0) == 0)
+                shown += "[" + call + "]";
+        }
+        return shown;
+    };
+    const std::string plain = "[text x ]";
+    // A toggle reads the description, not the text's features, and changes only the description.
+    EXPECT_EQ(sheetAndText(u"@E=<o(\"calt\")>\rx"), "[character sheet define E 7052=1 ]" + plain);
+    EXPECT_EQ(sheetAndText(u"<o(\"calt\")>a\r@E=<o(\"calt\")>\rx"),
+              "[character sheet define E 7052=1 ][text x 7052=1 ]");
+    EXPECT_EQ(sheetAndText(u"@E=<o(\"calt\")o(\"calt\")>\rx"), "[character sheet define E 7052=0 ]" + plain);
+    // "$" reads the description being defined, as it reads the text's features outside one.
+    EXPECT_EQ(sheetAndText(u"<o(\"ss02\",\"calt\")>a\r@E=<o(\"$\",\"zero\")>\rx"),
+              "[character sheet define E 7048=0 ][text x 7052=1 7049=4 ]");
+    EXPECT_EQ(sheetAndText(u"@E=<o(\"ss02\",\"calt\")o(\"$\",\"zero\")>\rx"),
+              "[character sheet define E 7048=0 7052=1 7049=4 ]" + plain);
+    // "$" alone clears the overrides and applies what it read: the description keeps its own.
+    EXPECT_EQ(sheetAndText(u"<o(\"calt\")>a\r@E=<o(\"ss01\")o($)>\rx"),
+              "[character sheet define E 7049=2 ][text x 7052=1 ]");
+    // A paragraph style sheet's description takes them the same way.
+    EXPECT_EQ(sheetAndText(u"@P=[S]<o(\"calt\")>\rx"), "[paragraph sheet define P 7052=1 ]" + plain);
+}
+
 }  // namespace
 
 namespace {
@@ -529,6 +573,43 @@ TEST(TranslationTableTest, OrderLimitAndMatching) {
     EXPECT_EQ(added, 3);
     EXPECT_TRUE(table.MayStart(0x100));
     EXPECT_FALSE(table.MayStart(0x103));
+}
+
+}  // namespace
+
+namespace {
+
+// Memory running out while a macro is defined is status 34, while an inline translation entry is
+// added status 15; either way nothing is added and the scan reads on.
+TEST_F(BramoTagsTest, TablesRefuseWhatMemoryCannotHold) {
+    struct Case {
+        std::u16string text;
+        std::string added;    // the text when nothing fails
+        std::string refused;  // the status and the text when the entry could not be kept
+    };
+    const std::vector<Case> cases = {
+        {u"<&!(m,\">xy<\")>a<!m()>b", "axyb", "{34}a{32}b"},
+        {u"<&!2(m,;,\">x\",\"y<\")>a<!m()>b", "axyb", "{34}a{32}b"},
+        {u"<&tte(q,xy)>aqb", "axyb", "{15}aqb"},
+        {u"<&tt2e(\\t,x,y)>a\tb", "axyb", "{15}aU+0009b"},
+    };
+    for (const Case& c : cases) {
+        bool refused = false;
+        for (int64 after = 0; after < 100; ++after) {
+            scanner = std::make_unique<BramoScanner>(document.get());
+            RecordingTagsAgent agent;
+            ZqMemoryStreamAgent source(c.text.data(), c.text.data() + c.text.size(), kZqEncodingUTF16Native);
+            ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+            scanner->SetFlags(1);
+            host::testing::FailAllocation(after);
+            EXPECT_EQ(scanner->Scan(&stream, &agent), 0);
+            host::testing::ClearAllocationFailure();
+            const std::string shown = TextAndStatuses(agent.calls);
+            ASSERT_TRUE(shown == c.added || shown == c.refused) << shown << " after " << after;
+            refused = refused || shown == c.refused;
+        }
+        EXPECT_TRUE(refused) << c.refused;
+    }
 }
 
 }  // namespace

@@ -59,18 +59,6 @@ struct TranslationFilesTest : ScannerFixture {
         temp.MakeFile("app/Bramo/" + name, bytes);
     }
 
-    // What a scan shows: the text runs joined, a status as "{n}".
-    static std::string Outcome(const Calls& calls) {
-        std::string shown;
-        for (const std::string& call : calls) {
-            if (call.rfind("text ", 0) == 0)
-                shown += call.substr(5);
-            else if (call.rfind("status ", 0) == 0)
-                shown += "{" + call.substr(7, call.find(' ', 7) - 7) + "}";
-        }
-        return shown;
-    }
-
     // Scans UTF-16 text, or bytes in an 8-bit encoding, with the same scanner as before.
     std::string Run(const std::u16string& text) {
         return RunOn(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
@@ -87,7 +75,7 @@ struct TranslationFilesTest : ScannerFixture {
         scanner->Reset();
         scanner->SetFlags(1);
         EXPECT_EQ(scanner->Scan(&stream, &agent), 0);
-        return Outcome(agent.calls);
+        return TextAndStatuses(agent.calls);
     }
     std::string RunNew(const std::u16string& text) {
         scanner = std::make_unique<BramoScanner>(document.get());

@@ -62,3 +62,16 @@ struct ScannerFixture : ::testing::Test {
 };
 
 using Calls = std::vector<std::string>;
+
+// The text runs of the calls joined (each run up to its first space, where the formatting shown
+// after it starts), with each status as "{n}".
+inline std::string TextAndStatuses(const Calls& calls) {
+    std::string shown;
+    for (const std::string& call : calls) {
+        if (call.rfind("text ", 0) == 0)
+            shown += call.substr(5, call.find(' ', 5) - 5);
+        else if (call.rfind("status ", 0) == 0)
+            shown += "{" + call.substr(7, call.find(' ', 7) - 7) + "}";
+    }
+    return shown;
+}
