@@ -3,11 +3,21 @@
 // EndScan once at the end, text in runs of at most 1024 units with a paragraph end only as a
 // run's last unit, and EndParagraph right after such a run. The first byte picks the mode bits
 // (bits 0-2), 8-bit or UTF-16 text (bit 3), whether the scanner is primed first (bit 4) and
-// whether the agent stops the scan at some call (bit 7).
+// whether the agent stops the scan at some call (bit 7). Every file name the reader asks the
+// agent for is a file made from a slice of the input, so translation files are read too: the
+// bytes after the first 0x1A (a control character the reader drops), or without one, from an
+// offset that the name picks.
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "foundation/file_uri.h"
 
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
@@ -17,9 +27,56 @@
 
 namespace {
 
+// The file that every name resolves to, in a folder of its own for the process.
+const std::string& SliceFilePath() {
+    static const std::string path = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string folder = std::string(base && *base ? base : "/tmp") + "/xpress-tags-fuzz-XXXXXX";
+        if (!::mkdtemp(folder.data()))
+            return std::string();
+        return folder + "/slice";
+    }();
+    return path;
+}
+
+void RemoveSliceFile() {
+    const std::string& path = SliceFilePath();
+    if (path.empty())
+        return;
+    std::remove(path.c_str());
+    ::rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+
 class CheckingAgent final : public CTagScannerAgent {
 public:
-    explicit CheckingAgent(uint8_t control) : fControl(control) {}
+    CheckingAgent(uint8_t control, const uint8_t* input, size_t size)
+        : fControl(control), fInput(input), fSize(size) {}
+
+    // Writes the slice that the name picks and answers its file.
+    int32 ResolveFile(URI* uri, const UTF16TextChar* path) override {
+        Expect(uri != nullptr && path != nullptr);
+        const std::string& file = SliceFilePath();
+        if (file.empty())
+            return kFileNotFound;
+        const void* mark = fSize > 0 ? std::memchr(fInput, 0x1A, fSize) : nullptr;
+        size_t start = 0;
+        if (mark) {
+            start = static_cast<size_t>(static_cast<const uint8_t*>(mark) - fInput) + 1;
+        } else {
+            size_t sum = 0;
+            for (const UTF16TextChar* unit = path; *unit != 0; ++unit)
+                sum += *unit;
+            start = fSize > 0 ? sum % fSize : 0;
+        }
+        FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out)
+            return kFileNotFound;
+        std::fwrite(fInput + start, 1, fSize - start, out);
+        std::fclose(out);
+        const std::u16string text(file.begin(), file.end());
+        SetURIFromPath(*uri, text.data(), static_cast<int32>(text.size()), false, nullptr);
+        return 0;
+    }
 
     int32 BeginScan(ZqTextAttributeMgr*) override {
         Expect(fCalls++ == 0);
@@ -58,6 +115,8 @@ private:
     }
 
     uint8_t fControl;
+    const uint8_t* fInput;
+    size_t fSize;
     uint32_t fCalls = 0;
     bool fRunEndedWithCR = false;
     bool fEnded = false;
@@ -67,7 +126,7 @@ void ScanOnce(BramoScanner& scanner, const uint8_t* begin, const uint8_t* end, Z
               uint8_t control) {
     ZqMemoryStreamAgent source(begin, end, encoding);
     ZqTextStream stream(&source, encoding, 0);
-    CheckingAgent agent(control);
+    CheckingAgent agent(control, begin, static_cast<size_t>(end - begin));
     scanner.Reset();
     scanner.SetFlags(control & 0x07);
     scanner.Scan(&stream, &agent);
@@ -81,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     static IDataBase* db = host::NewDocument();
+    // The path is made before the removal is registered, so that it outlives the removal.
+    static const int removal = (SliceFilePath(), std::atexit(RemoveSliceFile));
+    (void)removal;
     static ZqDocument* document = new ZqDocument(db);
     const uint8_t control = data[0];
     const ZqTextEncoding encoding = (control & 0x08) ? kZqEncodingUTF16Native : kZqEncodingMacRoman;
