@@ -27,6 +27,7 @@ void TagsInput::Reset() {
     fLayers.cursor = 0;
     fLayers.available = 0;
     fLayers.heldBack = 0;
+    fLayers.streamEnded = 0;
     fLayers.consumed = 0;
     fLayers.streamPosition = 0;
 }
@@ -72,13 +73,16 @@ void TagsInput::UngetChar() {
 // points are already in place.
 void TagsInput::FillFromStream(int32 kept) {
     int32 count = kept;
+    fLayers.streamEnded = 1;
     if (fStream) {
+        fLayers.streamEnded = 0;
         while (count < kLookAheadCapacity) {
             const int32 c = fStream->GetChar();
             if (c < 0) {
                 // The end, or a read error, which ends the input the same way; cleared so the
                 // stream can still tell its position and seek.
                 fStream->ClearEndOfInput();
+                fLayers.streamEnded = 1;
                 break;
             }
             fLayers.lookAhead[count++] = static_cast<UTF32TextChar>(c);
@@ -94,14 +98,20 @@ int32 TagsInput::Refill() {
     SaveBeforeRefill();
     for (;;) {
         const int32 held = fLayers.heldBack;
-        fLayers.consumed += fLayers.cursor;
-        if (held > 0)
-            std::memmove(fLayers.lookAhead, fLayers.lookAhead + fLayers.cursor, sizeof(UTF32TextChar) * held);
-        FillFromStream(held);
+        if (held > 0 && CanMatchInPlace()) {
+            fLayers.available = held;
+            fLayers.heldBack = 0;
+        } else {
+            fLayers.consumed += fLayers.cursor;
+            if (held > 0)
+                std::memmove(fLayers.lookAhead, fLayers.lookAhead + fLayers.cursor,
+                             sizeof(UTF32TextChar) * held);
+            FillFromStream(held);
+        }
         if (fLayers.available == 0)
             return -1;
         if (fTranslations) {
-            if (MatchAtStart()) {
+            if (MatchAtCursor()) {
                 if (fLayers.translationCursor < fLayers.translationLength) {
                     return static_cast<int32>(fLayers.translation[fLayers.translationCursor++]);
                 }
@@ -116,14 +126,23 @@ int32 TagsInput::Refill() {
     }
 }
 
-bool TagsInput::MatchAtStart() {
-    if (!fTranslations->MayStart(fLayers.lookAhead[0]))
+// Every source that may start at the cursor fits in what the buffer holds, or the stream has
+// nothing more to give.
+bool TagsInput::CanMatchInPlace() const {
+    if (!fTranslations)
+        return false;
+    return fLayers.streamEnded != 0 ||
+           fTranslations->LongestSource(fLayers.lookAhead[fLayers.cursor]) <= fLayers.heldBack;
+}
+
+bool TagsInput::MatchAtCursor() {
+    const UTF32TextChar* start = fLayers.lookAhead + fLayers.cursor;
+    if (!fTranslations->MayStart(*start))
         return false;
     int32 sourceLength = 0;
     const UTF32TextChar* replacement = nullptr;
     int32 replacementLength = 0;
-    if (!fTranslations->Match(fLayers.lookAhead, fLayers.available, &sourceLength, &replacement,
-                              &replacementLength) ||
+    if (!fTranslations->Match(start, fLayers.available, &sourceLength, &replacement, &replacementLength) ||
         sourceLength <= 0 || sourceLength > fLayers.available) {
         return false;
     }
@@ -135,7 +154,7 @@ bool TagsInput::MatchAtStart() {
     fLayers.translationCursor = 0;
     fLayers.translationLength = replacementLength;
     fLayers.heldBack = fLayers.available - sourceLength;
-    fLayers.cursor = sourceLength;
+    fLayers.cursor += sourceLength;
     fLayers.available = -1;
     return true;
 }
@@ -143,8 +162,12 @@ bool TagsInput::MatchAtStart() {
 // The code points from the next one that may start a sequence on are held back, so that the
 // refill that reaches them puts that one at the buffer's start and tries the sequences there.
 void TagsInput::HoldBackFromNextStart() {
-    for (int32 i = 1; i < fLayers.available; ++i) {
-        if (fTranslations->MayStart(fLayers.lookAhead[i])) {
+    const UTF32TextChar* start = fLayers.lookAhead + fLayers.cursor;
+    const int32 last = fLayers.available - 1;
+    for (int32 i = 1; i <= last; ++i) {
+        // The code point after it, where the buffer holds one, rules out most candidates.
+        if (fTranslations->MayStart(start[i]) &&
+            (i == last || fTranslations->MayStartWith(start[i], start[i + 1]))) {
             fLayers.heldBack = fLayers.available - i;
             fLayers.available = i;
             return;
@@ -237,6 +260,7 @@ void TagsInput::SwitchEncoding(int32 encoding) {
     fStream->SetEncoding(encoding, false);
     fLayers.available = 0;
     fLayers.heldBack = 0;
+    fLayers.streamEnded = 0;
     fLayers.macroSavedAvailable = 0;
     fLayers.consumed = consumed;
     fLayers.cursor = 0;

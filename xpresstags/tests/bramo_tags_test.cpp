@@ -561,18 +561,27 @@ TEST(TranslationTableTest, OrderLimitAndMatching) {
     EXPECT_TRUE(table.MayStart('a'));
     EXPECT_FALSE(table.MayStart('b'));
     EXPECT_FALSE(table.MayStart(0x100));
+    // What the input asks before it tries a match.
+    const UTF32TextChar qr[] = {0x100, 'q', 'r'};
+    EXPECT_TRUE(table.Add(qr, 3, one, 1));
+    EXPECT_EQ(table.LongestSource('a'), 2);
+    EXPECT_EQ(table.LongestSource(0x100), 3);
+    EXPECT_EQ(table.LongestSource('b'), 0);
+    EXPECT_TRUE(table.MayStartWith('a', 'z'));  // "a" alone is a source
+    EXPECT_TRUE(table.MayStartWith(0x100, 'q'));
+    EXPECT_FALSE(table.MayStartWith('b', 'q'));
     // The entries stop at 16 MiB.
     std::vector<UTF32TextChar> big(1u << 20, 'z');
     int32 added = 0;
-    for (UTF32TextChar first = 0x100; first < 0x120; ++first) {
+    for (UTF32TextChar first = 0x101; first < 0x120; ++first) {
         big[0] = first;
         if (!table.Add(big.data(), 1, big.data(), static_cast<int32>(big.size())))
             break;
         ++added;
     }
     EXPECT_EQ(added, 3);
-    EXPECT_TRUE(table.MayStart(0x100));
-    EXPECT_FALSE(table.MayStart(0x103));
+    EXPECT_TRUE(table.MayStart(0x101));
+    EXPECT_FALSE(table.MayStart(0x104));
 }
 
 }  // namespace

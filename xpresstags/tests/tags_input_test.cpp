@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,21 @@ public:
                 return true;
         }
         return false;
+    }
+    bool MayStartWith(UTF32TextChar first, UTF32TextChar second) const override {
+        for (const auto& entry : entries) {
+            if (entry.first[0] == first && (entry.first.size() == 1 || entry.first[1] == second))
+                return true;
+        }
+        return false;
+    }
+    int32 LongestSource(UTF32TextChar c) const override {
+        std::size_t longest = 0;
+        for (const auto& entry : entries) {
+            if (entry.first[0] == c)
+                longest = std::max(longest, entry.first.size());
+        }
+        return static_cast<int32>(longest);
     }
     bool Match(const UTF32TextChar* text, int32 count, int32* sourceLength, const UTF32TextChar** replacement,
                int32* replacementLength) const override {
@@ -117,6 +133,49 @@ TEST_F(TagsInputTest, TranslationsMatchAtEveryStartAlsoAcrossRefills) {
     input->UngetChar();
     EXPECT_EQ(input->NextChar(), '<');
     EXPECT_EQ(ReadAll(), U"AB>q");
+}
+
+// Random tables over a small alphabet, some sources longer than what a refill leaves behind
+// them: the input reads as translating at every position from left to right, in table order.
+TEST_F(TagsInputTest, TranslationsReadAsMatchingAtEveryPosition) {
+    unsigned state = 99;
+    const auto next = [&state](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 16) & 0x7FFF) % range;
+    };
+    for (int round = 0; round < 20; ++round) {
+        ListMatcher matcher;
+        for (int i = 0; i < 12; ++i) {
+            std::u32string from;
+            const unsigned length = i == 0 ? 40 + next(200) : 1 + next(4);
+            for (unsigned k = 0; k < length; ++k)
+                from.push_back(U"abcd"[next(i == 0 ? 1 : 4)]);
+            matcher.entries.push_back({from, std::u32string(next(3), U"XYZ"[i % 3])});
+        }
+        std::stable_sort(matcher.entries.begin(), matcher.entries.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        std::u16string content;
+        for (int k = 0; k < 9000; ++k)
+            content.push_back(next(50) == 0 ? u'e' : k % 1000 < 300 ? u'a' : u"abcd"[next(4)]);
+        std::u32string expected;
+        for (std::size_t at = 0; at < content.size();) {
+            const auto found =
+                std::find_if(matcher.entries.begin(), matcher.entries.end(), [&](const auto& entry) {
+                    return at + entry.first.size() <= content.size() &&
+                           std::equal(entry.first.begin(), entry.first.end(), content.begin() + at);
+                });
+            if (found == matcher.entries.end()) {
+                expected.push_back(content[at++]);
+            } else {
+                expected += found->second;
+                at += found->first.size();
+            }
+        }
+        input = std::make_unique<TagsInput>();
+        input->SetTranslations(&matcher);
+        Open(content);
+        ASSERT_EQ(ReadAll(), expected) << round;
+    }
 }
 
 TEST_F(TagsInputTest, SaveAndRestoreReturnToTheSnapshot) {

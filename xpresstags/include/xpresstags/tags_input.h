@@ -3,7 +3,10 @@
 // layers in this order of priority: a macro's expansion while it is replayed, the replacement of
 // the last matched translation sequence, and the look-ahead buffer over the text stream. Each
 // refill of the look-ahead tries the translation sequences at its first code point, so a
-// sequence is matched wherever it starts, also across refills.
+// sequence is matched wherever it starts, also across refills. A code point that may start a
+// sequence ends the part of the buffer readable without a refill; the refill that reaches it
+// matches it where it stands when the buffer holds enough behind it, and only otherwise moves
+// the rest of the buffer to its start and reads on.
 
 #include "host/ids.h"
 
@@ -15,6 +18,11 @@ public:
     virtual ~ITranslationMatcher() = default;
     // Whether some sequence starts with the code point.
     virtual bool MayStart(UTF32TextChar codePoint) const = 0;
+    // Whether some sequence is the first code point alone or starts with both; may answer true
+    // when none does, never false when one does.
+    virtual bool MayStartWith(UTF32TextChar first, UTF32TextChar second) const = 0;
+    // The length of the longest source that starts with the code point; 0 for none.
+    virtual int32 LongestSource(UTF32TextChar codePoint) const = 0;
     // The first sequence, in table order, whose source is no longer than `count` and equals the
     // first code points of `text`: its source length and replacement. False when none matches.
     virtual bool Match(const UTF32TextChar* text, int32 count, int32* sourceLength,
@@ -104,6 +112,7 @@ private:
         int32 cursor;
         int32 available;       // readable before the next refill; -1 after a translation match
         int32 heldBack;        // in the buffer from the cursor on, to be checked by the next refill
+        int16 streamEnded;     // the last refill met the end of the stream
         int64 consumed;        // code points taken from the stream before the buffer's start
         int64 streamPosition;  // the stream's byte position after the last refill
     };
@@ -129,7 +138,9 @@ private:
     int32 NextCharSlow();
     int32 Refill();
     void FillFromStream(int32 kept);
-    bool MatchAtStart();
+    // Whether the held-back code points at the cursor can be matched where they stand.
+    bool CanMatchInPlace() const;
+    bool MatchAtCursor();
     void HoldBackFromNextStart();
 
     ZqTextStream* fStream = nullptr;

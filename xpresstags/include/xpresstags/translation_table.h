@@ -3,6 +3,7 @@
 // Entries are kept by their first code point, longest source first; among sources of one length
 // the first added wins, so a source already in the table is not added again.
 
+#include <bitset>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     bool IsEmpty() const { return fBuckets.empty(); }
 
     bool MayStart(UTF32TextChar codePoint) const override;
+    bool MayStartWith(UTF32TextChar first, UTF32TextChar second) const override;
+    int32 LongestSource(UTF32TextChar codePoint) const override;
     bool Match(const UTF32TextChar* text, int32 count, int32* sourceLength, const UTF32TextChar** replacement,
                int32* replacementLength) const override;
 
@@ -34,6 +37,15 @@ private:
     std::map<UTF32TextChar, Bucket, std::less<UTF32TextChar>,
              ZqHostAllocator<std::pair<const UTF32TextChar, Bucket>>>
         fBuckets;
-    bool fStartMap[256] = {};
+    // The entries starting with a code point, or null.
+    const Bucket* FindBucket(UTF32TextChar first) const;
+    static std::size_t PairKey(UTF32TextChar first, UTF32TextChar second);
+    static std::size_t SingleKey(UTF32TextChar first);
+
+    // The buckets of code points below 256, so that the text's common letters need no search.
+    const Bucket* fSmallBuckets[256] = {};
+    // Hashed filters: the first two code points of the longer sources, the one-code-point sources.
+    std::bitset<65536> fPairs;
+    std::bitset<4096> fSingles;
     std::size_t fBytes = 0;
 };
