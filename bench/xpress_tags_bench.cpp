@@ -3,15 +3,24 @@
 // same bytes through the text stream alone. Prints both rates and their ratio. Then scans 50 MB
 // of tag-heavy text (a tag every 50 characters or so: type styles, values, colours and fonts,
 // "@name:" at paragraph starts, in version 2.0 with an e-mail address in every line) and prints
-// its rate, its ratio to the text stream's and the tags per second. Then runs 1,000,000 short
-// scans of a 40-unit value with two tags, as the output path does (Reset and Scan), and prints
-// the scans per second and the peak memory after the first 100,000 and after all.
+// its rate, its ratio to the text stream's and the tags per second. The same text is scanned
+// again under a 200-entry translation table (sources starting with letters common in the text,
+// some with code points above U+00FF, a few matching words), and tag-heavy text whose tags are
+// macro calls (one call with eight arguments among them) is scanned; both print their rate as a
+// share of the plain tag-heavy rate. Then runs 1,000,000 short scans of a 40-unit value with two
+// tags, as the output path does (Reset and Scan), and prints the scans per second and the peak
+// memory after the first 100,000 and after all; then the same with an "&tte" entry and with a
+// macro definition and call in every piece, printing the resident memory after the first
+// 100,000 and after all.
 
 #include <sys/resource.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
@@ -62,15 +71,52 @@ std::u16string Generate(size_t bytes) {
     return text;
 }
 
-// Paragraphs of about 300 characters with a tag every 50 characters or so; answers the number of
-// tags through `tags`.
-std::u16string GenerateTagHeavy(size_t bytes, long long* tags) {
-    static const char16_t* const kTags[] = {u"<B>",   u"<I>",         u"<z12>",        u"<k20>",
-                                            u"<t-5>", u"<cK>",        u"<f\"Times\">", u"<h90>",
-                                            u"<s50>", u"<c\"Blau\">", u"<z$>",         u"<P>"};
+const std::vector<std::u16string> kPlainTags = {u"<B>",   u"<I>",         u"<z12>",        u"<k20>",
+                                                u"<t-5>", u"<cK>",        u"<f\"Times\">", u"<h90>",
+                                                u"<s50>", u"<c\"Blau\">", u"<z$>",         u"<P>"};
+
+// Macros standing for those tags, and one with eight arguments that puts them out as text.
+const char16_t* const kMacroDefinitions =
+    u"<&!(b,B)><&!(i,I)><&!(z,z!1)><&!(k,k!1)><&!(t,t!1)><&!(c,c!1)><&!(h,h!1)><&!(s,s!1)><&!(p,P)>"
+    u"<&!(w,\">!1 !2 !3 !4 !5 !6 !7 !8<\")>\r";
+const std::vector<std::u16string> kMacroCalls = {u"<!b()>",
+                                                 u"<!i()>",
+                                                 u"<!z(12)>",
+                                                 u"<!k(20)>",
+                                                 u"<!t(-5)>",
+                                                 u"<!c(K)>",
+                                                 u"<!h(90)>",
+                                                 u"<!s(50)>",
+                                                 u"<!z($)>",
+                                                 u"<!p()>",
+                                                 u"<!w(alpha,bravo,charlie,delta,echo,foxtrot,golf,hotel)>",
+                                                 u"<!z(9)>"};
+
+// 200 "&tte" entries: sources of two to four code points starting with letters common in the text
+// (a fifth of them with a code point above U+00FF), and four that match words of the text.
+std::u16string TranslationEntries() {
+    static const char16_t kStarts[] = u"aeohrlcitd";
+    static const char16_t kRare[] = u"qjQJ";
+    std::u16string tags =
+        u"<&tte(alpha,ALPHA!)><&tte(echo,ECHO!)><&tte(someone,SOMEONE!)><&tte(bravo,BRAVO!)>";
+    for (int i = 4; i < 200; ++i) {
+        std::u16string source(1, kStarts[i % 10]);
+        source += i % 5 == 0 ? static_cast<char16_t>(0x0100 + i) : kRare[i % 4];
+        for (int extra = 0; extra < i % 3; ++extra)
+            source += static_cast<char16_t>(u'a' + (i + extra) % 26);
+        tags += u"<&tte(" + source + u",#" + source + u")>";
+    }
+    return tags + u"\r";
+}
+
+// Paragraphs of about 300 characters with a tag every 50 characters or so, the tags taken from
+// `tagTexts`, after `prefix`; answers the number of tags through `tags`.
+std::u16string GenerateTagHeavy(size_t bytes, long long* tags,
+                                const std::vector<std::u16string>& tagTexts = kPlainTags,
+                                const std::u16string& prefix = {}) {
     static const char16_t* const kWords[] = {u"alpha", u"bravo", u"charlie", u"delta", u"echo", u"foxtrot"};
     static const char16_t* const kSheets[] = {u"@Body:", u"@Head:", u"@:", u"@$:"};
-    std::u16string text = u"<v2.0>\r";
+    std::u16string text = u"<v2.0>\r" + prefix;
     text.reserve(bytes / 2 + 512);
     unsigned state = 4321;
     auto next = [&state] {
@@ -87,7 +133,7 @@ std::u16string GenerateTagHeavy(size_t bytes, long long* tags) {
             text += kWords[next() % 6];
             text += u' ';
             if (text.size() - lastTag >= 50) {
-                text += kTags[next() % 12];
+                text += tagTexts[next() % tagTexts.size()];
                 ++*tags;
                 lastTag = text.size();
             }
@@ -95,6 +141,18 @@ std::u16string GenerateTagHeavy(size_t bytes, long long* tags) {
         text += u"\r";
     }
     return text;
+}
+
+// The resident memory now.
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 long PeakKilobytes() {
@@ -107,6 +165,45 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Scans the text once with a new scanner and the agent; answers the seconds.
+double ScanSeconds(ZqDocument& document, const std::u16string& text, CountingAgent& agent) {
+    BramoScanner scanner(&document);
+    const auto start = std::chrono::steady_clock::now();
+    ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
+    ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+    scanner.Reset();
+    scanner.SetFlags(CTaggedTextScanner::kRecognizeTags);
+    scanner.Scan(&stream, &agent);
+    return Seconds(start);
+}
+
+// Short scans of the piece by one scanner, primed as the output path primes it; answers the
+// seconds and the memory that `memory` tells after a tenth of them and after all.
+double ShortScans(ZqDocument& document, const std::u16string& piece, int scans, long (*memory)(),
+                  long* afterFirst, long* afterAll) {
+    BramoScanner scanner(&document);
+    {
+        const std::u16string header = u"<v2.0><e0>\r";
+        ZqMemoryStreamAgent source(header.data(), header.data() + header.size(), kZqEncodingUTF16Native);
+        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+        CTagScannerAgent quiet;
+        scanner.Scan(&stream, &quiet);
+    }
+    CountingAgent agent;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < scans; ++i) {
+        ZqMemoryStreamAgent source(piece.data(), piece.data() + piece.size(), kZqEncodingUTF16Native);
+        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+        scanner.Reset();
+        scanner.SetFlags(CTaggedTextScanner::kRecognizeTags);
+        scanner.Scan(&stream, &agent);
+        if (i == scans / 10 - 1)
+            *afterFirst = memory();
+    }
+    *afterAll = memory();
+    return Seconds(start);
+}
+
 }  // namespace
 
 int main() {
@@ -114,20 +211,11 @@ int main() {
     const double megabytes = static_cast<double>(text.size() * 2) / 1e6;
     ZqDocument document(host::NewDocument());
 
-    BramoScanner scanner(&document);
     CountingAgent agent;
-    auto start = std::chrono::steady_clock::now();
-    {
-        ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
-        scanner.Reset();
-        scanner.SetFlags(CTaggedTextScanner::kRecognizeTags);
-        scanner.Scan(&stream, &agent);
-    }
-    const double scanSeconds = Seconds(start);
+    const double scanSeconds = ScanSeconds(document, text, agent);
 
     long long characters = 0;
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     {
         ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
         ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
@@ -147,17 +235,8 @@ int main() {
     long long tags = 0;
     const std::u16string heavy = GenerateTagHeavy(50u * 1000u * 1000u, &tags);
     const double heavyMegabytes = static_cast<double>(heavy.size() * 2) / 1e6;
-    BramoScanner heavyScanner(&document);
     CountingAgent heavyAgent;
-    start = std::chrono::steady_clock::now();
-    {
-        ZqMemoryStreamAgent source(heavy.data(), heavy.data() + heavy.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
-        heavyScanner.Reset();
-        heavyScanner.SetFlags(CTaggedTextScanner::kRecognizeTags);
-        heavyScanner.Scan(&stream, &heavyAgent);
-    }
-    const double heavySeconds = Seconds(start);
+    const double heavySeconds = ScanSeconds(document, heavy, heavyAgent);
     const double heavyRate = heavyMegabytes / heavySeconds;
     std::printf(
         "tag-heavy scan: %.1f MB, %lld tags, %.2f s, %.1f MB/s, %.2f of the text stream's rate, "
@@ -165,35 +244,51 @@ int main() {
         heavyMegabytes, tags, heavySeconds, heavyRate, heavyRate / streamRate,
         static_cast<double>(tags) / heavySeconds);
 
-    // One scanner for many short pieces, primed as the output path primes it.
-    BramoScanner shortScanner(&document);
-    {
-        const std::u16string header = u"<v2.0><e0>\r";
-        ZqMemoryStreamAgent source(header.data(), header.data() + header.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
-        CTagScannerAgent quiet;
-        shortScanner.Scan(&stream, &quiet);
-    }
+    // The same text under a translation table, and tag-heavy text made of macro calls.
+    long long translatedTags = 0;
+    const std::u16string translated =
+        GenerateTagHeavy(50u * 1000u * 1000u, &translatedTags, kPlainTags, TranslationEntries());
+    CountingAgent translatedAgent;
+    const double translatedRate =
+        static_cast<double>(translated.size() * 2) / 1e6 / ScanSeconds(document, translated, translatedAgent);
+    std::printf(
+        "tag-heavy scan with 200 translations: %.1f MB/s, %lld units (%lld without), %.2f of the plain "
+        "tag-heavy rate (goal: 0.50)\n",
+        translatedRate, translatedAgent.units, heavyAgent.units, translatedRate / heavyRate);
+    long long calls = 0;
+    const std::u16string macros =
+        GenerateTagHeavy(50u * 1000u * 1000u, &calls, kMacroCalls, kMacroDefinitions);
+    CountingAgent macroAgent;
+    const double macroSeconds = ScanSeconds(document, macros, macroAgent);
+    const double macroRate = static_cast<double>(macros.size() * 2) / 1e6 / macroSeconds;
+    std::printf(
+        "tag-heavy scan with macro calls: %.1f MB/s, %lld units, %.0f calls/s, %.2f of the plain tag-heavy "
+        "rate (goal: 0.50)\n",
+        macroRate, macroAgent.units, static_cast<double>(calls) / macroSeconds, macroRate / heavyRate);
+
+    // One scanner for many short pieces.
     const std::u16string piece = u"<B>Twenty-three units of text<z14> more.";
-    CountingAgent shortAgent;
     constexpr int kScans = 1000000;
     long peakAfterFirst = 0;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kScans; ++i) {
-        ZqMemoryStreamAgent source(piece.data(), piece.data() + piece.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
-        shortScanner.Reset();
-        shortScanner.SetFlags(CTaggedTextScanner::kRecognizeTags);
-        shortScanner.Scan(&stream, &shortAgent);
-        if (i == kScans / 10 - 1)
-            peakAfterFirst = PeakKilobytes();
-    }
-    const double shortSeconds = Seconds(start);
+    long peakAfterAll = 0;
+    const double shortSeconds =
+        ShortScans(document, piece, kScans, PeakKilobytes, &peakAfterFirst, &peakAfterAll);
     std::printf(
         "short scans: %d of %zu units, %.2f s, %.0f scans/s (goal: 200000), peak memory %ld kB "
         "after %d and %ld kB after all\n",
-        kScans, piece.size(), shortSeconds, kScans / shortSeconds, peakAfterFirst, kScans / 10,
-        PeakKilobytes());
+        kScans, piece.size(), shortSeconds, kScans / shortSeconds, peakAfterFirst, kScans / 10, peakAfterAll);
+
+    // A repeated entry or definition must not grow the tables.
+    const std::u16string repeated[] = {u"<&tte(qz,Q)>" + piece, u"<&!(m,z!1)><!m(14)>" + piece};
+    const char* const kinds[] = {"an \"&tte\" entry", "a macro definition and call"};
+    for (int k = 0; k < 2; ++k) {
+        long first = 0;
+        long all = 0;
+        const double seconds = ShortScans(document, repeated[k], kScans, ResidentKilobytes, &first, &all);
+        std::printf(
+            "short scans with %s: %.0f scans/s, resident memory %ld kB after %d and %ld kB after all\n",
+            kinds[k], kScans / seconds, first, kScans / 10, all);
+    }
     return 0;
 }
 
