@@ -11,11 +11,15 @@
 #include "foundation/resource_strings.h"
 #include "host/command_data.h"
 #include "host/database.h"
+#include "host/layout.h"
 #include "host/object_model.h"
 #include "host/pdf_place_prefs.h"
 #include "host/persistence.h"
 #include "host/pm_string.h"
 #include "host/tables.h"
+#include "host/text_model.h"
+#include "host/text_reading.h"
+#include "host/utils_boss.h"
 #include "language/xpage_item.h"
 
 namespace {
@@ -143,7 +147,7 @@ void ImportExecAgent::ItemProcessed(const XPageItem& item) {
     InterfacePtr<ITableModel> table(item.QueryCellTableModel());
     if (!table)
         return;
-    fCells.emplace(std::make_pair(host::GetUIDRef(table.get()).GetUID(), item.GetGridID()), item.GetUID());
+    fCells.emplace(host::GetUIDRef(table.get()).GetUID(), item.GetGridID());
 }
 
 void ImportExecAgent::ShowFinalProgress() {
@@ -154,20 +158,54 @@ void ImportExecAgent::ShowFinalProgress() {
     fProgress->SetCurrentRecord(fCurrentRecord, ClampToInt32(fDataLength));
 }
 
+namespace {
+
+// The frame (or a cell's text frame) is shown: not anchored in overset text, up the chain.
+bool IsShown(const UIDRef& item) {
+    InterfacePtr<ILayoutUtils> utils(UtilsBoss::QueryUtils<ILayoutUtils>());
+    return !utils || utils->IsShown(item);
+}
+
+bool IsFrameOverset(IDataBase* db, UID frame) {
+    InterfacePtr<IGraphicFrameData> data(db, frame, UseDefaultIID());
+    if (!data || !IsShown(UIDRef(db, frame)))
+        return false;
+    InterfacePtr<IMultiColumnTextFrame> textFrame(
+        static_cast<IMultiColumnTextFrame*>(data->QueryTextFrame()));
+    return textFrame && textFrame->IsOverset();
+}
+
+bool IsCellOverset(IDataBase* db, UID table, GridID cell) {
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    if (!model)
+        return false;
+    const UID frame = model->GetCellTextFrameUID(cell);
+    if (frame != kInvalidUID && !IsShown(UIDRef(db, frame)))
+        return false;
+    InterfacePtr<ITextModel> text(model->GetTextModelRef(), UseDefaultIID());
+    int32 start = 0;
+    int32 length = 0;
+    if (!text || !text->GetThreadRangeByID(model->GetCellThread(cell), &start, &length))
+        return false;
+    InterfacePtr<IStoryThread> thread(text->QueryStoryThread(start));
+    return thread && thread->IsOverset(0);
+}
+
+}  // namespace
+
 void ImportExecAgent::CountOversetItems() {
     fOversetFrames = 0;
     fOversetCells = 0;
     ZqDocument* document = fStory ? fStory->ZqBaseStory::GetDocument() : nullptr;
-    if (!document)
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    if (!db)
         return;
     for (UID frame : fFrames) {
-        const ZqPageItem item(document, frame);
-        if (item.IsOverset())
+        if (IsFrameOverset(db, frame))
             ++fOversetFrames;
     }
-    for (const auto& [cell, itemUID] : fCells) {
-        const ZqPageItem item(document, itemUID, cell.second);
-        if (item.IsOverset())
+    for (const auto& [table, cell] : fCells) {
+        if (IsCellOverset(db, table, cell))
             ++fOversetCells;
     }
 }

@@ -6,7 +6,6 @@
 // the import, so that none is shown: each reaches the caller's agent and becomes the thread's
 // custom error text.
 
-#include <map>
 #include <set>
 #include <utility>
 
@@ -68,8 +67,8 @@ private:
     bool fPlaceOptionsAttached = false;
     // A frame or cell filled several times counts once.
     std::set<UID> fFrames;
-    // Each cell by its table and grid ID, with the item reference that reaches it.
-    std::map<std::pair<UID, GridID>, UID> fCells;
+    // Each cell by its table and grid ID.
+    std::set<std::pair<UID, GridID>> fCells;
 };
 
 class ImportAlertInterceptor final : public CZqAlertHandler {

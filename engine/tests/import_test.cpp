@@ -14,9 +14,12 @@
 #include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/files.h"
+#include "host/layout.h"
 #include "host/pdf_place_prefs.h"
 #include "host/plug_in.h"
 #include "host/pm_stream.h"
+#include "host/table_rows.h"
+#include "host/tables.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
@@ -24,6 +27,7 @@
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "language/xdocument.h"
+#include "language/xpage_item.h"
 #include "language/xstory.h"
 
 namespace {
@@ -440,6 +444,48 @@ TEST_F(ImportTest, PlaceOptionsHolderCarriesThePdfSettingsAroundAPicture) {
     EXPECT_EQ(prefs->GetCrop(), IPDFPlacePrefs::kCropToArt);
     EXPECT_EQ(flags->Get(), (std::vector<bool16>{kFalse, kTrue}));
     run.EndPlacePicture();
+}
+
+// Only shown items count: a frame anchored in overset text does not, however full it is; a
+// cell counts when its text overflows its row's fixed height; an item filled twice counts once.
+TEST_F(ImportTest, OversetCountsTakeShownFramesAndCellsOnce) {
+    MakeStories(u"x");
+    ZqCounted<XDocument> document = ZqCounted<XDocument>::Adopt(XDocument::Create(db));
+    ZqCounted<XStory> story = ZqCounted<XStory>::Adopt(new XStory(document.get(), target, nullptr));
+    ImportExecAgent run(0, 1, 0, 0, story.get(), nullptr, nullptr);
+    const std::u16string longText(40, u'w');
+    // Overset and on the spread.
+    const UID full = builder.AddTextFrame(builder.AddStory(longText), {0, 0, 60, 20});
+    // Overset, but anchored past what its 60 x 20 frame shows of the holding story.
+    const UID holding = builder.AddStory(u"0123456789abcdefghij");
+    builder.AddTextFrame(holding, {0, 100, 60, 120});
+    const UID hidden = builder.AddInlineFrame(holding, 15, 30, 20);
+    host::NewTextFrame(db, hidden, {0, 0, 30, 20}, builder.AddStory(longText));
+    // Not overset.
+    const UID roomy = builder.AddTextFrame(builder.AddStory(u"w"), {0, 200, 60, 220});
+    // A table of two rows of 20 pt at most, in a frame with room for both.
+    const UID tableStory = builder.AddStory(u"");
+    builder.AddTextFrame(tableStory, {100, 0, 300, 200});
+    const UID table = builder.AddTable(tableStory, 0, 2, 1);
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    for (int32 row = 0; row < 2; ++row) {
+        RowAttributeList attributes = model->GetRowAttributeList(row);
+        ApplyRowAttribute(attributes, {host::kRowFixedHeightAttrBoss, 20});
+        model->SetRowAttributeList(row, attributes);
+    }
+    builder.SetCellText(table, 0, 0, longText + u" " + longText);
+    builder.SetCellText(table, 1, 0, u"w");
+    for (int32 pass = 0; pass < 2; ++pass) {
+        for (UID frame : {full, hidden, roomy})
+            run.ItemProcessed(XPageItem(document.get(), frame));
+        for (int32 row = 0; row < 2; ++row)
+            run.ItemProcessed(XPageItem(document.get(), table, model->GetGridID({row, 0})));
+    }
+    EXPECT_EQ(run.GetFrameCount(), 3u);
+    EXPECT_EQ(run.GetCellCount(), 2u);
+    EXPECT_TRUE(run.HasOversetItems());
+    EXPECT_EQ(run.GetOversetFrames(), 1);
+    EXPECT_EQ(run.GetOversetCells(), 1);
 }
 
 // Counts what reaches the handler the caller had before the import.

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "host/content_objects.h"
+#include "host/inline_items.h"
 #include "host/object_model.h"
 #include "host/stream_xfer.h"
+#include "host/tables.h"
+#include "host/text_container.h"
+#include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "uid_vector.h"
@@ -171,6 +175,43 @@ bool16 HasFlag(const UIDRef& item, IItemFlags::Flag flag) {
     return flags ? flags->Has(flag) : kFalse;
 }
 
+constexpr int32 kMaxAnchoringDepth = 64;
+
+// The nearest inline holder (610) at or above `item` in the layout tree; kInvalidUID when the
+// item lies in none or cannot be reached.
+UID InlineHolderAbove(IDataBase* db, UID item) {
+    for (int32 depth = 0; item != kInvalidUID && depth < 1024; ++depth) {
+        if (!db->IsValidUID(item))
+            return kInvalidUID;
+        if (db->GetClass(item) == kInlineBoss)
+            return item;
+        InterfacePtr<IHierarchy> hierarchy(db, item, UseDefaultIID());
+        item = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    }
+    return kInvalidUID;
+}
+
+// The item that shows `index` of the story once composed: a column of the main thread, or for
+// a cell's text the text frame showing the cell; kInvalidUID when the index lies in overset text.
+UID ItemShowing(const UIDRef& story, int32 index) {
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    InterfacePtr<ITextContainer> container(model ? model->QueryTextContainer(index, 0, 0) : nullptr);
+    if (InterfacePtr<ICellTextData> cell(container.get(), UseDefaultIID()); cell) {
+        InterfacePtr<ITableModel> table(story.GetDataBase(), cell->GetTableUID(), UseDefaultIID());
+        return table ? table->GetCellTextFrameUID(cell->GetGridID()) : kInvalidUID;
+    }
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (!frames)
+        return kInvalidUID;
+    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+        const UID column = frames->GetNthFrameUID(i);
+        InterfacePtr<ITextFrameColumn> shown(story.GetDataBase(), column, UseDefaultIID());
+        if (shown && index >= shown->TextStart() && index < shown->TextStart() + shown->TextSpan())
+            return column;
+    }
+    return kInvalidUID;
+}
+
 class LayoutUtils final : public CPMUnknown<ILayoutUtils> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -187,6 +228,24 @@ public:
     }
     bool16 HasSpecialContent(const UIDRef& item) const override {
         return HasFlag(item, IItemFlags::kSpecialContent);
+    }
+    bool16 IsShown(const UIDRef& item) const override {
+        IDataBase* db = item.GetDataBase();
+        UID at = item.GetUID();
+        // Each step goes from an inline holder to the frame of its anchor's column: a chain is
+        // as long as the nesting of anchored frames, and a loop in a damaged document ends.
+        for (int32 steps = 0; db && steps < kMaxAnchoringDepth; ++steps) {
+            const UID holder = InlineHolderAbove(db, at);
+            if (holder == kInvalidUID)
+                return kTrue;
+            InterfacePtr<IInlineAnchor> anchor(db, holder, UseDefaultIID());
+            if (!anchor)
+                return kTrue;
+            at = ItemShowing(anchor->GetTextModelRef(), anchor->GetTextIndex());
+            if (at == kInvalidUID)
+                return kFalse;
+        }
+        return kTrue;
     }
     bool16 MayCopy(const UIDRef& item) const override {
         IDataBase* db = item.GetDataBase();

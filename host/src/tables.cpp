@@ -105,6 +105,18 @@ public:
         return -1;
     }
 
+    UID GetCellTextFrameUID(GridID id) const override {
+        const GridAddress anchor = GetCellAnchorByID(id);
+        InterfacePtr<ITableLayout> layout(this, UseDefaultIID());
+        if (anchor == kBadGridAddress || !layout)
+            return kInvalidUID;
+        IDataBase* db = GetBoss()->GetDataBase();
+        InterfacePtr<ITableFrame> frame(db, layout->GetFirstRowFrameUID(anchor.row), UseDefaultIID());
+        InterfacePtr<IHierarchy> column(db, frame ? frame->GetAnchoringItemUID() : kInvalidUID,
+                                        UseDefaultIID());
+        return column ? column->GetParentUID() : kInvalidUID;
+    }
+
     ClassID GetCellContentClass(const GridAddress& anchor) const override {
         const Cell* cell = CellAt(anchor);
         return cell && cell->id != kInvalidGridID ? cell->content : ClassID{};

@@ -285,3 +285,32 @@ TEST_F(InlineFixture, CopiedStoriesOwnCopiedHoldersAndDeletedHoldersAreOwnedByNo
 }
 
 }  // namespace
+
+// An item is shown unless it hangs, through inline holders, on text that no column shows.
+TEST_F(InlineFixture, AnItemAnchoredInOversetTextIsNotShownUpTheChain) {
+    InterfacePtr<ILayoutUtils> utils(UtilsBoss::QueryUtils<ILayoutUtils>());
+    // The outer story: a 60 x 20 frame shows one line of ten characters.
+    const UID outer = doc.AddStory(u"0123456789abcdefghij");
+    doc.AddTextFrame(outer, {0, 0, 60, 20});
+    // A text frame anchored at `index` of the outer story, showing an inner story that holds
+    // an inline item of its own.
+    auto chain = [&](int32 index) {
+        const UID holderFrame = doc.AddInlineFrame(outer, index, 30, 20);
+        const UID inner = doc.AddStory(u"x");
+        host::NewTextFrame(Db(), holderFrame, {0, 0, 30, 20}, inner);
+        return std::make_pair(holderFrame, doc.AddInlineFrame(inner, 0, 5, 5));
+    };
+    const auto [shownFrame, shownItem] = chain(0);
+    const auto [hiddenFrame, hiddenItem] = chain(15);
+    EXPECT_TRUE(utils->IsShown(UIDRef(Db(), shownFrame)));
+    EXPECT_TRUE(utils->IsShown(UIDRef(Db(), shownItem)));
+    EXPECT_FALSE(utils->IsShown(UIDRef(Db(), hiddenFrame)));
+    EXPECT_FALSE(utils->IsShown(UIDRef(Db(), hiddenItem)));
+    // Items on a spread, and items that cannot be reached, count as shown.
+    EXPECT_TRUE(utils->IsShown(UIDRef(Db(), doc.AddGraphicFrame({0, 0, 10, 10}))));
+    EXPECT_TRUE(utils->IsShown(UIDRef(Db(), UID(999999))));
+    EXPECT_TRUE(utils->IsShown(UIDRef(nullptr, shownItem)));
+    // Deleting text before the hidden anchor brings it into the frame: composed again on asking.
+    InterfacePtr<ITextModel>(Db(), outer, UseDefaultIID())->Delete(1, 14);
+    EXPECT_TRUE(utils->IsShown(UIDRef(Db(), hiddenItem)));
+}

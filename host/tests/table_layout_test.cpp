@@ -193,3 +193,18 @@ TEST_F(TableLayout, FramesShownByHandThatAgreeAreKept) {
 }
 
 }  // namespace
+
+TEST_F(TableLayout, ACellsTextFrameIsTheOneShowingItsAnchorRow) {
+    // Two frames, each with room for the line "a" and two rows: row 2 goes to the second.
+    Make(3, 3 * kLine, true);
+    Overset();
+    const UID first = Parent(doc.GetFirstColumn(frameA));
+    const UID second = Parent(doc.GetFirstColumn(frameB));
+    EXPECT_EQ(model->GetCellTextFrameUID(model->GetGridID({0, 1})), first);
+    EXPECT_EQ(model->GetCellTextFrameUID(model->GetGridID({2, 0})), second);
+    EXPECT_EQ(model->GetCellTextFrameUID(kInvalidGridID), kInvalidUID);
+    // Rows that no frame shows give none.
+    Make(3, kLine);
+    Overset();
+    EXPECT_EQ(model->GetCellTextFrameUID(model->GetGridID({2, 0})), kInvalidUID);
+}

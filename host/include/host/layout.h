@@ -131,6 +131,11 @@ public:
     virtual bool16 IsAGroup(const UIDRef& item) const = 0;  // 29, and 30 for callers that read it there
     // 45: the kSpecialContent flag.
     virtual bool16 HasSpecialContent(const UIDRef& item) const = 0;
+    // 52: the item is shown: when it lies in an inline holder, the holder's anchor character is
+    // composed into a column (the anchoring story is composed first as far as needed) and the
+    // item holding that column is shown in turn, up the chain. An item anchored in overset
+    // text is not shown; one that cannot be reached (no such UID, no hierarchy) counts as shown.
+    virtual bool16 IsShown(const UIDRef& item) const = 0;
 };
 
 namespace host {

@@ -92,6 +92,10 @@ public:
     virtual GridAddress GetCellAnchorByID(GridID id) const = 0;
     // The text thread of a cell (by the thread's index in the story's text model); -1 for none.
     virtual int32 GetCellThread(GridID id) const = 0;
+    // 40: the text frame (598) showing the cell: the frame whose column holds the first table
+    // frame of the cell's anchor row; kInvalidUID when the row is shown nowhere or the cell is
+    // unknown.
+    virtual UID GetCellTextFrameUID(GridID id) const = 0;
 
     // 36 and 17 in one: the class of the content of the cell with that anchor (kTextCellContentBoss
     // for text, kGraphicCellContentBoss for a graphic), ClassID{} for no content or no cell.
