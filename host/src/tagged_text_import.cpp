@@ -28,6 +28,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "tagged_text_styles.h"
 
 namespace host {
 namespace {
@@ -270,15 +271,12 @@ struct Malformed {};
 class TaggedTextReader {
 public:
     TaggedTextReader(IDataBase* db, std::u16string_view text, bool typographicQuotes)
-        : fDb(db), fIn(text), fTypographic(typographicQuotes), fClasses(AttributeClassesByTag()) {
-        InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
-        const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef();
-        InterfacePtr<IStyleGroupManager> paragraphs(workspace, StyleListIID(StyleKind::kParagraph));
-        InterfacePtr<IStyleGroupManager> characters(workspace, StyleListIID(StyleKind::kCharacter));
-        fDefaultParagraphStyle = paragraphs ? paragraphs->GetDefaultStyleUID() : kInvalidUID;
-        fDefaultCharacterStyle = characters ? characters->GetDefaultStyleUID() : kInvalidUID;
-        fCharacterStyleList = characters ? characters->GetRootGroupUID() : kInvalidUID;
-        SetParagraphStyle(fDefaultParagraphStyle);
+        : fDb(db),
+          fIn(text),
+          fTypographic(typographicQuotes),
+          fClasses(AttributeClassesByTag()),
+          fStyles(db) {
+        SetParagraphStyle(fStyles.defaultParagraph);
     }
 
     // Reads everything; throws Malformed.
@@ -383,14 +381,7 @@ private:
     void SetParagraphStyle(UID style) {
         fParagraphStyle = style;
         fParagraphOverrides.ClearAllOverrides();
-        // The character style that goes with it: "Normal" with "Normal", else the default.
-        fCharacterStyle = fDefaultCharacterStyle;
-        InterfacePtr<IStyleTreeNode> node(fDb, style, UseDefaultIID());
-        InterfacePtr<IStyleTreeNode> characters(fDb, fCharacterStyleList, UseDefaultIID());
-        if (node && characters && node->GetName().View() == u"Normal") {
-            if (const UID normal = characters->FindChildByName(PMString("Normal")); normal != kInvalidUID)
-                fCharacterStyle = normal;
-        }
+        fCharacterStyle = fStyles.CharacterStyleGoingWith(fDb, style);
         fCharacterOverrides.ClearAllOverrides();
     }
 
@@ -467,7 +458,7 @@ private:
     // the default style.
     UID StyleOfName(StyleKind kind, const std::u16string& value) {
         if (value.empty())
-            return kind == StyleKind::kParagraph ? fDefaultParagraphStyle : fDefaultCharacterStyle;
+            return kind == StyleKind::kParagraph ? fStyles.defaultParagraph : fStyles.defaultCharacter;
         std::vector<std::u16string> names(1);
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (value[i] == u'\\' && i + 1 < value.size() && value[i + 1] == u':') {
@@ -580,9 +571,7 @@ private:
     std::size_t fPos = 0;
     bool fTypographic;
     std::map<std::u16string, ClassID, std::less<>> fClasses;
-    UID fDefaultParagraphStyle = kInvalidUID;
-    UID fDefaultCharacterStyle = kInvalidUID;
-    UID fCharacterStyleList = kInvalidUID;
+    TaggedTextStyles fStyles;
     UID fParagraphStyle = kInvalidUID;
     AttributeBossList fParagraphOverrides;
     UID fCharacterStyle = kInvalidUID;
@@ -677,6 +666,26 @@ protected:
 };
 
 }  // namespace
+
+TaggedTextStyles::TaggedTextStyles(IDataBase* db) {
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef();
+    InterfacePtr<IStyleGroupManager> paragraphs(workspace, StyleListIID(StyleKind::kParagraph));
+    InterfacePtr<IStyleGroupManager> characters(workspace, StyleListIID(StyleKind::kCharacter));
+    defaultParagraph = paragraphs ? paragraphs->GetDefaultStyleUID() : kInvalidUID;
+    defaultCharacter = characters ? characters->GetDefaultStyleUID() : kInvalidUID;
+    characterRoot = characters ? characters->GetRootGroupUID() : kInvalidUID;
+}
+
+UID TaggedTextStyles::CharacterStyleGoingWith(IDataBase* db, UID paragraphStyle) const {
+    InterfacePtr<IStyleTreeNode> node(db, paragraphStyle, UseDefaultIID());
+    InterfacePtr<IStyleTreeNode> characters(db, characterRoot, UseDefaultIID());
+    if (node && characters && node->GetName().View() == u"Normal") {
+        if (const UID normal = characters->FindChildByName(PMString("Normal")); normal != kInvalidUID)
+            return normal;
+    }
+    return defaultCharacter;
+}
 
 void RegisterTaggedTextImportClasses() {
     static const ImplementationInfo kImplementations[] = {

@@ -279,3 +279,50 @@ TEST_F(TaggedTextImportTest, TheMoveCarriesTablesAndInlineItemsWithTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameOverrides(const AttributeBossList* a, const AttributeBossList* b) {
+    const int32 count = a ? a->CountBossesWithData() : 0;
+    if (count != (b ? b->CountBossesWithData() : 0))
+        return false;
+    for (int32 n = 0; n < count; ++n) {
+        InterfacePtr<IPMUnknown> attribute(a->QueryBossN(n, PMIID{IAttrReport::kDefaultIID}));
+        if (!b->ContainsExact(attribute.get()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The export reads back as the story it was written from: text, tables, styles and overrides of
+// every character.
+TEST_F(TaggedTextImportTest, TheExportReadsBackAsTheSameStory) {
+    const UID story = Import(
+        "<ASCII-MAC><pstyle:Group:A\\\\\\:B\\\\\\\\C><cSize:14>big <cstyle:G:Em>em<cs:>ph<0x0022>q'\r"
+        "<pKeepWithNext:2>x\\<y\\>z\\\\<0x0009>t<TableStart:2,2><RowStart:><CellStart:><cs:9>a<CellEnd:>"
+        "<CellStart:>b\rc<CellEnd:><RowEnd:><RowStart:><CellStart:>d<CellEnd:><RowEnd:><TableEnd:>end");
+    ASSERT_NE(story, kInvalidUID);
+    std::u16string tagged;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &tagged));
+    EXPECT_TRUE(tagged.starts_with(u"<UNICODE-MAC>\r<ParaStyle:Group:A\\\\:B\\\\\\\\C>"))
+        << UTF16Bytes(tagged);
+    const std::vector<uint8> file = host::TaggedTextFileBytes(tagged);
+    const UID again = Import(std::string(file.begin(), file.end()));
+    ASSERT_NE(again, kInvalidUID);
+    ASSERT_EQ(Text(again), Text(story));
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    for (ClassID strandClass : {host::kParaAttrStrandBoss, host::kCharAttrStrandBoss}) {
+        for (int32 at = 0; at < model->TotalLength(); ++at) {
+            SCOPED_TRACE(at);
+            EXPECT_EQ(Strand(again, strandClass)->GetStyleUID(at, nullptr),
+                      Strand(story, strandClass)->GetStyleUID(at, nullptr));
+            EXPECT_TRUE(SameOverrides(Strand(again, strandClass)->GetLocalOverrides(at, nullptr, nullptr),
+                                      Strand(story, strandClass)->GetLocalOverrides(at, nullptr, nullptr)));
+        }
+    }
+    // No story, no text.
+    EXPECT_FALSE(host::WriteTaggedText(UIDRef(db, kInvalidUID), &tagged));
+    EXPECT_FALSE(host::WriteTaggedText(UIDRef(db, story), nullptr));
+}

@@ -4,8 +4,13 @@
 // tagged-text import setting (35338) with the command that changes it (35347) (host/README.md,
 // "Tagged text").
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "host/host_ids.h"
 #include "host/pm_unknown.h"
+#include "host/uid_ref.h"
 
 class ITaggedTextImportPrefs : public IPMUnknown {
 public:
@@ -23,4 +28,13 @@ namespace host {
 constexpr ClassID kTaggedTextImportProviderBoss{35329};
 // Sets the session's 35338 to its data (a 35338); a value other than 0 and 1 fails (kFailure).
 constexpr ClassID kSetTaggedTextImportPrefsCmdBoss{35347};
+
+// The host's own export of a story's main thread as tagged text that its import reads back:
+// "<UNICODE-MAC>", each paragraph's style and overrides, character styles and overrides where
+// they change, tables as table tags (a merged cell's text at its top-left address), straight
+// quotes and control characters as codes. Inline items and text anchors are left out. False
+// for no story.
+bool WriteTaggedText(const UIDRef& story, std::u16string* text);
+// The text as a tagged-text file: UTF-16 little-endian after a byte-order mark.
+std::vector<uint8> TaggedTextFileBytes(std::u16string_view text);
 }  // namespace host
