@@ -6,6 +6,7 @@
 #include "host/object_model.h"
 #include "host/session.h"
 #include "host/testing/progress.h"
+#include "host/testing/recorders.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -14,8 +15,14 @@ namespace {
 class StatusText final : public IStatusText {
 public:
     int32 GetActiveTaskCount() const override { return fActiveTasks; }
-    void SetStatusText(const PMString& text) override { fLog.push_back(text.GetUTF8String()); }
-    void ClearStatusText() override { fLog.emplace_back(); }
+    void SetStatusText(const PMString& text) override {
+        if (host::testing::IsRecording())
+            fLog.push_back(text.GetUTF8String());
+    }
+    void ClearStatusText() override {
+        if (host::testing::IsRecording())
+            fLog.emplace_back();
+    }
     void SetStatusState(int16 state) override { fState = state; }
     int16 GetStatusState() const override { return fState; }
 

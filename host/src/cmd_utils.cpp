@@ -89,8 +89,11 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
     }
     if (!entry.refused)
         entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    entry.items = command->GetItemList().UIDs();
-    CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
+    // Without details the journal keeps counts only: what it would drop is not worked out.
+    if (testing::CommandJournal().Details()) {
+        entry.items = command->GetItemList().UIDs();
+        CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
+    }
     const ErrorCode result = entry.result;
     testing::CommandJournal().Append(std::move(entry));
     return result;

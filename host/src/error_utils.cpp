@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/testing/global_error_log.h"
+#include "host/testing/recorders.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ ErrorCode PMGetGlobalErrorCode() { return gGlobalErrorCode; }
 void PMSetGlobalErrorCode(ErrorCode code, const PMString* errorString) {
     gGlobalErrorCode = code;
     gGlobalErrorString = errorString ? *errorString : PMString();
-    SetLog().push_back(code);
+    if (host::testing::IsRecording())
+        SetLog().push_back(code);
 }
 
 PMString PMGetGlobalErrorString() { return gGlobalErrorString; }

@@ -8,6 +8,7 @@
 #include "host/ns_window.h"
 #include "host/object_model.h"
 #include "host/selection.h"
+#include "host/testing/recorders.h"
 #include "host/testing/view_log.h"
 #include "host/utils_boss.h"
 #include "host_impl_ids.h"
@@ -23,10 +24,15 @@ std::vector<std::string>& Log() {
 
 std::string Flag(bool16 value) { return value ? "1" : "0"; }
 
+void Record(std::string entry) {
+    if (testing::IsRecording())
+        Log().push_back(std::move(entry));
+}
+
 class LayoutWindow final : public CPMUnknown<ILayoutWindow> {
 public:
     using CPMUnknown::CPMUnknown;
-    void SetDrawingEnabled(bool16 enabled) override { Log().push_back("window drawing " + Flag(enabled)); }
+    void SetDrawingEnabled(bool16 enabled) override { Record("window drawing " + Flag(enabled)); }
 };
 
 class LayoutControlView final : public CPMUnknown<ILayoutControlView> {
@@ -41,18 +47,18 @@ public:
 class ViewDrawing final : public CPMUnknown<IViewDrawing> {
 public:
     using CPMUnknown::CPMUnknown;
-    void SetVisible(bool16 visible) override { Log().push_back("view visible " + Flag(visible)); }
+    void SetVisible(bool16 visible) override { Record("view visible " + Flag(visible)); }
     void Invalidate(int32 what, int32 how) override {
-        Log().push_back("view invalidate " + std::to_string(what) + " " + std::to_string(how));
+        Record("view invalidate " + std::to_string(what) + " " + std::to_string(how));
     }
-    void SetAutoDraw(bool16 autoDraw) override { Log().push_back("view autodraw " + Flag(autoDraw)); }
+    void SetAutoDraw(bool16 autoDraw) override { Record("view autodraw " + Flag(autoDraw)); }
 };
 
 class ViewRefresh final : public CPMUnknown<IViewRefresh> {
 public:
     using CPMUnknown::CPMUnknown;
     void Refresh(int32 what, int32 how) override {
-        Log().push_back("view refresh " + std::to_string(what) + " " + std::to_string(how));
+        Record("view refresh " + std::to_string(what) + " " + std::to_string(how));
     }
 };
 

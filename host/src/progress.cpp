@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/testing/progress.h"
+#include "host/testing/recorders.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ BaseProgressBar::~BaseProgressBar() {
 }
 
 void BaseProgressBar::SetTaskText(const PMString& text) {
-    if (host::testing::ProgressBarRecord* record = FindRecord(fRecord))
+    host::testing::ProgressBarRecord* record = FindRecord(fRecord);
+    if (record && host::testing::IsRecording())
         record->taskTexts.push_back(text.GetUTF8String());
 }
 
@@ -52,7 +54,8 @@ void BaseProgressBar::SetPosition(int32 position) {
     host::testing::ProgressBarRecord* record = FindRecord(fRecord);
     if (!record)
         return;
-    record->positions.push_back(position);
+    if (host::testing::IsRecording())
+        record->positions.push_back(position);
     if (State().cancelPosition >= 0 && position >= State().cancelPosition)
         record->cancelled = true;
 }

@@ -9,6 +9,7 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/testing/recorders.h"
 #include "host/testing/selection.h"
 #include "host/text_focus.h"
 #include "host_impl_ids.h"
@@ -30,7 +31,10 @@ SelectionWorld& World() {
     return world;
 }
 
-void Log(std::string entry) { World().log.push_back(std::move(entry)); }
+void Log(std::string entry) {
+    if (host::testing::IsRecording())
+        World().log.push_back(std::move(entry));
+}
 
 // The document's view, made on first use; null for a document that is not open.
 ILayoutView* ViewOf(IDataBase* db) {

@@ -10,6 +10,7 @@
 #include "host/object_model.h"
 #include "host/persistence.h"
 #include "host/testing/broadcast_log.h"
+#include "host/testing/recorders.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -65,7 +66,8 @@ public:
                 a.observer->Release();
             }
         }
-        Log().push_back(entry);
+        if (testing::IsRecording())
+            Log().push_back(entry);
     }
     bool16 IsAttached(const IObserver* observer, PMIID protocol, PMIID observerIID) const override {
         return Find(observer, protocol, observerIID) != fAttachments.end() ? kTrue : kFalse;

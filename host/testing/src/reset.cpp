@@ -16,6 +16,7 @@
 #include "host/testing/locale_setting.h"
 #include "host/testing/object_model.h"
 #include "host/testing/progress.h"
+#include "host/testing/recorders.h"
 #include "host/testing/resources.h"
 #include "host/testing/threading.h"
 #include "host/testing/translations.h"
@@ -25,6 +26,7 @@
 namespace host::testing {
 
 void ResetStandIn() {
+    SetRecording(true);
     ClearAllocationFailure();
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});

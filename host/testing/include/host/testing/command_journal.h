@@ -33,6 +33,7 @@ public:
     void Clear();
     // Details on (the default in tests): entries are kept; off: counts only.
     void SetDetails(bool on) { fDetails = on; }
+    bool Details() const { return fDetails; }
 
     void Append(JournalEntry entry);
 
