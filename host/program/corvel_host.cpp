@@ -24,22 +24,29 @@
 
 #include "engine/corvel_facade.h"
 #include "host/clock.h"
+#include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
 #include "host/files.h"
 #include "host/import_providers.h"
+#include "host/item_labels.h"
+#include "host/layout.h"
 #include "host/plug_in.h"
 #include "host/plugin_loader.h"
 #include "host/pm_stream.h"
+#include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
 #include "host/tagged_text.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/recorders.h"
 #include "host/testing/reset.h"
 #include "host/testing/selection.h"
 #include "host/text_model.h"
+#include "host/text_reading.h"
 #include "host/utils_boss.h"
+#include "host_program/command_line.h"
 
 namespace {
 
@@ -49,15 +56,6 @@ struct Failure {
     int code;
     std::string message;
 };
-
-constexpr char kUsageText[] =
-    "usage: corvel-host [--plugins DIR] [--open FILE] [--progress | --no-progress] [ACTION ...]\n"
-    "ACTIONS\n"
-    "  story NAME FILE                 new story from a tagged-text or UTF-8 FILE, in a new frame\n"
-    "  import TARGET PROTOTYPE FILE [first=N] [last=N] [header=0|1] [field=SEP]\n"
-    "         [subfield=SEP] [record=SEP] [charset=utf-8|windows-1252|mac-roman]\n"
-    "  text NAME FILE                  story as UTF-8 text\n"
-    "  save FILE                       the document\n";
 
 // The host's files are absolute paths.
 IDFile FileOf(const std::string& path) {
@@ -170,28 +168,19 @@ public:
 class Program {
 public:
     Program(IDataBase* db, host::testing::DocumentBuilder* builder, bool progress)
-        : fDataBase(db), fBuilder(builder), fProgress(progress) {}
+        : fDataBase(db), fBuilder(builder), fProgress(progress) {
+        FindNamedStories();
+    }
 
-    // Runs the actions from `args[at]` on; the first failure stops the run.
-    Failure Run(const std::vector<std::string>& args, std::size_t at) {
-        while (at < args.size()) {
-            const std::string& action = args[at++];
-            std::vector<std::string> operands;
-            const std::size_t count = action == "story" || action == "text" ? 2 : action == "save" ? 1 : 3;
-            if (action != "story" && action != "text" && action != "save" && action != "import")
-                return {kUsage, "unknown action \"" + action + "\""};
-            if (args.size() - at < count)
-                return {kUsage, "action \"" + action + "\" needs " + std::to_string(count) + " operands"};
-            operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
-                            args.begin() + static_cast<std::ptrdiff_t>(at + count));
-            at += count;
-            if (action == "import")
-                while (at < args.size() && args[at].find('=') != std::string::npos)
-                    operands.push_back(args[at++]);
-            Failure failure = action == "story"  ? Story(operands)
-                              : action == "text" ? Text(operands)
-                              : action == "save" ? Save(operands)
-                                                 : Import(operands);
+    // Runs the actions in order; the first failure stops the run.
+    Failure Run(const std::vector<host_program::Action>& actions) {
+        using host_program::ActionKind;
+        for (const host_program::Action& action : actions) {
+            const Failure failure = action.kind == ActionKind::kStory    ? Story(action.operands)
+                                    : action.kind == ActionKind::kText   ? Text(action.operands)
+                                    : action.kind == ActionKind::kExport ? Export(action.operands)
+                                    : action.kind == ActionKind::kSave   ? Save(action.operands)
+                                                                         : Import(action);
             if (failure.code != kOk)
                 return failure;
         }
@@ -212,11 +201,23 @@ private:
                 return failure;
         } else
             story = fBuilder->AddStory(Paragraphs(bytes));
-        // Each story is shown in a frame of its own page, inset 36 pt.
-        const int32 spread = fStories.empty() ? 0 : static_cast<int32>(fStories.size());
-        if (spread > 0)
+        // Each story is shown in a frame of its own page, inset 36 pt, on the first spread while
+        // that is empty, else on a new one. The frame's label holds the story's name, which an
+        // opened document's stories are found by.
+        InterfacePtr<IHierarchy> firstLayer(fDataBase, fBuilder->GetLayer(0), UseDefaultIID());
+        int32 spread = 0;
+        if (!firstLayer || firstLayer->GetChildCount() > 0) {
             fBuilder->AddSpread();
-        fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread);
+            spread = InterfacePtr<ISpreadList>(fDataBase, fDataBase->GetRootUID(), UseDefaultIID())
+                         ->GetSpreadCount() -
+                     1;
+        }
+        const UID frame = fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread);
+        InterfacePtr<ILabelText> label(fDataBase, frame, UseDefaultIID());
+        if (label) {
+            const std::u16string name = FromUtf8(operands[0]);
+            label->SetLabel(PMString(name.data(), static_cast<int32>(name.size())));
+        }
         fStories[operands[0]] = story;
         return {kOk, {}};
     }
@@ -275,10 +276,25 @@ private:
         for (char16_t& unit : units)
             if (unit == u'\r')
                 unit = u'\n';
-        const std::string text = ToUtf8(units);
-        std::ofstream out(operands[1], std::ios::binary);
-        if (!(out << text) || !out.flush())
-            return {kDocument, "cannot write " + operands[1]};
+        return WriteOut(operands[1], ToUtf8(units));
+    }
+
+    // The story as the host's own tagged text.
+    Failure Export(const std::vector<std::string>& operands) {
+        const auto found = fStories.find(operands[0]);
+        if (found == fStories.end())
+            return {kUsage, "no story \"" + operands[0] + "\""};
+        std::u16string tagged;
+        if (!host::WriteTaggedText(UIDRef(fDataBase, found->second), &tagged))
+            return {kDocument, "cannot export story \"" + operands[0] + "\""};
+        const std::vector<uint8> bytes = host::TaggedTextFileBytes(tagged);
+        return WriteOut(operands[1], std::string(bytes.begin(), bytes.end()));
+    }
+
+    static Failure WriteOut(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        if (!(out << bytes) || !out.flush())
+            return {kDocument, "cannot write " + path};
         return {kOk, {}};
     }
 
@@ -288,26 +304,8 @@ private:
         return {kOk, {}};
     }
 
-    // A separator: one character, or the decimal code of one below 256.
-    static bool Separator(const std::string& value, int32& code) {
-        int32 number = 0;
-        if (value.size() > 1 && Number(value, number))
-            return number < 256 && (code = number, true);
-        const icu::UnicodeString units = icu::UnicodeString::fromUTF8(value);
-        if (units.length() == 0 || units.countChar32() != 1 || units.char32At(0) == 0xFFFD)
-            return false;
-        code = units.char32At(0);
-        return true;
-    }
-
-    static bool Number(const std::string& value, int32& number) {
-        if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        number = std::stoi(value);
-        return true;
-    }
-
-    Failure Import(const std::vector<std::string>& operands) {
+    Failure Import(const host_program::Action& action) {
+        const std::vector<std::string>& operands = action.operands;
         const auto target = fStories.find(operands[0]);
         const auto prototype = fStories.find(operands[1]);
         if (target == fStories.end())
@@ -318,36 +316,17 @@ private:
         SetImportOptionsDefaults(&options);
         options.delimited.characterSet = 2;
         options.viewMode = 0;
-        for (std::size_t i = 3; i < operands.size(); ++i) {
-            const std::string& option = operands[i];
-            const std::size_t equals = option.find('=');
-            const std::string name = option.substr(0, equals);
-            const std::string value = option.substr(equals + 1);
-            bool good = true;
-            if (name == "first")
-                good = Number(value, options.firstRecord) && options.firstRecord > 0;
-            else if (name == "last")
-                good = Number(value, options.lastRecord);
-            else if (name == "header")
-                good = value == "0" || value == "1",
-                options.delimited.flags = (options.delimited.flags & ~0xFFFF) | (value == "1" ? 1 : 0);
-            else if (name == "field")
-                good = Separator(value, options.delimited.fieldSeparator);
-            else if (name == "subfield")
-                good = Separator(value, options.delimited.subfieldSeparator);
-            else if (name == "record")
-                good = Separator(value, options.delimited.recordSeparator);
-            else if (name == "charset") {
-                const std::map<std::string, int32> sets{{"utf-8", 2}, {"windows-1252", 1}, {"mac-roman", 0}};
-                const auto set = sets.find(value);
-                good = set != sets.end();
-                if (good)
-                    options.delimited.characterSet = set->second;
-            } else
-                return {kUsage, "unknown import option \"" + name + "\""};
-            if (!good)
-                return {kUsage, "bad value for import option \"" + name + "\": " + value};
-        }
+        const host_program::ImportSettings& settings = action.import;
+        options.firstRecord = settings.firstRecord.value_or(options.firstRecord);
+        options.lastRecord = settings.lastRecord.value_or(options.lastRecord);
+        if (settings.headerRecord)
+            options.delimited.flags = (options.delimited.flags & ~0xFFFF) | (*settings.headerRecord ? 1 : 0);
+        options.delimited.fieldSeparator = settings.fieldSeparator.value_or(options.delimited.fieldSeparator);
+        options.delimited.subfieldSeparator =
+            settings.subfieldSeparator.value_or(options.delimited.subfieldSeparator);
+        options.delimited.recordSeparator =
+            settings.recordSeparator.value_or(options.delimited.recordSeparator);
+        options.delimited.characterSet = settings.characterSet.value_or(options.delimited.characterSet);
         if (!IsReadableFile(operands[2]))
             return {kUsage, "cannot read data file " + operands[2]};
         std::unique_ptr<IPMStream> data = StreamUtil::CreateFileStreamRead(FileOf(operands[2]));
@@ -374,22 +353,39 @@ private:
         return {kOk, {}};
     }
 
-    // Where a prototype's error is, the core selects it: the line of the last selection in the
-    // prototype story, as " (prototype line N)", or nothing.
+    // Where a prototype's error is, the core selects it: the line where the view's text
+    // selection starts when it lies in the prototype story, as " (prototype line N)", or nothing.
     std::string PrototypeLine(UID prototype) const {
-        const std::string prefix = "select text " + std::to_string(prototype) + " ";
-        const std::vector<std::string>& log = host::testing::SelectionLog();
-        for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
-            if (entry->rfind(prefix, 0) != 0)
+        InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+        InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+        const SelectionState selection = manager ? manager->GetSelection() : SelectionState();
+        if (selection.kind != SelectionState::kText || selection.story != UIDRef(fDataBase, prototype))
+            return {};
+        InterfacePtr<ITextModel> model(fDataBase, prototype, UseDefaultIID());
+        const std::u16string text =
+            model->GetText(0, std::min(selection.start, model->GetPrimaryStoryThreadSpan()));
+        return " (prototype line " + std::to_string(1 + std::count(text.begin(), text.end(), u'\r')) + ")";
+    }
+
+    // An opened document's stories by the labels of their first frames.
+    void FindNamedStories() {
+        InterfacePtr<IStoryList> stories(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        for (int32 n = 0; stories && n < stories->GetStoryCount(); ++n) {
+            const UIDRef story = stories->GetNthStoryRef(n);
+            InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+            if (!frames || frames->GetFrameCount() == 0)
                 continue;
-            const int32 start = std::atoi(entry->c_str() + prefix.size());
-            InterfacePtr<ITextModel> model(fDataBase, prototype, UseDefaultIID());
-            const std::u16string text =
-                model->GetText(0, std::min(start, model->GetPrimaryStoryThreadSpan()));
-            return " (prototype line " + std::to_string(1 + std::count(text.begin(), text.end(), u'\r')) +
-                   ")";
+            // Column, text frame, frame.
+            UID item = frames->GetNthFrameUID(0);
+            for (int32 up = 0; up < 2 && item != kInvalidUID; ++up) {
+                InterfacePtr<IHierarchy> hierarchy(fDataBase, item, UseDefaultIID());
+                item = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+            }
+            InterfacePtr<ILabelText> label(fDataBase, item, UseDefaultIID());
+            const std::string name = label ? label->GetLabel().GetUTF8String() : std::string();
+            if (!name.empty())
+                fStories.emplace(name, story.GetUID());
         }
-        return {};
     }
 
     IDataBase* fDataBase;
@@ -407,34 +403,25 @@ std::string PlugInsBesideProgram(const char* argv0) {
 }
 
 int Main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string plugins = PlugInsBesideProgram(argv[0]);
-    std::string open;
-    bool progress = isatty(2) != 0;
-    std::size_t at = 0;
-    for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
-        const std::string& option = args[at];
-        if (option == "--progress")
-            progress = true;
-        else if (option == "--no-progress")
-            progress = false;
-        else if ((option == "--plugins" || option == "--open") && at + 1 < args.size())
-            (option == "--plugins" ? plugins : open) = args[++at];
-        else if (option == "--help") {
-            std::fputs(kUsageText, stdout);
-            return kOk;
-        } else {
-            std::fprintf(stderr, "corvel-host: %s \"%s\"\n%s",
-                         option == "--plugins" || option == "--open" ? "missing value for" : "unknown option",
-                         option.c_str(), kUsageText);
-            return kUsage;
-        }
+    host_program::CommandLine line;
+    std::string error;
+    if (!host_program::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line, &error)) {
+        std::fprintf(stderr, "corvel-host: %s\n%s", error.c_str(), host_program::kUsageText);
+        return kUsage;
     }
+    if (line.help) {
+        std::fputs(host_program::kUsageText, stdout);
+        return kOk;
+    }
+    const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
+    const bool progress = line.progress.value_or(isatty(2) != 0);
 
     host::testing::ResetStandIn();
     host::SetClock(nullptr);
-    // The program keeps no command details: an import of many records issues many commands.
+    // The program keeps no record of what it did: an import of many records issues many
+    // commands, selections and broadcasts.
     host::testing::CommandJournal().SetDetails(false);
+    host::testing::SetRecording(false);
 
     const std::string core = plugins + "/Corvel.so";
     if (access(core.c_str(), R_OK) != 0) {
@@ -444,21 +431,28 @@ int Main(int argc, char** argv) {
     int code = kOk;
     {
         host::PlugInLoader loader;
-        std::string error;
         if (!loader.Load(core, GetExecutionContextSession(), error)) {
             std::fprintf(stderr, "corvel-host: cannot load %s: %s\n", core.c_str(), error.c_str());
             return kPlugIn;
         }
-        if (!open.empty()) {
-            std::fprintf(stderr, "corvel-host: --open is not supported yet\n");
-            return kUsage;
+        IDataBase* db = nullptr;
+        if (line.open) {
+            ErrorCode openError = kSuccess;
+            db = host::OpenDocument(FileOf(*line.open), &openError);
+            if (!db) {
+                std::fprintf(stderr, "corvel-host: cannot open %s (error %d)\n", line.open->c_str(),
+                             static_cast<int>(openError));
+                host::testing::ResetStandIn();
+                return kDocument;
+            }
         }
         {
-            host::testing::DocumentBuilder builder;
+            host::testing::DocumentBuilder builder =
+                db ? host::testing::DocumentBuilder(db) : host::testing::DocumentBuilder();
             // The document's view is the active one: the core selects a prototype's error there.
             host::testing::SetActiveContext(builder.GetDataBase());
             Program program(builder.GetDataBase(), &builder, progress);
-            const Failure failure = program.Run(args, at);
+            const Failure failure = program.Run(line.actions);
             if (failure.code != kOk)
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;

@@ -89,7 +89,7 @@ private:
     // A paragraph's style and overrides; the import then takes the character state back to the
     // style that goes with the paragraph style, without overrides.
     void WriteParagraphState(std::u16string& out, int32 at) {
-        const UID style = fParagraphs->GetStyleUID(at, nullptr);
+        const UID style = OrDefault(fParagraphs->GetStyleUID(at, nullptr), fStyles.defaultParagraph);
         out += u"<ParaStyle:";
         WriteStylePath(out, style, fStyles.defaultParagraph);
         out += u'>';
@@ -105,7 +105,7 @@ private:
         if (at < fRunEnd)
             return;
         int32 styleCount = 0;
-        const UID style = fCharacters->GetStyleUID(at, &styleCount);
+        const UID style = OrDefault(fCharacters->GetStyleUID(at, &styleCount), fStyles.defaultCharacter);
         if (style != fCharacterStyle) {
             out += u"<CharStyle:";
             WriteStylePath(out, style, fStyles.defaultCharacter);
@@ -154,7 +154,7 @@ private:
     // A style's path, groups joined by ':' and a ':' in a name kept by a backslash that itself
     // is escaped; the default style as the empty path.
     void WriteStylePath(std::u16string& out, UID style, UID defaultStyle) const {
-        if (style == defaultStyle || style == kInvalidUID)
+        if (style == defaultStyle)
             return;
         InterfacePtr<IStyleTreeNode> node(fDb, style, UseDefaultIID());
         if (!node)
@@ -211,6 +211,9 @@ private:
         }
         out += u"<TableEnd:>";
     }
+
+    // Text without a style has the list's default.
+    static UID OrDefault(UID style, UID defaultStyle) { return style == kInvalidUID ? defaultStyle : style; }
 
     static std::u16string ToU16(int32 value) {
         const std::string digits = std::to_string(value);

@@ -40,6 +40,33 @@ expect 0 '^import: 2 records$' story P "$work/tagged.txt" story T "$sample/empty
     import T P "$sample/products.csv" header=1 record=10 last=2 text T "$work/tagged-out.txt"
 [[ $(head -1 "$work/tagged-out.txt") == "Light Hammer" ]] || { echo "FAILED: tagged prototype"; failures=$((failures + 1)); }
 
+# The export is the host's tagged text (UTF-16 after a byte-order mark) and reads back as the
+# same story.
+expect 0 '^import: 50 records$' "${catalog[@]}" text Target "$work/catalog.txt" export Target "$work/catalog.tagged"
+[[ $(head -c 2 "$work/catalog.tagged" | od -An -tx1 | tr -d ' ') == fffe ]] || { echo "FAILED: export has no byte-order mark"; failures=$((failures + 1)); }
+iconv -f utf-16 -t utf-8 "$work/catalog.tagged" | head -1 | grep -q '^<UNICODE-MAC>' || { echo "FAILED: export header"; failures=$((failures + 1)); }
+expect 0 '' story Again "$work/catalog.tagged" text Again "$work/again.txt"
+cmp -s "$work/catalog.txt" "$work/again.txt" || { echo "FAILED: the export does not read back"; failures=$((failures + 1)); }
+
+# An opened document keeps its stories by name: their text, a further import, a new story.
+expect 0 '^import: 50 records$' "${catalog[@]}" save "$work/saved.hdoc"
+expect 0 '^import: 2 records$' --open "$work/saved.hdoc" text Target "$work/opened.txt" \
+    story Extra "$sample/empty.txt" import Extra Prototype "$sample/products.csv" header=1 record=10 last=2 \
+    text Extra "$work/extra.txt" save "$work/saved2.hdoc"
+cmp -s "$work/catalog.txt" "$work/opened.txt" || { echo "FAILED: opened document's text"; failures=$((failures + 1)); }
+[[ $(head -1 "$work/extra.txt") == "Light Hammer P001" ]] || { echo "FAILED: import into an opened document"; failures=$((failures + 1)); }
+expect 0 '' --open "$work/saved2.hdoc" text Extra "$work/extra2.txt"
+cmp -s "$work/extra.txt" "$work/extra2.txt" || { echo "FAILED: a story added to an opened document"; failures=$((failures + 1)); }
+expect 4 "cannot open $work/none.hdoc" --open "$work/none.hdoc" text Target "$work/x.txt"
+expect 4 "cannot open $sample/products.csv" --open "$sample/products.csv"
+expect 2 'missing value for "--open"' --open
+expect 2 'no story "Nobody"' export Nobody "$work/x.tagged"
+expect 4 'cannot write' "${catalog[@]}" export Target "$work/no/such/folder/x.tagged"
+expect 0 'usage: corvel-host' --help
+# The whole command line is read before anything runs.
+expect 2 'unknown action "frobnicate"' "${catalog[@]}" save "$work/early.hdoc" frobnicate
+[[ ! -e $work/early.hdoc ]] || { echo "FAILED: ran before reading the command line"; failures=$((failures + 1)); }
+
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 

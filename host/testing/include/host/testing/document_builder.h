@@ -15,6 +15,8 @@ class DocumentBuilder {
 public:
     // A new document (one spread with one 612 x 792 page, a master spread "A").
     DocumentBuilder();
+    // Builds in an open document.
+    explicit DocumentBuilder(IDataBase* db) : fDataBase(db) {}
     IDataBase* GetDataBase() const { return fDataBase; }
     UID GetSpread(int32 index) const;
     UID GetPage(int32 index) const;

@@ -1,0 +1,45 @@
+// corvel-host's command line comes from users and scripts: any arguments must read into actions
+// or answer a message, never crash or hang, and what is read must hold together.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host_program/command_line.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    // The arguments are the input's NUL-separated pieces.
+    std::vector<std::string> args(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back().push_back(static_cast<char>(data[i]));
+    }
+    host_program::CommandLine line;
+    std::string error;
+    if (!host_program::ReadCommandLine(args, &line, &error)) {
+        if (error.empty())
+            std::abort();
+        return 0;
+    }
+    for (const host_program::Action& action : line.actions) {
+        const std::size_t operands = action.kind == host_program::ActionKind::kSave     ? 1
+                                     : action.kind == host_program::ActionKind::kImport ? 3
+                                                                                        : 2;
+        if (action.operands.size() != operands)
+            std::abort();
+        const host_program::ImportSettings& settings = action.import;
+        if (settings.firstRecord && *settings.firstRecord < 1)
+            std::abort();
+        for (const auto& separator :
+             {settings.fieldSeparator, settings.subfieldSeparator, settings.recordSeparator})
+            if (separator && (*separator < 0 || *separator > 0x10FFFF))
+                std::abort();
+        if (settings.characterSet && (*settings.characterSet < 0 || *settings.characterSet > 2))
+            std::abort();
+    }
+    return 0;
+}
