@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/testing/command_journal.h"
+#include "host/testing/recorders.h"
 #include "host/testing/reset.h"
 
 namespace bench {
@@ -23,13 +24,15 @@ struct MedianRates {
 };
 
 // Calls run(figures) `runs` times, each on a reset stand-in whose command journal keeps counts
-// only; figures holds the last run's own fields. False when a run fails.
+// only and whose recorders are off; figures holds the last run's own fields. False when a run
+// fails.
 template <typename Figures, typename Run>
 bool RepeatOnStandIn(int runs, Figures* figures, Run run, MedianRates* medians) {
     std::vector<double> seconds, firstRates, lastRates;
     for (int i = 0; i < runs; ++i) {
         host::testing::ResetStandIn();
         host::testing::CommandJournal().SetDetails(false);
+        host::testing::SetRecording(false);
         if (!run(figures))
             return false;
         seconds.push_back(figures->seconds);

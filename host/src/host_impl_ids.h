@@ -395,7 +395,11 @@ namespace host {
     X(kSetTaggedTextImportPrefsCmdImpl, HostImpl(1342)) \
     \
     /* The attributes styles hold of their own (styles.cpp). */ \
-    X(kStyleAttributesImpl, HostImpl(1500))
+    X(kStyleAttributesImpl, HostImpl(1500)) \
+    \
+    /* Page-item adornments and their commands (adornments.cpp). */ \
+    X(kPageItemAdornmentListImpl, HostImpl(1900)) \
+    X(kAdornmentCmdImpl, HostImpl(1901))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

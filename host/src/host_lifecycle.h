@@ -21,6 +21,7 @@ void RegisterServiceClasses();
 void RegisterUtilsClasses();
 void RegisterCommandClasses();
 void RegisterLayoutClasses();
+void RegisterAdornmentClasses();
 void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();

@@ -14,6 +14,7 @@ void RegisterHostModules() {
     RegisterCommandClasses();
     RegisterCommandDataClasses();
     RegisterLayoutClasses();
+    RegisterAdornmentClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();
     RegisterTableClasses();

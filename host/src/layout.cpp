@@ -247,6 +247,9 @@ public:
         }
         return kTrue;
     }
+    bool16 IsTextFrame(const UIDRef& item) const override {
+        return InterfacePtr<ITextFrameColumn>(item, UseDefaultIID()) ? kTrue : kFalse;
+    }
     bool16 MayCopy(const UIDRef& item) const override {
         IDataBase* db = item.GetDataBase();
         if (!db || !db->IsValidUID(item.GetUID()))

@@ -227,6 +227,27 @@ public:
         return InterfacePtr<IGraphicFrameData>(db, frame, UseDefaultIID()) ? UIDRef(db, frame)
                                                                            : kInvalidUIDRef;
     }
+    UIDList ListPageItemsUnder(const UIDRef& node) const override {
+        IDataBase* db = node.GetDataBase();
+        UIDList items(db);
+        InterfacePtr<IHierarchy> hierarchy(node, UseDefaultIID());
+        if (!hierarchy)
+            return items;
+        const ClassID cls = db->GetClass(node.GetUID());
+        const bool spread = cls == kSpreadBoss || cls == kMasterSpreadBoss;
+        for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) {
+            const UID child = hierarchy->GetChildUID(i);
+            const ClassID childClass = db->GetClass(child);
+            if (!spread) {
+                items.Append(child);
+            } else if (childClass == kSpreadLayerBoss) {
+                InterfacePtr<IHierarchy> layer(db, child, UseDefaultIID());
+                for (int32 j = 0; layer && j < layer->GetChildCount(); ++j)
+                    items.Append(layer->GetChildUID(j));
+            }
+        }
+        return items;
+    }
 };
 
 }  // namespace

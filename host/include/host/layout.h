@@ -136,6 +136,8 @@ public:
     // item holding that column is shown in turn, up the chain. An item anchored in overset
     // text is not shown; one that cannot be reached (no such UID, no hierarchy) counts as shown.
     virtual bool16 IsShown(const UIDRef& item) const = 0;
+    // 57: the object is a text frame (598) or one of its columns: it answers 51730.
+    virtual bool16 IsTextFrame(const UIDRef& item) const = 0;
 };
 
 namespace host {

@@ -23,6 +23,10 @@ public:
     virtual UID GetColumnTextFrameUID(const ITextFrameColumn* column) const = 0;
     // 80: the frame (25089) whose text frame holds the column; kInvalidUIDRef for none.
     virtual UIDRef GetColumnFrameRef(const ITextFrameColumn* column) const = 0;
+    // 90: the page items under a layout node, back to front: for a spread, the items of its
+    // layers, layer by layer (its pages are not items); for any other node, its children. Empty
+    // for a node that cannot be reached.
+    virtual UIDList ListPageItemsUnder(const UIDRef& node) const = 0;
 };
 
 namespace host {

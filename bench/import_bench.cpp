@@ -1,0 +1,252 @@
+// Imports a ten-field catalog prototype over generated delimited files through the facade, as
+// corvel-host does: the file, its text stream, the run agent, the reports and the tear-down
+// included. Prints, for each record count, the records per second over the whole import and
+// over the first and the last 10,000 records, their ratio, the host commands a record and the
+// peak memory, with the stand-in's recorders off. The prototype, an empty story file and the
+// data files stay in FOLDER, for scripts/bench to run corvel-host on the same files.
+//
+//   import_bench FOLDER [records...]   (10000 and 100000 when not given)
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/corvel_facade.h"
+#include "engine/import_callbacks.h"
+#include "host/files.h"
+#include "host/plug_in.h"
+#include "host/pm_stream.h"
+#include "host/testing/command_journal.h"
+#include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/utils_boss.h"
+#include "repeated_runs.h"
+
+namespace {
+
+constexpr int kStretch = 10000;
+
+// The catalog's prototype, ten fields: a styled and a marked put, an if, a repeat over the
+// sub-fields of one field.
+constexpr char kPrototype[] =
+    "\xC2\xAB"
+    "fields code, name, category, price, sizes, instock, description, unit, section, note\xC2\xBB"
+    "\xC2\xABput styled \"<cTypeface:Bold>\" & name & \"<cTypeface:>\"\xC2\xBB \xC2\xABput code marked "
+    "\"P\"\xC2\xBB\n"
+    "\xC2\xABput category\xC2\xBB, $\xC2\xABput price\xC2\xBB per \xC2\xABput unit\xC2\xBB\xC2\xABif instock "
+    "= "
+    "\"no\" then\xC2\xBB (sold out)\xC2\xAB"
+    "end if\xC2\xBB\n"
+    "Sizes: \xC2\xABrepeat with cnt = 1 to 3\xC2\xBB\xC2\xABput subfield cnt of sizes & \" \"\xC2\xBB\xC2\xAB"
+    "end repeat\xC2\xBB\n"
+    "\xC2\xABput description\xC2\xBB \xC2\xABput note\xC2\xBB (\xC2\xABput section\xC2\xBB)\n";
+
+std::string Records(int count) {
+    static const char* const kCategories[] = {"Tools", "Garden", "Kitchen", "Office"};
+    static const char* const kSizes[] = {"S|M|L", "M|L|XL", "One size", "S|M"};
+    std::string data;
+    data.reserve(static_cast<std::size_t>(count) * 140);
+    for (int n = 1; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        data += "P" + number + ",Item " + number + "," + kCategories[n % 4] + "," + std::to_string(n % 97) +
+                "." + std::to_string(n % 100) + "," + kSizes[n % 4] + "," + (n % 7 == 0 ? "no" : "yes") +
+                ",\"A sturdy thing, for every day\",pcs,Section " + std::to_string(n / 500) + ",Note " +
+                number + "\n";
+    }
+    return data;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    return static_cast<bool>(out << bytes) && static_cast<bool>(out.flush());
+}
+
+std::u16string Paragraphs(std::string_view utf8) {
+    // The prototype is ASCII but for the guillemets.
+    std::u16string text;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == 0xC2 && i + 1 < utf8.size()) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(utf8[++i]));
+            continue;
+        }
+        text += byte == '\n' ? u'\r' : static_cast<char16_t>(byte);
+    }
+    return text;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Figures {
+    double seconds = 0;
+    double firstRate = 0;
+    double lastRate = 0;
+    double commandsPerRecord = 0;
+    int32 records = 0;
+    int32 outputLength = 0;
+};
+
+// Times the stretches of records as the run agent reports them.
+class TimingProgress final : public IDataImportProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit TimingProgress(int32 records) : fRecords(records) {}
+    void SetRecordRange(int32, int32) override {}
+    void SetCurrentRecord(int32 record, int32) override {
+        if (record == fSeen)
+            return;
+        fSeen = record;
+        if (record == 1)
+            fBegin = Clock::now();
+        else if (record == kStretch + 1)
+            firstRate = kStretch / Seconds(fBegin);
+        else if (record == fRecords - kStretch + 1)
+            fLastStart = Clock::now();
+    }
+    void SetPhase(int32 phase) override {
+        if (phase == 8)
+            lastRate = kStretch / Seconds(fLastStart);
+    }
+    bool16 IsCancelled() override { return kFalse; }
+    void SetSourceName(const PMString&) override {}
+    PMString GetSourceName() override { return {}; }
+    void SetSourceFile(const ZqFile&) override {}
+
+    double firstRate = 0;
+    double lastRate = 0;
+
+private:
+    static double Seconds(Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    }
+    int32 fRecords;
+    int32 fSeen = 0;
+    Clock::time_point fBegin;
+    Clock::time_point fLastStart;
+};
+
+class CountingAgent final : public IDataImportAgent {
+public:
+    bool16 ChooseDataFile(IDFile*, int16*, ImportOptions*) override { return kFalse; }
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
+    bool16 CanAsk() override { return kFalse; }
+    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
+    void ShowError(const PMString&) override { ++errors; }
+    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
+    void ReportItemCounts(bool, int32, int32) override {}
+    void ReportDecodingErrors(int32) override {}
+    void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
+    int32 errors = 0;
+    int32 records = 0;
+};
+
+IDFile FileOf(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    return IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(text.begin(), text.end()))));
+}
+
+bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    const UID prototype = builder.AddStory(Paragraphs(kPrototype));
+    const UID target = builder.AddStory(u"");
+    builder.AddTextFrame(target, {36, 36, 576, 756});
+    ImportOptions options;
+    SetImportOptionsDefaults(&options);
+    options.delimited.characterSet = 2;
+    options.delimited.subfieldSeparator = '|';
+    options.viewMode = 0;
+    InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(FileOf(data));
+    if (!facade || !stream)
+        return false;
+    CountingAgent agent;
+    TimingProgress progress(records);
+    const int32 commandsBefore = host::testing::CommandJournal().Total();
+    const auto begin = std::chrono::steady_clock::now();
+    const int32 status = facade->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(),
+                                        options, 0, &agent, &progress);
+    figures->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (status != 0 || agent.errors > 0 || agent.records != records) {
+        std::fprintf(stderr, "import_bench: status 0x%X, %d errors, %d of %d records\n",
+                     static_cast<unsigned>(status), agent.errors, agent.records, records);
+        return false;
+    }
+    figures->firstRate = progress.firstRate;
+    figures->lastRate = progress.lastRate;
+    figures->records = agent.records;
+    figures->commandsPerRecord =
+        static_cast<double>(host::testing::CommandJournal().Total() - commandsBefore) / records;
+    InterfacePtr<ITextModel> model(db, target, UseDefaultIID());
+    figures->outputLength = model->TotalLength();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: import_bench FOLDER [records...]\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::vector<int> counts;
+    for (int n = 2; n < argc; ++n)
+        counts.push_back(std::atoi(argv[n]));
+    if (counts.empty())
+        counts = {10000, 100000};
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!WriteFile(folder / "prototype.txt", kPrototype) || !WriteFile(folder / "empty.txt", "")) {
+        std::fprintf(stderr, "import_bench: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
+        std::fprintf(stderr, "import_bench: the plug-in does not load\n");
+        return 1;
+    }
+    int code = 0;
+    for (const int records : counts) {
+        if (records < 2 * kStretch) {
+            std::fprintf(stderr, "import_bench: at least %d records\n", 2 * kStretch);
+            code = 2;
+            break;
+        }
+        const std::filesystem::path data = folder / ("records_" + std::to_string(records) + ".csv");
+        if (!WriteFile(data, Records(records))) {
+            std::fprintf(stderr, "import_bench: cannot write %s\n", data.c_str());
+            code = 1;
+            break;
+        }
+        Figures figures;
+        bench::MedianRates medians;
+        const long before = PeakKilobytes();
+        if (!bench::RepeatOnStandIn(
+                3, &figures, [&](Figures* each) { return Run(records, data, each); }, &medians)) {
+            code = 1;
+            break;
+        }
+        std::printf(
+            "import: %d records, %.2f s, %.0f records/s; %.0f records/s over the first %d, %.0f over the "
+            "last %d, ratio %.2f; %.1f host commands a record; peak memory %.1f MB (%.1f MB before), "
+            "output %d characters\n",
+            records, medians.seconds, records / medians.seconds, medians.firstRate, kStretch,
+            medians.lastRate, kStretch, medians.lastRate / medians.firstRate, figures.commandsPerRecord,
+            PeakKilobytes() / 1024.0, before / 1024.0, figures.outputLength);
+    }
+    // The plug-in unloads before the host's class tables go at exit.
+    GetPlugIn()->Unload();
+    return code;
+}
