@@ -7,6 +7,7 @@
 //
 //   import_bench FOLDER [records...]   (10000 and 100000 when not given)
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -95,7 +96,11 @@ struct Figures {
     double commandsPerRecord = 0;
     int32 records = 0;
     int32 outputLength = 0;
+    // Heap the import left in use: the story's text with its runs and whatever else it kept.
+    double heldMegabytes = 0;
 };
+
+double HeapInUseMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // Times the stretches of records as the run agent reports them.
 class TimingProgress final : public IDataImportProgress {
@@ -109,14 +114,18 @@ public:
         fSeen = record;
         if (record == 1)
             fBegin = Clock::now();
-        else if (record == kStretch + 1)
+        if (record == kStretch + 1)
             firstRate = kStretch / Seconds(fBegin);
-        else if (record == fRecords - kStretch + 1)
+        if (record == fRecords - kStretch + 1)
             fLastStart = Clock::now();
     }
     void SetPhase(int32 phase) override {
-        if (phase == 8)
-            lastRate = kStretch / Seconds(fLastStart);
+        if (phase != 8)
+            return;
+        lastRate = kStretch / Seconds(fLastStart);
+        // With just one stretch of records, it is the first as well.
+        if (firstRate == 0)
+            firstRate = lastRate;
     }
     bool16 IsCancelled() override { return kFalse; }
     void SetSourceName(const PMString&) override {}
@@ -170,11 +179,14 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     options.viewMode = 0;
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(FileOf(data));
-    if (!facade || !stream)
+    if (!facade || !stream) {
+        std::fprintf(stderr, "import_bench: %s\n", facade ? "cannot read the data file" : "no facade");
         return false;
+    }
     CountingAgent agent;
     TimingProgress progress(records);
     const int32 commandsBefore = host::testing::CommandJournal().Total();
+    const double heapBefore = HeapInUseMegabytes();
     const auto begin = std::chrono::steady_clock::now();
     const int32 status = facade->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(),
                                         options, 0, &agent, &progress);
@@ -184,6 +196,7 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
                      static_cast<unsigned>(status), agent.errors, agent.records, records);
         return false;
     }
+    figures->heldMegabytes = HeapInUseMegabytes() - heapBefore;
     figures->firstRate = progress.firstRate;
     figures->lastRate = progress.lastRate;
     figures->records = agent.records;
@@ -213,14 +226,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "import_bench: cannot write into %s\n", folder.c_str());
         return 1;
     }
-    if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
-        std::fprintf(stderr, "import_bench: the plug-in does not load\n");
-        return 1;
-    }
     int code = 0;
     for (const int records : counts) {
-        if (records < 2 * kStretch) {
-            std::fprintf(stderr, "import_bench: at least %d records\n", 2 * kStretch);
+        if (records < kStretch) {
+            std::fprintf(stderr, "import_bench: at least %d records\n", kStretch);
             code = 2;
             break;
         }
@@ -234,19 +243,28 @@ int main(int argc, char** argv) {
         bench::MedianRates medians;
         const long before = PeakKilobytes();
         if (!bench::RepeatOnStandIn(
-                3, &figures, [&](Figures* each) { return Run(records, data, each); }, &medians)) {
+                3, &figures,
+                [&](Figures* each) {
+                    // Each run's fresh stand-in gets the plug-in's registrations again.
+                    if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
+                        std::fprintf(stderr, "import_bench: the plug-in does not load\n");
+                        return false;
+                    }
+                    const bool ran = Run(records, data, each);
+                    GetPlugIn()->Unload();
+                    return ran;
+                },
+                &medians)) {
             code = 1;
             break;
         }
         std::printf(
             "import: %d records, %.2f s, %.0f records/s; %.0f records/s over the first %d, %.0f over the "
             "last %d, ratio %.2f; %.1f host commands a record; peak memory %.1f MB (%.1f MB before), "
-            "output %d characters\n",
+            "%.1f MB held by the document after the import, output %d characters\n",
             records, medians.seconds, records / medians.seconds, medians.firstRate, kStretch,
             medians.lastRate, kStretch, medians.lastRate / medians.firstRate, figures.commandsPerRecord,
-            PeakKilobytes() / 1024.0, before / 1024.0, figures.outputLength);
+            PeakKilobytes() / 1024.0, before / 1024.0, figures.heldMegabytes, figures.outputLength);
     }
-    // The plug-in unloads before the host's class tables go at exit.
-    GetPlugIn()->Unload();
     return code;
 }
