@@ -20,8 +20,12 @@
 #include "host/pm_stream.h"
 #include "host/table_rows.h"
 #include "host/tables.h"
+#include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/global_error_log.h"
+#include "host/testing/recorders.h"
+#include "host/testing/selection.h"
 #include "host/testing/temp_folder.h"
 #include "host/testing/view_log.h"
 #include "host/text_model.h"
@@ -486,6 +490,30 @@ TEST_F(ImportTest, OversetCountsTakeShownFramesAndCellsOnce) {
     EXPECT_TRUE(run.HasOversetItems());
     EXPECT_EQ(run.GetOversetFrames(), 1);
     EXPECT_EQ(run.GetOversetCells(), 1);
+}
+
+// With the stand-in's recorders off, as the host program and the benchmarks run it, an import
+// leaves its logs as they were and does the same.
+TEST_F(ImportTest, RecordersOffLeaveTheLogsAlone) {
+    MakeStories(P(u"put a") + u"\r");
+    const std::size_t views = host::testing::ViewLog().size();
+    const std::size_t selections = host::testing::SelectionLog().size();
+    const std::size_t errors = host::testing::GlobalErrorLog().size();
+    const std::size_t broadcasts = host::testing::BroadcastLog().size();
+    host::testing::SetRecording(false);
+    EXPECT_EQ(ImportData("x\ry\r"), 0);
+    host::testing::SetRecording(true);
+    EXPECT_EQ(Text(target), u"x\ry\r");
+    EXPECT_EQ(agent.reports, (std::vector<std::string>{"statistics 2 3"}));
+    EXPECT_EQ(host::testing::ViewLog().size(), views);
+    EXPECT_EQ(host::testing::SelectionLog().size(), selections);
+    EXPECT_EQ(host::testing::GlobalErrorLog().size(), errors);
+    EXPECT_EQ(host::testing::BroadcastLog().size(), broadcasts);
+    // Recorded, the same import logs its views and selections.
+    NewTarget();
+    EXPECT_EQ(ImportData("x\ry\r"), 0);
+    EXPECT_GT(host::testing::ViewLog().size(), views);
+    EXPECT_GT(host::testing::SelectionLog().size(), selections);
 }
 
 // Counts what reaches the handler the caller had before the import.
