@@ -1,9 +1,11 @@
 #include "corvel_classes.h"
 
 #include "engine/corvel_facade.h"
+#include "engine/corvel_utils.h"
 #include "engine/custom_text_attributes.h"
 #include "engine/data_import_preferences.h"
 #include "engine/place_options.h"
+#include "engine/story_names.h"
 #include "engine_impl_ids.h"
 #include "host/attributes.h"
 #include "host/command.h"
@@ -47,14 +49,26 @@ const ClassDescription kClasses[] = {
      {{PMIID{ICommand::kDefaultIID}, kSetPrefsCmdImpl},
       {IID_IDATAIMPORTPREFERENCES, kDataImportPreferencesImpl},
       {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}},
+    {kSetPrototypeStoryCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, kSetPrototypeStoryCmdImpl}}},
+    {kSetStoryNameCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kSetStoryNameCmdImpl},
+      {PMIID{IStringData::kDefaultIID}, host::kStringDataImpl}}},
 };
 
 // The stored data-import preferences of the application and of every document.
 const AddIn kAddIns[] = {
     {host::kSessionWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
-    {host::kDocWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
-    // The facade, through which every import and header update runs.
-    {host::kUtilsBoss, {{PMIID{ICorvelFacade::kDefaultIID}, kCorvelFacadeImpl}}},
+    {host::kDocWorkspaceBoss,
+     {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl},
+      // The document's prototype story.
+      {IID_ICORVELPROTOTYPEREF, kPersistPrototypeDataImpl}}},
+    // Each story's name.
+    {host::kTextStoryBoss, {{IID_ISTORYNAMEDATA, kPersistStoryNameDataImpl}}},
+    // The facade, through which every import and header update runs, and the utilities.
+    {host::kUtilsBoss,
+     {{PMIID{ICorvelFacade::kDefaultIID}, kCorvelFacadeImpl},
+      {PMIID{ICorvelUtils::kDefaultIID}, kCorvelUtilsImpl}}},
 };
 
 const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};

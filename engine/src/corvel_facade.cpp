@@ -1,4 +1,5 @@
 #include "corvel_facade_impl.h"
+#include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
 #include "host/register_implementation.h"
 
@@ -17,8 +18,10 @@
 #include "foundation/text_stream.h"
 #include "foundation/zq_file.h"
 #include "host/cmd_utils.h"
+#include "host/document.h"
 #include "host/files.h"
 #include "host/pm_stream.h"
+#include "host/utils_boss.h"
 #include "import_run_agent.h"
 #include "language/interpreter.h"
 #include "language/parse_context.h"
@@ -346,11 +349,16 @@ int32 CorvelFacade::Import(const UIDRef& target, const TextRange& targetRange, c
 int32 CorvelFacade::ImportWithDocumentPrototype(const UIDRef& target, const TextRange& targetRange,
                                                 IPMStream* data, const ImportOptions& options, int32 flags,
                                                 IDataImportAgent* agent, IDataImportProgress* progress) {
-    if (!target.GetDataBase())
+    IDataBase* db = target.GetDataBase();
+    if (!db)
         return kCorvelNoTargetErrorCode;
-    // Documents do not name a prototype story yet: the null reference makes the target its own
-    // prototype, as for a document without one.
-    return RunImport(target, targetRange, UIDRef(), TextRange{}, data, options, flags, agent, progress);
+    // Without a prototype story the null reference makes the target its own prototype.
+    UIDRef prototype;
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ICorvelUtils> utils = UtilsBoss::QueryUtils<ICorvelUtils>();
+    if (document && utils)
+        utils->GetPrototypeStory(document.get(), &prototype);
+    return RunImport(target, targetRange, prototype, TextRange{}, data, options, flags, agent, progress);
 }
 
 int32 CorvelFacade::Update(const UIDRef& story, IHeadersUpdateProgress* progress) {

@@ -23,6 +23,16 @@ constexpr ImplementationID kPersistDataImportPreferencesImpl = CorvelImpl(0x0B);
 constexpr ImplementationID kDataImportPreferencesImpl = CorvelImpl(0x0C);
 constexpr ImplementationID kSetPrefsCmdImpl = CorvelImpl(0x12);
 
+// The core utilities on the host's utilities object.
+constexpr ImplementationID kCorvelUtilsImpl = CorvelImpl(0x71);
+
+// The prototype reference on document workspaces and the command that sets it; the name of each
+// story and the command that sets it.
+constexpr ImplementationID kPersistPrototypeDataImpl = CorvelImpl(0x0D);
+constexpr ImplementationID kSetPrototypeStoryCmdImpl = CorvelImpl(0x0F);
+constexpr ImplementationID kPersistStoryNameDataImpl = CorvelImpl(0x0E);
+constexpr ImplementationID kSetStoryNameCmdImpl = CorvelImpl(0x10);
+
 // The custom text attributes: value, report and, for each, the identity that lets the host
 // compare, copy and merge them.
 constexpr ImplementationID kTAMarkDataImpl = CorvelImpl(0x04);

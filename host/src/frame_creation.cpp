@@ -25,10 +25,13 @@ constexpr int32 kTextContent = 3;
 class TargetDocumentData final : public CPMUnknown<ITargetDocumentData> {
 public:
     using CPMUnknown::CPMUnknown;
+    void SetStory(const UIDRef& story) override { fStory = story; }
     void SetDocument(IDocument* document) override { fDocument = document; }
+    UIDRef GetStory() const override { return fStory; }
     IDocument* GetDocument() const override { return fDocument; }
 
 private:
+    UIDRef fStory;
     IDocument* fDocument = nullptr;
 };
 
@@ -71,16 +74,23 @@ protected:
         InterfacePtr<ITargetDocumentData> target(this, UseDefaultIID());
         IDataBase* db = data->GetDataBase();
         IDocument* document = target->GetDocument();
+        const UIDRef story = target->GetStory();
         const UID parent = db ? FrameParent(UIDRef(db, data->GetParent())) : kInvalidUID;
-        if (!document || document->GetDocDataBase() != db || data->GetItemKind() != kSplineItemBoss ||
+        // A story named must be one of the data's database; a document only counts without one.
+        const bool storyFits = story.GetDataBase() == db && InterfacePtr<ITextModel>(story, UseDefaultIID());
+        const bool documentFits = document && document->GetDocDataBase() == db;
+        const bool hasStory = story.GetDataBase() || story.GetUID() != kInvalidUID;
+        if (!db || (hasStory ? !storyFits : !documentFits) || data->GetItemKind() != kSplineItemBoss ||
             parent == kInvalidUID) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        const UID frame =
-            data->GetOptions() == kTextContent
-                ? NewTextFrame(db, parent, data->GetBounds(), NewStory(db, u""))
-                : NewFrame(db, parent, data->GetBounds(), IPathGeometry::kRectangle, data->GetOptions());
+        UID frame = kInvalidUID;
+        if (data->GetOptions() != kTextContent)
+            frame = NewFrame(db, parent, data->GetBounds(), IPathGeometry::kRectangle, data->GetOptions());
+        else
+            frame =
+                NewTextFrame(db, parent, data->GetBounds(), hasStory ? story.GetUID() : NewStory(db, u""));
         SetItemList(UIDList(db, frame));
     }
     std::string Describe() const override {

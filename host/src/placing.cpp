@@ -13,9 +13,11 @@
 #include "host/layout.h"
 #include "host/links.h"
 #include "host/object_model.h"
+#include "host/page_items.h"
 #include "host/pdf_place_prefs.h"
 #include "host/picture_import.h"
 #include "host/pm_stream.h"
+#include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
 #include "host/subject.h"
@@ -249,6 +251,24 @@ private:
 class ImportUtils final : public CPMUnknown<IImportUtils> {
 public:
     using CPMUnknown::CPMUnknown;
+
+    ErrorCode SelectNewItems(const UIDList& items, int32) const override {
+        IDataBase* db = items.GetDataBase();
+        if (!db || items.IsEmpty())
+            return Fail(kFailure);
+        for (UID item : items.UIDs()) {
+            if (!InterfacePtr<IHierarchy>(db, item, UseDefaultIID()))
+                return Fail(kFailure);
+        }
+        InterfacePtr<ISelectionUtils> utils = UtilsBoss::QueryUtils<ISelectionUtils>();
+        InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+        InterfacePtr<ILayoutSelectionSuite> layout(manager.get(), UseDefaultIID());
+        if (layout) {
+            manager->DeselectAll();
+            layout->SelectPageItems(items, 0, 1);
+        }
+        return kSuccess;
+    }
 
     ErrorCode ImportFile(IDataBase* db, const URI& uri, int32, int16, int16, int16, int16* kind,
                          int16* unused) const override {

@@ -182,6 +182,7 @@ class Claims final : public CPMUnknown<IDocumentItemClaims> {
 public:
     using CPMUnknown::CPMUnknown;
     bool16 ClaimsItem(IDataBase*, UID item) const override { return item == gClaimed ? kTrue : kFalse; }
+    bool16 ClaimsFrameList(const IFrameList*) const override { return kFalse; }
 };
 
 TEST_F(HeaderItemsTest, ItemsAreClaimedOnlyByADocumentThatSaysSo) {

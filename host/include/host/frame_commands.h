@@ -16,11 +16,14 @@ public:
     enum { kDefaultIID = 580 };
 };
 
-// The document a command's new story joins (data of command 612).
+// What a command's new text frame shows (data of command 612): an existing story (method 5),
+// else a new story joining the document (method 6).
 class ITargetDocumentData : public IPMUnknown {
 public:
     enum { kDefaultIID = 515 };
+    virtual void SetStory(const UIDRef& story) = 0;     // 5
     virtual void SetDocument(IDocument* document) = 0;  // 6
+    virtual UIDRef GetStory() const = 0;
     virtual IDocument* GetDocument() const = 0;
 };
 
@@ -43,10 +46,11 @@ public:
 };
 
 namespace host {
-// Makes a frame (data 11276 method 10: its class 25089, content type 3 a text frame with a new
-// story, 1 unassigned, 2 graphic; the parent, kInvalidUID for the first spread's layer; two
-// corner points in the parent's coordinates); needs its 515 naming the data's document. The
-// item list is the new frame.
+// Makes a frame (data 11276 method 10: its class 25089, content type 3 a text frame, 1
+// unassigned, 2 graphic; the parent, kInvalidUID for the first spread's layer; two corner
+// points in the parent's coordinates). A text frame shows the story its 515 names, after the
+// story's other frames, else a new story of the document its 515 names; either must be the
+// data's. The item list is the new frame.
 constexpr ClassID kCreateFrameCmdBoss{612};
 // Gives the items of its list the shape of its path data (5839), keeping their bounds.
 constexpr ClassID kReplacePathCmdBoss{25110};

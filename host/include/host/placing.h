@@ -36,6 +36,11 @@ enum PlacedKind : int16 { kPlacedNothing = 0, kPlacedPicture = 1, kPlacedText = 
 class IImportUtils : public IPMUnknown {
 public:
     enum { kDefaultIID = 29462 };
+    // 3: new layout items, made where nobody chose, become the selection of the active view (the
+    // option is accepted and not used); nothing is selected while no view is active. Fails with
+    // kFailure, setting the global error code, for an empty list or an item that is no layout
+    // node of the list's database.
+    virtual ErrorCode SelectNewItems(const UIDList& items, int32 option) const = 0;
     // 9: reads the file of a file URI into the database, in no frame: a picture as an image
     // with its link, any other file a text import provider reads as a story. The item becomes
     // the document's last import, and `kind` (when given) tells which it is. Failures set the
