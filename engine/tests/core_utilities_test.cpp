@@ -10,6 +10,7 @@
 
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
+#include "host/adornments.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/document.h"
@@ -68,6 +69,19 @@ protected:
         const UID story = builder.AddStory(u"[ref]");
         host::NewTextFrame(db, builder.GetMasterLayer(0), bounds, story);
         return story;
+    }
+    bool HasBadge(UID frame) const {
+        InterfacePtr<IPageItemAdornmentList> adornments(db, frame, UseDefaultIID());
+        return adornments->Contains(kCorvelPrototypeFrameAdornmentBoss,
+                                    IPageItemAdornmentList::kAnyDrawOrder);
+    }
+    // The journal's entries from `from` on, class and items.
+    static std::vector<std::pair<ClassID, std::vector<UID>>> CommandsSince(std::size_t from) {
+        std::vector<std::pair<ClassID, std::vector<UID>>> commands;
+        const auto& entries = host::testing::CommandJournal().Entries();
+        for (std::size_t i = from; i < entries.size(); ++i)
+            commands.emplace_back(entries[i].cls, entries[i].items);
+        return commands;
     }
     int32 FrameCount(UID story) const {
         InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
@@ -239,6 +253,55 @@ TEST_F(CoreUtilitiesTest, TheBadgeFlagIsOnUnlessItSaysOtherwise) {
     flag->Set(kTrue);
     EXPECT_TRUE(IsBadgeFlagSet(flag.get()));
     EXPECT_TRUE(IsDocumentBadgeShown(item.get()));
+}
+
+// One command over the frames that lack the badge (or wear it, to detach), each frame once
+// however many of the story's columns it holds; none when nothing needs a change.
+TEST_F(CoreUtilitiesTest, TheBadgeGoesOnEachFrameOfAStoryOnce) {
+    const UID story = builder.AddStory(u"proto");
+    const UID first = builder.AddTextFrame(story, {0, 0, 200, 100}, 0, 2);
+    const UID second = builder.AddTextFrame(story, {0, 200, 200, 300});
+    const UID third = builder.AddTextFrame(story, {0, 400, 200, 500});
+    using Commands = std::vector<std::pair<ClassID, std::vector<UID>>>;
+    std::size_t mark = host::testing::CommandJournal().Entries().size();
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, story), true), kSuccess);
+    EXPECT_EQ(CommandsSince(mark),
+              (Commands{{host::kAttachPageItemAdornmentCmdBoss, {first, second, third}}}));
+    EXPECT_TRUE(HasBadge(first) && HasBadge(second) && HasBadge(third));
+    mark = host::testing::CommandJournal().Entries().size();
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, story), true), kSuccess);
+    EXPECT_TRUE(CommandsSince(mark).empty());
+
+    // From the second frame's column on only.
+    EXPECT_EQ(SetFrameThreadBadge(db, builder.GetFirstColumn(second), false), kSuccess);
+    EXPECT_EQ(CommandsSince(mark), (Commands{{host::kDetachPageItemAdornmentCmdBoss, {second, third}}}));
+    EXPECT_TRUE(HasBadge(first));
+    EXPECT_FALSE(HasBadge(second) || HasBadge(third));
+    // Only the frames that lack it.
+    mark = host::testing::CommandJournal().Entries().size();
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, story), true), kSuccess);
+    EXPECT_EQ(CommandsSince(mark), (Commands{{host::kAttachPageItemAdornmentCmdBoss, {second, third}}}));
+
+    // Nothing for a story without frames or without text model.
+    mark = host::testing::CommandJournal().Entries().size();
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, builder.AddStory(u"none")), true), kSuccess);
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, first), true), kSuccess);
+    EXPECT_EQ(SetStoryBadge(UIDRef(), true), kSuccess);
+    EXPECT_TRUE(CommandsSince(mark).empty());
+}
+
+TEST_F(CoreUtilitiesTest, TheBadgeCommandsFailureIsTheAnswer) {
+    const UID story = builder.AddStory(u"proto");
+    const UID frame = builder.AddTextFrame(story, {0, 0, 200, 100});
+    constexpr ErrorCode kInjected = 77;
+    host::testing::FailCommand(host::kAttachPageItemAdornmentCmdBoss, kInjected);
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, story), true), kInjected);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_FALSE(HasBadge(frame));
+    host::testing::ClearFaults();
+    host::testing::FailCommandCreation(host::kAttachPageItemAdornmentCmdBoss);
+    EXPECT_EQ(SetStoryBadge(UIDRef(db, story), true), kFailure);
+    EXPECT_FALSE(HasBadge(frame));
 }
 
 }  // namespace

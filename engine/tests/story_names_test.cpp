@@ -10,6 +10,7 @@
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
+#include "host/adornments.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/document.h"
@@ -64,6 +65,21 @@ protected:
         InterfacePtr<IStoryNameData> name(in ? in : db, story, UseDefaultIID());
         return std::u16string(name->Get().View());
     }
+    bool HasBadge(UID frame) const {
+        InterfacePtr<IPageItemAdornmentList> adornments(db, frame, UseDefaultIID());
+        return adornments->Contains(kCorvelPrototypeFrameAdornmentBoss,
+                                    IPageItemAdornmentList::kAnyDrawOrder);
+    }
+    // The classes and items of the commands processed from the journal's entry `from` on.
+    using Commands = std::vector<std::pair<ClassID, std::vector<UID>>>;
+    static Commands CommandsSince(std::size_t from) {
+        Commands commands;
+        const auto& entries = host::testing::CommandJournal().Entries();
+        for (std::size_t i = from; i < entries.size(); ++i)
+            commands.emplace_back(entries[i].cls, entries[i].items);
+        return commands;
+    }
+    static std::size_t JournalMark() { return host::testing::CommandJournal().Entries().size(); }
     static std::vector<host::testing::Broadcast> Broadcasts() { return host::testing::BroadcastLog(); }
     // A failed command leaves the global error code for the caller, who clears it.
     static ErrorCode TakeGlobalError() {
@@ -140,6 +156,75 @@ TEST_F(StoryNamesTest, APrototypeDeletedSinceIsNoPrototype) {
     const UID next = builder.AddStory(u"next");
     EXPECT_EQ(SetPrototype(UIDList(db, next)), kSuccess);
     EXPECT_EQ(PrototypeStory(), UIDRef(db, next));
+}
+
+// The badge moves with the reference: detached from the old prototype's frames, attached to
+// the new one's, inside the command.
+TEST_F(StoryNamesTest, TheBadgeFollowsThePrototype) {
+    constexpr ClassID kAttach = host::kAttachPageItemAdornmentCmdBoss;
+    constexpr ClassID kDetach = host::kDetachPageItemAdornmentCmdBoss;
+    const UID a = builder.AddStory(u"a");
+    const UID a1 = builder.AddTextFrame(a, {0, 0, 100, 100});
+    const UID b = builder.AddStory(u"b");
+    const UID b1 = builder.AddTextFrame(b, {0, 200, 100, 300});
+    const UID b2 = builder.AddTextFrame(b, {0, 400, 100, 500});
+    std::size_t mark = JournalMark();
+    ASSERT_EQ(SetPrototype(UIDList(db, a)), kSuccess);
+    EXPECT_EQ(CommandsSince(mark), (Commands{{kAttach, {a1}}, {kSetPrototypeStoryCmdBoss, {a}}}));
+    EXPECT_TRUE(HasBadge(a1));
+
+    // The same prototype again: nothing detached, only the frame that lacks the badge gets it.
+    const UID a2 = builder.AddTextFrame(a, {200, 0, 300, 100});
+    mark = JournalMark();
+    ASSERT_EQ(SetPrototype(UIDList(db, a)), kSuccess);
+    EXPECT_EQ(CommandsSince(mark), (Commands{{kAttach, {a2}}, {kSetPrototypeStoryCmdBoss, {a}}}));
+
+    mark = JournalMark();
+    ASSERT_EQ(SetPrototype(UIDList(db, b)), kSuccess);
+    EXPECT_EQ(CommandsSince(mark),
+              (Commands{{kDetach, {a1, a2}}, {kAttach, {b1, b2}}, {kSetPrototypeStoryCmdBoss, {b}}}));
+    EXPECT_FALSE(HasBadge(a1) || HasBadge(a2));
+    EXPECT_TRUE(HasBadge(b1) && HasBadge(b2));
+
+    // Clearing detaches the former prototype's badges.
+    mark = JournalMark();
+    ASSERT_EQ(SetPrototype(UIDList(db, kInvalidUID)), kSuccess);
+    EXPECT_EQ(CommandsSince(mark),
+              (Commands{{kDetach, {b1, b2}}, {kSetPrototypeStoryCmdBoss, {kInvalidUID}}}));
+    EXPECT_FALSE(HasBadge(b1) || HasBadge(b2));
+}
+
+TEST_F(StoryNamesTest, ADeletedFormerPrototypeLosesNothing) {
+    const UID a = builder.AddStory(u"a");
+    builder.AddTextFrame(a, {0, 0, 100, 100});
+    const UID b = builder.AddStory(u"b");
+    const UID b1 = builder.AddTextFrame(b, {0, 200, 100, 300});
+    ASSERT_EQ(SetPrototype(UIDList(db, a)), kSuccess);
+    InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(host::kDeleteStoryCmdBoss));
+    remove->SetItemList(UIDList(db, a));
+    ASSERT_EQ(CmdUtils::ProcessCommand(remove.get()), kSuccess);
+    const std::size_t mark = JournalMark();
+    ASSERT_EQ(SetPrototype(UIDList(db, b)), kSuccess);
+    EXPECT_EQ(CommandsSince(mark),
+              (Commands{{host::kAttachPageItemAdornmentCmdBoss, {b1}}, {kSetPrototypeStoryCmdBoss, {b}}}));
+}
+
+// A badge that cannot be detached fails the command before the reference changes.
+TEST_F(StoryNamesTest, AFailedDetachKeepsTheOldPrototype) {
+    const UID a = builder.AddStory(u"a");
+    const UID a1 = builder.AddTextFrame(a, {0, 0, 100, 100});
+    const UID b = builder.AddStory(u"b");
+    const UID b1 = builder.AddTextFrame(b, {0, 200, 100, 300});
+    ASSERT_EQ(SetPrototype(UIDList(db, a)), kSuccess);
+    constexpr ErrorCode kInjected = 55;
+    host::testing::FailCommand(host::kDetachPageItemAdornmentCmdBoss, kInjected);
+    host::testing::ClearBroadcastLog();
+    EXPECT_EQ(SetPrototype(UIDList(db, b)), kInjected);
+    EXPECT_EQ(TakeGlobalError(), kInjected);
+    EXPECT_EQ(Reference(), a);
+    EXPECT_TRUE(HasBadge(a1));
+    EXPECT_FALSE(HasBadge(b1));
+    EXPECT_TRUE(Broadcasts().empty());
 }
 
 TEST_F(StoryNamesTest, TheCommandNamesAStoryAndAnEmptyNameRemovesIt) {
