@@ -1,63 +1,58 @@
 #include "theme_reader.h"
 
+#include <optional>
+
 #include "hex_digit.h"
 #include "workbook/workbook_error.h"
 #include "xml_part.h"
 
 namespace {
 
-struct ColorSlot {
-    std::string_view element;
-    std::string_view colorElement;
-    std::string_view attribute;
-};
-
 // In slot order.
-constexpr ColorSlot kColorSlots[kZqThemeColorCount] = {
-    {"lt1", "sysClr", "lastClr"},  {"dk1", "sysClr", "lastClr"},  {"lt2", "srgbClr", "val"},
-    {"dk2", "srgbClr", "val"},     {"accent1", "srgbClr", "val"}, {"accent2", "srgbClr", "val"},
-    {"accent3", "srgbClr", "val"}, {"accent4", "srgbClr", "val"}, {"accent5", "srgbClr", "val"},
-    {"accent6", "srgbClr", "val"}, {"hlink", "srgbClr", "val"},   {"folHlink", "srgbClr", "val"},
+constexpr std::string_view kSlotElements[kZqThemeColorCount] = {
+    "lt1", "dk1", "lt2", "dk2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink",
 };
 
+constexpr std::size_t kNoSlot = kZqThemeColorCount;
+
+// Six hexadecimal digits as an opaque colour; nothing for any other text.
+std::optional<ZqRGBColor> ParseHexColor(const char* value) {
+    if (!value)
+        return std::nullopt;
+    const std::string_view hex(value);
+    if (hex.size() != 6)
+        return std::nullopt;
+    uint8 channels[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        channels[i] = static_cast<uint8>(high * 16 + low);
+    }
+    return ZqRGBColor{channels[0], channels[1], channels[2], 255};
+}
+
+// Follows the path theme / themeElements / clrScheme / slot / colour by depth, wherever each
+// element stands among its siblings; everything else is passed over.
 class ThemeReader final : public XmlPartHandler {
 public:
     explicit ThemeReader(ZqWorkbookTheme& theme) : fTheme(theme) {}
 
     void StartElement(XmlSpace space, std::string_view local, const XmlAttributes& attributes) override;
-    void EndElement(XmlSpace space, std::string_view local) override;
-    void Characters(std::string_view text) override;
-
-    bool Done() const { return fState == State::kDone; }
+    void EndElement(XmlSpace, std::string_view) override;
+    void Characters(std::string_view) override {}
 
 private:
-    // Each state says what comes next.
-    enum class State : uint8 {
-        kTheme,          // the theme element
-        kThemeElements,  // its theme elements, first
-        kColorScheme,    // their colour scheme, first
-        kSlots,          // colour slots, or the end of the scheme
-        kSlotColor,      // the colour element of a slot
-        kColorEnd,       // the end of that colour element
-        kSlotEnd,        // the end of the slot
-        kElementsRest,   // other theme elements, or their end
-        kThemeRest,      // other children of the theme, or its end
-        kDone,
-    };
-
-    [[noreturn]] void Fail(std::string_view what) const {
-        throw ZqWorkbookError("the workbook's theme is damaged (" + std::string(what) + ")");
-    }
-    void Expect(XmlSpace space, std::string_view local, std::string_view expected) const {
-        if (space != XmlSpace::kDrawing || local != expected)
-            Fail("expected " + std::string(expected) + ", found " + std::string(local));
-    }
-    void ReadSlotColor(const XmlAttributes& attributes);
+    // How deep the element being read lies on the path: 0 outside the theme.
+    enum Level : int { kOutside, kInTheme, kInElements, kInScheme, kInSlot };
 
     ZqWorkbookTheme& fTheme;
-    State fState = State::kTheme;
-    std::size_t fSlot = 0;
+    int fLevel = kOutside;
     int fSkipDepth = 0;
+    bool fSchemeRead = false;
+    bool fSlotColorSeen = false;
+    std::size_t fSlot = kNoSlot;
 };
 
 void ThemeReader::StartElement(XmlSpace space, std::string_view local, const XmlAttributes& attributes) {
@@ -65,94 +60,70 @@ void ThemeReader::StartElement(XmlSpace space, std::string_view local, const Xml
         ++fSkipDepth;
         return;
     }
-    switch (fState) {
-    case State::kTheme:
-        Expect(space, local, "theme");
-        if (const char* name = attributes.Find("name"))
-            fTheme.name = name;
-        fState = State::kThemeElements;
-        return;
-    case State::kThemeElements:
-        Expect(space, local, "themeElements");
-        fState = State::kColorScheme;
-        return;
-    case State::kColorScheme:
-        Expect(space, local, "clrScheme");
-        if (const char* name = attributes.Find("name"))
-            fTheme.scheme.name = name;
-        fState = State::kSlots;
-        return;
-    case State::kSlots:
-        for (fSlot = 0; fSlot < kZqThemeColorCount; ++fSlot) {
-            if (space == XmlSpace::kDrawing && local == kColorSlots[fSlot].element) {
-                fState = State::kSlotColor;
+    const bool drawing = space == XmlSpace::kDrawing;
+    switch (fLevel) {
+    case kOutside:
+        if (drawing && local == "theme") {
+            if (const char* name = attributes.Find("name"))
+                fTheme.name = name;
+            fLevel = kInTheme;
+            return;
+        }
+        break;
+    case kInTheme:
+        if (drawing && local == "themeElements") {
+            fLevel = kInElements;
+            return;
+        }
+        break;
+    case kInElements:
+        // The first colour scheme counts.
+        if (drawing && local == "clrScheme" && !fSchemeRead) {
+            if (const char* name = attributes.Find("name"))
+                fTheme.scheme.name = name;
+            fSchemeRead = true;
+            fLevel = kInScheme;
+            return;
+        }
+        break;
+    case kInScheme:
+        for (std::size_t slot = 0; drawing && slot < kZqThemeColorCount; ++slot) {
+            if (local == kSlotElements[slot]) {
+                fSlot = slot;
+                fSlotColorSeen = false;
+                // A slot given again starts from its default.
+                fTheme.scheme.colors[slot] = ZqWorkbookColorScheme{}.colors[slot];
+                fLevel = kInSlot;
                 return;
             }
         }
-        fSkipDepth = 1;
-        return;
-    case State::kSlotColor:
-        Expect(space, local, kColorSlots[fSlot].colorElement);
-        ReadSlotColor(attributes);
-        fState = State::kColorEnd;
-        return;
-    case State::kElementsRest:
-    case State::kThemeRest:
-        fSkipDepth = 1;
-        return;
-    case State::kColorEnd:
-    case State::kSlotEnd:
-    case State::kDone:
-        Fail("unexpected " + std::string(local));
+        break;
+    case kInSlot:
+        // The slot's first colour element states its colour.
+        if (!fSlotColorSeen) {
+            fSlotColorSeen = true;
+            const char* value = nullptr;
+            if (drawing && local == "srgbClr")
+                value = attributes.Find("val");
+            else if (drawing && local == "sysClr")
+                value = attributes.Find("lastClr");
+            if (const std::optional<ZqRGBColor> color = ParseHexColor(value))
+                fTheme.scheme.colors[fSlot] = *color;
+        }
+        break;
+    default:
+        break;
     }
+    fSkipDepth = 1;
 }
 
-void ThemeReader::ReadSlotColor(const XmlAttributes& attributes) {
-    const ColorSlot& slot = kColorSlots[fSlot];
-    const char* value = attributes.Find(slot.attribute);
-    if (!value)
-        Fail(std::string(slot.element) + " states no colour");
-    const std::string_view hex(value);
-    uint8 channels[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int high = hex.size() == 6 ? HexDigitValue(hex[2 * i]) : -1;
-        const int low = hex.size() == 6 ? HexDigitValue(hex[2 * i + 1]) : -1;
-        if (high < 0 || low < 0)
-            Fail(std::string(slot.element) + " is no colour");
-        channels[i] = static_cast<uint8>(high * 16 + low);
-    }
-    fTheme.scheme.colors[fSlot] = {channels[0], channels[1], channels[2], 255};
-}
-
-void ThemeReader::EndElement(XmlSpace, std::string_view local) {
+void ThemeReader::EndElement(XmlSpace, std::string_view) {
     if (fSkipDepth > 0) {
         --fSkipDepth;
         return;
     }
-    switch (fState) {
-    case State::kSlots:
-        fState = State::kElementsRest;
-        return;
-    case State::kColorEnd:
-        fState = State::kSlotEnd;
-        return;
-    case State::kSlotEnd:
-        fState = State::kSlots;
-        return;
-    case State::kElementsRest:
-        fState = State::kThemeRest;
-        return;
-    case State::kThemeRest:
-        fState = State::kDone;
-        return;
-    default:
-        Fail("unexpected end of " + std::string(local));
-    }
-}
-
-void ThemeReader::Characters(std::string_view text) {
-    if (fSkipDepth == 0 && !IsXmlWhiteSpace(text))
-        Fail("unexpected text");
+    if (fLevel > kOutside)
+        --fLevel;
 }
 
 }  // namespace
@@ -160,6 +131,11 @@ void ThemeReader::Characters(std::string_view text) {
 ZqWorkbookTheme ReadTheme(const WorkbookPackage& package, const std::string& partName) {
     ZqWorkbookTheme theme;
     ThemeReader reader(theme);
-    ParseWholePart(package, partName, reader);
+    try {
+        ParseWholePart(package, partName, reader);
+    } catch (const ZqWorkbookError&) {
+        // A theme part that cannot be read leaves the default theme.
+        return ZqWorkbookTheme{};
+    }
     return theme;
 }

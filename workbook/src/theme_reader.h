@@ -1,8 +1,8 @@
 #pragma once
-// Reads the colour scheme of the workbook's theme part. The part must have the theme's usual
-// structure: the theme, its theme elements, and the colour scheme first among them, whose
-// twelve colour slots hold a system colour (lt1, dk1) or an RGB colour (the others). Any other
-// structure fails the whole workbook.
+// Reads the colour scheme of the workbook's theme part. A slot takes the RGB colour
+// (a:srgbClr's val) or the system colour (a:sysClr's lastClr) it states; a slot stating another
+// colour form, or none that reads as six hexadecimal digits, keeps its default colour. A theme
+// never fails the workbook: whatever cannot be read of it keeps the defaults.
 
 #include <string>
 

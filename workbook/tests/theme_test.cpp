@@ -1,5 +1,5 @@
 // The theme's colour scheme: slots filled in any order, defaults kept for what it leaves out,
-// and a theme of another structure failing the whole workbook.
+// and whatever cannot be read of a theme keeping the defaults.
 
 #include <gtest/gtest.h>
 
@@ -65,24 +65,53 @@ TEST(WorkbookTheme, WhatTheThemeLeavesOutKeepsItsDefault) {
     EXPECT_EQ(theme->scheme.colors[0], defaults.scheme.colors[0]);
 }
 
-TEST(WorkbookTheme, AThemeOfAnotherStructureFailsTheWorkbook) {
-    const std::string cases[] = {
-        Theme(R"(<a:dk1><a:srgbClr val="000000"/></a:dk1>)"),
-        Theme(R"(<a:lt2><a:sysClr val="window" lastClr="FFFFFF"/></a:lt2>)"),
-        Theme(R"(<a:dk1><a:sysClr val="windowText"/></a:dk1>)"),
-        Theme(R"(<a:dk2><a:srgbClr val="12345"/></a:dk2>)"),
-        Theme(R"(<a:dk2><a:srgbClr val="GG0000"/></a:dk2>)"),
-        Theme(R"(<a:dk2/>)"),
-        Theme(R"(<a:dk2><a:srgbClr val="000000"><a:lumMod val="75000"/></a:srgbClr></a:dk2>)"),
-        Theme(R"(<a:dk2><a:srgbClr val="000000"/><a:srgbClr val="000000"/></a:dk2>)"),
-        Theme(R"(<a:dk2>text<a:srgbClr val="000000"/></a:dk2>)"),
-        Theme(kStandardSlots, R"( name="x")", "", R"(<a:fontScheme name="first"/>)"),
-        R"(<theme xmlns="urn:other"><themeElements/></theme>)",
-        "<a:theme xmlns:a=\"" + kDrawing + "\"/>",
+TEST(WorkbookTheme, AnySlotTakesAnRGBOrASystemColour) {
+    const std::string slots =
+        R"(<a:dk1><a:srgbClr val="102030"/></a:dk1><a:lt2><a:sysClr val="window" lastClr="A0B0C0"/></a:lt2>)"
+        R"(<a:dk2><a:srgbClr val="000000"><a:lumMod val="75000"/></a:srgbClr></a:dk2>)";
+    const auto workbook = OpenParts(PartsWithTheme(Theme(slots)));
+    const ZqWorkbookTheme* theme = workbook->Theme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->scheme.colors[1], (ZqRGBColor{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(theme->scheme.colors[2], (ZqRGBColor{0xA0, 0xB0, 0xC0, 255}));
+    EXPECT_EQ(theme->scheme.colors[3], (ZqRGBColor{0, 0, 0, 255}));
+}
+
+// Whatever cannot be read of a theme keeps the default colours; the workbook still opens.
+TEST(WorkbookTheme, WhatCannotBeReadKeepsTheDefaults) {
+    const ZqWorkbookTheme defaults;
+    struct Case {
+        std::string theme;
+        std::size_t slot;  // the slot that keeps its default
     };
-    for (const std::string& theme : cases)
-        EXPECT_THAT(ErrorOf([&] { OpenParts(PartsWithTheme(theme)); }), ::testing::HasSubstr("theme"))
-            << theme;
+    const Case cases[] = {
+        {Theme(R"(<a:dk1><a:sysClr val="windowText"/></a:dk1>)"), 1},
+        {Theme(R"(<a:dk2><a:srgbClr val="12345"/></a:dk2>)"), 3},
+        {Theme(R"(<a:dk2><a:srgbClr val="GG0000"/></a:dk2>)"), 3},
+        {Theme(R"(<a:dk2/>)"), 3},
+        {Theme(R"(<a:accent1><a:schemeClr val="accent2"/></a:accent1>)"), 4},
+        {Theme(R"(<a:accent1><a:prstClr val="red"/><a:srgbClr val="FF0000"/></a:accent1>)"), 4},
+        {Theme(R"(<a:accent1><a:srgbClr val="FF0000"/></a:accent1><a:accent1><a:hslClr/></a:accent1>)"), 4},
+        {Theme(R"(<a:hlink>text<a:srgbClr val="zz"/></a:hlink>)"), 10},
+        {R"(<theme xmlns="urn:other"><themeElements/></theme>)", 0},
+        {"<a:theme xmlns:a=\"" + kDrawing + "\"/>", 5},
+        {"<a:theme xmlns:a=\"" + kDrawing + "\"><a:themeElements><a:clrScheme>", 6},
+        {"<!DOCTYPE x [<!ENTITY e \"e\">]><x/>", 7},
+        {"not XML at all", 8},
+    };
+    for (const Case& c : cases) {
+        const auto workbook = OpenParts(PartsWithTheme(c.theme));
+        const ZqWorkbookTheme* theme = workbook->Theme();
+        ASSERT_NE(theme, nullptr) << c.theme;
+        EXPECT_EQ(theme->scheme.colors[c.slot], defaults.scheme.colors[c.slot]) << c.theme;
+    }
+}
+
+TEST(WorkbookTheme, TheSchemeIsFoundAmongOtherThemeElements) {
+    const auto workbook = OpenParts(PartsWithTheme(
+        Theme(R"(<a:accent6><a:srgbClr val="ABCDEF"/></a:accent6>)", "", "", R"(<a:fontScheme name="first"/>)")));
+    ASSERT_NE(workbook->Theme(), nullptr);
+    EXPECT_EQ(workbook->Theme()->scheme.colors[9], (ZqRGBColor{0xAB, 0xCD, 0xEF, 255}));
 }
 
 TEST(WorkbookTheme, AWorkbookWithoutAThemeHasNone) {
