@@ -9,7 +9,11 @@
 #include "host/resources.h"
 #include "host/testing/translations.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -128,6 +132,55 @@ bool16 PMString::IsEqual(const PMString& other, bool16 caseSensitive, bool16) co
 }
 
 void PMString::AppendW(UTF32TextChar codePoint) { AppendCodePoint(fUnits, codePoint); }
+
+void PMString::AsNumber(double value, int32 precision, bool16 round, bool16 dropZeros) {
+    precision = std::clamp(precision, 0, 15);
+    if (!std::isfinite(value)) {
+        fUnits = FromUTF8(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        return;
+    }
+    // The shortest decimal form that reads back as the value, rounded as written: 2.675 to two
+    // decimals is 2.68, whatever binary noise the value carries.
+    char buffer[400];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::fixed);
+    std::string digits(buffer, written.ptr);
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) {
+        point = digits.size();
+        digits += '.';
+    }
+    digits.append(static_cast<std::size_t>(precision) + 1, '0');
+    const bool up = round && digits[point + 1 + static_cast<std::size_t>(precision)] >= '5';
+    digits.resize(point + 1 + static_cast<std::size_t>(precision));
+    if (up) {
+        std::size_t at = digits.size();
+        while (at > 0) {
+            --at;
+            if (digits[at] == '.')
+                continue;
+            if (digits[at] != '9') {
+                ++digits[at];
+                break;
+            }
+            digits[at] = '0';
+            if (at == 0)
+                digits.insert(digits.begin(), '1');
+        }
+    }
+    if (digits.back() == '.')
+        digits.pop_back();
+    if (!dropZeros && precision > 0 && digits.find('.') == std::string::npos)
+        digits += '.' + std::string(static_cast<std::size_t>(precision), '0');
+    if (dropZeros && digits.find('.') != std::string::npos) {
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    fUnits = FromUTF8(((value < 0 && !zero) ? "-" + digits : digits).c_str());
+}
 
 std::string PMString::GetUTF8String() const { return ToUTF8(fUnits); }
 

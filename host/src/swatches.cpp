@@ -2,6 +2,8 @@
 
 #include "host/swatches.h"
 
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "host/document.h"
@@ -25,18 +27,52 @@ public:
         PreDirty();
         fName = name;
         fSpecial = special;
+        // Black and Paper are colours; None and Registration are none.
+        if (special == kBlack)
+            SetColorUndirtied(kCMYK, {0, 0, 0, 1});
+        else if (special == kPaper)
+            SetColorUndirtied(kCMYK, {0, 0, 0, 0});
+    }
+    int32 GetColorSpace() const override { return fSpace; }
+    std::vector<double> GetColorComponents() const override { return fComponents; }
+    void SetColor(int32 space, const std::vector<double>& components) override {
+        PreDirty();
+        SetColorUndirtied(space, components);
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
-        if (XferVersion(stream, 1) == 0)
+        const int16 version = XferVersion(stream, 2);
+        if (version == 0)
             return;
         XferPMString(stream, fName);
         XferInt32(stream, fSpecial);
+        if (version < 2)
+            return;
+        XferInt32(stream, fSpace);
+        int32 count = static_cast<int32>(fComponents.size());
+        if (!XferCount(stream, count, sizeof(PMReal)))
+            return;
+        fComponents.resize(static_cast<std::size_t>(count));
+        for (double& component : fComponents) {
+            PMReal value = component;
+            XferReal(stream, value);
+            component = value;
+        }
     }
 
 private:
+    void SetColorUndirtied(int32 space, const std::vector<double>& components) {
+        const std::size_t count = space == kRGB ? 3 : space == kCMYK ? 4 : 0;
+        fSpace = count == 0 ? kNoSpace : space;
+        fComponents.assign(count, 0.0);
+        for (std::size_t i = 0; i < count && i < components.size(); ++i)
+            fComponents[i] = components[i];
+    }
+
     PMString fName;
     int32 fSpecial = kNotSpecial;
+    int32 fSpace = kNoSpace;
+    std::vector<double> fComponents;
 };
 
 class SwatchList final : public CPMUnknown<ISwatchList> {
@@ -49,11 +85,31 @@ public:
         fSwatches.push_back(swatch);
     }
 
+    UID FindSwatchByColor(int32 space, const std::vector<double>& components) const override;
+
     void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fSwatches); }
 
 private:
     std::vector<UID> fSwatches;
 };
+
+UID SwatchList::FindSwatchByColor(int32 space, const std::vector<double>& components) const {
+    IDataBase* db = GetBoss()->GetDataBase();
+    for (UID uid : fSwatches) {
+        InterfacePtr<ISwatch> swatch(db, uid, UseDefaultIID());
+        if (!swatch || swatch->GetColorSpace() != space || space == ISwatch::kNoSpace)
+            continue;
+        const std::vector<double> own = swatch->GetColorComponents();
+        if (own.size() != components.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < own.size(); ++i)
+            same = std::abs(own[i] - components[i]) < 0.0001;
+        if (same)
+            return uid;
+    }
+    return kInvalidUID;
+}
 
 InterfacePtr<ISwatchList> QuerySwatchList(IDataBase* db) {
     InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
@@ -180,13 +236,25 @@ UID NewSwatch(IDataBase* db, std::u16string_view name, int32 special) {
     return swatch;
 }
 
+UID NewColorSwatch(IDataBase* db, std::u16string_view name, int32 space,
+                   const std::vector<double>& components) {
+    const UID swatch = NewSwatch(db, name);
+    InterfacePtr<ISwatch>(db, swatch, UseDefaultIID())->SetColor(space, components);
+    return swatch;
+}
+
 void SetUpSwatches(IDataBase* db) {
     NewSwatch(db, u"None", ISwatch::kNone);
     NewSwatch(db, u"Paper", ISwatch::kPaper);
     NewSwatch(db, u"Black", ISwatch::kBlack);
     NewSwatch(db, u"Registration", ISwatch::kRegistration);
-    for (std::u16string_view name : kDefaultCMYKSwatchNames)
-        NewSwatch(db, name);
+    // The default swatches' colours are the percentages their names state.
+    static const double kDefaultCMYK[][4] = {
+        {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.15, 1, 1, 0}, {0.75, 0.05, 1, 0}, {1, 0.9, 0.1, 0},
+    };
+    for (std::size_t i = 0; i < std::size(kDefaultCMYKSwatchNames); ++i)
+        NewColorSwatch(db, kDefaultCMYKSwatchNames[i], ISwatch::kCMYK,
+                       std::vector<double>(std::begin(kDefaultCMYK[i]), std::end(kDefaultCMYK[i])));
 }
 
 }  // namespace host

@@ -56,3 +56,30 @@ TEST(StringUtils, ReplacesTheNumberedParameters) {
     EXPECT_EQ(text.GetUTF8String(), "<^1>");  // brought-in text is not searched again
     StringUtils::ReplaceStringParameters(nullptr, parameterWithCaret);
 }
+
+TEST(PMString, AsNumberRoundsAndDropsTrailingZeros) {
+    struct Case {
+        double value;
+        int32 precision;
+        bool16 round;
+        bool16 dropZeros;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {49.80392156862745, 1, kTrue, kTrue, "49.8"},
+        {100.0, 1, kTrue, kTrue, "100"},
+        {12.0, 1, kTrue, kFalse, "12.0"},
+        {0.25, 1, kTrue, kTrue, "0.3"},
+        {0.25, 1, kFalse, kTrue, "0.2"},
+        {-0.04, 1, kTrue, kTrue, "0"},
+        {2.675, 2, kTrue, kTrue, "2.68"},
+        {0.50196078, 5, kTrue, kTrue, "0.50196"},
+        {-1.5, 0, kTrue, kTrue, "-2"},
+        {1.0 / 3, 20, kTrue, kTrue, "0.333333333333333"},
+    };
+    for (const Case& c : cases) {
+        PMString text("old");
+        text.AsNumber(c.value, c.precision, c.round, c.dropZeros);
+        EXPECT_EQ(text.GetUTF8String(), c.expected) << c.value;
+    }
+}

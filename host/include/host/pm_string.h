@@ -45,6 +45,10 @@ public:
     // Appends one code point (a pair above U+FFFF).
     void AppendW(UTF32TextChar codePoint);
     void clear() { fUnits.clear(); }
+    // Replaces the text by the number with at most `precision` decimals (0 to 15); with round
+    // the last is rounded half away from zero, else cut; with dropZeros trailing zeros after the
+    // point, and a point left bare, are left out. The decimal separator is a full stop.
+    void AsNumber(double value, int32 precision = 4, bool16 round = kTrue, bool16 dropZeros = kTrue);
 
     // The text as UTF-8, for logs and recorders.
     std::string GetUTF8String() const;

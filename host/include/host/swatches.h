@@ -4,6 +4,7 @@
 // hyperlink borders use (utility 90374).
 
 #include <string_view>
+#include <vector>
 
 #include "host/database.h"
 #include "host/host_ids.h"
@@ -16,6 +17,12 @@ public:
     virtual PMString GetName() const = 0;
     virtual int32 GetSpecial() const = 0;
     virtual void Init(const PMString& name, int32 special) = 0;
+    // The swatch's colour: its colour space (kRGB, kCMYK) and components from 0 to 1 (three for
+    // RGB, four for CMYK); a swatch without a colour (None, Registration) has space kNoSpace.
+    enum ColorSpace : int32 { kNoSpace = 0, kRGB = 5, kCMYK = 6 };
+    virtual int32 GetColorSpace() const = 0;
+    virtual std::vector<double> GetColorComponents() const = 0;
+    virtual void SetColor(int32 space, const std::vector<double>& components) = 0;
 };
 
 class ISwatchList : public IPMUnknown {
@@ -24,6 +31,9 @@ public:
     virtual int32 GetSwatchCount() const = 0;
     virtual UID GetNthSwatchUID(int32 index) const = 0;
     virtual void AddSwatch(UID swatch) = 0;
+    // 5: the first swatch of the list with the colour space and components (each within
+    // 0.0001); kInvalidUID when none.
+    virtual UID FindSwatchByColor(int32 space, const std::vector<double>& components) const = 0;
 };
 
 class ISwatchUtils : public IPMUnknown {
@@ -59,4 +69,7 @@ inline constexpr std::u16string_view kDefaultCMYKSwatchNames[] = {
 };
 // A new swatch at the end of the document's list (an empty name makes an unnamed one).
 UID NewSwatch(IDataBase* db, std::u16string_view name, int32 special = ISwatch::kNotSpecial);
+// A new swatch of that colour at the end of the list.
+UID NewColorSwatch(IDataBase* db, std::u16string_view name, int32 space,
+                   const std::vector<double>& components);
 }  // namespace host
