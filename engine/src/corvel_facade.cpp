@@ -30,6 +30,7 @@
 #include "language/story_updater.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
+#include "workbook_data_source.h"
 
 namespace {
 
@@ -209,13 +210,13 @@ int32 RunImport(const UIDRef& target, const TextRange& targetRange, const UIDRef
             phases.Set(4);
             if (progress)
                 progress->SetSourceFile(file);
-            // No workbook reader is built in yet: every file is delimited text.
-            if (flaggedWorkbook != 0) {
-                PMString leaf;
-                file.GetNamePMString(leaf);
-                const PMString warning = MakeParameterizedPMString("A671eNotWrkbk", leaf);
-                PostWarning(AlertText{warning.GetUTF16Buffer(), warning.NumUTF16TextChars()});
-            }
+            // A workbook becomes delimited text in memory; other files are read as they are.
+            const int32 offered =
+                OfferFileAsWorkbook(file, run.options, document.get(), agent, flaggedWorkbook != 0, source);
+            if (offered == kCorvelNoSheetsErrorCode)
+                return offered;
+            if (offered == kUserCancelled)
+                status = kUserCancelled;
         }
     }
     if (GetWarningCount() != 0)
@@ -224,7 +225,7 @@ int32 RunImport(const UIDRef& target, const TextRange& targetRange, const UIDRef
         return PackErrorCode(status, kFileErrorPrefix);
     // The agent may have changed the character set when it chose the file.
     const ZqTextEncoding encoding = EncodingOfCharacterSet(run.options.delimited.characterSet);
-    if (fromFile) {
+    if (fromFile && !source) {
         auto stream = std::make_unique<ZqFileStreamAgent>(encoding);
         stream->Open(file, 1, 0);
         if (stream->GetLastError() != noErr)

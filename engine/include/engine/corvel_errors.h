@@ -17,6 +17,8 @@ constexpr CorvelErrorCode kCorvelNoDataErrorCode = kCorvelPrefix + 0x03;
 constexpr CorvelErrorCode kCorvelNoTargetErrorCode = kCorvelPrefix + 0x04;
 // The prototype holds no text.
 constexpr CorvelErrorCode kCorvelEmptyPrototypeErrorCode = kCorvelPrefix + 0x05;
+// The data file is a workbook without sheets.
+constexpr CorvelErrorCode kCorvelNoSheetsErrorCode = kCorvelPrefix + 0x0F;
 // The header update found the record numbers of the placed items running backwards.
 constexpr CorvelErrorCode kCorvelUpdateOrderErrorCode = kCorvelPrefix + 0x01;
 

@@ -1,0 +1,326 @@
+// Workbooks as import data: the sheet converted to comma-separated text, the agent's choices,
+// the reset delimited block, and every way a workbook import fails.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../src/workbook_data_source.h"
+#include "docmodel/document.h"
+#include "engine/corvel_errors.h"
+#include "engine/corvel_facade.h"
+#include "foundation/alert_handler.h"
+#include "host/document.h"
+#include "host/files.h"
+#include "host/fonts.h"
+#include "host/plug_in.h"
+#include "host/testing/document_builder.h"
+#include "host/testing/temp_folder.h"
+#include "host/text_model.h"
+#include "host/utils_boss.h"
+#include "host/workspace.h"
+#include "workbook_testing/package_builder.h"
+
+namespace {
+
+using workbook_testing::PackageParts;
+
+const std::string kSheetRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+
+// A workbook whose sheets hold the rows given (row elements), titled "First", "Second", ...
+PackageParts SheetsParts(const std::vector<std::string>& sheets, const std::string& sharedStrings = "") {
+    static const char* const kTitles[] = {"First", "Second", "Third"};
+    PackageParts parts = workbook_testing::MinimalWorkbookParts();
+    std::string list;
+    std::string relationships;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        list +=
+            "<sheet name=\"" + std::string(kTitles[i]) + "\" sheetId=\"" + n + "\" r:id=\"rS" + n + "\"/>";
+        relationships += "<Relationship Id=\"rS" + n + "\" Type=\"" + kSheetRelationship +
+                         "\" Target=\"worksheets/s" + n + ".xml\"/>";
+        parts["xl/worksheets/s" + n + ".xml"] = workbook_testing::WorksheetXml(sheets[i]);
+    }
+    parts.erase("xl/worksheets/sheet1.xml");
+    std::string& workbook = parts["xl/workbook.xml"];
+    const std::size_t start = workbook.find("<sheets>") + 8;
+    workbook.replace(start, workbook.find("</sheets>") - start, list);
+    std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+    rels.replace(rels.find("</Relationships>"), 0, relationships);
+    if (!sharedStrings.empty())
+        parts["xl/sharedStrings.xml"] =
+            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
+            sharedStrings + "</sst>";
+    return parts;
+}
+
+std::unique_ptr<ZqWorkbook> Open(const PackageParts& parts) {
+    return ZqWorkbook::OpenBytes(workbook_testing::ZipParts(parts));
+}
+
+std::string Inline(const std::string& ref, const std::string& text) {
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + text + "</t></is></c>";
+}
+
+TEST(WorkbookConversion, QuotingAndTheArea) {
+    struct Case {
+        std::string rows;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<row r=\"1\">" + Inline("A1", "a,b") + Inline("B1", "say &quot;hi&quot;") +
+             Inline("C1", "two\nlines") + Inline("D1", "bare") + "</row>",
+         "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",bare\n"},
+        // A gap between two cells, an empty row, and a shorter row padded to the area.
+        {"<row r=\"1\">" + Inline("A1", "a") + Inline("C1", "c") + "</row><row r=\"3\">" + Inline("B3", "b") +
+             "</row>",
+         "a,,c\n,,\n,b,\n"},
+        // Data from C3: two lines of commas, two empty fields ahead of every later line.
+        {"<row r=\"3\">" + Inline("C3", "x") + Inline("D3", "y") +
+             "</row><row r=\"4\"><c r=\"D4\"><v>2</v></c></row>",
+         ",,,\n,,,\n,,x,y\n,,,2\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto workbook = Open(SheetsParts({c.rows}));
+        EXPECT_EQ(ConvertActiveSheet(*workbook, kCellTextPlain, nullptr), c.expected) << c.rows;
+    }
+}
+
+TEST(WorkbookConversion, TheAgentsSheetChoiceAndOptions) {
+    const auto workbook = Open(SheetsParts({"<row r=\"1\">" + Inline("A1", "one") + "</row>",
+                                            "<row r=\"1\">" + Inline("A1", "two") + "</row>"}));
+    ImportOptions run{};
+    SetImportOptionsDefaults(&run);
+    WorkbookExcelOptions choices(*workbook, run);
+    EXPECT_EQ(choices.GetSheetCount(), 2u);
+    EXPECT_EQ(choices.GetSheetName(1), "Second");
+    EXPECT_EQ(choices.GetSheetName(2), "");
+    EXPECT_EQ(choices.GetSelectedSheet(), 0u);
+    choices.SelectSheet(2);
+    EXPECT_EQ(choices.GetSelectedSheet(), 0u);
+    choices.SelectSheet(1);
+    EXPECT_EQ(choices.GetSelectedSheet(), 1u);
+    EXPECT_EQ(ConvertActiveSheet(*workbook, kCellTextPlain, nullptr), "two\n");
+    choices.SetWorkbookFlag(1);
+    choices.SetRecordRange(2, 9);
+    choices.SetKeepCellFormatting(3);
+    EXPECT_TRUE(choices.GetWorkbookFlag());
+    EXPECT_EQ(run.workbookFirstRecord, 2);
+    EXPECT_EQ(choices.GetLastRecord(), 9);
+    EXPECT_EQ(run.keepCellFormatting, 3);
+    EXPECT_TRUE(choices.GetKeepCellFormatting());
+}
+
+TEST(WorkbookConversion, TheDelimitedBlockIsResetForTheText) {
+    ImportOptions run{};
+    SetImportOptionsDefaults(&run);
+    run.delimited.fieldSeparator = '\t';
+    run.delimited.quote = '\'';
+    run.delimited.characterSet = 0;
+    run.delimited.flags = 0x10001;
+    EXPECT_EQ(CellTextModeOf(run), kCellTextPlain);
+    ResetDelimitedForWorkbook(run);
+    EXPECT_EQ(run.delimited.fieldSeparator, ',');
+    EXPECT_EQ(run.delimited.subfieldSeparator, 29);
+    EXPECT_EQ(run.delimited.recordSeparator, '\r');
+    EXPECT_EQ(run.delimited.quote, '"');
+    EXPECT_EQ(run.delimited.characterSet, 2);
+    EXPECT_EQ(run.delimited.flags, 1);
+    EXPECT_EQ(run.defaultIsStyled, 0);
+    run.keepCellFormatting = 1;
+    run.defaultIsXPressTagged = 1;
+    EXPECT_EQ(CellTextModeOf(run), kCellTextXPressTags);
+    run.defaultIsXPressTagged = 0;
+    EXPECT_EQ(CellTextModeOf(run), kCellTextTagged);
+    run.delimited.flags = 0;
+    ResetDelimitedForWorkbook(run);
+    EXPECT_EQ(run.delimited.flags, 0);
+    EXPECT_EQ(run.defaultIsStyled, 1);
+}
+
+TEST(WorkbookConversion, TheTextAgentReadsAndGrows) {
+    CSVStringStreamAgent agent("ab");
+    EXPECT_EQ(agent.GetDefaultEncoding(), kZqEncodingUTF8);
+    EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingWindows1252, false));
+    EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingUTF8, true));
+    EXPECT_FALSE(agent.AcceptsEncoding(kZqEncodingUTF16Native, true));
+    EXPECT_EQ(agent.TakeByte(), 'a');
+    EXPECT_EQ(agent.Write("cd", 2), 2);
+    EXPECT_EQ(agent.Overflow('e'), 'e');
+    EXPECT_EQ(agent.Overflow(-1), 0);
+    EXPECT_EQ(agent.GetLength(), 5);
+    std::string rest;
+    for (int32 byte = agent.TakeByte(); byte != -1; byte = agent.TakeByte())
+        rest += static_cast<char>(byte);
+    EXPECT_EQ(rest, "bcde");
+}
+
+TEST(WorkbookConversion, FontFamiliesAddedWhileConvertingAreTakenBack) {
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(db));
+    InterfacePtr<IWorkspace> workspace(document->QueryWorkspace());
+    InterfacePtr<IDocumentFontList> fonts(workspace.get(), UseDefaultIID());
+    const int32 families = fonts->GetFamilyCount();
+    PackageParts parts = SheetsParts(
+        {R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><rFont val="Helvetica"/></rPr><t>x</t></r></is></c></row>)"});
+    const auto workbook = Open(parts);
+    ImportOptions run{};
+    SetImportOptionsDefaults(&run);
+    run.keepCellFormatting = 1;
+    std::unique_ptr<ZqStreamAgent> source;
+    EXPECT_EQ(ImportWorkbookData(*workbook, run, document.get(), nullptr, source), 0);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->GetLength(),
+              0 + static_cast<int64>(std::string("<cf:Helvetica><ct:Bold><cc:Black>x\n").size()));
+    EXPECT_EQ(fonts->GetFamilyCount(), families);
+    GetPlugIn()->Unload();
+}
+
+// Imports through the facade of files the agent chooses.
+class WorkbookImport : public ::testing::Test, public IDataImportAgent {
+protected:
+    WorkbookImport() {
+        EXPECT_TRUE(GetPlugIn()->Load(nullptr));
+        SetImportOptionsDefaults(&options);
+        options.viewMode = 0;
+    }
+    ~WorkbookImport() override { GetPlugIn()->Unload(); }
+
+    // The prototype's output for the file's records, or the status when the import fails. The
+    // prototype's code stands in braces.
+    std::string Import(const std::string& prototypeText, const std::string& name, const std::string& bytes) {
+        std::u16string text;
+        for (char c : prototypeText)
+            text += c == '{' ? u'\u00AB' : c == '}' ? u'\u00BB' : static_cast<char16_t>(c);
+        const UID prototype = builder.AddStory(text);
+        const UID target = builder.AddStory(u"");
+        builder.AddTextFrame(target, {0, 0, 400, 600});
+        chosen = folder.MakeFile(name, bytes);
+        status = UtilsBoss::QueryUtils<ICorvelFacade>()->Import(UIDRef(db, target), {}, UIDRef(db, prototype),
+                                                                {}, nullptr, options, 0, this, nullptr);
+        if (status != 0)
+            return "status " + std::to_string(status);
+        InterfacePtr<ITextModel> model(db, target, UseDefaultIID());
+        const std::u16string out = model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
+        std::string narrow;
+        for (char16_t unit : out)
+            narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
+        return narrow;
+    }
+
+    bool16 ChooseDataFile(IDFile* file, int16* isWorkbook, ImportOptions*) override {
+        *file = IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(chosen.begin(), chosen.end()))));
+        *isWorkbook = flagWorkbook;
+        return kTrue;
+    }
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions* choices) override {
+        ++workbookChoices;
+        if (sheet >= 0)
+            choices->SelectSheet(static_cast<uint64>(sheet));
+        if (keep >= 0)
+            choices->SetKeepCellFormatting(static_cast<int16>(keep));
+        return accept;
+    }
+    bool16 CanAsk() override { return kFalse; }
+    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
+    void ShowError(const PMString& text) override { errors.push_back(text.GetUTF8String()); }
+    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
+    void ReportItemCounts(bool, int32, int32) override {}
+    void ReportDecodingErrors(int32) override {}
+    void ReportStatistics(int32, int64, int32) override {}
+
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    host::testing::TempFolder folder;
+    ImportOptions options{};
+    std::string chosen;
+    int16 flagWorkbook = 0;
+    int32 sheet = -1;
+    int32 keep = -1;
+    bool16 accept = kTrue;
+    int32 workbookChoices = 0;
+    int32 status = 0;
+    std::vector<std::string> errors;
+};
+
+const std::vector<std::string> kTwoSheets = {
+    "<row r=\"1\">" + Inline("A1", "a,1") + "<c r=\"B1\"><v>1.5</v></c></row><row r=\"2\">" +
+        Inline("A2", "q\"q") + "<c r=\"B2\" t=\"b\"><v>1</v></c></row>",
+    "<row r=\"2\">" + Inline("B2", "second") + "</row>",
+};
+
+TEST_F(WorkbookImport, RowsAreRecordsAndCellsFields) {
+    // Preferences for other text do not matter: the workbook's text is read its own way.
+    options.delimited.fieldSeparator = '\t';
+    options.delimited.characterSet = 0;
+    EXPECT_EQ(Import("{put a}|{put b};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),
+              "a,1|1.5;q\"q|TRUE;");
+    EXPECT_EQ(workbookChoices, 1);
+    // The sheet the agent chose, whose area starts at A1 all the same; a header record skipped
+    // as the preferences say.
+    sheet = 1;
+    EXPECT_EQ(Import("{put b};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),
+              ";second;");
+    sheet = -1;
+    options.delimited.flags = 1;
+    EXPECT_EQ(Import("{put a};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))), "q\"q;");
+    // A workbook is known by its contents, whatever its name.
+    EXPECT_EQ(Import("{put a};", "data.txt", workbook_testing::ZipParts(SheetsParts(kTwoSheets))), "q\"q;");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(WorkbookImport, KeptFormattingIsReadAsFormattedText) {
+    keep = 1;
+    const std::string rows =
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><rFont val="Helvetica"/></rPr><t>bold</t></r>)"
+        R"(<r><t xml:space="preserve"> plain</t></r></is></c></row>)";
+    // Fonts the stand-in host knows throughout.
+    PackageParts parts = SheetsParts({rows});
+    std::string& styles = parts["xl/styles.xml"];
+    while (styles.find("Calibri") != std::string::npos)
+        styles.replace(styles.find("Calibri"), 7, "Courier");
+    EXPECT_EQ(Import("{put a};", "styled.xlsx", workbook_testing::ZipParts(parts)), "bold plain;");
+    for (const std::string& error : errors)
+        ADD_FAILURE() << error;
+}
+
+TEST_F(WorkbookImport, FailuresAndCancel) {
+    accept = kFalse;
+    EXPECT_EQ(Import("{put a}", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),
+              "status 2");
+    EXPECT_TRUE(errors.empty());
+    accept = kTrue;
+    EXPECT_EQ(Import("{put a}", "none.xlsx", workbook_testing::ZipParts(SheetsParts({}))),
+              "status " + std::to_string(kCorvelNoSheetsErrorCode));
+    EXPECT_TRUE(errors.empty());
+
+    // A zip archive that does not load, and a compound file, are never read as text.
+    const std::string failures[][2] = {
+        {"damaged.xlsx", std::string("PK\x03\x04", 4) + "no archive after all"},
+        {"locked.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "encrypted package"},
+        {"plain.zip", workbook_testing::ZipParts({{"readme.txt", "not a workbook"}})},
+    };
+    for (const auto& [name, bytes] : failures) {
+        errors.clear();
+        EXPECT_EQ(Import("{put a}", name, bytes), "status " + std::to_string(kCorvelCustomErrorCode)) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors[0].find("\"" + name + "\""), std::string::npos) << errors[0];
+    }
+    EXPECT_NE(errors[0].find("no workbook"), std::string::npos) << errors[0];
+
+    // A sheet that turns out damaged while it is converted: the warning names the sheet.
+    errors.clear();
+    const std::string damaged = "<row r=\"2\">" + Inline("A2", "x") + "</row><row r=\"1\"/>";
+    EXPECT_EQ(Import("{put a}", "data.xlsx", workbook_testing::ZipParts(SheetsParts({damaged}))),
+              "status " + std::to_string(kCorvelCustomErrorCode));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"First\""), std::string::npos) << errors[0];
+}
+
+}  // namespace
