@@ -13,6 +13,7 @@ const char kUsageText[] =
     "  story NAME FILE                 new story from a tagged-text or UTF-8 FILE, in a new frame\n"
     "  import TARGET PROTOTYPE FILE [first=N] [last=N] [header=0|1] [field=SEP]\n"
     "         [subfield=SEP] [record=SEP] [charset=utf-8|windows-1252|mac-roman]\n"
+    "         [sheet=N|TITLE] [formatting=0|1] [tags=host|xpress]\n"
     "  text NAME FILE                  story as UTF-8 text\n"
     "  export NAME FILE                story as tagged text (UTF-16 with a byte-order mark)\n"
     "  save FILE                       the document\n";
@@ -83,6 +84,15 @@ bool ReadImportOption(const std::string& option, ImportSettings& settings, std::
         good = set != kSets.end();
         if (good)
             settings.characterSet = set->second;
+    } else if (name == "sheet") {
+        good = !value.empty();
+        settings.sheet = value;
+    } else if (name == "formatting") {
+        good = value == "0" || value == "1";
+        settings.keepFormatting = value == "1";
+    } else if (name == "tags") {
+        good = value == "host" || value == "xpress";
+        settings.xpressTags = value == "xpress";
     } else {
         *error = "unknown import option \"" + name + "\"";
         return false;

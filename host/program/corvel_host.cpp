@@ -145,7 +145,28 @@ private:
 class ProgramAgent final : public IDataImportAgent {
 public:
     bool16 ChooseDataFile(IDFile*, int16*, ImportOptions*) override { return kFalse; }
-    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
+    // The sheet named by its title, else by its number from 1; the workbook's own choice without
+    // one. A sheet the workbook lacks stops the import.
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions* choices) override {
+        choices->SetKeepCellFormatting(keepFormatting ? 1 : 0);
+        if (sheet.empty())
+            return kTrue;
+        const uint64 count = choices->GetSheetCount();
+        for (uint64 index = 0; index < count; ++index) {
+            if (choices->GetSheetName(index) == sheet) {
+                choices->SelectSheet(index);
+                return kTrue;
+            }
+        }
+        const bool digits = sheet.find_first_not_of("0123456789") == std::string::npos && sheet.size() < 10;
+        const uint64 number = digits ? std::stoull(sheet) : 0;
+        if (number < 1 || number > count) {
+            message = "the workbook has no sheet \"" + sheet + "\"";
+            return kFalse;
+        }
+        choices->SelectSheet(number - 1);
+        return kTrue;
+    }
     bool16 CanAsk() override { return kFalse; }
     bool16 Ask(const WideString&, WideString*) override { return kFalse; }
     void ShowError(const PMString& text) override { message = ToUtf8(text.View()); }
@@ -163,6 +184,8 @@ public:
 
     std::string message;
     int32 records = 0;
+    std::string sheet;
+    bool keepFormatting = false;
 };
 
 class Program {
@@ -327,6 +350,8 @@ private:
         options.delimited.recordSeparator =
             settings.recordSeparator.value_or(options.delimited.recordSeparator);
         options.delimited.characterSet = settings.characterSet.value_or(options.delimited.characterSet);
+        if (settings.xpressTags)
+            options.defaultIsXPressTagged = *settings.xpressTags ? 1 : 0;
         if (!IsReadableFile(operands[2]))
             return {kUsage, "cannot read data file " + operands[2]};
         std::unique_ptr<IPMStream> data = StreamUtil::CreateFileStreamRead(FileOf(operands[2]));
@@ -336,12 +361,14 @@ private:
         if (!facade)
             return {kPlugIn, "the core plug-in offers no import"};
         ProgramAgent agent;
+        agent.sheet = settings.sheet.value_or("");
+        agent.keepFormatting = settings.keepFormatting.value_or(false);
         TextProgress progress;
         const int32 status =
             facade->Import(UIDRef(fDataBase, target->second), {}, UIDRef(fDataBase, prototype->second), {},
                            data.get(), options, 0, &agent, fProgress ? &progress : nullptr);
         if (status == 2)
-            return {kActionFailed, "import: cancelled"};
+            return {kActionFailed, "import: " + (agent.message.empty() ? "cancelled" : agent.message)};
         if (status != 0) {
             char code[32];
             std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));

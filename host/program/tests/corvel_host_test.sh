@@ -67,6 +67,28 @@ expect 0 'usage: corvel-host' --help
 expect 2 'unknown action "frobnicate"' "${catalog[@]}" save "$work/early.hdoc" frobnicate
 [[ ! -e $work/early.hdoc ]] || { echo "FAILED: ran before reading the command line"; failures=$((failures + 1)); }
 
+# The same products as a workbook give the same catalog; its sheet chosen by title or number.
+expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.xlsx" header=1 text T "$work/workbook.txt"
+cmp -s "$work/catalog.txt" "$work/workbook.txt" || { echo "FAILED: workbook catalog differs"; failures=$((failures + 1)); }
+for sheet in sheet=Products sheet=1; do
+    expect 0 '^import: 49 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+        import T P "$sample/products.xlsx" header=1 first=2 "$sheet"
+done
+expect 1 'the workbook has no sheet "2"' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.xlsx" sheet=2
+# Cell formatting kept: fields carry their font as tagged text, read back as formatting.
+expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.xlsx" header=1 formatting=1 text T "$work/formatted.txt"
+grep -q '^Tools, \$51.13$' "$work/formatted.txt" || { echo "FAILED: formatted fields"; failures=$((failures + 1)); }
+expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.xlsx" header=1 formatting=1 tags=xpress
+expect 2 'bad value for import option "tags": html' "${catalog[@]}" tags=html
+# A damaged workbook is refused, never read as text.
+head -c 2000 "$sample/products.xlsx" >"$work/damaged.xlsx"
+expect 1 'damaged.xlsx.*could not be imported' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$work/damaged.xlsx"
+
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 

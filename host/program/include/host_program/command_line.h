@@ -20,6 +20,12 @@ struct ImportSettings {
     std::optional<int32_t> recordSeparator;
     // 0 Mac Roman, 1 Windows-1252, 2 UTF-8.
     std::optional<int32_t> characterSet;
+    // A workbook's sheet: its title, else its number from 1.
+    std::optional<std::string> sheet;
+    // Whether a workbook's cells keep their formatting.
+    std::optional<bool> keepFormatting;
+    // Formatted text as XPress Tags (true) or as the host's tagged text.
+    std::optional<bool> xpressTags;
 };
 
 enum class ActionKind { kStory, kImport, kText, kExport, kSave };
