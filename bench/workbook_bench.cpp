@@ -1,9 +1,13 @@
 // Reads a workbook the way an import converts its active sheet: every row, each cell's text
 // through its number format, into comma-separated text in memory, every row as wide as the
-// sheet's area. Prints cells per second and the peak memory of the process.
+// sheet's area. Prints cells per second and the peak memory of the process. Imports a workbook,
+// or the same records as delimited text, through the core's facade into a stand-in document,
+// printing records per second and the peak memory.
 //
 //   workbook_bench --generate <file> <rows>   writes a sample workbook of 10 columns
 //   workbook_bench <file>                     reads it
+//   workbook_bench --text <file> <text>       writes its active sheet as the import converts it
+//   workbook_bench --import <file>            imports a workbook or a delimited text file
 
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -15,6 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "../engine/src/workbook_data_source.h"
+#include "engine/corvel_facade.h"
+#include "host/files.h"
+#include "host/plug_in.h"
+#include "host/testing/document_builder.h"
+#include "host/utils_boss.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_error.h"
 #include "workbook/worksheet_reader.h"
@@ -151,13 +161,102 @@ int Read(const char* path) {
     return 0;
 }
 
+// The sheet's text as an import reads it, for the same records as delimited text.
+int WriteText(const char* path, const char* textPath) {
+    try {
+        const std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::Open(path);
+        const std::string text = ConvertActiveSheet(*workbook, kCellTextPlain, nullptr);
+        std::FILE* out = std::fopen(textPath, "wb");
+        const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out)
+            std::fclose(out);
+        return written ? 0 : 1;
+    } catch (const ZqWorkbookError& error) {
+        std::fprintf(stderr, "cannot read %s: %s\n", path, error.what());
+        return 1;
+    }
+}
+
+// Chooses the file and keeps the statistics; the workbook's own sheet and plain cells.
+class BenchAgent final : public IDataImportAgent {
+public:
+    explicit BenchAgent(const std::string& path) : fPath(path) {}
+    bool16 ChooseDataFile(IDFile* file, int16*, ImportOptions*) override {
+        *file = IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(fPath.begin(), fPath.end()))));
+        return kTrue;
+    }
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kTrue; }
+    bool16 CanAsk() override { return kFalse; }
+    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
+    void ShowError(const PMString& text) override {
+        std::fprintf(stderr, "%s\n", text.GetUTF8String().c_str());
+    }
+    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
+    void ReportItemCounts(bool, int32, int32) override {}
+    void ReportDecodingErrors(int32) override {}
+    void ReportStatistics(int32 count, int64, int32) override { records = count; }
+
+    int32 records = 0;
+
+private:
+    std::string fPath;
+};
+
+// Ten fields a record, each put plainly, one paragraph a record.
+int Import(const char* path) {
+    if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
+        std::fprintf(stderr, "workbook_bench: the plug-in does not load\n");
+        return 1;
+    }
+    int status = 1;
+    {
+        host::testing::DocumentBuilder builder;
+        IDataBase* db = builder.GetDataBase();
+        std::u16string code = u"\u00ABfields a, b, c, d, e, f, g, h, i, j\u00BB";
+        for (const char16_t* field : {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"})
+            code += u"\u00ABput " + std::u16string(field) + u"\u00BB;";
+        const UID prototype = builder.AddStory(code + u"\r");
+        const UID target = builder.AddStory(u"");
+        builder.AddTextFrame(target, {0, 0, 400, 600});
+        ImportOptions options{};
+        SetImportOptionsDefaults(&options);
+        options.delimited.characterSet = 2;
+        options.viewMode = 0;
+        BenchAgent agent(path);
+        const auto start = std::chrono::steady_clock::now();
+        const int32 result = UtilsBoss::QueryUtils<ICorvelFacade>()->Import(
+            UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent, nullptr);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage usage = {};
+        getrusage(RUSAGE_SELF, &usage);
+        if (result == 0) {
+            std::printf("facade import: %d records, %.2f s, %.0f records/s, peak %.0f MiB\n", agent.records,
+                        seconds, agent.records / seconds, static_cast<double>(usage.ru_maxrss) / 1024);
+            status = 0;
+        } else {
+            std::fprintf(stderr, "workbook_bench: the import failed: 0x%X\n", static_cast<unsigned>(result));
+        }
+    }
+    GetPlugIn()->Unload();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--text")
+        return WriteText(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--import")
+        return Import(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--generate")
         return Generate(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc == 2)
         return Read(argv[1]);
-    std::fprintf(stderr, "usage: workbook_bench --generate <file> <rows> | workbook_bench <file>\n");
+    std::fprintf(
+        stderr,
+        "usage: workbook_bench --generate <file> <rows> | workbook_bench <file> | workbook_bench --text "
+        "<file> <text> | workbook_bench --import <file>\n");
     return 2;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Reads a 100,000 x 10 workbook written by libxlsxwriter with Corvel's workbook reader and with
-# xlsx2csv, then prints both rates, their ratio and the peak memory of each. The argument is
-# the configured benchmark build folder.
+# xlsx2csv, then prints both rates, their ratio and the peak memory of each. Then imports its
+# 100,000 records, and the same records as delimited text, through the core's facade and through
+# corvel-host, printing records per second and peak memory of each. The argument is the
+# configured benchmark build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 
-cmake --build "$build" --target workbook_bench -j 4 >/dev/null
+cmake --build "$build" --target workbook_bench corvel-host Corvel -j 4 >/dev/null
 data=/tmp/corvel_bench_100000x10.xlsx
 "$build/bench/workbook_bench" --generate "$data" 100000
 
@@ -28,3 +30,29 @@ echo "$other"
 corvel_rate=$(sed -E 's/.* ([0-9.]+) cells\/s.*/\1/' <<<"$corvel")
 other_rate=$(sed -E 's/.* ([0-9.]+) cells\/s.*/\1/' <<<"$other")
 python3 -c "print(f'ratio: {float($corvel_rate) / float($other_rate):.1f}x xlsx2csv')"
+
+# Imports: the workbook, and its sheet as the import converts it, as delimited text.
+text=/tmp/corvel_bench_100000x10.csv
+"$build/bench/workbook_bench" --text "$data" "$text"
+for file in "$data" "$text"; do
+    echo "$(basename "$file"): $("$build/bench/workbook_bench" --import "$file")"
+done
+prototype=/tmp/corvel_bench_prototype.txt
+printf '\xc2\xabfields a, b, c, d, e, f, g, h, i, j\xc2\xbb' >"$prototype"
+for field in a b c d e f g h i j; do printf '\xc2\xabput %s\xc2\xbb;' "$field" >>"$prototype"; done
+: >/tmp/corvel_bench_empty.txt
+for file in "$data" "$text"; do
+    python3 - "$build/corvel-host" "$prototype" "$file" <<'PY'
+import os, re, resource, subprocess, sys, time
+program, prototype, data = sys.argv[1:4]
+start = time.perf_counter()
+out = subprocess.run([program, "--no-progress", "story", "P", prototype, "story", "T",
+                      "/tmp/corvel_bench_empty.txt", "import", "T", "P", data],
+                     check=True, capture_output=True, text=True).stdout
+seconds = time.perf_counter() - start
+records = int(re.search(r"import: (\d+) records", out).group(1))
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print(f"{os.path.basename(data)}: corvel-host import: {records} records, {seconds:.2f} s, "
+      f"{records / seconds:.0f} records/s, peak {peak:.0f} MiB")
+PY
+done

@@ -114,13 +114,14 @@ WorkbookTrial TryOpenWorkbook(const std::string& path) {
         trial.reason = "the workbook is encrypted, or not in the .xlsx format";
         return trial;
     }
+    // Only a zip archive can be a workbook; any other file is text.
+    if (signature != Signature::kZip)
+        return trial;
     try {
         trial.workbook = ZqWorkbook::Open(path);
     } catch (const std::exception& error) {
-        if (signature == Signature::kZip) {
-            trial.refused = true;
-            trial.reason = error.what();
-        }
+        trial.refused = true;
+        trial.reason = error.what();
     }
     return trial;
 }
