@@ -23,6 +23,7 @@
 #include "engine/corvel_facade.h"
 #include "host/files.h"
 #include "host/plug_in.h"
+#include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/utils_boss.h"
 #include "workbook/workbook.h"
@@ -211,6 +212,8 @@ int Import(const char* path) {
     }
     int status = 1;
     {
+        // As corvel-host runs: the journal keeps counts only.
+        host::testing::CommandJournal().SetDetails(false);
         host::testing::DocumentBuilder builder;
         IDataBase* db = builder.GetDataBase();
         std::u16string code = u"\u00ABfields a, b, c, d, e, f, g, h, i, j\u00BB";

@@ -40,6 +40,7 @@ done
 prototype=/tmp/corvel_bench_prototype.txt
 printf '\xc2\xabfields a, b, c, d, e, f, g, h, i, j\xc2\xbb' >"$prototype"
 for field in a b c d e f g h i j; do printf '\xc2\xabput %s\xc2\xbb;' "$field" >>"$prototype"; done
+printf '\n' >>"$prototype"
 : >/tmp/corvel_bench_empty.txt
 for file in "$data" "$text"; do
     python3 - "$build/corvel-host" "$prototype" "$file" <<'PY'
