@@ -10,7 +10,8 @@ namespace {
 
 // In slot order.
 constexpr std::string_view kSlotElements[kZqThemeColorCount] = {
-    "lt1", "dk1", "lt2", "dk2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink",
+    "lt1",     "dk1",     "lt2",     "dk2",     "accent1", "accent2",
+    "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink",
 };
 
 constexpr std::size_t kNoSlot = kZqThemeColorCount;

@@ -108,8 +108,8 @@ TEST(WorkbookTheme, WhatCannotBeReadKeepsTheDefaults) {
 }
 
 TEST(WorkbookTheme, TheSchemeIsFoundAmongOtherThemeElements) {
-    const auto workbook = OpenParts(PartsWithTheme(
-        Theme(R"(<a:accent6><a:srgbClr val="ABCDEF"/></a:accent6>)", "", "", R"(<a:fontScheme name="first"/>)")));
+    const auto workbook = OpenParts(PartsWithTheme(Theme(
+        R"(<a:accent6><a:srgbClr val="ABCDEF"/></a:accent6>)", "", "", R"(<a:fontScheme name="first"/>)")));
     ASSERT_NE(workbook->Theme(), nullptr);
     EXPECT_EQ(workbook->Theme()->scheme.colors[9], (ZqRGBColor{0xAB, 0xCD, 0xEF, 255}));
 }
