@@ -279,13 +279,14 @@ TEST_F(WorkbookImport, KeptFormattingIsReadAsFormattedText) {
     keep = 1;
     const std::string rows =
         R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><rFont val="Helvetica"/></rPr><t>bold</t></r>)"
+        R"(<r><rPr><color rgb="FF008000"/><rFont val="Courier"/></rPr><t xml:space="preserve"> green</t></r>)"
         R"(<r><t xml:space="preserve"> plain</t></r></is></c></row>)";
     // Fonts the stand-in host knows throughout.
     PackageParts parts = SheetsParts({rows});
     std::string& styles = parts["xl/styles.xml"];
     while (styles.find("Calibri") != std::string::npos)
         styles.replace(styles.find("Calibri"), 7, "Courier");
-    EXPECT_EQ(Import("{put a};", "styled.xlsx", workbook_testing::ZipParts(parts)), "bold plain;");
+    EXPECT_EQ(Import("{put a};", "styled.xlsx", workbook_testing::ZipParts(parts)), "bold green plain;");
     for (const std::string& error : errors)
         ADD_FAILURE() << error;
 }

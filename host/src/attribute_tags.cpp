@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/attributes.h"
 #include "host/document.h"
@@ -188,10 +190,70 @@ bool IsSwatchClass(ClassID cls) {
 }
 
 // The UID classes name a swatch, a language or a font family of the document.
+// A colour written as itself: "COLOR:" then "CMYK:" or "RGB:", the kind ("Process:" or
+// "Spot:") and the components from 0 to 1 separated by commas, four for CMYK, three for RGB.
+// The document's swatch of that colour, else a new unnamed one; 0 for any other text.
+UID ColorSwatchOf(std::u16string_view text, IDataBase* db) {
+    constexpr std::u16string_view kPrefix = u"COLOR:";
+    if (!text.starts_with(kPrefix))
+        return kInvalidUID;
+    text.remove_prefix(kPrefix.size());
+    int32 space = ISwatch::kNoSpace;
+    std::size_t count = 0;
+    if (text.starts_with(u"CMYK:")) {
+        space = ISwatch::kCMYK;
+        count = 4;
+        text.remove_prefix(5);
+    } else if (text.starts_with(u"RGB:")) {
+        space = ISwatch::kRGB;
+        count = 3;
+        text.remove_prefix(4);
+    } else {
+        return kInvalidUID;
+    }
+    if (text.starts_with(u"Process:"))
+        text.remove_prefix(8);
+    else if (text.starts_with(u"Spot:"))
+        text.remove_prefix(5);
+    else
+        return kInvalidUID;
+    std::string ascii;
+    for (char16_t unit : text) {
+        if (unit > 0x7F)
+            return kInvalidUID;
+        ascii += static_cast<char>(unit);
+    }
+    std::vector<double> components;
+    const char* at = ascii.data();
+    const char* end = ascii.data() + ascii.size();
+    while (components.size() < count) {
+        double value = 0;
+        const std::from_chars_result read = std::from_chars(at, end, value);
+        if (read.ec != std::errc() || !(value >= 0 && value <= 1))
+            return kInvalidUID;
+        components.push_back(value);
+        at = read.ptr;
+        if (components.size() < count) {
+            if (at == end || *at != ',')
+                return kInvalidUID;
+            ++at;
+        }
+    }
+    if (at != end)
+        return kInvalidUID;
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ISwatchList> list(document ? document->GetDocWorkSpace() : kInvalidUIDRef, UseDefaultIID());
+    if (!list)
+        return kInvalidUID;
+    const UID found = list->FindSwatchByColor(space, components);
+    return found != kInvalidUID ? found : NewColorSwatch(db, u"", space, components);
+}
+
 UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
     if (IsSwatchClass(cls)) {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
-        return swatches ? swatches->FindSwatch(name, db) : kInvalidUID;
+        const UID named = swatches ? swatches->FindSwatch(name, db) : kInvalidUID;
+        return named != kInvalidUID ? named : ColorSwatchOf(name.View(), db);
     }
     const UIDRef workspace = WorkspaceOf(db);
     if (cls == kTextAttrLanguageBoss) {

@@ -195,3 +195,23 @@ TEST(AttributeTagsTest, TheHostsOwnControlCharacters) {
 }
 
 }  // namespace
+
+// A colour written as itself is the document's swatch of that colour, else a new unnamed one.
+TEST(AttributeTagsTest, ColoursWrittenAsThemselves) {
+    IDataBase* db = host::NewDocument();
+    InterfacePtr<IAttrImportExport> tags = TagsOf(host::kTextAttrColorBoss);
+    InterfacePtr<ITextAttrUID> color(tags.get(), UseDefaultIID());
+    ASSERT_EQ(tags->ReadValueText(PMString("COLOR:CMYK:Process:0,0,0,1"), db), 0);
+    EXPECT_EQ(color->Get(), UtilsBoss::QueryUtils<ISwatchUtils>()->GetBlackSwatchUID(db));
+    ASSERT_EQ(tags->ReadValueText(PMString("COLOR:RGB:Spot:1,0,0.50196"), db), 0);
+    const UID made = color->Get();
+    InterfacePtr<ISwatch> swatch(db, made, UseDefaultIID());
+    ASSERT_TRUE(swatch);
+    EXPECT_EQ(swatch->GetColorSpace(), ISwatch::kRGB);
+    EXPECT_EQ(swatch->GetColorComponents(), (std::vector<double>{1, 0, 0.50196}));
+    ASSERT_EQ(tags->ReadValueText(PMString("COLOR:RGB:Process:1,0,0.50196"), db), 0);
+    EXPECT_EQ(color->Get(), made);
+    for (const char* bad : {"COLOR:RGB:Spot:1,0", "COLOR:CMYK:Process:0,0,0,2", "COLOR:HSL:Process:0,0,0",
+                            "COLOR:RGB:Mixed:0,0,0", "COLOR:RGB:Spot:0,0,0,", "Colour"})
+        EXPECT_EQ(tags->ReadValueText(PMString(bad), db), IAttrImportExport::kValueRefused) << bad;
+}
