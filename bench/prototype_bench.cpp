@@ -28,6 +28,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/picture_bytes.h"
+#include "host/testing/recorders.h"
 #include "host/testing/reset.h"
 #include "host/testing/temp_folder.h"
 #include "host/text_model.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
         QuietAlerts alerts;
         CZqAlertHandler* previous = SetAlertHandler(&alerts);
         host::testing::CommandJournal().SetDetails(false);
+        host::testing::SetRecording(false);
         Figures figures;
         const long before = PeakKilobytes();
         const bool ran = Run(records, picture, &figures);
