@@ -123,9 +123,8 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
     struct stat info {};
     if (::lstat(real.c_str(), &info) != 0)
         return host::OSErrFromErrno(errno);
-    const std::vector<host::Volume> volumes = host::ListVolumes();
-    const int32 volumeIndex = host::VolumeIndexOfRealPath(real, volumes);
-    const host::Volume& volume = volumes[static_cast<std::size_t>(volumeIndex - 1)];
+    int32 volumeIndex = 1;
+    const host::Volume volume = host::VolumeOfRealPath(real, &volumeIndex);
     const bool isRoot = real == volume.root;
     const std::string parent = host::ParentOfRealPath(real);
 

@@ -190,9 +190,8 @@ bool16 GetVolumeName(const IDFile& file, PMString& name) {
         return kFalse;
     const std::string real =
         host::PlatformPathToRealPath(host::UTF8FromUTF16(file.GetPath().GetText().View()));
-    const std::vector<host::Volume> volumes = host::ListVolumes();
-    AssignPMString(name,
-                   volumes[static_cast<std::size_t>(host::VolumeIndexOfRealPath(real, volumes) - 1)].name);
+    int32 index = 1;
+    AssignPMString(name, host::VolumeOfRealPath(real, &index).name);
     return kTrue;
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "abort_log.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr ErrorCode kFileNotFound = -43;
 
+void NoteResourceURIChanged(IDataBase* db, UID resource);
+
 class LinkResource final : public CPMUnknown<ILinkResource> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -33,6 +37,7 @@ public:
         PreDirty();
         fURI = uri.GetURIW();
         fName = providerName;
+        NoteResourceURIChanged(GetBoss()->GetDataBase(), GetBoss()->GetUID());
     }
     LinkResourceState GetState() const override { return fState; }
     WideString GetName() const override { return WideString(fName); }
@@ -51,6 +56,8 @@ public:
         std::u16string uri(fURI.View());
         XferUnits(stream, uri);
         fURI = WideString(uri);
+        if (stream->IsReading())  // an undo or a document read
+            NoteResourceURIChanged(GetBoss()->GetDataBase(), GetBoss()->GetUID());
         XferPMString(stream, fName);
         if (version < 2)
             return;
@@ -125,12 +132,44 @@ public:
         return links.IsEmpty() ? kFalse : kTrue;
     }
     void AddResource(UID resource) override {
-        Changed([resource](LinkManager& manager) { TakeBack(manager.fResources, resource); });
+        Changed([resource](LinkManager& manager) {
+            TakeBack(manager.fResources, resource);
+            manager.fResourcesIndexed = false;
+        });
         fResources.push_back(resource);
+        if (fResourcesIndexed)
+            IndexResource(resource);
     }
     void RemoveResource(UID resource) override {
         PreDirty();
         std::erase(fResources, resource);
+        fResourcesIndexed = false;
+    }
+
+    // The first resource whose URI equals `uri`, as a walk of the resources in their order
+    // would find it.
+    UID FindResourceOfURI(const URI& uri) const {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!fResourcesIndexed)
+                ReindexResources();
+            const std::string text = uri.GetURI();
+            const auto found = fResourceOfURI.find(text);
+            if (found == fResourceOfURI.end())
+                return kInvalidUID;
+            // A resource deleted without being taken off the list is passed over, as the walk
+            // passes it over.
+            InterfacePtr<ILinkResource> resource(GetBoss()->GetDataBase(), found->second, UseDefaultIID());
+            if (resource && resource->GetURI().GetURI() == text)
+                return found->second;
+            fResourcesIndexed = false;
+        }
+        return kInvalidUID;
+    }
+    // A resource's URI changed (set anew, undone or read): the index is made again at the next
+    // search when the resource is in it. A resource being made is not in it yet.
+    void ResourceURIChanged(UID resource) const {
+        if (fResourcesIndexed && fIndexedResources.contains(resource))
+            fResourcesIndexed = false;
     }
     // An abortable sequence keeps only the added resource or link, not a copy of both lists, so
     // that adding costs the same however many pictures the document already links.
@@ -154,8 +193,10 @@ public:
             return;
         XferUIDs(stream, fResources);
         XferUIDs(stream, fLinks);
-        if (stream->IsReading())
+        if (stream->IsReading()) {
             fIndexed = false;
+            fResourcesIndexed = false;
+        }
     }
 
 private:
@@ -195,14 +236,46 @@ private:
         fIndexed = true;
     }
 
+    // The first resource of each URI text, kept like the index of links: an addition extends
+    // it, and a removal, an undo, a read or a changed URI of a resource in it makes it again at
+    // the next search.
+    void IndexResource(UID resource) const {
+        InterfacePtr<ILinkResource> data(GetBoss()->GetDataBase(), resource, UseDefaultIID());
+        if (!data)
+            return;
+        fResourceOfURI.emplace(data->GetURI().GetURI(), resource);
+        fIndexedResources.insert(resource);
+    }
+    void ReindexResources() const {
+        fResourceOfURI.clear();
+        fIndexedResources.clear();
+        for (UID resource : fResources)
+            IndexResource(resource);
+        fResourcesIndexed = true;
+    }
+
     mutable bool fIndexed = false;
     mutable std::unordered_map<UID, UID> fLinkOfItem;
+    mutable bool fResourcesIndexed = false;
+    mutable std::unordered_map<std::string, UID> fResourceOfURI;
+    mutable std::unordered_set<UID> fIndexedResources;
     std::vector<UID> fResources;
     std::vector<UID> fLinks;
 };
 
 InterfacePtr<ILinkManager> QueryLinkManager(IDataBase* db) {
     return InterfacePtr<ILinkManager>(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+}
+
+// The document's link manager as this file implements it; null when there is none.
+InterfacePtr<IPMUnknown> QueryLinkManagerImpl(IDataBase* db) {
+    Boss* root = db ? db->FindBoss(db->GetRootUID()) : nullptr;
+    return InterfacePtr<IPMUnknown>(root ? root->QueryImplementation(kLinkManagerImpl) : nullptr);
+}
+
+void NoteResourceURIChanged(IDataBase* db, UID resource) {
+    if (InterfacePtr<IPMUnknown> manager = QueryLinkManagerImpl(db))
+        static_cast<const LinkManager*>(manager.get())->ResourceURIChanged(resource);
 }
 
 ErrorCode Fail(ErrorCode code) {
@@ -235,13 +308,8 @@ class LinkUtils final : public CPMUnknown<ILinkUtils> {
 public:
     using CPMUnknown::CPMUnknown;
     UID FindLinkResource(IDataBase* db, int32, const URI& uri, int32) const override {
-        InterfacePtr<ILinkManager> links = QueryLinkManager(db);
-        for (int32 n = 0; links && n < links->GetResourceCount(); ++n) {
-            InterfacePtr<ILinkResource> resource(db, links->GetNthResourceUID(n), UseDefaultIID());
-            if (resource && resource->GetURI() == uri)
-                return links->GetNthResourceUID(n);
-        }
-        return kInvalidUID;
+        InterfacePtr<IPMUnknown> manager = QueryLinkManagerImpl(db);
+        return manager ? static_cast<const LinkManager*>(manager.get())->FindResourceOfURI(uri) : kInvalidUID;
     }
     ErrorCode ShareLinkResource(IDataBase* db, UID source, UID target) const override {
         InterfacePtr<ILinkManager> links = QueryLinkManager(db);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "host/core_foundation.h"
 #include "host/file_manager.h"
@@ -114,6 +118,44 @@ TEST_F(VolumesTest, CatalogInfoNamesVolumeRootsAndItems) {
     EXPECT_EQ(NameOf(name), u"Work");  // a volume root answers the volume's name
     EXPECT_EQ(info.nodeID, fsRtDirID);
     EXPECT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr), paramErr);
+}
+
+// The volume table is kept between calls; whatever changes the volumes are is noticed: a
+// volume made or removed, one whose linked folder goes or comes back, a new boot name.
+TEST_F(VolumesTest, TheTableFollowsChangesToTheVolumesFolder) {
+    fTemp.MakeFolder("Elsewhere/Outside");
+    fTemp.MakeLink("Volumes/Linked", fTemp.Path("Elsewhere/Outside"));
+    const auto names = [] {
+        std::u16string joined;
+        for (const host::Volume& volume : host::ListVolumes())
+            joined += volume.name + u" ";
+        return joined;
+    };
+    EXPECT_EQ(names(), u"Disk Archive Linked Work ");
+    // A table read from a folder that changed just now is not kept; this one has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(names(), u"Disk Archive Linked Work ");
+    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/Linked/a"), fTemp.Path("Elsewhere/Outside/a"));
+
+    fTemp.MakeFolder("Volumes/New");
+    EXPECT_EQ(names(), u"Disk Archive Linked New Work ");
+    EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Volumes/New/x")), "/Volumes/New/x");
+    ASSERT_EQ(::rmdir(fTemp.Path("Volumes/New").c_str()), 0);
+    EXPECT_EQ(names(), u"Disk Archive Linked Work ");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(names(), u"Disk Archive Linked Work ");
+    ASSERT_EQ(::rename(fTemp.Path("Elsewhere/Outside").c_str(), fTemp.Path("Elsewhere/Moved").c_str()), 0);
+    EXPECT_EQ(names(), u"Disk Archive Work ");
+    EXPECT_EQ(host::PlatformPathToRealPath("/Volumes/Linked/a"), fTemp.Path("Volumes/Linked/a"));
+    fTemp.MakeFolder("Elsewhere/Outside");
+    EXPECT_EQ(names(), u"Disk Archive Linked Work ");
+    EXPECT_EQ(host::RealPathToPlatformPath(fTemp.Path("Elsewhere/Outside/b")), "/Volumes/Linked/b");
+
+    host::SetBootVolumeName(u"Main");
+    EXPECT_EQ(names(), u"Main Archive Linked Work ");
+    host::SetVolumesFolder(fTemp.Path("Elsewhere"));
+    EXPECT_EQ(names(), u"Main Moved Outside ");
 }
 
 TEST(FileManager, MakesReferencesAndAnswersErrorNumbers) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/cmd_utils.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
 #include "host/import_providers.h"
@@ -132,6 +133,67 @@ TEST_F(LinkFixture, ResourcesNameFilesAndLinksTieItemsToThem) {
     EXPECT_EQ(links->GetLinkCount(), 0);
     EXPECT_FALSE(db->IsValidUID(link));
     EXPECT_EQ(links->GetResourceCount(), 1);
+}
+
+// Finding a resource by URI answers the first resource of the URI in the manager's order,
+// whatever was added, removed, set anew, undone or read since the last search.
+TEST_F(LinkFixture, FindsTheFirstResourceOfAURIThroughEveryChange) {
+    const URI a(WideString(u"file:///pics/a.png"));
+    const URI b(WideString(u"file:///pics/b.png"));
+    const URI c(WideString(u"file:///pics/c.png"));
+    const auto make = [&](const URI& uri) {
+        UID made = kInvalidUID;
+        EXPECT_EQ(maker->CreateLinkResource(db, uri, host::kDocumentLinkClient, PMString("PNG"), &made),
+                  kSuccess);
+        return made;
+    };
+    const auto find = [&](const URI& uri) {
+        return finder->FindLinkResource(db, host::kDocumentLinkClient, uri, 0);
+    };
+    const UID first = make(a);
+    EXPECT_EQ(find(a), first);
+    const UID second = make(b);
+    const UID third = make(a);  // a second resource of the same file
+    EXPECT_EQ(find(a), first);
+    EXPECT_EQ(find(b), second);
+
+    links->RemoveResource(first);
+    EXPECT_EQ(find(a), third);
+    links->AddResource(first);  // now last
+    EXPECT_EQ(find(a), third);
+
+    // A resource set to another file is found by that file only.
+    InterfacePtr<ILinkResource>(db, second, UseDefaultIID())->Set(c, PMString("PNG"));
+    EXPECT_EQ(find(b), kInvalidUID);
+    EXPECT_EQ(find(c), second);
+    InterfacePtr<ILinkResource>(db, third, UseDefaultIID())->Set(c, PMString("PNG"));
+    EXPECT_EQ(find(a), first);
+    EXPECT_EQ(find(c), second);
+
+    // An aborted sequence puts the URIs and the list back.
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    InterfacePtr<ILinkResource>(db, second, UseDefaultIID())->Set(b, PMString("PNG"));
+    const UID fourth = make(b);
+    EXPECT_EQ(find(b), second);
+    CmdUtils::AbortCommandSequence(sequence);
+    EXPECT_EQ(find(b), kInvalidUID);
+    EXPECT_EQ(find(c), second);
+    EXPECT_FALSE(db->IsValidUID(fourth));
+
+    // A resource deleted but left on the list is passed over.
+    db->DeleteUID(second);
+    EXPECT_EQ(find(c), third);
+
+    // A document read finds its own resources.
+    ErrorCode error = kSuccess;
+    const std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+    std::unique_ptr<IDataBase> read = host::ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(finder->FindLinkResource(read.get(), host::kDocumentLinkClient, a, 0), first);
+    EXPECT_EQ(finder->FindLinkResource(read.get(), host::kDocumentLinkClient, c, 0), third);
+    InterfacePtr<ILinkResource>(read.get(), third, UseDefaultIID())->Set(a, PMString("PNG"));
+    EXPECT_EQ(finder->FindLinkResource(read.get(), host::kDocumentLinkClient, c, 0), kInvalidUID);
+    EXPECT_EQ(find(c), third);  // the first document keeps its own
 }
 
 }  // namespace

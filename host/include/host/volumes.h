@@ -36,6 +36,8 @@ void SetVolumesFolder(std::string realPath);
 std::vector<Volume> ListVolumes();
 // The 1-based index of the volume holding a real canonical path.
 int32 VolumeIndexOfRealPath(std::string_view realPath, const std::vector<Volume>& volumes);
+// The volume holding a real canonical path, and its index.
+Volume VolumeOfRealPath(std::string_view realPath, int32* index);
 
 // Between the platform's path form and the real path on Linux. Both leave other paths as
 // they are.
