@@ -291,6 +291,31 @@ TEST_F(WorkbookImport, KeptFormattingIsReadAsFormattedText) {
         ADD_FAILURE() << error;
 }
 
+TEST_F(WorkbookImport, KeptFormattingKeepsTheTextOfFontsTheHostLacks) {
+    // The workbook's own font (Calibri, every cell's) and a run in another font the stand-in
+    // host lacks: every cell keeps all its text, and the document lists the fonts as missing.
+    keep = 1;
+    const std::string rows =
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><rFont val="Calibri"/></rPr><t>bold</t></r>)"
+        R"(<r><rPr><i/><rFont val="Gill Sans"/></rPr><t xml:space="preserve"> italic</t></r>)"
+        R"(<r><t xml:space="preserve"> plain</t></r></is></c>)" +
+        Inline("B1", "second") + R"(</row><row r="2"><c r="A2"><v>1.5</v></c>)" + Inline("B2", "last") +
+        "</row>";
+    EXPECT_EQ(Import("{put a}|{put b};", "fonts.xlsx", workbook_testing::ZipParts(SheetsParts({rows}))),
+              "bold italic plain|second;1.5|last;");
+    for (const std::string& error : errors)
+        ADD_FAILURE() << error;
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<IDocumentFontList> fonts(document->GetDocWorkSpace(), UseDefaultIID());
+    std::vector<std::string> missing;
+    for (int32 i = 0; i < fonts->GetFamilyCount(); ++i) {
+        InterfacePtr<IFontFamily> family(db, fonts->GetNthFamilyUID(i), UseDefaultIID());
+        if (family->IsMissing())
+            missing.push_back(family->GetFamilyName().GetUTF8String());
+    }
+    EXPECT_EQ(missing, (std::vector<std::string>{"Calibri", "Gill Sans"}));
+}
+
 TEST_F(WorkbookImport, FailuresAndCancel) {
     accept = kFalse;
     EXPECT_EQ(Import("{put a}", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),

@@ -267,8 +267,9 @@ UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
         }
         return kInvalidUID;
     }
+    // A family the host lacks is taken as a missing font, as the text asked for it.
     InterfacePtr<IDocumentFontList> fonts(workspace, UseDefaultIID());
-    return fonts ? fonts->FindFamily(name, PMString(), kTrue) : kInvalidUID;
+    return fonts ? fonts->FindOrAddFamily(name) : kInvalidUID;
 }
 
 PMString NameOf(ClassID cls, UID uid, IDataBase* db) {

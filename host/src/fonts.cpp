@@ -86,8 +86,9 @@ private:
 class FontFamily final : public CPMUnknown<IFontFamily> {
 public:
     using CPMUnknown::CPMUnknown;
-    PMString GetFamilyName(bool16) const override { return Record() ? Text(Record()->name) : PMString(); }
-    PMString GetOtherFamilyName() const override { return Record() ? Text(Record()->otherName) : PMString(); }
+    // A missing family answers the name it keeps for both names.
+    PMString GetFamilyName(bool16) const override { return Text(Record() ? Record()->name : fName); }
+    PMString GetOtherFamilyName() const override { return Text(Record() ? Record()->otherName : fName); }
     int32 GetNumFaces(int32) const override {
         return Record() ? static_cast<int32>(Record()->faces.size()) : 0;
     }
@@ -140,6 +141,16 @@ public:
         const FontFamilyRecord* record = CatalogueFamily(family);
         fName = record ? record->name : std::u16string();
     }
+    void InitByName(const PMString& name) override {
+        const int32 family = FindCatalogueFamily(name.View());
+        if (family >= 0) {
+            Init(family);
+            return;
+        }
+        PreDirty();
+        fName = name.View();
+    }
+    bool16 IsMissing() const override { return GetFamilyIndex() < 0; }
 
     // A family is kept by its name, found again in the catalogue when asked.
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -172,6 +183,19 @@ public:
     UID FindFamily(const PMString& family, const PMString&, bool16 add) override {
         return FamilyUID(FindCatalogueFamily(family.View()), add);
     }
+    UID FindOrAddFamily(const PMString& family) override {
+        if (family.IsEmpty())
+            return kInvalidUID;
+        if (const int32 known = FindCatalogueFamily(family.View()); known >= 0)
+            return FamilyUID(known, kTrue);
+        IDataBase* db = GetBoss()->GetDataBase();
+        for (UID uid : fFamilies) {
+            InterfacePtr<IFontFamily> object(db, uid, UseDefaultIID());
+            if (object && object->IsMissing() && object->GetFamilyName().View() == family.View())
+                return uid;
+        }
+        return Join([&family](IFontFamily* object) { object->InitByName(family); });
+    }
     int32 GetFamilyCount() const override { return static_cast<int32>(fFamilies.size()); }
     UID GetNthFamilyUID(int32 index) const override { return UIDAt(fFamilies, index); }
 
@@ -189,9 +213,15 @@ private:
         }
         if (!add)
             return kInvalidUID;
+        return Join([family](IFontFamily* object) { object->Init(family); });
+    }
+    // A new family object of the document, set up by `setup`, joins the list.
+    template <class Setup>
+    UID Join(Setup setup) {
         PreDirty();
+        IDataBase* db = GetBoss()->GetDataBase();
         const UID uid = db->NewUID(kFontFamilyBoss);
-        InterfacePtr<IFontFamily>(db, uid, UseDefaultIID())->Init(family);
+        setup(InterfacePtr<IFontFamily>(db, uid, UseDefaultIID()).get());
         fFamilies.push_back(uid);
         return uid;
     }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ struct SampleDocument {
         InterfacePtr<ITextThreadsDisplay>(document->GetDocWorkSpace(), UseDefaultIID())
             ->SetShowTextThreads(kTrue);
         doc.AddInlineFrame(story, 10, 10, 10);
-        InterfacePtr<IDocumentFontList>(document->GetDocWorkSpace(), UseDefaultIID())
-            ->FindFamily(PMString("Minion Pro"), PMString("Regular"), kTrue);
+        InterfacePtr<IDocumentFontList> fonts(document->GetDocWorkSpace(), UseDefaultIID());
+        fonts->FindFamily(PMString("Minion Pro"), PMString("Regular"), kTrue);
+        fonts->FindOrAddFamily(PMString("Calibri"));  // a missing font
         AddPageItemSettings(db);
     }
 
@@ -147,6 +149,14 @@ TEST(DocumentFile, KeepsEverythingTheModelHolds) {
     EXPECT_EQ(document->GetName().View(), u"Sample");
     EXPECT_TRUE(InterfacePtr<ITextThreadsDisplay>(document->GetDocWorkSpace(), UseDefaultIID())
                     ->GetShowTextThreads());
+    // The font list, a missing family with the name it keeps among them.
+    InterfacePtr<IDocumentFontList> fonts(document->GetDocWorkSpace(), UseDefaultIID());
+    ASSERT_EQ(fonts->GetFamilyCount(), 2);
+    for (const auto& [index, name, missing] : {std::tuple{0, u"Minion Pro", false}, {1, u"Calibri", true}}) {
+        InterfacePtr<IFontFamily> family(db.get(), fonts->GetNthFamilyUID(index), UseDefaultIID());
+        EXPECT_EQ(family->GetFamilyName().View(), name);
+        EXPECT_EQ(bool(family->IsMissing()), missing);
+    }
     InterfacePtr<ITextModel> text(db.get(), sample.story, UseDefaultIID());
     InterfacePtr<ITextModel> original(sample.doc.GetDataBase(), sample.story, UseDefaultIID());
     EXPECT_EQ(text->GetText(0, 1000), original->GetText(0, 1000));

@@ -11,6 +11,7 @@
 #include "host/command.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/fonts.h"
 #include "host/import_providers.h"
 #include "host/inline_items.h"
 #include "host/object_model.h"
@@ -182,6 +183,79 @@ TEST_F(TaggedTextImportTest, AttributeTagsSetAndResetOverrides) {
     const UID reset = Import("<ASCII-MAC><cSize:12>a<pstyle:>b");
     EXPECT_EQ(PointSizeAt(reset, 0), 12);
     EXPECT_EQ(PointSizeAt(reset, 1), -1);
+}
+
+// A font the host lacks is taken as a missing font: the text goes on, the run keeps the family
+// and style it asked for, and the document's font list holds the family, marked missing.
+TEST_F(TaggedTextImportTest, AFontTheHostLacksIsKeptAsAMissingFont) {
+    const UID story = Import(
+        "<ASCII-MAC>a<cf:Calibri><ct:Light>bc<cFont:Minion Pro><cTypeface:Ultra>d<cf:Calibri>e\r"
+        "<cf:Gill Sans><ct:>f");
+    ASSERT_NE(story, kInvalidUID);
+    EXPECT_EQ(Text(story), u"abcde\rf\r");
+    auto familyAt = [&](int32 index) -> InterfacePtr<IFontFamily> {
+        const AttributeBossList* overrides =
+            Strand(story, host::kCharAttrStrandBoss)->GetLocalOverrides(index, nullptr, nullptr);
+        InterfacePtr<ITextAttrUID> font(static_cast<ITextAttrUID*>(
+            overrides->QueryByClassID(host::kTextAttrFontUIDBoss, PMIID{ITextAttrUID::kDefaultIID})));
+        return InterfacePtr<IFontFamily>(db, font ? font->Get() : kInvalidUID, UseDefaultIID());
+    };
+    auto styleAt = [&](int32 index) {
+        const AttributeBossList* overrides =
+            Strand(story, host::kCharAttrStrandBoss)->GetLocalOverrides(index, nullptr, nullptr);
+        InterfacePtr<ITextAttrFont> style(static_cast<ITextAttrFont*>(
+            overrides->QueryByClassID(host::kTextAttrFontStyleBoss, PMIID{ITextAttrFont::kDefaultIID})));
+        return style ? style->Get().GetUTF8String() : std::string("(none)");
+    };
+    EXPECT_FALSE(familyAt(0));
+    const struct {
+        int32 index;
+        const char* family;
+        const char* style;
+        bool missing;
+    } runs[] = {
+        {1, "Calibri", "Light", true}, {2, "Calibri", "Light", true},    {3, "Minion Pro", "Ultra", false},
+        {4, "Calibri", "Ultra", true}, {6, "Gill Sans", "(none)", true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.index);
+        InterfacePtr<IFontFamily> family = familyAt(run.index);
+        ASSERT_TRUE(family);
+        EXPECT_EQ(family->GetFamilyName().GetUTF8String(), run.family);
+        EXPECT_EQ(family->GetOtherFamilyName().GetUTF8String(), run.family);
+        EXPECT_EQ(bool(family->IsMissing()), run.missing);
+        EXPECT_EQ(styleAt(run.index), run.style);
+    }
+    // A missing family has no faces; a known family has no face of an unknown style.
+    EXPECT_EQ(familyAt(1)->GetNumFaces(), 0);
+    EXPECT_FALSE(InterfacePtr<IPMFont>(familyAt(1)->QueryFace(PMString("Light"))));
+    EXPECT_FALSE(InterfacePtr<IPMFont>(familyAt(3)->QueryFace(PMString("Ultra"))));
+
+    // The font list holds each family once, in the order of use; the missing ones are marked.
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<IDocumentFontList> fonts(document->GetDocWorkSpace(), UseDefaultIID());
+    std::vector<std::string> listed;
+    for (int32 i = 0; i < fonts->GetFamilyCount(); ++i) {
+        InterfacePtr<IFontFamily> family(db, fonts->GetNthFamilyUID(i), UseDefaultIID());
+        listed.push_back(family->GetFamilyName().GetUTF8String() + (family->IsMissing() ? " (missing)" : ""));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Calibri (missing)", "Minion Pro", "Gill Sans (missing)"}));
+    // Lookups of known families answer as before; a missing one is found by its name only
+    // where it may be added.
+    EXPECT_EQ(fonts->FindFamily(PMString("Calibri"), PMString(), kTrue), kInvalidUID);
+    EXPECT_EQ(fonts->FindOrAddFamily(PMString("Calibri")), fonts->GetNthFamilyUID(0));
+    EXPECT_EQ(fonts->FindOrAddFamily(PMString("Minion Pro")), fonts->GetNthFamilyUID(1));
+    EXPECT_EQ(fonts->FindOrAddFamily(PMString()), kInvalidUID);
+    EXPECT_EQ(fonts->GetFamilyCount(), 3);
+
+    // The export writes the requested names, and they read back to the same families.
+    std::u16string tagged;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &tagged));
+    EXPECT_NE(tagged.find(u"<cFont:Calibri>"), std::u16string::npos) << UTF16Bytes(tagged);
+    const std::vector<uint8> file = host::TaggedTextFileBytes(tagged);
+    const UID again = Import(std::string(file.begin(), file.end()));
+    ASSERT_EQ(Text(again), Text(story));
+    EXPECT_EQ(fonts->GetFamilyCount(), 3);
 }
 
 TEST_F(TaggedTextImportTest, TheSessionSettingMakesQuotesTypographic) {

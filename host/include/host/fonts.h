@@ -54,6 +54,10 @@ public:
     virtual PMString GetCounterpartStyleName(const PMString& styleName, int32 which) const = 0;
     virtual int32 GetFamilyIndex() const = 0;  // in the catalogue, -1 for none
     virtual void Init(int32 family) = 0;
+    // A family is kept by its name. One the catalogue lacks is a missing font: it keeps the name
+    // it was asked for and has no faces. IsMissing answers whether the catalogue lacks it.
+    virtual void InitByName(const PMString& name) = 0;
+    virtual bool16 IsMissing() const = 0;
 };
 
 class IFontManager : public IPMUnknown {
@@ -83,6 +87,10 @@ public:
     // 6: the document's family of that name (the style name is accepted and not used), joined
     // with add; 0 when the catalogue has no such family or it is not in the list.
     virtual UID FindFamily(const PMString& family, const PMString& style, bool16 add) = 0;
+    // The document's family of that name, joined to the list when it is not there: the
+    // catalogue's family, else a missing family that keeps the name (text set in a font the
+    // host lacks keeps that font). 0 for an empty name.
+    virtual UID FindOrAddFamily(const PMString& family) = 0;
     virtual int32 GetFamilyCount() const = 0;
     virtual UID GetNthFamilyUID(int32 index) const = 0;
 };
