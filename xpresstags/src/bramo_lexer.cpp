@@ -79,10 +79,17 @@ int32 HexDigitValue(int32 c) {
 }  // namespace
 
 void BramoScanner::LexStep() {
+    // The previous step's status was reported; a status of the previous event's second half (a
+    // pop with nothing to pop) is the previous tag's, reported under its name before reading on.
+    fStatus = kTagScanOK;
     FinishPreviousEvent();
     if (fNoBreakCleanUp) {
         fAttributes.Character().ClearAttribute(host::kTextAttrNoBreakBoss);
         fNoBreakCleanUp = false;
+    }
+    if (fStatus != kTagScanOK) {
+        fEvent = kEventStatus;
+        return;
     }
     fBuffered = 0;
     fTagName[0] = 0;

@@ -193,6 +193,12 @@ TEST_F(BramoTagsTest, AttributeStackRestoresAndReportsAnEmptyPop) {
     EXPECT_EQ(LastText(u"<z10><&+><z20>a<&->x"), "text x z10");
     scanner = std::make_unique<BramoScanner>(document.get());
     EXPECT_EQ(ScanNew(u"<&+><&-><&->x"), (Calls{"begin", "status 25 &- 0", "text x ", "end"}));
+    // The end of a text box pops at the next step; with no box open that pop is reported too,
+    // under the tag's name, before the text after it.
+    EXPECT_EQ(ScanNew(u"<z10>a<&te>x<&->y"), (Calls{"begin", "text a z10", "/box", "status 25 &te 0",
+                                                    "text x z10", "status 25 &- 0", "text y z10", "end"}));
+    EXPECT_EQ(ScanNew(u"<&tbu()>a<&te><&te>"),
+              (Calls{"begin", "box", "text a ", "/box", "/box", "status 25 &te 0", "end"}));
     // Pushes past the capacity are refused and counted; their pops restore nothing.
     std::u16string pushes = u"<z10>";
     for (int32 i = 0; i < BramoScanner::kAttributeStackCapacity; ++i)
