@@ -1,5 +1,6 @@
 #include "foundation/text_stream.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "foundation/char_tables.h"
@@ -299,6 +300,43 @@ int32 ZqTextStream::TakeAsciiRun(const bool (&accept)[256], U16String& out) {
     fAgent->Skip(count);
     fLastCharBytes = 1;
     return static_cast<int32>(count);
+}
+
+int32 ZqTextStream::TakeDirectRun(UTF32TextChar* out, int32 max) {
+    if (fState != kGood || max <= 0)
+        return 0;
+    const uint8* const begin = fAgent->GetBuffered();
+    const int64 buffered = fAgent->GetBufferedCount();
+    int32 count = 0;
+    if (IsFastPathOpen()) {
+        const int32 limit = static_cast<int32>(std::min<int64>(buffered, max));
+        while (count < limit && begin[count] < 0x80 && begin[count] != kCR && begin[count] != kLF) {
+            out[count] = begin[count];
+            ++count;
+        }
+        fAgent->Skip(count);
+        if (count > 0)
+            fLastCharBytes = 1;
+        return count;
+    }
+    if ((fFlags & kDetectMark) ||
+        (fEncoding != kZqEncodingUTF16Native && fEncoding != kZqEncodingUTF16Swapped))
+        return 0;
+    const bool bigEndian = fEncoding == kZqEncodingUTF16Swapped;
+    const bool fold = fLineEndMode == kFoldLineEnds;
+    const int32 limit = static_cast<int32>(std::min<int64>(buffered / 2, max));
+    const uint8* p = begin;
+    for (; count < limit; ++count, p += 2) {
+        const uint32 unit =
+            bigEndian ? (static_cast<uint32>(p[0]) << 8) | p[1] : p[0] | (static_cast<uint32>(p[1]) << 8);
+        if (IsSurrogate(unit) || (fold && (unit == kCR || unit == kLF)))
+            break;
+        out[count] = static_cast<UTF32TextChar>(unit);
+    }
+    fAgent->Skip(2 * static_cast<int64>(count));
+    if (count > 0)
+        fLastCharBytes = 2;
+    return count;
 }
 
 void ZqTextStream::UngetChar() {

@@ -153,6 +153,22 @@ std::vector<Case> DecodingCases() {
         {"utf16be CR LF folded", std::string("\xFE\xFF\0\r\0\n\0A", 8), kDefault, 1, {'\r', 'A'}, 0},
         {"utf32be CR LF folded", std::string("\0\0\xFE\xFF\0\0\0\r\0\0\0\n", 12), kDefault, 1, {'\r'}, 0},
         {"utf8 sequence then CR LF", "\xC3\xA9\r\n", kZqEncodingUTF8, 1, {0xE9, '\r'}, 0},
+        {"utf16le text with a pair and line ends",
+         std::string("\xFF\xFE"
+                     "a\0b\0\x3D\xD8\x00\xDE"
+                     "c\0\r\0\n\0\xE9\0\n\0"
+                     "d\0",
+                     22),
+         kDefault,
+         1,
+         {'a', 'b', 0x1F600, 'c', '\r', 0xE9, '\r', 'd'},
+         0},
+        {"utf16be text with line ends kept",
+         std::string("\xFE\xFF\0a\0\r\0\n\x01\x0A\0b", 12),
+         kDefault,
+         0,
+         {'a', '\r', '\n', 0x10A, 'b'},
+         0},
     };
 }
 
@@ -194,6 +210,57 @@ TEST(TextStream, UngetCharStepsBackOverTheWholeCharacter) {
             }
         }
     }
+}
+
+TEST(TextStream, DirectRunsReadWhatGetCharReads) {
+    // Taking runs where they can be taken and single characters between them, at every run
+    // length and buffer size, gives what GetChar alone gives.
+    for (const Case& c : DecodingCases()) {
+        for (int64 chunk : {1, 3, 512}) {
+            for (int32 max : {1, 2, 64}) {
+                ChunkedAgent agent(c.bytes, chunk);
+                ZqTextStream stream = MakeStream(agent, c);
+                std::vector<int32> characters;
+                for (;;) {
+                    UTF32TextChar run[64];
+                    const int32 count = stream.TakeDirectRun(run, max);
+                    ASSERT_LE(count, max);
+                    characters.insert(characters.end(), run, run + count);
+                    const int32 next = stream.GetChar();
+                    if (next == -1)
+                        break;
+                    characters.push_back(next);
+                }
+                EXPECT_EQ(characters, c.expected) << c.name << ", chunk " << chunk << ", max " << max;
+                EXPECT_EQ(stream.GetReplacementCount(), c.replacements) << c.name;
+            }
+        }
+    }
+}
+
+TEST(TextStream, DirectRunStopsWhereDecodingIsNeeded) {
+    const std::string bytes(
+        "\xFF\xFE"
+        "a\0b\0\x3D\xD8\x00\xDE"
+        "c\0\r\0",
+        14);
+    ChunkedAgent agent(bytes, 512);
+    ZqTextStream stream(&agent, 1);
+    UTF32TextChar run[8] = {};
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 0);  // a byte-order mark may still come
+    EXPECT_EQ(stream.GetChar(), 'a');
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 1);  // up to the surrogate pair
+    EXPECT_EQ(run[0], U'b');
+    stream.UngetChar();  // steps back over the run's last character
+    EXPECT_EQ(stream.GetChar(), 'b');
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 0);
+    EXPECT_EQ(stream.GetChar(), 0x1F600);
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 1);  // up to the CR, which may fold
+    EXPECT_EQ(stream.Tell(), 12);
+    EXPECT_EQ(stream.GetChar(), '\r');
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 0);
+    EXPECT_EQ(stream.GetChar(), -1);
+    EXPECT_EQ(stream.TakeDirectRun(run, 8), 0);  // the stream ended
 }
 
 TEST(TextStream, UngetCharCrossesBufferBoundariesBySeeking) {

@@ -77,6 +77,10 @@ void TagsInput::FillFromStream(int32 kept) {
     if (fStream) {
         fLayers.streamEnded = 0;
         while (count < kLookAheadCapacity) {
+            // Runs that need no decoding are taken whole; the character after one, one at a time.
+            count += fStream->TakeDirectRun(fLayers.lookAhead + count, kLookAheadCapacity - count);
+            if (count == kLookAheadCapacity)
+                break;
             const int32 c = fStream->GetChar();
             if (c < 0) {
                 // The end, or a read error, which ends the input the same way; cleared so the

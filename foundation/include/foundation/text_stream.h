@@ -22,6 +22,12 @@ public:
     // characters other than CR and LF, which may fold. Stops before the first other byte;
     // answers the count taken.
     int32 TakeAsciiRun(const bool (&accept)[256], U16String& out);
+    // Decodes into `out` up to `max` characters ahead that are in the agent's buffer and need
+    // nothing but their bytes read, as that many GetChar calls would: ASCII other than CR and LF
+    // where GetChar reads ASCII bytes as they are, and in UTF-16 every unit that is not a
+    // surrogate (nor CR or LF when line ends fold). Stops before the first other character;
+    // answers the count taken, 0 while a byte-order mark may still come or the stream is not good.
+    int32 TakeDirectRun(UTF32TextChar* out, int32 max);
     // Moves back to where the last GetChar started.
     void UngetChar();
     // Switches the encoding, unless the agent refuses it or a settled encoding would change
