@@ -126,9 +126,7 @@ IPMUnknown* K2AttributeSetMgr::QueryAttribute(ClassID cls, PMIID iid) const {
     const UID style = GetStyleUID();
     if (style == kInvalidUID || !GetDataBase())
         return nullptr;
-    AttributeBossList resolved;
-    ZqGetCatalogueLookup().AddResolvedAttributes(GetDataBase(), style, &resolved);
-    return resolved.QueryByClassID(cls, iid);
+    return ZqGetCatalogueLookup().QueryResolvedAttribute(GetDataBase(), style, cls, iid);
 }
 
 template <class I>

@@ -55,6 +55,36 @@ void ZqCatalogueLookup::AddResolvedAttributes(IDataBase* db, UID style, Attribut
     }
 }
 
+// The same chain, walked from the style towards its base until a style holds the class, without
+// copying any list; the styles passed are kept on the stack unless the chain is unusually long.
+IPMUnknown* ZqCatalogueLookup::QueryResolvedAttribute(IDataBase* db, UID style, ClassID cls,
+                                                      PMIID iid) const {
+    constexpr std::size_t kShortChain = 16;
+    UID passed[kShortChain];
+    std::size_t count = 0;
+    std::vector<UID> longChain;
+    for (UID at = style; at != kInvalidUID;) {
+        const UID* end = passed + std::min(count, kShortChain);
+        if (std::find(static_cast<const UID*>(passed), end, at) != end ||
+            std::ranges::find(longChain, at) != longChain.end())
+            break;
+        InterfacePtr<IStyleTreeNode> node(db, at, UseDefaultIID());
+        if (!node || node->GetKind() != IStyleTreeNode::kStyle)
+            break;
+        InterfacePtr<ITextAttributeList> own(db, at, UseDefaultIID());
+        const AttributeBossList* list = own ? own->GetAttributeList() : nullptr;
+        if (list && list->ContainsClass(cls))
+            return list->QueryByClassID(cls, iid);
+        if (count < kShortChain)
+            passed[count] = at;
+        else
+            longChain.push_back(at);
+        ++count;
+        at = node->GetBasedOnUID();
+    }
+    return nullptr;
+}
+
 bool ZqCatalogueLookup::DescribeStyle(IDataBase* db, UID style, ZqStyleRecord* record) const {
     InterfacePtr<IStyleTreeNode> node(db, style, UseDefaultIID());
     if (!node || node->GetKind() != IStyleTreeNode::kStyle)

@@ -45,6 +45,11 @@ public:
         AddResolvedAttributes(db, found->second.basedOn, list);
         list->ApplyAttributes(&found->second.own);
     }
+    IPMUnknown* QueryResolvedAttribute(IDataBase* db, UID style, ClassID cls, PMIID iid) const override {
+        AttributeBossList resolved;
+        AddResolvedAttributes(db, style, &resolved);
+        return resolved.QueryByClassID(cls, iid);
+    }
     bool DescribeStyle(IDataBase*, UID style, ZqStyleRecord* record) const override {
         auto found = fStyles.find(style);
         if (found == fStyles.end())

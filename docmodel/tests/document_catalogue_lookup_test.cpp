@@ -85,6 +85,13 @@ TEST_F(DocumentCatalogueFixture, StylesResolveTheirOwnAttributesOverTheirBases) 
             list.QueryByClassID(cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
         return value ? value->Get() : -1.0;
     };
+    // One attribute looked up along the chain: the same answer as the resolved list's.
+    auto query = [this](UID style, ClassID cls) {
+        InterfacePtr<ITextAttrRealNumber> value(
+            static_cast<ITextAttrRealNumber*>(ZqGetCatalogueLookup().QueryResolvedAttribute(
+                db, style, cls, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        return value ? value->Get() : -1.0;
+    };
     const UID base = host::NewStyle(db, host::StyleKind::kParagraph, u"Base");
     const UID body = host::NewStyle(db, host::StyleKind::kParagraph, u"Body", kInvalidUID, base);
     give(base, {attribute(host::kTextAttrPointSizeBoss, 10), attribute(host::kTextAttrLeadBoss, 14)});
@@ -94,6 +101,10 @@ TEST_F(DocumentCatalogueFixture, StylesResolveTheirOwnAttributesOverTheirBases) 
     ZqGetCatalogueLookup().AddResolvedAttributes(db, body, &resolved);
     EXPECT_EQ(size(resolved, host::kTextAttrPointSizeBoss), 12);
     EXPECT_EQ(size(resolved, host::kTextAttrLeadBoss), 14);
+    EXPECT_EQ(query(body, host::kTextAttrPointSizeBoss), 12);
+    EXPECT_EQ(query(body, host::kTextAttrLeadBoss), 14);
+    EXPECT_EQ(query(body, host::kTextAttrTrackBoss), -1);
+    EXPECT_EQ(query(base, host::kTextAttrPointSizeBoss), 10);
     ZqStyleRecord record;
     ASSERT_TRUE(ZqGetCatalogueLookup().DescribeStyle(db, body, &record));
     EXPECT_EQ(record.ownAttributes.CountBossesWithData(), 1);
@@ -105,6 +116,19 @@ TEST_F(DocumentCatalogueFixture, StylesResolveTheirOwnAttributesOverTheirBases) 
     ZqGetCatalogueLookup().AddResolvedAttributes(db, body, &ring);
     EXPECT_EQ(size(ring, host::kTextAttrPointSizeBoss), 12);
     EXPECT_EQ(size(ring, host::kTextAttrLeadBoss), 14);
+    EXPECT_EQ(query(body, host::kTextAttrLeadBoss), 14);
+    EXPECT_EQ(query(base, host::kTextAttrPointSizeBoss), 10);
+    EXPECT_EQ(query(body, host::kTextAttrTrackBoss), -1);
+
+    // A long chain that comes back to its start: the base's value is found, a class that no
+    // style holds is not, and neither walk goes on for ever.
+    UID previous = base;
+    UID last = kInvalidUID;
+    for (int i = 0; i < 40; ++i)
+        previous = last = host::NewStyle(db, host::StyleKind::kParagraph, u"Link", kInvalidUID, previous);
+    InterfacePtr<IStyleTreeNode>(db, base, UseDefaultIID())->SetBasedOnUID(last);
+    EXPECT_EQ(query(last, host::kTextAttrLeadBoss), 14);
+    EXPECT_EQ(query(last, host::kTextAttrTrackBoss), -1);
 }
 
 TEST_F(DocumentCatalogueFixture, AnInstalledLookupReplacesTheDocumentsUntilItGoes) {

@@ -27,6 +27,10 @@ public:
     virtual bool IsStyleNameUnambiguous(IDataBase* db, ZqStyleKind kind, const PMString& name) const;
     // Adds the style's resolved attributes (along its based-on chain) to the list.
     virtual void AddResolvedAttributes(IDataBase* db, UID style, AttributeBossList* list) const;
+    // The attribute of the class, as `iid`, that the style's resolved attributes hold: the one of
+    // the nearest style along the based-on chain that holds the class. Null when none does. A
+    // lookup that overrides AddResolvedAttributes overrides this too.
+    virtual IPMUnknown* QueryResolvedAttribute(IDataBase* db, UID style, ClassID cls, PMIID iid) const;
     // False when the UID is not a style.
     virtual bool DescribeStyle(IDataBase* db, UID style, ZqStyleRecord* record) const;
     // The language's quote character for the double and closing flags; 0 when it has none.
