@@ -3,6 +3,7 @@
 
 #include "host/fonts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "font_catalogue.h"
@@ -24,6 +25,37 @@ PMString Text(std::u16string_view units) {
 
 std::u16string FullName(const FontFamilyRecord& family, const FontFaceRecord& face) {
     return family.name + u' ' + face.styleName;
+}
+
+bool IsAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool AsciiEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// Whether `name` is the face's full name, the family's name, a space and the style name, found
+// without putting the full name together: full-name look-ups try every face.
+bool IsFullName(const FontFamilyRecord& family, const FontFaceRecord& face, std::u16string_view name) {
+    const std::size_t familyLength = family.name.size();
+    return name.size() == familyLength + 1 + face.styleName.size() && name.starts_with(family.name) &&
+           name[familyLength] == u' ' && name.substr(familyLength + 1) == face.styleName;
+}
+
+// The same ignoring case as PMString comparisons do; ASCII names fold letter by letter.
+bool IsFullNameIgnoringCase(const FontFamilyRecord& family, const FontFaceRecord& face,
+                            const PMString& name) {
+    const std::u16string_view view = name.View();
+    if (!IsAscii(view) || !IsAscii(family.name) || !IsAscii(face.styleName))
+        return Text(FullName(family, face)).IsEqual(name, kFalse, kFalse);
+    const std::size_t familyLength = family.name.size();
+    return view.size() == familyLength + 1 + face.styleName.size() &&
+           AsciiEqualIgnoringCase(view.substr(0, familyLength), family.name) && view[familyLength] == u' ' &&
+           AsciiEqualIgnoringCase(view.substr(familyLength + 1), face.styleName);
 }
 
 IPMFont* NewFace(int32 family, int32 face) {
@@ -242,10 +274,10 @@ public:
     }
     IPMFont* QueryFontByFullName(const PMString& name, int32, int32, int32, int32) const override {
         IPMFont* exact = FindFace([&name](const FontFamilyRecord& family, const FontFaceRecord& face) {
-            return FullName(family, face) == name.View();
+            return IsFullName(family, face, name.View());
         });
         return exact ? exact : FindFace([&name](const FontFamilyRecord& family, const FontFaceRecord& face) {
-            return Text(FullName(family, face)).IsEqual(name, kFalse, kFalse);
+            return IsFullNameIgnoringCase(family, face, name);
         });
     }
     IFontFamily* QueryFamily(int32 index) const override {

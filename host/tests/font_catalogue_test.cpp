@@ -84,4 +84,40 @@ TEST(FontFamily, CounterpartsPairWithinTheirVariant) {
     EXPECT_EQ(minion->FindFaceLenient(PMString("It")), minion->FindFace(PMString("Italic")));
 }
 
+TEST(FontManager, FullNamesMatchExactlyElseIgnoringCase) {
+    ASSERT_TRUE(
+        host::LoadFontCatalogueText("family Minion Pro\n"
+                                    "face Bold | MinionPro-Bold | B\n"
+                                    "face bold | MinionPro-LowerBold | B\n"
+                                    "face Bold Italic | MinionPro-BoldIt | BI\n"
+                                    "family \xC3\x84rger\n"
+                                    "face Fett | Aerger-Fett | B\n"
+                                    "family Kern\n"
+                                    "face Regular | Kern-Regular | -\n"));
+    InterfacePtr<IFontManager> fonts(GetExecutionContextSession(), UseDefaultIID());
+    struct Case {
+        std::u16string name;
+        const char* postScriptName;  // empty: none found
+    };
+    const Case cases[] = {
+        {u"Minion Pro Bold", "MinionPro-Bold"},
+        {u"Minion Pro bold", "MinionPro-LowerBold"},  // an exact match comes before any other
+        {u"MINION PRO BOLD ITALIC", "MinionPro-BoldIt"},
+        {u"minion pro bold", "MinionPro-Bold"},
+        {u"Minion Pro", ""},
+        {u"Minion ProBold", ""},
+        {u"Minion Pro Bold ", ""},
+        {u"Minion-Pro Bold", ""},
+        {u"\u00E4RGER fett", "Aerger-Fett"},
+        {u"\u212Aern regular", "Kern-Regular"},  // the Kelvin sign folds to "k"
+    };
+    for (const Case& c : cases) {
+        InterfacePtr<IPMFont> face(fonts->QueryFontByFullName(
+            PMString(c.name.data(), static_cast<int32>(c.name.size())), 0, 0, 0, 0));
+        EXPECT_EQ(face ? face->GetNameForm(1).GetUTF8String() : "", c.postScriptName)
+            << PMString(c.name.data(), static_cast<int32>(c.name.size())).GetUTF8String();
+    }
+    host::testing::ResetFontCatalogue();
+}
+
 }  // namespace
