@@ -71,7 +71,7 @@ IPMUnknown* ZqCatalogueLookup::QueryResolvedAttribute(IDataBase* db, UID style, 
         InterfacePtr<IStyleTreeNode> node(db, at, UseDefaultIID());
         if (!node || node->GetKind() != IStyleTreeNode::kStyle)
             break;
-        InterfacePtr<ITextAttributeList> own(db, at, UseDefaultIID());
+        InterfacePtr<ITextAttributeList> own(node.get(), UseDefaultIID());
         const AttributeBossList* list = own ? own->GetAttributeList() : nullptr;
         if (list && list->ContainsClass(cls))
             return list->QueryByClassID(cls, iid);
