@@ -1,5 +1,6 @@
 #include "xpresstags/tags_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/text_stream.h"
@@ -98,14 +99,16 @@ void TagsInput::FillFromStream(int32 kept) {
     fLayers.cursor = 0;
 }
 
+// A mark is kept in memory only when the refill overwrites a buffer: reading from the stream or
+// copying a matched replacement. Matching in place moves the cursors alone.
 int32 TagsInput::Refill() {
-    SaveBeforeRefill();
     for (;;) {
         const int32 held = fLayers.heldBack;
         if (held > 0 && CanMatchInPlace()) {
             fLayers.available = held;
             fLayers.heldBack = 0;
         } else {
+            SaveBeforeRefill();
             fLayers.consumed += fLayers.cursor;
             if (held > 0)
                 std::memmove(fLayers.lookAhead, fLayers.lookAhead + fLayers.cursor,
@@ -150,6 +153,7 @@ bool TagsInput::MatchAtCursor() {
         sourceLength <= 0 || sourceLength > fLayers.available) {
         return false;
     }
+    SaveBeforeRefill();
     if (replacementLength > kTranslationCapacity)
         replacementLength = kTranslationCapacity;
     if (replacementLength > 0)
@@ -206,8 +210,39 @@ bool TagsInput::SaveInput() {
     return true;
 }
 
-// Up to the first refill after the mark only the cursors moved, so the layers as they are, with
-// the mark's cursors, are the layers at the mark.
+// Copies what reading on from `from` can reach: every count and flag, the macro expansion and
+// the translation output as far as they are filled, and the look-ahead from its cursor on (what
+// lies before the cursor was read before and is not read again). The copy costs what the
+// buffers hold, not their capacity.
+void TagsInput::CopyReachable(Layers& to, const Layers& from) {
+    to.macroReplay = from.macroReplay;
+    to.macroCursor = from.macroCursor;
+    to.macroSavedAvailable = from.macroSavedAvailable;
+    to.macro.length = from.macro.length;
+    const auto macroLength = static_cast<std::size_t>(std::clamp(from.macro.length, 0, kMacroCapacity));
+    std::memcpy(to.macro.text, from.macro.text, sizeof(UTF32TextChar) * macroLength);
+    std::memcpy(to.macro.substitutable, from.macro.substitutable, macroLength);
+
+    to.translationActive = from.translationActive;
+    to.translationCursor = from.translationCursor;
+    to.translationLength = from.translationLength;
+    const auto translationLength =
+        static_cast<std::size_t>(std::clamp(from.translationLength, 0, kTranslationCapacity));
+    std::memcpy(to.translation, from.translation, sizeof(UTF32TextChar) * translationLength);
+
+    const auto cursor = static_cast<std::size_t>(std::clamp(from.cursor, 0, kLookAheadCapacity));
+    std::memcpy(to.lookAhead + cursor, from.lookAhead + cursor,
+                sizeof(UTF32TextChar) * (kLookAheadCapacity - cursor));
+    to.cursor = from.cursor;
+    to.available = from.available;
+    to.heldBack = from.heldBack;
+    to.streamEnded = from.streamEnded;
+    to.consumed = from.consumed;
+    to.streamPosition = from.streamPosition;
+}
+
+// Up to the first refill after the mark that overwrites a buffer only the cursors moved, so the
+// layers as they are, with the mark's cursors, are the layers at the mark.
 bool TagsInput::SaveBeforeRefill() {
     if (!fMarked || fSaved || fSaveFailed)
         return true;
@@ -218,7 +253,7 @@ bool TagsInput::SaveBeforeRefill() {
     }
     const Cursors now = GetCursors();
     SetCursors(fMark);
-    std::memcpy(saved, &fLayers, sizeof(Layers));
+    CopyReachable(*saved, fLayers);
     SetCursors(now);
     fSaved = saved;
     return true;
@@ -230,7 +265,7 @@ bool TagsInput::RestoreInput() {
         return false;
     }
     if (fSaved) {
-        std::memcpy(&fLayers, fSaved, sizeof(Layers));
+        CopyReachable(fLayers, *fSaved);
         if (fStream) {
             fStream->ClearEndOfInput();
             fStream->SeekTo(fLayers.streamPosition);

@@ -178,6 +178,39 @@ TEST_F(TagsInputTest, TranslationsReadAsMatchingAtEveryPosition) {
     }
 }
 
+// A mark anywhere, inside a replacement too, and any reading after it, across matches and
+// refills: the restore reads on as the input did from the mark.
+TEST_F(TagsInputTest, RestoreUnderTranslationsReadsOnFromTheMark) {
+    ListMatcher matcher;
+    matcher.entries = {{U"xyz", U"123456"}, {U"ab", U"<AB>"}, {U"q", U""}};
+    std::u16string content;
+    for (int32 k = 0; k < 9000; ++k)
+        content += k % 7 == 0 ? u"ab" : k % 11 == 0 ? u"q" : k % 13 == 0 ? u"xyz" : u".";
+    input->SetTranslations(&matcher);
+    Open(content);
+    const std::u32string expected = ReadAll();
+    std::vector<int32> marks;
+    for (int32 k = 0; k < 40; ++k)
+        marks.push_back(k);
+    for (int32 k = 4070; k < 4130; ++k)
+        marks.push_back(k);
+    for (int32 mark : marks) {
+        for (int32 distance : {1, 3, 60, 4200}) {
+            input = std::make_unique<TagsInput>();
+            input->SetTranslations(&matcher);
+            Open(content);
+            for (int32 i = 0; i < mark; ++i)
+                input->NextChar();
+            ASSERT_TRUE(input->SaveInput());
+            for (int32 i = 0; i < distance; ++i)
+                input->NextChar();
+            ASSERT_TRUE(input->RestoreInput());
+            ASSERT_EQ(ReadAll(), expected.substr(static_cast<std::size_t>(mark)))
+                << "mark " << mark << ", distance " << distance;
+        }
+    }
+}
+
 TEST_F(TagsInputTest, SaveAndRestoreReturnToTheSnapshot) {
     std::u16string content(6000, u'a');
     content[4100] = u'b';

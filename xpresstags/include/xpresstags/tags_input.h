@@ -67,10 +67,10 @@ public:
     // Steps the active layer back by one code point, never before the start of its buffer.
     void UngetChar();
 
-    // Marks where the input stands, so that RestoreInput can return there. The mark costs what
-    // is read after it: the cursors are kept at once, and the buffers are copied into one heap
-    // block only when a refill is about to overwrite them. False (and nothing saved) when that
-    // block cannot be had.
+    // Marks where the input stands, so that RestoreInput can return there, never before it. The
+    // mark costs what is read after it: the cursors are kept at once, and what the buffers hold
+    // from the mark on is copied into one heap block only when a refill is about to overwrite
+    // it. False (and nothing saved) when that block cannot be had.
     bool SaveInput();
     // Returns to the mark and frees it; false when there is none.
     bool RestoreInput();
@@ -96,7 +96,7 @@ public:
     int64 GetConsumedCount() const { return fLayers.consumed + fLayers.cursor; }
 
 private:
-    // Everything a snapshot keeps; plain data, copied as a whole.
+    // Everything a snapshot keeps; plain data, copied as far as reading on can reach it.
     struct Layers {
         int16 macroReplay;
         int32 macroCursor;
@@ -132,8 +132,9 @@ private:
     };
     Cursors GetCursors() const;
     void SetCursors(const Cursors& cursors);
-    // Before a refill under a mark: the whole layers as they were at the mark.
+    // Before a refill under a mark overwrites a buffer: the layers as they were at the mark.
     bool SaveBeforeRefill();
+    static void CopyReachable(Layers& to, const Layers& from);
 
     int32 NextCharSlow();
     int32 Refill();
