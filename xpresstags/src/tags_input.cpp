@@ -183,29 +183,29 @@ void TagsInput::HoldBackFromNextStart() {
     }
 }
 
-TagsInput::Cursors TagsInput::GetCursors() const {
-    return {fLayers.macroReplay,       fLayers.macroCursor,       fLayers.macroSavedAvailable,
-            fLayers.translationActive, fLayers.translationCursor, fLayers.cursor,
-            fLayers.available,         fLayers.heldBack,          fLayers.consumed,
-            fLayers.streamPosition};
+TagsInput::Cursors TagsInput::CursorsOf(const Layers& layers) {
+    return {layers.macroReplay,       layers.macroCursor,       layers.macroSavedAvailable,
+            layers.translationActive, layers.translationCursor, layers.cursor,
+            layers.available,         layers.heldBack,          layers.consumed,
+            layers.streamPosition};
 }
 
-void TagsInput::SetCursors(const Cursors& cursors) {
-    fLayers.macroReplay = cursors.macroReplay;
-    fLayers.macroCursor = cursors.macroCursor;
-    fLayers.macroSavedAvailable = cursors.macroSavedAvailable;
-    fLayers.translationActive = cursors.translationActive;
-    fLayers.translationCursor = cursors.translationCursor;
-    fLayers.cursor = cursors.cursor;
-    fLayers.available = cursors.available;
-    fLayers.heldBack = cursors.heldBack;
-    fLayers.consumed = cursors.consumed;
-    fLayers.streamPosition = cursors.streamPosition;
+void TagsInput::SetCursorsOf(Layers& layers, const Cursors& cursors) {
+    layers.macroReplay = cursors.macroReplay;
+    layers.macroCursor = cursors.macroCursor;
+    layers.macroSavedAvailable = cursors.macroSavedAvailable;
+    layers.translationActive = cursors.translationActive;
+    layers.translationCursor = cursors.translationCursor;
+    layers.cursor = cursors.cursor;
+    layers.available = cursors.available;
+    layers.heldBack = cursors.heldBack;
+    layers.consumed = cursors.consumed;
+    layers.streamPosition = cursors.streamPosition;
 }
 
 bool TagsInput::SaveInput() {
     FreeSavedInput();
-    fMark = GetCursors();
+    fMark = CursorsOf(fLayers);
     fMarked = true;
     return true;
 }
@@ -215,16 +215,12 @@ bool TagsInput::SaveInput() {
 // lies before the cursor was read before and is not read again). The copy costs what the
 // buffers hold, not their capacity.
 void TagsInput::CopyReachable(Layers& to, const Layers& from) {
-    to.macroReplay = from.macroReplay;
-    to.macroCursor = from.macroCursor;
-    to.macroSavedAvailable = from.macroSavedAvailable;
+    SetCursorsOf(to, CursorsOf(from));
     to.macro.length = from.macro.length;
     const auto macroLength = static_cast<std::size_t>(std::clamp(from.macro.length, 0, kMacroCapacity));
     std::memcpy(to.macro.text, from.macro.text, sizeof(UTF32TextChar) * macroLength);
     std::memcpy(to.macro.substitutable, from.macro.substitutable, macroLength);
 
-    to.translationActive = from.translationActive;
-    to.translationCursor = from.translationCursor;
     to.translationLength = from.translationLength;
     const auto translationLength =
         static_cast<std::size_t>(std::clamp(from.translationLength, 0, kTranslationCapacity));
@@ -233,12 +229,7 @@ void TagsInput::CopyReachable(Layers& to, const Layers& from) {
     const auto cursor = static_cast<std::size_t>(std::clamp(from.cursor, 0, kLookAheadCapacity));
     std::memcpy(to.lookAhead + cursor, from.lookAhead + cursor,
                 sizeof(UTF32TextChar) * (kLookAheadCapacity - cursor));
-    to.cursor = from.cursor;
-    to.available = from.available;
-    to.heldBack = from.heldBack;
     to.streamEnded = from.streamEnded;
-    to.consumed = from.consumed;
-    to.streamPosition = from.streamPosition;
 }
 
 // Up to the first refill after the mark that overwrites a buffer only the cursors moved, so the
@@ -251,10 +242,10 @@ bool TagsInput::SaveBeforeRefill() {
         fSaveFailed = true;
         return false;
     }
-    const Cursors now = GetCursors();
-    SetCursors(fMark);
+    const Cursors now = CursorsOf(fLayers);
+    SetCursorsOf(fLayers, fMark);
     CopyReachable(*saved, fLayers);
-    SetCursors(now);
+    SetCursorsOf(fLayers, now);
     fSaved = saved;
     return true;
 }
@@ -271,7 +262,7 @@ bool TagsInput::RestoreInput() {
             fStream->SeekTo(fLayers.streamPosition);
         }
     } else {
-        SetCursors(fMark);
+        SetCursorsOf(fLayers, fMark);
     }
     FreeSavedInput();
     return true;

@@ -130,8 +130,8 @@ private:
         int64 consumed;
         int64 streamPosition;
     };
-    Cursors GetCursors() const;
-    void SetCursors(const Cursors& cursors);
+    static Cursors CursorsOf(const Layers& layers);
+    static void SetCursorsOf(Layers& layers, const Cursors& cursors);
     // Before a refill under a mark overwrites a buffer: the layers as they were at the mark.
     bool SaveBeforeRefill();
     static void CopyReachable(Layers& to, const Layers& from);
