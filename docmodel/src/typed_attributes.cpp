@@ -187,8 +187,10 @@ void K2AttributeSetMgr::SetTypeStyleFlags(uint32 flags, const K2AttributeSetMgr*
     uint32 differsFromStyle = ~0u;
     if (other) {
         changed = flags ^ current;
-        // What the style alone gives: the overrides set aside for the computation.
-        if (AttributeBossList* own = GetAgent() ? GetAgent()->GetMutableAttributes() : nullptr) {
+        // What the style alone gives: the overrides set aside for the computation, which only
+        // the bits other than bold and italic need.
+        AttributeBossList* own = GetAgent() ? GetAgent()->GetMutableAttributes() : nullptr;
+        if (own && (changed & ~kBoldItalicBits) != 0) {
             AttributeBossList saved = std::move(*own);
             *own = AttributeBossList();
             differsFromStyle = flags ^ ComputeTypeStyleFlags(other);
