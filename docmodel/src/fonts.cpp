@@ -84,8 +84,7 @@ int32 FamilyPrefix(const PMString& familyName, const PMString& name) {
     const int32 length = familyName.NumUTF16TextChars();
     if (length > name.NumUTF16TextChars())
         return -1;
-    const PMString start(name.GetUTF16Buffer(), length);
-    return start.IsEqual(familyName, kTrue, kTrue) ? length : -1;
+    return name.View().substr(0, static_cast<std::size_t>(length)) == familyName.View() ? length : -1;
 }
 
 // The face the name asks for in this family: the family's name begins the name and the rest

@@ -5,6 +5,7 @@
 #include "docmodel/font_style_name.h"
 #include "docmodel/fonts.h"
 #include "docmodel/resource_bindings.h"
+#include "foundation/pm_string_helpers.h"
 #include "host/fonts.h"
 
 bool K2AttributeSetMgr::SetColorAttribute(ClassID cls, const ColorSpec* spec) {
@@ -152,7 +153,7 @@ void K2AttributeSetMgr::RecomputeFace(uint32 flags, const K2AttributeSetMgr* oth
         return;
     const PMString face(composed.data(), static_cast<int32>(composed.size()));
     auto sameFace = [&](const PMString& name) {
-        return document->ResolveFaceName(name, font.GetFamily()).IsEqual(face, kFalse, kFalse);
+        return PMStringsEqualIgnoringCase(document->ResolveFaceName(name, font.GetFamily()), face);
     };
 
     // An override that already names the face stays.
@@ -174,7 +175,7 @@ void K2AttributeSetMgr::RecomputeFace(uint32 flags, const K2AttributeSetMgr* oth
         shown = document->ResolveFaceName(shown, font.GetFamily());
         U16String regular;
         if (shown.IsEmpty() ? document->GetRegularFaceName(regular, font) && regular == composed
-                            : shown.IsEqual(face, kFalse, kFalse))
+                            : PMStringsEqualIgnoringCase(shown, face))
             return;
     }
     SetValue<ITextAttrFont>(host::kTextAttrFontStyleBoss, face, false);

@@ -1,5 +1,6 @@
 #include "docmodel/style_lookup.h"
 
+#include "foundation/pm_string_helpers.h"
 #include "host/styles.h"
 
 namespace {
@@ -14,7 +15,8 @@ void Collect(IDataBase* db, UID group, const PMString& name, bool isRoot, std::v
         const int32 kind = child->GetKind();
         if (kind == IStyleTreeNode::kGroup || kind == IStyleTreeNode::kRootGroup) {
             Collect(db, node->GetChildUID(i), name, false, found, inRoot);
-        } else if (kind == IStyleTreeNode::kStyle && child->GetNodeName(0).IsEqual(name, kFalse, kFalse)) {
+        } else if (kind == IStyleTreeNode::kStyle &&
+                   PMStringsEqualIgnoringCase(child->GetNodeName(0), name)) {
             found.push_back(node->GetChildUID(i));
             if (isRoot)
                 *inRoot = node->GetChildUID(i);

@@ -1,5 +1,6 @@
 #include "foundation/pm_string_helpers.h"
 
+#include <algorithm>
 #include <utility>
 
 PMString MakePMStringFromUTF16(const UTF16TextChar* units, int32 count) {
@@ -9,3 +10,16 @@ PMString MakePMStringFromUTF16(const UTF16TextChar* units, int32 count) {
 }
 
 PMString MovePMString(PMString& source) { return PMString(std::move(source)); }
+
+bool PMStringsEqualIgnoringCase(const PMString& a, const PMString& b) {
+    const std::u16string_view x = a.View();
+    const std::u16string_view y = b.View();
+    const auto ascii = [](std::u16string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+    };
+    if (!ascii(x) || !ascii(y))
+        return a.IsEqual(b, kFalse, kFalse) != kFalse;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [&lower](char16_t p, char16_t q) { return lower(p) == lower(q); });
+}

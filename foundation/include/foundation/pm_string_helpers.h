@@ -9,3 +9,8 @@ PMString MakePMStringFromUTF16(const UTF16TextChar* units, int32 count);
 
 // A host string that takes over the source's units and flags; the source is left empty.
 PMString MovePMString(PMString& source);
+
+// Whether the strings are equal ignoring case, as PMString::IsEqual(other, kFalse, kFalse) says;
+// names in ASCII, the usual case of the lookups that call it for every entry, are compared
+// letter by letter without the full case folding.
+bool PMStringsEqualIgnoringCase(const PMString& a, const PMString& b);
