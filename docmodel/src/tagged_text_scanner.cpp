@@ -28,17 +28,6 @@ TagScanStatus CTaggedTextScanner::MapAttributeStatus(AttributeSetStatus status) 
     return status >= 0 && status < static_cast<int32>(std::size(kMap)) ? kMap[status] : kTagScanNotAvailable;
 }
 
-void CTaggedTextScanner::PutChar(UTF32TextChar character) {
-    if (character > 0xFFFF) {
-        const UTF32TextChar offset = character - 0x10000;
-        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xD800 + (offset >> 10));
-        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xDC00 + (offset & 0x3FF));
-    } else {
-        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(character);
-    }
-    fLastChar = character;
-}
-
 void CTaggedTextScanner::FlushText() {
     if (fBuffered == 0)
         return;

@@ -236,17 +236,6 @@ bool BramoScanner::ReadText() {
     }
 }
 
-bool BramoScanner::PutTextCharacter(UTF32TextChar character) {
-    PutChar(character);
-    if ((IsBufferFull() || character == kCR) && EndTextRun())
-        return true;
-    if (fStatus != kTagScanOK) {
-        fEvent = kEventStatus;
-        return true;
-    }
-    return false;
-}
-
 // A control character of the text, or a numeric code below 32 from an escape (whose characters
 // follow the escape's rules).
 bool BramoScanner::PutControlCharacter(int32 character, bool fromEscape, bool noBreak) {

@@ -89,8 +89,14 @@ bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32T
 // Appends a character of a parameter to the parameter text and, with "|" as the style-group
 // separator, to the display text.
 void BramoScanner::AppendParameterChar(UTF32TextChar c) {
+    // Names are read a character at a time; most are in the basic plane.
+    if (c <= 0xFFFF) {
+        fParameter.push_back(static_cast<UTF16TextChar>(c));
+        fDisplay.push_back(c == '|' ? kGroupSeparator : static_cast<UTF16TextChar>(c));
+        return;
+    }
     U16AppendCodePoint(fParameter, c);
-    U16AppendCodePoint(fDisplay, c == '|' ? kGroupSeparator : c);
+    U16AppendCodePoint(fDisplay, c);
 }
 
 void BramoScanner::AppendEscapedParameterChar() {

@@ -66,6 +66,18 @@ protected:
     UTF32TextChar fLastChar = 0;
 };
 
+// Inline: the readers put every character of the text through it.
+inline void CTaggedTextScanner::PutChar(UTF32TextChar character) {
+    if (character > 0xFFFF) {
+        const UTF32TextChar offset = character - 0x10000;
+        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xD800 + (offset >> 10));
+        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xDC00 + (offset & 0x3FF));
+    } else {
+        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(character);
+    }
+    fLastChar = character;
+}
+
 // The character unchanged when it is 32 or above or one of the control characters 3, 7, 8, 9,
 // 10, 13 and 24; -2 (drop it) for every other character below 32.
 int32 FilterControlCharacter(UTF32TextChar character);

@@ -592,3 +592,15 @@ protected:
     uint32 fResetFlags = 0;
     uint32 fApplyFlags = 0;
 };
+
+// Inline: every character of the text comes through here.
+inline bool BramoScanner::PutTextCharacter(UTF32TextChar character) {
+    PutChar(character);
+    if ((IsBufferFull() || character == '\r') && EndTextRun())
+        return true;
+    if (fStatus != kTagScanOK) {
+        fEvent = kEventStatus;
+        return true;
+    }
+    return false;
+}
