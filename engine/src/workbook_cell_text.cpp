@@ -1,5 +1,6 @@
 #include "workbook_cell_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -22,6 +23,34 @@ std::string_view RunFontName(const ZqWorkbookFont& font, const ZqWorkbookFont& c
 
 const ZqWorkbookFont& RunFont(const ZqTextRun& run, const ZqWorkbookFont& cellFont) {
     return run.font ? *run.font : cellFont;
+}
+
+// A font name inside the quoted parameter of an XPress Tags font tag. The reader ends the
+// parameter at a straight or curly quotation mark and takes the character after a backslash as
+// it is, so those marks and the backslash itself go out behind a backslash. Control characters
+// cannot be said there (the reader drops them, and a line end breaks the tag): they are left out.
+void AppendXPressTagsName(std::string& out, std::string_view name) {
+    constexpr std::string_view kCurlyQuotes[] = {"\xE2\x80\x9C", "\xE2\x80\x9D"};  // U+201C, U+201D
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        const bool curly = std::ranges::any_of(
+            kCurlyQuotes, [&](std::string_view quote) { return name.substr(i).starts_with(quote); });
+        if (c == '"' || c == '\\' || curly)
+            out += '\\';
+        out += c;
+    }
+}
+
+// A name as the value of a host tagged-text tag: the readers end the value at '>', count a '<'
+// as the start of a nested tag, and take the character after a backslash as it is.
+void AppendTaggedTextName(std::string& out, std::string_view name) {
+    for (const char c : name) {
+        if (c == '<' || c == '>' || c == '\\')
+            out += '\\';
+        out += c;
+    }
 }
 
 std::string FormatHostNumber(double value, int32 precision) {
@@ -134,7 +163,7 @@ std::string RichTextToXPressTags(const ZqWorkbookFont& cellFont, const ZqRichTex
         const std::string_view name = RunFontName(font, cellFont);
         if (!name.empty() && name != lastName) {
             out += "<f\"";
-            out += name;
+            AppendXPressTagsName(out, name);
             out += "\">";
             lastName = name;
         }
@@ -189,17 +218,22 @@ std::string RichTextToTaggedText(const ZqWorkbookFont& cellFont, const ZqRichTex
                     if (face) {
                         U16String family;
                         GetFontFamilyName(face, family);
-                        AppendUTF16AsUTF8(out, family.data(), static_cast<int32>(family.size()));
+                        std::string familyName;
+                        AppendUTF16AsUTF8(familyName, family.data(), static_cast<int32>(family.size()));
+                        AppendTaggedTextName(out, familyName);
                     } else {
-                        out += name;
+                        AppendTaggedTextName(out, name);
                     }
                     out += '>';
                 }
                 const std::string style = StyleNameFor(face, flags, document);
                 if (face)
                     face->Release();
-                if (!style.empty())
-                    out += "<ct:" + style + ">";
+                if (!style.empty()) {
+                    out += "<ct:";
+                    AppendTaggedTextName(out, style);
+                    out += '>';
+                }
             }
             const int32 changed = flags ^ lastFlags;
             if ((changed & ~kBoldItalic) != 0) {
@@ -238,8 +272,11 @@ std::string RichTextToTaggedText(const ZqWorkbookFont& cellFont, const ZqRichTex
             const float tint = colour.tint ? static_cast<float>(*colour.tint) : 0.0f;
             const WorkbookTaggedColour tagged =
                 ComposeWorkbookColour(WorkbookBaseColour(colour, theme), tint);
+            // The value may be the name of one of the document's swatches.
+            std::string value;
+            const double shownTint = AppendWorkbookColourValue(value, tagged, document);
             out += "<cc:";
-            const double shownTint = AppendWorkbookColourValue(out, tagged, document);
+            AppendTaggedTextName(out, value);
             out += '>';
             if (std::abs(shownTint - lastTint) >= kTintEpsilon) {
                 if (std::abs(shownTint - 1) < kTintEpsilon)

@@ -1,5 +1,6 @@
 // Workbook cells as field text: each cell type in the three modes, the XPress Tags and host
-// tagged-text writers over runs and fonts, and cells that hold markup or zero characters.
+// tagged-text writers over runs and fonts, cells that hold markup or zero characters, and font
+// names with the characters that the tags themselves use.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,17 @@
 
 #include "../src/workbook_cell_text.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "foundation/host_strings.h"
+#include "foundation/u16_string.h"
 #include "foundation/zq_object.h"
+#include "host/attributes.h"
 #include "host/fonts.h"
+#include "host/plug_in.h"
+#include "host/swatches.h"
 #include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/workspace.h"
 #include "workbook_testing/package_builder.h"
 
 namespace {
@@ -221,6 +230,110 @@ TEST_F(RunWriters, TintTagsFollowTheColour) {
     Add("c", grey(0));
     EXPECT_EQ(RichTextToTaggedText(ZqWorkbookFont{}, View(), nullptr, document.get()),
               "<cc:Black><cct:49.8>ab<cc:Black><cct:>c");
+}
+
+// Font names from the workbook holding what the tags use themselves: each name reaches the reader
+// whole, and the cell's text stays text.
+struct AwkwardName {
+    const char* name;
+    const char* xpressTags;  // the XPress Tags of a cell "x y" in that font
+    const char* taggedFont;  // the value of the host tagged text's font tag
+};
+const AwkwardName kAwkwardNames[] = {
+    {R"(Quote"Sans)", R"(<f"Quote\"Sans"><z0>x y)", R"(Quote"Sans)"},
+    {"Less<Sans", R"(<f"Less<Sans"><z0>x y)", R"(Less\<Sans)"},
+    {"More>Sans", R"(<f"More>Sans"><z0>x y)", R"(More\>Sans)"},
+    {R"(Back\Sans)", R"(<f"Back\\Sans"><z0>x y)", R"(Back\\Sans)"},
+    {R"(Tail\)", R"(<f"Tail\\"><z0>x y)", R"(Tail\\)"},
+    {"Colon:Sans", R"(<f"Colon:Sans"><z0>x y)", "Colon:Sans"},
+    {"\u201CCurly\u201D", "<f\"\\\u201CCurly\\\u201D\"><z0>x y", "\u201CCurly\u201D"},
+    {R"(<a:"b">\)", R"(<f"<a:\"b\">\\"><z0>x y)", R"(\<a:"b"\>\\)"},
+};
+
+TEST_F(RunWriters, XPressTagsEscapeTheFontName) {
+    for (const AwkwardName& c : kAwkwardNames) {
+        fText.clear();
+        fRuns.clear();
+        Add("x y", Named(c.name));
+        EXPECT_EQ(RichTextToXPressTags(ZqWorkbookFont{}, View()), c.xpressTags) << c.name;
+    }
+    // A control character cannot stand in the font tag's parameter: it is left out.
+    fText.clear();
+    fRuns.clear();
+    Add("x", Named("Line\rEnd\t"));
+    EXPECT_EQ(RichTextToXPressTags(ZqWorkbookFont{}, View()), R"(<f"LineEnd"><z0>x)");
+}
+
+// The host tagged text read back as the import reads a field: the document model's tagged-text
+// reader and the host's tagged-text import, inserting it into a story.
+class TaggedTextReadBack : public RunWriters {
+protected:
+    TaggedTextReadBack() { EXPECT_TRUE(GetPlugIn()->Load(nullptr)); }
+    ~TaggedTextReadBack() override { GetPlugIn()->Unload(); }
+
+    // Inserts the tagged text into a new story; the story's text without its closing paragraph end.
+    std::u16string Insert(const std::string& tagged) {
+        const U16String units = U16FromUTF8(tagged.data(), static_cast<int32>(tagged.size()));
+        const UID uid = builder.AddStory(u"");
+        story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), uid));
+        EXPECT_EQ(story->InsertTaggedText(units.data(), static_cast<int32>(units.size()), 0), 0) << tagged;
+        InterfacePtr<ITextModel> model(builder.GetDataBase(), uid, UseDefaultIID());
+        const std::u16string text = model->GetText(0, model->TotalLength());
+        return text.substr(0, text.size() - 1);
+    }
+    // The font family and style in force after the inserted text, as UTF-8.
+    std::string Family() const { return Pending(host::kTextAttrFontUIDBoss); }
+    std::string Style() const { return Pending(host::kTextAttrFontStyleBoss); }
+
+    host::testing::DocumentBuilder builder;
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(builder.GetDataBase()));
+    ZqCounted<ZqStory> story;
+
+private:
+    std::string Pending(ClassID cls) const {
+        U16String value;
+        const bool set = cls == host::kTextAttrFontUIDBoss
+                             ? story->Character().GetFontFamilyName(cls, &value)
+                             : story->Character().GetStringAttribute(cls, &value);
+        std::string out;
+        if (set)
+            AppendUTF16AsUTF8(out, value.data(), static_cast<int32>(value.size()));
+        return set ? out : "(none)";
+    }
+};
+
+TEST_F(TaggedTextReadBack, FontNamesArriveWholeAndTheTextStaysText) {
+    for (const AwkwardName& c : kAwkwardNames) {
+        SCOPED_TRACE(c.name);
+        fText.clear();
+        fRuns.clear();
+        Add("x y", Named(c.name));
+        const std::string tagged = RichTextToTaggedText(ZqWorkbookFont{}, View(), nullptr, document.get());
+        EXPECT_EQ(tagged, std::string("<cf:") + c.taggedFont + "><ct:Regular><cc:Black>x y");
+        EXPECT_EQ(Insert(tagged), u"x y");
+        EXPECT_EQ(Family(), c.name);
+        EXPECT_EQ(Style(), "Regular");
+    }
+}
+
+TEST_F(TaggedTextReadBack, ASwatchNameIsEscapedToo) {
+    IDataBase* db = builder.GetDataBase();
+    const UID swatch = host::NewSwatch(db, u"Red <1> \\ x");
+    InterfacePtr<ISwatch>(db, swatch, UseDefaultIID())->SetColor(ISwatch::kRGB, {1, 0, 0});
+    InterfacePtr<IWorkspace> workspace(document->QueryWorkspace());
+    InterfacePtr<ISwatchList>(workspace.get(), UseDefaultIID())->AddSwatch(swatch);
+    ZqWorkbookFont red = Named("Courier");
+    ZqWorkbookColor colour;
+    colour.kind = ZqWorkbookColor::kRGB;
+    colour.rgb = {255, 0, 0, 255};
+    red.color = colour;
+    Add("x", red);
+    const std::string tagged = RichTextToTaggedText(ZqWorkbookFont{}, View(), nullptr, document.get());
+    EXPECT_EQ(tagged, R"(<cf:Courier><ct:Regular><cc:Red \<1\> \\ x>x)");
+    EXPECT_EQ(Insert(tagged), u"x");
+    UID applied = kInvalidUID;
+    EXPECT_TRUE(story->Character().GetUIDAttribute(host::kTextAttrColorBoss, &applied));
+    EXPECT_EQ(applied, swatch);
 }
 
 }  // namespace
