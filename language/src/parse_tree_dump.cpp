@@ -72,71 +72,6 @@ std::string PlatformText(const PMString& name) {
     return bytes;
 }
 
-const char* OperatorName(int32 code) {
-    switch (code) {
-    case kTokenFunctionCall:
-        return "funcall";
-    case kTokenCharacter:
-        return "char";
-    case kTokenWord:
-        return "word";
-    case kTokenSubfield:
-        return "subfield";
-    case kTokenLine:
-        return "line";
-    case kTokenItem:
-        return "item";
-    case kTokenNot:
-        return "not";
-    case kTokenPower:
-        return "^";
-    case kTokenTimesSign:
-        return "*";
-    case kTokenDivide:
-        return "/";
-    case kTokenDiv:
-        return "div";
-    case kTokenMod:
-        return "mod";
-    case kTokenPlus:
-        return "+";
-    case kTokenMinus:
-        return "-";
-    case kTokenNegation:
-        return "neg";
-    case kTokenConcat:
-        return "&";
-    case kTokenConcatSpace:
-        return "&&";
-    case kTokenLess:
-        return "<";
-    case kTokenGreater:
-        return ">";
-    case kTokenLessOrEqual:
-        return "<=";
-    case kTokenGreaterOrEqual:
-        return ">=";
-    case kTokenIsIn:
-        return "is in";
-    case kTokenIsNotIn:
-        return "is not in";
-    case kTokenContains:
-        return "contains";
-    case kTokenEqual:
-        return "=";
-    case kTokenNotEqual:
-        return "!=";
-    case kTokenAnd:
-        return "and";
-    case kTokenOr:
-        return "or";
-    case kTokenIsA:
-        return "is a";
-    default:
-        return nullptr;
-    }
-}
-
 class DumpWriter {
 public:
     DumpWriter(IDataBase* db, bool terse) : fDataBase(db), fTerse(terse) {
@@ -344,7 +279,7 @@ private:
         if (node->symbol)
             Put("<" + Name(node->symbol) + "> ");
         const int32 code = node->a ? node->a->code : -1;
-        const char* name = OperatorName(code);
+        const char* name = parseTreeOperatorName(code);
         Put(name ? std::string(name) : "#" + std::to_string(code));
         for (const ParseNode* operand : {node->b, node->c, node->d, node->e, node->f})
             Node(operand, level + 1);
@@ -486,6 +421,71 @@ private:
 };
 
 }  // namespace
+
+const char* parseTreeOperatorName(int32 code) {
+    switch (code) {
+    case kTokenFunctionCall:
+        return "funcall";
+    case kTokenCharacter:
+        return "char";
+    case kTokenWord:
+        return "word";
+    case kTokenSubfield:
+        return "subfield";
+    case kTokenLine:
+        return "line";
+    case kTokenItem:
+        return "item";
+    case kTokenNot:
+        return "not";
+    case kTokenPower:
+        return "^";
+    case kTokenTimesSign:
+        return "*";
+    case kTokenDivide:
+        return "/";
+    case kTokenDiv:
+        return "div";
+    case kTokenMod:
+        return "mod";
+    case kTokenPlus:
+        return "+";
+    case kTokenMinus:
+        return "-";
+    case kTokenNegation:
+        return "neg";
+    case kTokenConcat:
+        return "&";
+    case kTokenConcatSpace:
+        return "&&";
+    case kTokenLess:
+        return "<";
+    case kTokenGreater:
+        return ">";
+    case kTokenLessOrEqual:
+        return "<=";
+    case kTokenGreaterOrEqual:
+        return ">=";
+    case kTokenIsIn:
+        return "is in";
+    case kTokenIsNotIn:
+        return "is not in";
+    case kTokenContains:
+        return "contains";
+    case kTokenEqual:
+        return "=";
+    case kTokenNotEqual:
+        return "!=";
+    case kTokenAnd:
+        return "and";
+    case kTokenOr:
+        return "or";
+    case kTokenIsA:
+        return "is a";
+    default:
+        return nullptr;
+    }
+}
 
 std::string dumpParseTreeText(IDataBase* db, const ParseNode* root, bool terse) {
     DumpWriter writer(db, terse);

@@ -5,6 +5,7 @@
 #include "host/attributes.h"
 #include "host/testing/resources.h"
 #include "language/name_table.h"
+#include "language/parse_tree_dump.h"
 #include "language/story_reader.h"
 #include "language/token_code.h"
 #include "language/xdocument.h"
@@ -30,65 +31,10 @@ std::string NameOf(const Symbol* symbol) {
     return symbol ? Utf8(symbol->Name(), symbol->nameLength) : std::string("?");
 }
 
+// The operator as the parse-tree dump names it; "?" for a code that is no operator.
 const char* OperatorName(int32 code) {
-    switch (code) {
-    case kTokenFunctionCall:
-        return "call";
-    case kTokenCharacter:
-        return "char";
-    case kTokenWord:
-        return "word";
-    case kTokenSubfield:
-        return "sfld";
-    case kTokenLine:
-        return "line";
-    case kTokenItem:
-        return "item";
-    case kTokenNot:
-        return "not";
-    case kTokenTimesSign:
-        return "*";
-    case kTokenDivide:
-        return "/";
-    case kTokenMod:
-        return "mod";
-    case kTokenPlus:
-        return "+";
-    case kTokenMinus:
-        return "-";
-    case kTokenNegation:
-        return "neg";
-    case kTokenConcat:
-        return "&";
-    case kTokenConcatSpace:
-        return "&&";
-    case kTokenLess:
-        return "<";
-    case kTokenGreater:
-        return ">";
-    case kTokenLessOrEqual:
-        return "<=";
-    case kTokenGreaterOrEqual:
-        return ">=";
-    case kTokenIsIn:
-        return "in";
-    case kTokenIsNotIn:
-        return "notin";
-    case kTokenContains:
-        return "contains";
-    case kTokenEqual:
-        return "=";
-    case kTokenNotEqual:
-        return "<>";
-    case kTokenAnd:
-        return "and";
-    case kTokenOr:
-        return "or";
-    case kTokenIsA:
-        return "isa";
-    default:
-        return "?";
-    }
+    const char* name = parseTreeOperatorName(code);
+    return name ? name : "?";
 }
 
 const char* KindName(NodeKind kind) {

@@ -276,7 +276,7 @@ TEST_F(StoryReaderTest, ARealisticPrototypeParsesToItsTree) {
     EXPECT_EQ(Tree(),
               "[anchor:Home P C fields [name <> city] (set (property filename) \"data.txt\") "
               "(ask \"Which city?\" \"Paris\" #4) 'Dear ' (put:1040 name) ',\\r' P C "
-              "(if (= city \"Paris\") ['Welcome'] ['From ' (put (call upcase city))]) '\\r' P C "
+              "(if (= city \"Paris\") ['Welcome'] ['From ' (put (funcall upcase city))]) '\\r' P C "
               "(repeat:262144 i 1 3 [(put (& i \" \"))]) (put:96 name 1) "
               "(set (property width picture 1) 100) '[' C picture#1 C '] see ' marker C 'here' "
               "(hyperlink:7 Home)]");

@@ -10,6 +10,10 @@
 class IDataBase;
 struct ParseNode;
 
+// The name an expression's operator token code is written by ("+", "is in", "funcall"), or
+// nullptr for a code that is not an operator.
+const char* parseTreeOperatorName(int32 code);
+
 // The header line "Ovrel parse tree dump", the tree from `root` (a statement list) and a final
 // line feed. Terse leaves out the styles' own attribute lists. The database names the styles,
 // swatches and fonts of attribute changes. Pieces that do not fit when the text cannot grow
