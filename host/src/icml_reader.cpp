@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file_import_provider.h"
 #include "host/attribute_tags.h"
-#include "host/error_utils.h"
 #include "host/files.h"
 #include "host/hyperlink_files.h"
 #include "host/icml.h"
@@ -348,17 +348,10 @@ private:
     const std::map<std::string, ClassID> fClasses = AttributeClassesByTagName();
 };
 
-ErrorCode Fail(ErrorCode code) {
-    ErrorUtils::PMSetGlobalErrorCode(code);
-    return code;
-}
-
-class ICMLImportProvider final : public CPMUnknown<IImportProvider> {
+class ICMLImportProvider final : public FileImportProvider<kICMLFileType> {
 public:
-    using CPMUnknown::CPMUnknown;
-    int32 CountFileTypes() const override { return 1; }
-    uint32 GetFileType(int32 index) const override { return index == 0 ? kICMLFileType : 0; }
-    PMFlavor GetFormat() const override { return 0; }
+    using FileImportProvider::FileImportProvider;
+    // The ICML file type, or a format of any type with the extension "icml".
     int32 SelectFormat(const IFormatType* format) const override {
         PMString extension;
         if (format)
@@ -377,7 +370,7 @@ public:
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, const UIDRef& target, int32,
                          int32) override {
         if (!db || !stream || !story || target.GetUID() != kInvalidUID)
-            return Fail(kFailure);
+            return FailImport(kFailure);
         if (CurrentImportFault() == testing::ICMLImportFault::kThrow)
             throw std::runtime_error("ICML import fault");
         if (CurrentImportFault() == testing::ICMLImportFault::kNoStory) {
@@ -388,7 +381,7 @@ public:
         ReadStreamToEnd(stream, bytes);
         ICMLContent content;
         if (!content.Read(bytes))
-            return Fail(kDamagedICMLError);
+            return FailImport(kDamagedICMLError);
         *story = UIDRef(db, StoryBuilder(db, content).Build());
         return kSuccess;
     }

@@ -9,7 +9,7 @@
 
 #include <unicode/utf8.h>
 
-#include "host/error_utils.h"
+#include "file_import_provider.h"
 #include "host/object_model.h"
 #include "host/pm_stream.h"
 #include "host/services.h"
@@ -52,15 +52,9 @@ std::vector<uint8> ReadAll(IPMStream* stream) {
     return bytes;
 }
 
-class PlainTextImport final : public CPMUnknown<IImportProvider> {
+class PlainTextImport final : public FileImportProvider<kTextFileType> {
 public:
-    using CPMUnknown::CPMUnknown;
-    int32 CountFileTypes() const override { return 1; }
-    uint32 GetFileType(int32 index) const override { return index == 0 ? kTextFileType : 0; }
-    PMFlavor GetFormat() const override { return 0; }
-    int32 SelectFormat(const IFormatType* format) const override {
-        return format && format->GetFileType() == kTextFileType ? 0 : -1;
-    }
+    using FileImportProvider::FileImportProvider;
     int32 CanImportThisStream(IPMStream* stream) const override {
         std::u16string text;
         return stream && DecodePlainText(ReadAll(stream), text) ? kMediumConfidence : kNoConfidence;
@@ -69,10 +63,8 @@ public:
                          int32) override {
         std::u16string text;
         if (!db || !stream || !story || target.GetUID() != kInvalidUID ||
-            !DecodePlainText(ReadAll(stream), text)) {
-            ErrorUtils::PMSetGlobalErrorCode(kFailure);
-            return kFailure;
-        }
+            !DecodePlainText(ReadAll(stream), text))
+            return FailImport(kFailure);
         *story = UIDRef(db, NewStory(db, text));
         return kSuccess;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_import_provider.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
@@ -588,20 +589,9 @@ int16 SessionQuoteSetting() {
     return prefs ? prefs->GetQuoteSetting() : ITaggedTextImportPrefs::kStraightQuotes;
 }
 
-ErrorCode Fail(ErrorCode code) {
-    ErrorUtils::PMSetGlobalErrorCode(code);
-    return code;
-}
-
-class TaggedTextImportProvider final : public CPMUnknown<IImportProvider> {
+class TaggedTextImportProvider final : public FileImportProvider<kTextFileType> {
 public:
-    using CPMUnknown::CPMUnknown;
-    int32 CountFileTypes() const override { return 1; }
-    uint32 GetFileType(int32 index) const override { return index == 0 ? kTextFileType : 0; }
-    PMFlavor GetFormat() const override { return 0; }
-    int32 SelectFormat(const IFormatType* format) const override {
-        return format && format->GetFileType() == kTextFileType ? 0 : -1;
-    }
+    using FileImportProvider::FileImportProvider;
     int32 CanImportThisStream(IPMStream* stream) const override {
         std::vector<uint8> bytes;
         if (stream)
@@ -611,18 +601,18 @@ public:
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, int32, UIDRef* story, const UIDRef& target, int32,
                          int32) override {
         if (!db || !stream || !story || target.GetUID() != kInvalidUID)
-            return Fail(kFailure);
+            return FailImport(kFailure);
         std::vector<uint8> bytes;
         ReadStreamToEnd(stream, bytes);
         const std::optional<std::u16string> text = DecodeTaggedText(bytes);
         if (!text)
-            return Fail(kMalformedTaggedText);
+            return FailImport(kMalformedTaggedText);
         TaggedTextReader reader(db, *text,
                                 SessionQuoteSetting() == ITaggedTextImportPrefs::kTypographicQuotes);
         try {
             reader.Read();
         } catch (const Malformed&) {
-            return Fail(kMalformedTaggedText);
+            return FailImport(kMalformedTaggedText);
         }
         *story = UIDRef(db, reader.Build());
         return kSuccess;
