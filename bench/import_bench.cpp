@@ -8,11 +8,9 @@
 //   import_bench FOLDER [records...]   (10000 and 100000 when not given)
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +27,7 @@
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "repeated_runs.h"
+#include "run_figures.h"
 
 namespace {
 
@@ -81,12 +80,6 @@ std::u16string Paragraphs(std::string_view utf8) {
         text += byte == '\n' ? u'\r' : static_cast<char16_t>(byte);
     }
     return text;
-}
-
-long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 struct Figures {
@@ -215,11 +208,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::vector<int> counts;
-    for (int n = 2; n < argc; ++n)
-        counts.push_back(std::atoi(argv[n]));
-    if (counts.empty())
-        counts = {10000, 100000};
+    const std::vector<int> counts = bench::RecordCounts(argc, argv, 2);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!WriteFile(folder / "prototype.txt", kPrototype) || !WriteFile(folder / "empty.txt", "")) {
@@ -241,7 +230,7 @@ int main(int argc, char** argv) {
         }
         Figures figures;
         bench::MedianRates medians;
-        const long before = PeakKilobytes();
+        const long before = bench::PeakKilobytes();
         if (!bench::RepeatOnStandIn(
                 3, &figures,
                 [&](Figures* each) {
@@ -264,7 +253,7 @@ int main(int argc, char** argv) {
             "%.1f MB held by the document after the import, output %d characters\n",
             records, medians.seconds, records / medians.seconds, medians.firstRate, kStretch,
             medians.lastRate, kStretch, medians.lastRate / medians.firstRate, figures.commandsPerRecord,
-            PeakKilobytes() / 1024.0, before / 1024.0, figures.heldMegabytes, figures.outputLength);
+            bench::PeakKilobytes() / 1024.0, before / 1024.0, figures.heldMegabytes, figures.outputLength);
     }
     return code;
 }

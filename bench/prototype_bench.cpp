@@ -6,11 +6,8 @@
 //
 //   prototype_bench [records...]   (10000 and 100000 when not given)
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,6 +35,7 @@
 #include "language/story_reader.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
+#include "run_figures.h"
 
 namespace {
 
@@ -58,12 +56,6 @@ std::string Records(int count, const std::string& picture) {
                 std::to_string(n / 500) + "," + picture + "\r";
     }
     return data;
-}
-
-long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 struct Figures {
@@ -155,11 +147,7 @@ bool Run(int records, const std::string& picture, Figures* figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> counts;
-    for (int n = 1; n < argc; ++n)
-        counts.push_back(std::atoi(argv[n]));
-    if (counts.empty())
-        counts = {10000, 100000};
+    const std::vector<int> counts = bench::RecordCounts(argc, argv, 1);
     if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
         std::fprintf(stderr, "prototype_bench: the plug-in does not load\n");
         return 1;
@@ -178,7 +166,7 @@ int main(int argc, char** argv) {
         host::testing::CommandJournal().SetDetails(false);
         host::testing::SetRecording(false);
         Figures figures;
-        const long before = PeakKilobytes();
+        const long before = bench::PeakKilobytes();
         const bool ran = Run(records, picture, &figures);
         SetAlertHandler(previous);
         if (!ran || alerts.warnings > 0) {
@@ -190,7 +178,7 @@ int main(int argc, char** argv) {
             "ratio "
             "%.2f; %.1f host commands a record; peak memory %.1f MB (%.1f MB before), output %d characters\n",
             records, figures.seconds, figures.firstRate, kStretch, figures.lastRate, kStretch,
-            figures.lastRate / figures.firstRate, figures.commandsPerRecord, PeakKilobytes() / 1024.0,
+            figures.lastRate / figures.firstRate, figures.commandsPerRecord, bench::PeakKilobytes() / 1024.0,
             before / 1024.0, figures.outputLength);
     }
     // The plug-in unloads before the host's class tables go at exit.

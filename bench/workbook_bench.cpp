@@ -9,7 +9,6 @@
 //   workbook_bench --text <file> <text>       writes its active sheet as the import converts it
 //   workbook_bench --import <file>            imports a workbook or a delimited text file
 
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/utils_boss.h"
+#include "run_figures.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_error.h"
 #include "workbook/worksheet_reader.h"
@@ -148,13 +148,11 @@ int Read(const char* path) {
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rusage usage = {};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "corvel: %u rows x %u columns, %lld cells, %.2f s, %.0f cells/s, %.1f MB of text, peak %.0f "
             "MiB\n",
             extent.rows, extent.columns, cells, seconds, static_cast<double>(cells) / seconds,
-            static_cast<double>(csv.size()) / 1e6, static_cast<double>(usage.ru_maxrss) / 1024);
+            static_cast<double>(csv.size()) / 1e6, bench::PeakKilobytes() / 1024.0);
     } catch (const ZqWorkbookError& error) {
         std::fprintf(stderr, "cannot read %s: %s\n", path, error.what());
         return 1;
@@ -232,11 +230,9 @@ int Import(const char* path) {
             UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent, nullptr);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rusage usage = {};
-        getrusage(RUSAGE_SELF, &usage);
         if (result == 0) {
             std::printf("facade import: %d records, %.2f s, %.0f records/s, peak %.0f MiB\n", agent.records,
-                        seconds, agent.records / seconds, static_cast<double>(usage.ru_maxrss) / 1024);
+                        seconds, agent.records / seconds, bench::PeakKilobytes() / 1024.0);
             status = 0;
         } else {
             std::fprintf(stderr, "workbook_bench: the import failed: 0x%X\n", static_cast<unsigned>(result));

@@ -13,8 +13,6 @@
 // macro definition and call in every piece, printing the resident memory after the first
 // 100,000 and after all.
 
-#include <sys/resource.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +24,7 @@
 #include "foundation/text_stream.h"
 #include "host/document.h"
 #include "host/plug_in.h"
+#include "run_figures.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
@@ -155,12 +154,6 @@ long ResidentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-long PeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -272,7 +265,7 @@ int main() {
     long peakAfterFirst = 0;
     long peakAfterAll = 0;
     const double shortSeconds =
-        ShortScans(document, piece, kScans, PeakKilobytes, &peakAfterFirst, &peakAfterAll);
+        ShortScans(document, piece, kScans, bench::PeakKilobytes, &peakAfterFirst, &peakAfterAll);
     std::printf(
         "short scans: %d of %zu units, %.2f s, %.0f scans/s (goal: 200000), peak memory %ld kB "
         "after %d and %ld kB after all\n",
