@@ -5,7 +5,6 @@
 #include "docmodel/story.h"
 #include "host/error_utils.h"
 #include "host/strands.h"
-#include "host/tables.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/object_model.h"
@@ -176,9 +175,7 @@ TEST_F(StoryFixture, AContainersStoryWorksInItsThreadFromTheThreadsFocus) {
     MakeStory(u"main");
     const UID table = builder.AddTable(storyUID, 4, 1, 2);
     builder.SetCellText(table, 0, 1, u"cell");
-    InterfacePtr<ITableModel> grid(db, table, UseDefaultIID());
-    InterfacePtr<ITextContainer> cell(
-        InterfacePtr<ITableText>(db, table, UseDefaultIID())->QueryCellText(grid->GetGridID({0, 1})));
+    InterfacePtr<ITextContainer> cell(builder.QueryCellText(table, 0, 1));
     const int32 cellStart = cell->GetThreadStart(0);
     ASSERT_GT(cellStart, 0);
     // A focus in the main thread is not the cell's; one in the cell gives the range.
@@ -203,9 +200,7 @@ TEST_F(StoryFixture, AContainersStoryWorksInItsThreadFromTheThreadsFocus) {
 TEST_F(StoryFixture, AStoryOfNoContainerOrOfAThreadThatWentIsInvalid) {
     MakeStory(u"main");
     const UID table = builder.AddTable(storyUID, 4, 1, 2);
-    InterfacePtr<ITableModel> grid(db, table, UseDefaultIID());
-    InterfacePtr<ITextContainer> right(
-        InterfacePtr<ITableText>(db, table, UseDefaultIID())->QueryCellText(grid->GetGridID({0, 1})));
+    InterfacePtr<ITextContainer> right(builder.QueryCellText(table, 0, 1));
     builder.MergeCells(table, {0, 0, 1, 2});
     ZqStory gone(document.get(), right.get());
     EXPECT_FALSE(gone.IsValid());

@@ -255,9 +255,7 @@ TEST_F(TaggedTextStoryTest, TextGoesIntoATableCellAtTheCellsRange) {
     Make(u"main");
     const UID table = builder.AddTable(storyUID, 4, 1, 2);
     builder.SetCellText(table, 0, 1, u"cell");
-    InterfacePtr<ITableModel> grid(db, table, UseDefaultIID());
-    InterfacePtr<ITextContainer> cell(
-        InterfacePtr<ITableText>(db, table, UseDefaultIID())->QueryCellText(grid->GetGridID({0, 1})));
+    InterfacePtr<ITextContainer> cell(builder.QueryCellText(table, 0, 1));
     ZqCounted<ZqStory> cellStory = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), cell.get()));
     cellStory->SetRange(2, 2, false);
     const std::u16string value = u"<cSize:11>--";

@@ -93,6 +93,12 @@ void DocumentBuilder::SetCellText(UID table, int32 row, int32 col, std::u16strin
     story->Insert(start + length - 1, text);
 }
 
+ITextContainer* DocumentBuilder::QueryCellText(UID table, int32 row, int32 col) const {
+    InterfacePtr<ITableModel> grid(fDataBase, table, UseDefaultIID());
+    return InterfacePtr<ITableText>(fDataBase, table, UseDefaultIID())
+        ->QueryCellText(grid->GetGridID({row, col}));
+}
+
 UID DocumentBuilder::ShowTableRows(UID table, UID textFrame, int32 firstRow, int32 lastRow) {
     return host::ShowTableRows(fDataBase, table, GetFirstColumn(textFrame), firstRow, lastRow);
 }

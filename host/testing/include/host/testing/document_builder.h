@@ -39,6 +39,8 @@ public:
     void MergeCells(UID table, const GridArea& area);
     // Puts `text` in the cell at `row`, `col` (before its closing CR).
     void SetCellText(UID table, int32 row, int32 col, std::u16string_view text);
+    // The text container of the cell at `row`, `col`, referenced for the caller.
+    ITextContainer* QueryCellText(UID table, int32 row, int32 col) const;
     // Shows rows first..last (exclusive) in a table frame of the text frame's first column;
     // answers the table frame.
     UID ShowTableRows(UID table, UID textFrame, int32 firstRow, int32 lastRow);
