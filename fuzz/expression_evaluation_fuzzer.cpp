@@ -19,6 +19,7 @@
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
+#include "quiet_alert_handler.h"
 
 namespace {
 
@@ -67,13 +68,6 @@ constexpr const char16_t* kExpressions[] = {
     u"fieldvalue(a, b)",
     u"fieldindex(a)",
     u"previous a & next b",
-};
-
-class QuietAlertHandler final : public CZqAlertHandler {
-public:
-    int32 ShowError(const AlertText&) override { return -1; }
-    int32 ShowWarning(const AlertText&) override { return -1; }
-    int32 ShowInternalError(const AlertText&) override { return -1; }
 };
 
 // The prototype, parsed once with the interpreter's state over it; the expressions of its

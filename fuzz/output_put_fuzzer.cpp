@@ -17,16 +17,10 @@
 #include "language/output_context.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
+#include "quiet_alert_handler.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
-
-class QuietAlertHandler final : public CZqAlertHandler {
-public:
-    int32 ShowError(const AlertText&) override { return -1; }
-    int32 ShowWarning(const AlertText&) override { return -1; }
-    int32 ShowInternalError(const AlertText&) override { return -1; }
-};
 
 CTaggedTextScanner* MakeBramoScanner(ZqDocument* document) { return new BramoScanner(document); }
 

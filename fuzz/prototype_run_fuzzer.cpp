@@ -25,6 +25,7 @@
 #include "language/story_reader.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
+#include "quiet_alert_handler.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
@@ -52,13 +53,6 @@ constexpr const char16_t* kStatements[] = {
     u"exit repeat",
     u"end if",
     u"end repeat",
-};
-
-class QuietAlertHandler final : public CZqAlertHandler {
-public:
-    int32 ShowError(const AlertText&) override { return -1; }
-    int32 ShowWarning(const AlertText&) override { return -1; }
-    int32 ShowInternalError(const AlertText&) override { return -1; }
 };
 
 std::u16string Prototype() {

@@ -22,6 +22,7 @@
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
+#include "quiet_alert_handler.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ constexpr char16_t kGraphicFrame = 0x0004;
 // copies the frames inside it, so deep nesting costs time and memory by the square of its depth;
 // the parser's bound on nesting is tested on its own.
 constexpr int kDeepestFrame = 12;
-
-class QuietAlertHandler final : public CZqAlertHandler {
-public:
-    int32 ShowError(const AlertText&) override { return -1; }
-    int32 ShowWarning(const AlertText&) override { return -1; }
-    int32 ShowInternalError(const AlertText&) override { return -1; }
-};
 
 struct Item {
     int32 position;
