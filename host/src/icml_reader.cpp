@@ -19,13 +19,13 @@
 #include "host/inline_items.h"
 #include "host/object_model.h"
 #include "host/pm_stream.h"
-#include "host/session.h"
 #include "host/strands.h"
 #include "host/testing/icml.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "icml_format.h"
+#include "session_attribute_tags.h"
 
 namespace host {
 namespace {
@@ -260,13 +260,9 @@ private:
 // The attribute classes by their long tag names.
 std::map<std::string, ClassID> AttributeClassesByTagName() {
     std::map<std::string, ClassID> classes;
-    InterfacePtr<IPMUnknown> holder(GetExecutionContextSession()->QueryAttributeList());
-    InterfacePtr<ITextAttributeList> list(holder.get(), UseDefaultIID());
-    for (int32 n = 0; list && n < list->GetClassCount(); ++n) {
-        InterfacePtr<IAttrImportExport> tags(list->QueryNthTagInterface(n));
-        if (tags)
-            classes.emplace(tags->GetLongTagName().GetUTF8String(), list->GetNthClass(n));
-    }
+    ForEachSessionAttributeTag([&](const IAttrImportExport& tags, ClassID cls) {
+        classes.emplace(tags.GetLongTagName().GetUTF8String(), cls);
+    });
     return classes;
 }
 

@@ -29,6 +29,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "session_attribute_tags.h"
 #include "tagged_text_styles.h"
 
 namespace host {
@@ -230,17 +231,12 @@ std::optional<TagKind> StructureTag(std::u16string_view name) {
 // The attribute classes by their long and short tag names.
 std::map<std::u16string, ClassID, std::less<>> AttributeClassesByTag() {
     std::map<std::u16string, ClassID, std::less<>> classes;
-    InterfacePtr<IPMUnknown> holder(GetExecutionContextSession()->QueryAttributeList());
-    InterfacePtr<ITextAttributeList> list(holder.get(), UseDefaultIID());
-    for (int32 n = 0; list && n < list->GetClassCount(); ++n) {
-        InterfacePtr<IAttrImportExport> tags(list->QueryNthTagInterface(n));
-        if (!tags)
-            continue;
-        for (const PMString& name : {tags->GetLongTagName(), tags->GetShortTagName()}) {
+    ForEachSessionAttributeTag([&](const IAttrImportExport& tags, ClassID cls) {
+        for (const PMString& name : {tags.GetLongTagName(), tags.GetShortTagName()}) {
             if (!name.View().empty())
-                classes.emplace(std::u16string(name.View()), list->GetNthClass(n));
+                classes.emplace(std::u16string(name.View()), cls);
         }
-    }
+    });
     return classes;
 }
 
