@@ -56,13 +56,6 @@ FolderState StateOf(const std::string& path) {
     return state;
 }
 
-Identity IdentityOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return {};
-    return {true, info.st_dev, info.st_ino};
-}
-
 int64_t Nanoseconds(const timespec& time) {
     return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
@@ -123,7 +116,7 @@ std::shared_ptr<const VolumeTable> ReadTable(std::u16string bootName, std::strin
             continue;
         const std::string path = JoinRealPath(table->folder, name);
         if (IsLink(path, entry->d_type))
-            table->links.emplace_back(path, IdentityOf(path));
+            table->links.emplace_back(path, StateOf(path).identity);
         std::string root;
         if (CanonicalRealPath(path, root) != noErr || !IsFolder(root))
             continue;
@@ -141,7 +134,7 @@ bool StillHolds(const VolumeTable& table) {
     if (!table.settled || !(StateOf(table.folder) == table.state))
         return false;
     return std::all_of(table.links.begin(), table.links.end(),
-                       [](const auto& link) { return IdentityOf(link.first) == link.second; });
+                       [](const auto& link) { return StateOf(link.first).identity == link.second; });
 }
 
 // The volume table, read again only when the boot volume's name or the volumes folder was set
