@@ -10,6 +10,7 @@
 #include "docmodel/story.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
+#include "host/composer_settings.h"
 #include "host/error_utils.h"
 #include "host/hyperlinks.h"
 #include "host/inline_items.h"
@@ -18,7 +19,6 @@
 #include "host/strands.h"
 #include "host/tables.h"
 #include "host/testing/command_journal.h"
-#include "host/testing/composer.h"
 #include "host/testing/faults.h"
 #include "host/testing/hyperlinks.h"
 #include "host/text_commands.h"
@@ -241,7 +241,7 @@ TEST_F(InlineStoryFixture, FramesAndTheFrameOfAPosition) {
 }
 
 TEST_F(InlineStoryFixture, FullCompositionAddsPagesForOversetTextAndWaitsForThem) {
-    host::testing::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
+    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
     const UID uid = doc.AddStory(std::u16string(100, u'a'));
     doc.AddTextFrame(uid, {0, 0, 60, 30});  // two lines of ten
     ZqCounted<ZqStory> story = Story(uid);
@@ -254,7 +254,7 @@ TEST_F(InlineStoryFixture, FullCompositionAddsPagesForOversetTextAndWaitsForThem
     EXPECT_EQ(document->GetPageCount(), 5);
 
     // Without page adding the story stays overset; a story without frames composes nothing.
-    host::testing::SetComposerSettings({});
+    host::SetComposerSettings({});
     ZqCounted<ZqStory> other = Story(doc.AddStory(std::u16string(100, u'b')));
     other->Flush(0);
     EXPECT_EQ(document->GetPageCount(), 5);
@@ -373,7 +373,7 @@ TEST_F(InlineStoryFixture, CrossReferencesToPendingDestinationsAreRefreshed) {
 }
 
 TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDestinations) {
-    host::testing::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
+    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
     const UID uid = doc.AddStory(u"Intro\rSee ?? " + std::u16string(100, u'a'));
     doc.AddTextFrame(uid, {0, 0, 60, 30});
     const UID intro = host::NewTextDestination(Db(), uid, 0, PMString("Intro"));

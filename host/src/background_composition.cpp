@@ -1,6 +1,6 @@
 // Background composition: the session's idle task composes the damaged stories of the open
-// documents a few at a time and, when tests switch it on, adds pages for overset stories
-// through a scheduled command.
+// documents a few at a time and, when the composer's settings ask for it, adds pages for an
+// overset story through a scheduled command.
 
 #include <map>
 #include <set>
@@ -9,16 +9,20 @@
 #include "composer.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
+#include "host/composer_settings.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/graphic_attributes.h"
 #include "host/idle_tasks.h"
 #include "host/layout.h"
+#include "host/masters.h"
 #include "host/object_model.h"
 #include "host/session.h"
-#include "host/testing/composer.h"
+#include "host/text_frame_options.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "text_frame_layout.h"
 
 namespace host {
 namespace {
@@ -26,8 +30,8 @@ namespace {
 // The delay the task asks for once nothing is left to do.
 constexpr int32 kIdleDelay = 500;
 
-testing::ComposerSettings& Settings() {
-    static testing::ComposerSettings settings;
+ComposerSettings& Settings() {
+    static ComposerSettings settings;
     return settings;
 }
 
@@ -41,9 +45,18 @@ std::map<IDataBase*, int32>& PagesAdded() {
     return added;
 }
 
-// The frame (25089) holding the story's last column, and whether it stands on the document's
-// last spread.
-UID LastFrameOnLastSpread(IDataBase* db, const IFrameList* frames) {
+// The index in its spread of the page holding the centre of the item's bounds; the spread's
+// last page when none does.
+int32 PageIndexOfItem(IDataBase* db, UID item, const ISpread* spread) {
+    const PMPoint centre = InnerBoundsInSpread(UIDRef(db, item)).GetCenter();
+    for (int32 p = 0; p < spread->GetNumPages(); ++p)
+        if (InnerBoundsInSpread(UIDRef(db, spread->GetNthPageUID(p))).Contains(centre))
+            return p;
+    return spread->GetNumPages() - 1;
+}
+
+// The frame (25089) holding the story's last column, when it stands on the document's last page.
+UID LastFrameOnLastPage(IDataBase* db, const IFrameList* frames) {
     const int32 count = frames->GetFrameCount();
     InterfacePtr<IHierarchy> column(db, count > 0 ? frames->GetNthFrameUID(count - 1) : kInvalidUID,
                                     UseDefaultIID());
@@ -54,13 +67,20 @@ UID LastFrameOnLastSpread(IDataBase* db, const IFrameList* frames) {
     if (!frameHierarchy || !spreads || spreads->GetSpreadCount() == 0 ||
         frameHierarchy->GetSpreadUID() != spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1))
         return kInvalidUID;
-    return frame;
+    InterfacePtr<ISpread> spread(db, frameHierarchy->GetSpreadUID(), UseDefaultIID());
+    return spread && PageIndexOfItem(db, frame, spread.get()) == spread->GetNumPages() - 1 ? frame
+                                                                                           : kInvalidUID;
+}
+
+bool IsGrowingStory(IDataBase* db, UID story) {
+    const UIDRef& growing = Settings().growingStory;
+    return !growing.GetDataBase() || growing == UIDRef(db, story);
 }
 
 bool WantsPage(IDataBase* db, UID story, IFrameList* frames) {
-    return Settings().addPages && PagesAdded()[db] < Settings().maxAddedPages &&
+    return Settings().addPages && IsGrowingStory(db, story) && PagesAdded()[db] < Settings().maxAddedPages &&
            !PagesQueued().contains({db, story}) && frames->GetFrameCount() > 0 && frames->IsOverset() &&
-           LastFrameOnLastSpread(db, frames) != kInvalidUID;
+           LastFrameOnLastPage(db, frames) != kInvalidUID;
 }
 
 // One step of work on the story: composing it, or queueing a page for it. False when it has
@@ -119,8 +139,31 @@ public:
     }
 };
 
-// Adds a spread of one page after the document's last one, of the last page's size, with a text
-// frame of the bounds of the story's last frame threaded after it.
+// The frame's columns, gutter, insets and graphic attributes on the new frame.
+void CopyFrameSettings(IDataBase* db, UID from, UID to) {
+    InterfacePtr<IHierarchy> fromHierarchy(db, from, UseDefaultIID());
+    InterfacePtr<IHierarchy> toHierarchy(db, to, UseDefaultIID());
+    InterfacePtr<ITextInset> fromInset(db, fromHierarchy->GetChildUID(0), UseDefaultIID());
+    InterfacePtr<ITextInset> toInset(db, toHierarchy->GetChildUID(0), UseDefaultIID());
+    if (fromInset && toInset && fromInset->GetInset() != PMRect()) {
+        toInset->SetInset(fromInset->GetInset());
+        LayOutColumns(db, toHierarchy->GetChildUID(0));
+    }
+    InterfacePtr<IGraphicAttributes> fromAttributes(db, from, UseDefaultIID());
+    InterfacePtr<IGraphicAttributes> toAttributes(db, to, UseDefaultIID());
+    if (!fromAttributes || !toAttributes)
+        return;
+    for (const ClassID cls : fromAttributes->GetClasses()) {
+        InterfacePtr<IGraphicAttribute> attribute(fromAttributes->QueryAttribute(cls));
+        if (attribute && fromAttributes->IsLocal(cls))
+            toAttributes->SetAttribute(attribute.get(), kTrue);
+    }
+}
+
+// Adds a page after the document's last one, of that page's size, showing the master of the
+// page that holds the story's last frame, with a text frame where that frame stands on its page
+// threaded after it. With facing pages, a spread holding one page (not the first) takes the
+// new page as its right page; otherwise the page starts a new spread.
 class AddPageForStoryCmd final : public Command {
 public:
     using Command::Command;
@@ -131,24 +174,48 @@ protected:
         const UID story = GetItemList().Length() > 0 ? GetItemList()[0] : kInvalidUID;
         PagesQueued().erase({db, story});
         InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
-        const UID frame = frames ? LastFrameOnLastSpread(db, frames.get()) : kInvalidUID;
+        const UID frame = frames ? LastFrameOnLastPage(db, frames.get()) : kInvalidUID;
         InterfacePtr<IHierarchy> frameHierarchy(db, frame, UseDefaultIID());
-        InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
-        InterfacePtr<IGeometry> lastPage(
-            db, pages ? pages->GetNthPageUID(pages->GetPageCount() - 1) : kInvalidUID, UseDefaultIID());
+        InterfacePtr<ISpread> frameSpread(db, frameHierarchy ? frameHierarchy->GetSpreadUID() : kInvalidUID,
+                                          UseDefaultIID());
         InterfacePtr<IHierarchy> textFrame(db, frameHierarchy ? frameHierarchy->GetChildUID(0) : kInvalidUID,
                                            UseDefaultIID());
         InterfacePtr<IMultiColumnTextFrame> columns(textFrame.get(), UseDefaultIID());
-        if (!frameHierarchy || !lastPage || !columns) {
+        if (!frameSpread || !columns) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        const PMRect page = lastPage->GetInnerBounds();
-        const UID spread = NewSpread(db, -1, 1, page.Width(), page.Height());
-        InterfacePtr<IHierarchy> spreadHierarchy(db, spread, UseDefaultIID());
-        const PMRect bounds = InnerBoundsInSpread(UIDRef(db, frame));
-        NewTextFrame(db, spreadHierarchy->GetChildUID(0), bounds, story, columns->GetColumnCount(),
-                     columns->GetGutter());
+        const UID framePage = frameSpread->GetNthPageUID(PageIndexOfItem(db, frame, frameSpread.get()));
+        const PMRect pageBounds = InnerBoundsInSpread(UIDRef(db, framePage));
+        PMRect bounds = InnerBoundsInSpread(UIDRef(db, frame));
+
+        InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), UseDefaultIID());
+        const UID lastSpread = spreads->GetNthSpreadUID(spreads->GetSpreadCount() - 1);
+        InterfacePtr<ISpread> last(db, lastSpread, UseDefaultIID());
+        const bool joins =
+            Settings().facingPages && spreads->GetSpreadCount() > 1 && last->GetNumPages() == 1;
+        const UID spread = joins ? lastSpread : NewSpread(db, -1, 1, pageBounds.Width(), pageBounds.Height());
+        const UID page = joins ? AppendPage(db, spread, pageBounds.Width(), pageBounds.Height())
+                               : InterfacePtr<ISpread>(db, spread, UseDefaultIID())->GetNthPageUID(0);
+        const PMRect newPage = InnerBoundsInSpread(UIDRef(db, page));
+        const PMReal dx = newPage.left - pageBounds.left;
+        const PMReal dy = newPage.top - pageBounds.top;
+        bounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+
+        InterfacePtr<IAppliedMaster> master(db, framePage, UseDefaultIID());
+        if (master && master->HasMaster()) {
+            // Facing pages show the master's first page on the left, its last on the right.
+            InterfacePtr<ISpread> masterSpread(db, master->GetMasterSpreadUID(), UseDefaultIID());
+            const int32 lastMasterPage = masterSpread ? masterSpread->GetNumPages() - 1 : 0;
+            if (Settings().facingPages)
+                InterfacePtr<IAppliedMaster>(db, page, UseDefaultIID())
+                    ->SetMaster(master->GetMasterSpreadUID(), joins ? lastMasterPage : 0);
+            else
+                SetAppliedMaster(db, page, master->GetMasterSpreadUID());
+        }
+        const UID added = NewTextFrame(db, GetSpreadLayer(db, spread), bounds, story,
+                                       columns->GetColumnCount(), columns->GetGutter());
+        CopyFrameSettings(db, frame, added);
         ++PagesAdded()[db];
     }
 };
@@ -179,7 +246,7 @@ void RegisterBackgroundCompositionClasses() {
 
 }  // namespace host
 
-namespace host::testing {
+namespace host {
 void SetComposerSettings(const ComposerSettings& settings) { Settings() = settings; }
 const ComposerSettings& GetComposerSettings() { return Settings(); }
-}  // namespace host::testing
+}  // namespace host

@@ -294,6 +294,18 @@ UID NewSpread(IDataBase* db, int32 index, int32 pages, PMReal width, PMReal heig
     return spread;
 }
 
+UID AppendPage(IDataBase* db, UID spread, PMReal width, PMReal height) {
+    InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
+    const int32 index = pages->GetNumPages();
+    const PMRect wide{0, 0, (index + 1) * width, height};
+    InterfacePtr<IGeometry>(db, spread, UseDefaultIID())->SetInnerBounds(wide);
+    InterfacePtr<IGeometry>(db, GetSpreadLayer(db, spread), UseDefaultIID())->SetInnerBounds(wide);
+    const UID page =
+        NewLayoutNode(db, spread, kPageBoss, {0, 0, width, height}, PMMatrix::Translation(index * width, 0));
+    pages->AddPage(page);
+    return page;
+}
+
 UID GetSpreadLayer(IDataBase* db, UID spread) {
     InterfacePtr<IHierarchy> hierarchy(db, spread, UseDefaultIID());
     for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {

@@ -7,6 +7,7 @@
 #include "host/command.h"
 #include "host/command_data.h"
 #include "host/composed_text.h"
+#include "host/composer_settings.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/fonts.h"
@@ -17,7 +18,6 @@
 #include "host/page_items.h"
 #include "host/session.h"
 #include "host/testing/command_journal.h"
-#include "host/testing/composer.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
 #include "host/text_reading.h"
@@ -172,7 +172,7 @@ TEST_F(InlineFixture, ScheduledCommandsRunByPriorityFirstQueuedFirst) {
 }
 
 TEST_F(InlineFixture, TheIdleTaskComposesStepByStepAndEnds) {
-    host::testing::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 2});
+    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 2});
     const UID story = doc.AddStory(std::u16string(100, u'a'));
     doc.AddTextFrame(story, {0, 0, 60, 30});
     doc.AddTextFrame(doc.AddStory(u"b"), {100, 0, 160, 30});

@@ -110,5 +110,8 @@ IDataBase* GetNthOpenDocument(int32 n);
 UID NewSpread(IDataBase* db, int32 index, int32 pages, PMReal width, PMReal height, bool master = false);
 // The spread's layer that items go into.
 UID GetSpreadLayer(IDataBase* db, UID spread);
+// A page of `width` x `height` added after the spread's last page; the spread and its layer
+// widen by it. Answers the page.
+UID AppendPage(IDataBase* db, UID spread, PMReal width, PMReal height);
 
 }  // namespace host

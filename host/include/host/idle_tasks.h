@@ -23,7 +23,7 @@ constexpr int32 kIdleMoreWork = -3;
 
 namespace host {
 // Adds a page for the story of its item list when it is overset (page adding, see
-// host::testing::ComposerSettings); the background composer schedules it.
+// host::ComposerSettings); the background composer schedules it.
 constexpr ClassID kAddPageForStoryCmdBoss = HostClass(801);
 }  // namespace host
 
