@@ -26,9 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     for (const host_program::Action& action : line.actions) {
-        const std::size_t operands = action.kind == host_program::ActionKind::kSave     ? 1
-                                     : action.kind == host_program::ActionKind::kImport ? 3
-                                                                                        : 2;
+        using host_program::ActionKind;
+        const std::size_t operands = action.kind == ActionKind::kSave || action.kind == ActionKind::kLayout ||
+                                             action.kind == ActionKind::kUpdate ||
+                                             action.kind == ActionKind::kReport
+                                         ? 1
+                                     : action.kind == ActionKind::kImport ? 3
+                                                                          : 2;
         if (action.operands.size() != operands)
             std::abort();
         const host_program::ImportSettings& settings = action.import;

@@ -2,6 +2,7 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -16,7 +17,11 @@ const char kUsageText[] =
     "         [sheet=N|TITLE] [formatting=0|1] [tags=host|xpress]\n"
     "  text NAME FILE                  story as UTF-8 text\n"
     "  export NAME FILE                story as tagged text (UTF-16 with a byte-order mark)\n"
-    "  save FILE                       the document\n";
+    "  save FILE                       the document\n"
+    "  layout FILE                     pages, masters and threaded frames from a JSON layout file,\n"
+    "                                  first on a new document, at most once\n"
+    "  update NAME                     the running headers of the pages that show story NAME\n"
+    "  report FILE                     the document as JSON (- for standard output)\n";
 
 namespace {
 
@@ -27,8 +32,10 @@ struct ActionName {
 };
 
 constexpr ActionName kActions[] = {
-    {"story", ActionKind::kStory, 2},   {"import", ActionKind::kImport, 3}, {"text", ActionKind::kText, 2},
-    {"export", ActionKind::kExport, 2}, {"save", ActionKind::kSave, 1},
+    {"story", ActionKind::kStory, 2},   {"import", ActionKind::kImport, 3},
+    {"text", ActionKind::kText, 2},     {"export", ActionKind::kExport, 2},
+    {"save", ActionKind::kSave, 1},     {"layout", ActionKind::kLayout, 1},
+    {"update", ActionKind::kUpdate, 1}, {"report", ActionKind::kReport, 1},
 };
 
 // A decimal number of at most nine digits.
@@ -147,6 +154,12 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
             for (; at < args.size() && args[at].find('=') != std::string::npos; ++at)
                 if (!ReadImportOption(args[at], action.import, error))
                     return false;
+        }
+        if (found->kind == ActionKind::kLayout &&
+            std::any_of(line->actions.begin(), line->actions.end(),
+                        [](const Action& before) { return before.kind == ActionKind::kLayout; })) {
+            *error = "a second \"layout\": a document is laid out once";
+            return false;
         }
         line->actions.push_back(std::move(action));
     }

@@ -47,6 +47,9 @@
 #include "host/text_reading.h"
 #include "host/utils_boss.h"
 #include "host_program/command_line.h"
+#include "host_program/document_report.h"
+#include "host_program/layout_builder.h"
+#include "host_program/layout_file.h"
 
 namespace {
 
@@ -140,6 +143,40 @@ private:
     int32 fLast = 0;
 };
 
+// The header update's progress on standard error: its spreads, on a terminal as a line redrawn
+// in place, elsewhere a line at every tenth of them.
+class HeadersProgress final : public IHeadersUpdateProgress {
+public:
+    HeadersProgress() : fTerminal(isatty(2) != 0) {}
+    ~HeadersProgress() {
+        if (fTerminal && fDrawn)
+            std::fputc('\n', stderr);
+    }
+    void SetRange(int32 first, int32 last) override {
+        fFirst = first;
+        fLast = last;
+    }
+    void SetCurrent(int32 current) override {
+        const int32 done = current - fFirst + 1;
+        const int32 count = fLast - fFirst + 1;
+        if (fTerminal) {
+            std::fprintf(stderr, "\rupdating headers: spread %d of %d", done, count);
+            fDrawn = true;
+        } else if (count > 0 &&
+                   (done == 1 || done == count || done * 10 / count != (done - 1) * 10 / count)) {
+            std::fprintf(stderr, "updating headers: spread %d of %d\n", done, count);
+        }
+    }
+    void SetPhase(int32) override {}
+    bool16 IsCancelled() override { return kFalse; }
+
+private:
+    bool fTerminal;
+    bool fDrawn = false;
+    int32 fFirst = 0;
+    int32 fLast = -1;
+};
+
 // The program's side of an import: no dialogs (nothing chooses a file or answers a question),
 // errors and reports on standard error, the record count kept for the output line.
 class ProgramAgent final : public IDataImportAgent {
@@ -190,8 +227,9 @@ public:
 
 class Program {
 public:
-    Program(IDataBase* db, host::testing::DocumentBuilder* builder, bool progress)
-        : fDataBase(db), fBuilder(builder), fProgress(progress) {
+    Program(IDataBase* db, host::testing::DocumentBuilder* builder, bool progress,
+            std::map<std::string, host_program::Layout> layouts)
+        : fDataBase(db), fBuilder(builder), fProgress(progress), fLayouts(std::move(layouts)) {
         FindNamedStories();
     }
 
@@ -203,6 +241,9 @@ public:
                                     : action.kind == ActionKind::kText   ? Text(action.operands)
                                     : action.kind == ActionKind::kExport ? Export(action.operands)
                                     : action.kind == ActionKind::kSave   ? Save(action.operands)
+                                    : action.kind == ActionKind::kLayout ? Layout(action.operands)
+                                    : action.kind == ActionKind::kUpdate ? Update(action.operands)
+                                    : action.kind == ActionKind::kReport ? Report(action.operands)
                                                                          : Import(action);
             if (failure.code != kOk)
                 return failure;
@@ -211,19 +252,32 @@ public:
     }
 
 private:
-    Failure Story(const std::vector<std::string>& operands) {
+    // A new story from a story file: tagged text when it starts with a tagged-text header, else
+    // UTF-8 text whose lines are paragraphs.
+    Failure ReadStoryFile(const std::string& path, UID& story) {
         std::string bytes;
-        if (!ReadFile(operands[1], bytes))
-            return {kUsage, "cannot read " + operands[1]};
+        if (!ReadFile(path, bytes))
+            return {kUsage, "cannot read " + path};
+        if (IsTaggedText(bytes))
+            return TaggedStory(path, bytes, story);
+        story = fBuilder->AddStory(Paragraphs(bytes));
+        return {kOk, {}};
+    }
+
+    Failure Story(const std::vector<std::string>& operands) {
         if (fStories.count(operands[0]))
             return {kUsage, "story \"" + operands[0] + "\" exists already"};
         UID story = kInvalidUID;
-        if (IsTaggedText(bytes)) {
-            const Failure failure = TaggedStory(operands[1], bytes, story);
-            if (failure.code != kOk)
-                return failure;
-        } else
-            story = fBuilder->AddStory(Paragraphs(bytes));
+        if (const Failure failure = ReadStoryFile(operands[1], story); failure.code != kOk)
+            return failure;
+        if (fLaidOut) {
+            // Beside the first page, on the pasteboard: the story prints on no page.
+            InterfacePtr<IGeometry> page(fDataBase, fBuilder->GetPage(0), UseDefaultIID());
+            const PMReal width = page ? page->GetInnerBounds().Width() : 612;
+            NameFrame(fBuilder->AddTextFrame(story, {-width - 36, 36, -36, 756}, 0), operands[0]);
+            fStories[operands[0]] = story;
+            return {kOk, {}};
+        }
         // Each story is shown in a frame of its own page, inset 36 pt, on the first spread while
         // that is empty, else on a new one. The frame's label holds the story's name, which an
         // opened document's stories are found by.
@@ -235,14 +289,63 @@ private:
                          ->GetSpreadCount() -
                      1;
         }
-        const UID frame = fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread);
-        InterfacePtr<ILabelText> label(fDataBase, frame, UseDefaultIID());
-        if (label) {
-            const std::u16string name = FromUtf8(operands[0]);
-            label->SetLabel(PMString(name.data(), static_cast<int32>(name.size())));
-        }
+        NameFrame(fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread), operands[0]);
         fStories[operands[0]] = story;
         return {kOk, {}};
+    }
+
+    void NameFrame(UID frame, const std::string& name) const {
+        InterfacePtr<ILabelText> label(fDataBase, frame, UseDefaultIID());
+        const std::u16string units = FromUtf8(name);
+        if (label)
+            label->SetLabel(PMString(units.data(), static_cast<int32>(units.size())));
+    }
+
+    // The layout read before the run began.
+    Failure Layout(const std::vector<std::string>& operands) {
+        const host_program::Layout& layout = fLayouts.at(operands[0]);
+        std::string error;
+        const host_program::StoryFileReader read = [&](const std::string& path, UID* story,
+                                                       std::string* message) {
+            const Failure failure = ReadStoryFile(path, *story);
+            *message = failure.message;
+            return failure.code == kOk;
+        };
+        std::map<std::string, UID> made;
+        if (!host_program::BuildLayout(fDataBase, layout, read, &made, &error))
+            return {kUsage, "layout: " + error};
+        fStories.insert(made.begin(), made.end());
+        fLaidOut = true;
+        return {kOk, {}};
+    }
+
+    Failure Update(const std::vector<std::string>& operands) {
+        const auto found = fStories.find(operands[0]);
+        if (found == fStories.end())
+            return {kUsage, "no story \"" + operands[0] + "\""};
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no header update"};
+        HeadersProgress progress;
+        const int32 status =
+            facade->Update(UIDRef(fDataBase, found->second), fProgress ? &progress : nullptr);
+        if (status != 0) {
+            char code[32];
+            std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
+            return {kActionFailed, std::string("update: error ") + code + ": " +
+                                       ErrorUtils::PMGetErrorString(status).GetUTF8String()};
+        }
+        std::printf("update: %s\n", operands[0].c_str());
+        return {kOk, {}};
+    }
+
+    Failure Report(const std::vector<std::string>& operands) {
+        const std::string json = host_program::ReportDocument(fDataBase, fStories);
+        if (operands[0] == "-") {
+            std::fputs(json.c_str(), stdout);
+            return {kOk, {}};
+        }
+        return WriteOut(operands[0], json);
     }
 
     // Tagged text starts with its header tag, "<UNICODE-MAC>" and the like, in UTF-16 with a
@@ -419,6 +522,9 @@ private:
     host::testing::DocumentBuilder* fBuilder;
     bool fProgress;
     std::map<std::string, UID> fStories;
+    // The layout files of the run by their paths, read before it began.
+    std::map<std::string, host_program::Layout> fLayouts;
+    bool fLaidOut = false;
 };
 
 std::string PlugInsBesideProgram(const char* argv0) {
@@ -439,6 +545,16 @@ int Main(int argc, char** argv) {
     if (line.help) {
         std::fputs(host_program::kUsageText, stdout);
         return kOk;
+    }
+    // Layout files are read whole before anything runs: a bad one builds and writes nothing.
+    std::map<std::string, host_program::Layout> layouts;
+    for (const host_program::Action& action : line.actions) {
+        if (action.kind != host_program::ActionKind::kLayout)
+            continue;
+        if (!host_program::ReadLayoutFile(action.operands[0], &layouts[action.operands[0]], &error)) {
+            std::fprintf(stderr, "corvel-host: layout: %s\n", error.c_str());
+            return kUsage;
+        }
     }
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
@@ -478,7 +594,7 @@ int Main(int argc, char** argv) {
                 db ? host::testing::DocumentBuilder(db) : host::testing::DocumentBuilder();
             // The document's view is the active one: the core selects a prototype's error there.
             host::testing::SetActiveContext(builder.GetDataBase());
-            Program program(builder.GetDataBase(), &builder, progress);
+            Program program(builder.GetDataBase(), &builder, progress, std::move(layouts));
             const Failure failure = program.Run(line.actions);
             if (failure.code != kOk)
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());

@@ -28,11 +28,12 @@ struct ImportSettings {
     std::optional<bool> xpressTags;
 };
 
-enum class ActionKind { kStory, kImport, kText, kExport, kSave };
+enum class ActionKind { kStory, kImport, kText, kExport, kSave, kLayout, kUpdate, kReport };
 
 struct Action {
     ActionKind kind;
-    // story: NAME FILE; import: TARGET PROTOTYPE FILE; text, export: NAME FILE; save: FILE.
+    // story: NAME FILE; import: TARGET PROTOTYPE FILE; text, export: NAME FILE; save, layout,
+    // report: FILE; update: NAME.
     std::vector<std::string> operands;
     ImportSettings import;
 };
@@ -48,7 +49,7 @@ struct CommandLine {
 
 // Reads the arguments after the program's name. False with a message naming what is wrong: an
 // unknown option or action, an option without its value, an action short of operands, an
-// unknown import option or a bad value of one.
+// unknown import option or a bad value of one, a second layout.
 bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error);
 
 extern const char kUsageText[];

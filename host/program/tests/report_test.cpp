@@ -1,0 +1,106 @@
+// The report of a document holding every kind of content it covers, read back key by key
+// against what the test built.
+
+#include <nlohmann/json.hpp>
+
+#include "docmodel/strand_agent.h"
+#include "engine/custom_text_attributes.h"
+#include "host/hyperlink_files.h"
+#include "host/inline_items.h"
+#include "host/links.h"
+#include "host/object_model.h"
+#include "host/plug_in.h"
+#include "host/strands.h"
+#include "host/utils_boss.h"
+#include "host_program/document_report.h"
+#include "layout_fixture.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ReportFixture : LayoutFixture {
+    void SetUp() override { ASSERT_TRUE(GetPlugIn()->Load(nullptr)); }
+
+    void Apply(UID story, int32 start, int32 length, IPMUnknown* attribute) const {
+        InterfacePtr<ITextModel> model(Db(), story, UseDefaultIID());
+        ASSERT_TRUE(ApplyTextAttribute(model.get(), host::kCharAttrStrandBoss, start, length, attribute));
+    }
+};
+
+TEST_F(ReportFixture, ReportsPagesStoriesInlineFramesHyperlinksMarksAndReferences) {
+    Write("body.txt", "alpha beta\ngamma\n");
+    Write("note.txt", "first\n");
+    Write("picture.png", "not read");
+    ASSERT_TRUE(Build(R"({"page": {"size": "Letter"},
+        "masters": [{"name": "A-Page", "frames": [{"name": "Head", "bounds": [36, 10, 336, 30]}]}],
+        "pages": [{"frames": [{"name": "Body", "bounds": [36, 36, 336, 136], "story": "body.txt"},
+                              {"name": "Note", "bounds": [36, 200, 66, 215], "story": "note.txt"}]},
+                  {"master": null}]})"))
+        << error;
+    // Stories in the order they were made: the master's, then the pages'.
+    const UID body = stories.at("Body");
+    const UID note = stories.at("Note");
+
+    // "beta" marked H; the note's "first" a first-on-page reference to H; a picture anchored
+    // inline before "alpha"; "alpha" a hyperlink to a file.
+    InterfacePtr<ITextAttrMark> mark(
+        static_cast<ITextAttrMark*>(CreateObject(kTAMarkBoss, IID_ITEXTATTRMARK)));
+    mark->SetUnits(u'H', nullptr, 0);
+    Apply(body, 6, 4, mark.get());
+    InterfacePtr<ITextAttrMarkRef> reference(
+        static_cast<ITextAttrMarkRef*>(CreateObject(kTAMarkRefBoss, IID_ITEXTATTRMARKREF)));
+    reference->Set(u'H', kTrue, kTrue, kFalse, 0, kFalse, WideString());
+    Apply(note, 0, 5, reference.get());
+    const UID inlineFrame = host::NewInlineFrame(Db(), body, 0, 20, 10);
+    const UID image = builder.AddPicture(inlineFrame, 20, 10);
+    InterfacePtr<ILinkResourceUtils> linking = UtilsBoss::QueryUtils<ILinkResourceUtils>();
+    const std::string picture = (folder / "picture.png").string();
+    const std::u16string uri = u"file://" + std::u16string(picture.begin(), picture.end());
+    UID resource = kInvalidUID, link = kInvalidUID;
+    ASSERT_EQ(linking->CreateLinkResource(Db(), URI(WideString(uri)), 257, PMString("PNG"), &resource),
+              kSuccess);
+    ASSERT_EQ(linking->CreateLink(Db(), nullptr, 257, image, resource, 0, &link), kSuccess);
+    ASSERT_NE(host::NewFileHyperlink(Db(), body, 1, 5, PMString("notes.txt")), kInvalidUID);
+    Compose();
+
+    const Json report = Json::parse(host_program::ReportDocument(Db(), stories));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"pages", "stories", "inlineFrames", "hyperlinks", "marks",
+                                              "markReferences"}));
+
+    // "\uFFFCalpha beta\rgamma": 17 characters, all shown by the body's frame.
+    EXPECT_EQ(report["pages"], Json::parse(R"([
+        {"number": 1, "size": [612, 792], "master": "A-Page", "frames": [
+            {"name": "Body", "bounds": [36, 36, 336, 136], "story": 1, "text": [0, 18]},
+            {"name": "Note", "bounds": [36, 200, 66, 215], "story": 2, "text": [0, 6]}]},
+        {"number": 2, "size": [612, 792], "master": null, "frames": []}])"));
+    // The note's frame is 30 pt wide: "first" (30 pt) fits a line, and so all of it shows.
+    EXPECT_EQ(report["stories"], Json::parse(R"([
+        {"name": "Head", "length": 0, "overset": 0},
+        {"name": "Body", "length": 17, "overset": 0},
+        {"name": "Note", "length": 5, "overset": 0}])"));
+    const Json inlineFrames = Json::array({{{"story", 1},
+                                            {"position", 0},
+                                            {"anchored", false},
+                                            {"bounds", {36, 36, 56, 46}},
+                                            {"link", picture},
+                                            {"linkExists", true}}});
+    EXPECT_EQ(report["inlineFrames"], inlineFrames);
+    EXPECT_EQ(report["hyperlinks"], Json::parse(R"([{"name": "", "story": 1, "range": [1, 6],
+        "kind": "file", "destination": "notes.txt"}])"));
+    EXPECT_EQ(report["marks"],
+              Json::parse(R"([{"story": 1, "kind": "H", "name": "", "range": [7, 11], "text": "beta"}])"));
+    EXPECT_EQ(report["markReferences"],
+              Json::parse(R"([{"story": 2, "kind": "H", "which": "first", "on": "page",
+        "range": [0, 5], "text": "first"}])"));
+
+    // Once the picture's file is gone, the report says so.
+    std::filesystem::remove(folder / "picture.png");
+    EXPECT_EQ(Json::parse(host_program::ReportDocument(Db(), stories))["inlineFrames"][0]["linkExists"],
+              false);
+}
+
+}  // namespace
