@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "docmodel/strand_agent.h"
+#include "engine/corvel_facade.h"
 #include "engine/custom_text_attributes.h"
 #include "host/hyperlink_files.h"
 #include "host/inline_items.h"
@@ -101,6 +102,59 @@ TEST_F(ReportFixture, ReportsPagesStoriesInlineFramesHyperlinksMarksAndReference
     std::filesystem::remove(folder / "picture.png");
     EXPECT_EQ(Json::parse(host_program::ReportDocument(Db(), stories))["inlineFrames"][0]["linkExists"],
               false);
+}
+
+}  // namespace
+
+namespace {
+
+// The header update writes each page's marks into that page's own copy of the master's header
+// frame; nothing else on a page is overridden, and the master keeps its references.
+TEST_F(ReportFixture, TheHeaderUpdateWritesIntoOverridesOfTheMastersHeader) {
+    // Seven one-line entries, three lines a page: pages of aa-cc, dd-ff and gg.
+    Write("body.txt", "aa\nbb\ncc\ndd\nee\nff\ngg\n");
+    Write("head.txt", "first - last\n");
+    ASSERT_TRUE(Build(R"({"page": {"size": [200, 200]},
+        "masters": [{"name": "A-Page", "frames": [{"name": "Head", "bounds": [0, 150, 200, 170], "story": "head.txt"}]}],
+        "pages": [{"frames": [{"name": "Body", "bounds": [0, 0, 60, 50], "story": "body.txt"}]}],
+        "grow": {"story": "Body"}})"))
+        << error;
+    const UID body = stories.at("Body");
+    const UID head = stories.at("Head");
+    for (int32 entry = 0; entry < 7; ++entry) {
+        InterfacePtr<ITextAttrMark> mark(
+            static_cast<ITextAttrMark*>(CreateObject(kTAMarkBoss, IID_ITEXTATTRMARK)));
+        mark->SetUnits(u'H', nullptr, 0);
+        Apply(body, entry * 3, 2, mark.get());
+    }
+    for (const bool first : {true, false}) {
+        InterfacePtr<ITextAttrMarkRef> reference(
+            static_cast<ITextAttrMarkRef*>(CreateObject(kTAMarkRefBoss, IID_ITEXTATTRMARKREF)));
+        reference->Set(u'H', first, kTrue, kFalse, 0, kFalse, WideString());
+        Apply(head, first ? 0 : 8, first ? 5 : 4, reference.get());
+    }
+    Compose();
+    Json report = Json::parse(host_program::ReportDocument(Db(), stories));
+    ASSERT_EQ(report["pages"].size(), 3u);
+    for (const Json& page : report["pages"])
+        EXPECT_EQ(page["frames"].size(), 1u) << "only the update overrides";
+
+    InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+    ASSERT_EQ(facade->Update(UIDRef(Db(), body), nullptr), 0);
+    report = Json::parse(host_program::ReportDocument(Db(), stories));
+    const std::vector<std::vector<std::string>> expected = {{"aa", "cc"}, {"dd", "ff"}, {"gg", "gg"}};
+    for (std::size_t p = 0; p < 3; ++p) {
+        const Json& frames = report["pages"][p]["frames"];
+        ASSERT_EQ(frames.size(), 2u) << "page " << p + 1;
+        EXPECT_EQ(frames[1]["name"], "Head");
+        std::vector<std::string> shown;
+        for (const Json& reference : report["markReferences"])
+            if (reference["story"] == frames[1]["story"])
+                shown.push_back(reference["text"]);
+        EXPECT_EQ(shown, expected[p]) << "page " << p + 1;
+    }
+    InterfacePtr<ITextModel> master(Db(), head, UseDefaultIID());
+    EXPECT_EQ(master->GetText(0, 12), u"first - last");
 }
 
 }  // namespace
