@@ -241,7 +241,11 @@ TEST_F(InlineStoryFixture, FramesAndTheFrameOfAPosition) {
 }
 
 TEST_F(InlineStoryFixture, FullCompositionAddsPagesForOversetTextAndWaitsForThem) {
-    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
+    host::SetComposerSettings({.storiesPerStep = 1,
+                               .addPages = true,
+                               .maxAddedPages = 100,
+                               .growingStory = {},
+                               .facingPages = false});
     const UID uid = doc.AddStory(std::u16string(100, u'a'));
     doc.AddTextFrame(uid, {0, 0, 60, 30});  // two lines of ten
     ZqCounted<ZqStory> story = Story(uid);
@@ -373,7 +377,11 @@ TEST_F(InlineStoryFixture, CrossReferencesToPendingDestinationsAreRefreshed) {
 }
 
 TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDestinations) {
-    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 100});
+    host::SetComposerSettings({.storiesPerStep = 1,
+                               .addPages = true,
+                               .maxAddedPages = 100,
+                               .growingStory = {},
+                               .facingPages = false});
     const UID uid = doc.AddStory(u"Intro\rSee ?? " + std::u16string(100, u'a'));
     doc.AddTextFrame(uid, {0, 0, 60, 30});
     const UID intro = host::NewTextDestination(Db(), uid, 0, PMString("Intro"));

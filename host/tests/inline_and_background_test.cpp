@@ -172,7 +172,11 @@ TEST_F(InlineFixture, ScheduledCommandsRunByPriorityFirstQueuedFirst) {
 }
 
 TEST_F(InlineFixture, TheIdleTaskComposesStepByStepAndEnds) {
-    host::SetComposerSettings({.storiesPerStep = 1, .addPages = true, .maxAddedPages = 2});
+    host::SetComposerSettings({.storiesPerStep = 1,
+                               .addPages = true,
+                               .maxAddedPages = 2,
+                               .growingStory = {},
+                               .facingPages = false});
     const UID story = doc.AddStory(std::u16string(100, u'a'));
     doc.AddTextFrame(story, {0, 0, 60, 30});
     doc.AddTextFrame(doc.AddStory(u"b"), {100, 0, 160, 30});
