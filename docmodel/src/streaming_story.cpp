@@ -54,6 +54,8 @@ TextRange ZqStreamingStory::GetRange() {
 }
 
 void ZqStreamingStory::SetRange(int32 start, int32 end, bool select) {
+    if (start != RangeStart())
+        fParagraphKept = false;
     if (fRuns.GetLength() != 0)
         Flush(0);
     else
@@ -74,14 +76,26 @@ bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
         return false;
     if (!fTemporaryParagraphEnd)
         InsertTemporaryParagraphEnd();
-    const std::u16string_view text(units, static_cast<std::size_t>(std::max(count, 0)));
+    std::u16string_view text(units, static_cast<std::size_t>(std::max(count, 0)));
+    bool written = true;
+    if (fParagraphKept) {
+        // The kept paragraph ends on its own, so that the pending paragraph attributes reach
+        // only the paragraphs after it.
+        const std::size_t firstCR = text.find(kTextChar_CR);
+        if (firstCR != std::u16string_view::npos) {
+            AppendToBuffer(text.data(), static_cast<int32>(firstCR + 1));
+            written = FlushBuffer(false, true);
+            fParagraphKept = false;
+            text.remove_prefix(firstCR + 1);
+        }
+    }
     const std::size_t lastCR = text.rfind(kTextChar_CR);
     if (lastCR == std::u16string_view::npos) {
         AppendToBuffer(text.data(), static_cast<int32>(text.size()));
-        return true;
+        return written;
     }
     AppendToBuffer(text.data(), static_cast<int32>(lastCR + 1));
-    const bool written = FlushBuffer(false, true);
+    written = FlushBuffer(false, true) && written;
     const std::u16string_view rest = text.substr(lastCR + 1);
     AppendToBuffer(rest.data(), static_cast<int32>(rest.size()));
     return written;
@@ -119,9 +133,13 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
         return written;
     const int32 start = GetThreadStart() + fRuns.GetStart();
     if (fRuns.GetLength() > 0) {
+        // A kept paragraph takes neither the pending paragraph attributes nor the leading and
+        // language that go with them.
         DeferredLeadingAndLanguage deferred;
-        deferred.Extract(*this);
-        ParagraphAgent()->ApplyToRange(start, fRuns.GetLength());
+        if (!fParagraphKept) {
+            deferred.Extract(*this);
+            ParagraphAgent()->ApplyToRange(start, fRuns.GetLength());
+        }
         int32 at = start;
         for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
             const int32 length = fRuns.GetStyleRunLengths()[n];
@@ -134,8 +152,10 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
             ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], model, host::kCharAttrStrandBoss);
             at += length;
         }
-        deferred.ApplyToRange(model, start, fRuns.GetLength());
-        deferred.Restore();
+        if (!fParagraphKept) {
+            deferred.ApplyToRange(model, start, fRuns.GetLength());
+            deferred.Restore();
+        }
     }
     if (restart)
         fRuns.Reset(fRuns.GetEnd());
@@ -186,6 +206,11 @@ void ZqStreamingStory::OnInsertDelete(int32 position, int32 delta) {
     if (delta >= 0 && position == fRuns.GetEnd())
         FlushBuffer(false, true);
     ZqStory::OnInsertDelete(position, delta);
+    // Someone else's paragraph end closed the kept paragraph.
+    if (fParagraphKept && delta > 0 &&
+        GetTextModel()->GetText(GetThreadStart() + position, delta).find(kTextChar_CR) !=
+            std::u16string::npos)
+        fParagraphKept = false;
     if (delta < 0) {
         fRuns.Delete(position, -delta);
     } else if (fRuns.GetStart() >= position) {

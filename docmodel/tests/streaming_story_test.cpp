@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,48 @@ TEST_F(StreamingFixture, MovingAwayAfterAParagraphLeavesNoTemporaryEndBehind) {
     Write(*story.get(), u"Q", 0);
     story = {};
     EXPECT_EQ(Text(), u"ab\rxQyz\r");
+}
+
+TEST_F(StreamingFixture, AKeptParagraphEndsWithTheAttributesItHas) {
+    // The kept paragraph ends in its own style; the paragraphs after it take the pending one.
+    ZqCounted<ZqStreamingStory> story = MakeStory(u"");
+    ASSERT_TRUE(story->Paragraph().SetStyle(50));
+    Write(*story.get(), u"kept", 0);
+    story->FlushBuffer(false, true);
+    story->KeepParagraphAttributes();
+    ASSERT_TRUE(story->Paragraph().SetStyle(60));
+    Write(*story.get(), u" more", 0);
+    story->FlushBuffer(false, false);
+    Write(*story.get(), u"\rnext\rlast\r", 0);
+    story = {};
+    EXPECT_EQ(Text(), u"kept more\rnext\rlast\r\r");
+    EXPECT_EQ(ParagraphStyleAt(0), 50u);
+    EXPECT_EQ(ParagraphStyleAt(10), 60u);
+    EXPECT_EQ(ParagraphStyleAt(15), 60u);
+
+    // Moving away, or a paragraph end someone else writes, ends the keeping.
+    struct Case {
+        const char* name;
+        std::function<void(ZqStreamingStory&)> leave;
+    };
+    const Case cases[] = {
+        {"moved", [](ZqStreamingStory& s) { s.SetRange(0, 0, false); }},
+        {"paragraph end",
+         [](ZqStreamingStory& s) { ASSERT_TRUE(s.InsertTextAt(s.GetRange().start, u"\r", 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        story = MakeStory(u"");
+        ASSERT_TRUE(story->Paragraph().SetStyle(50));
+        Write(*story.get(), u"kept", 0);
+        story->FlushBuffer(false, true);
+        story->KeepParagraphAttributes();
+        c.leave(*story.get());
+        ASSERT_TRUE(story->Paragraph().SetStyle(60));
+        Write(*story.get(), u"x\r", 0);
+        const int32 x = static_cast<int32>(Text().find(u'x'));
+        EXPECT_EQ(ParagraphStyleAt(x), 60u);
+    }
 }
 
 TEST_F(StreamingFixture, EditsByOthersKeepTheRunBufferInStep) {

@@ -99,13 +99,18 @@ void TextTSAgent::EndScan(ZqTextAttributeMgr* attributes) {
     if (story && fParagraphStyleChanged) {
         // The last paragraph has no paragraph end of its own yet: its style goes on now. A
         // buffered story writes its held text out first with the paragraph attributes of the
-        // moment, and starts afresh, so that the formatting restored after the put cannot
-        // replace the style when the text is written later.
-        if (auto* streaming = dynamic_cast<ZqStreamingStory*>(story))
+        // moment, and starts afresh; it then keeps the paragraph's attributes when the
+        // paragraph ends later, so that the formatting restored after the put cannot replace
+        // the style.
+        auto* streaming = dynamic_cast<ZqStreamingStory*>(story);
+        if (streaming)
             streaming->FlushBuffer(false, true);
         const int32 position = Position(story);
-        if (position > fParagraphStart)
+        if (position > fParagraphStart) {
             story->ApplyPendingAttributes(position - 1, position, false, true);
+            if (streaming)
+                streaming->KeepParagraphAttributes();
+        }
     }
     if (fSavedAttributes && attributes) {
         *attributes = std::move(*fSavedAttributes);

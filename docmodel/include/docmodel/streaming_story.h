@@ -35,6 +35,10 @@ public:
     // the recorded runs over the buffer's stretch; `restart` then starts an empty buffer after
     // it. False when the insert command failed.
     bool FlushBuffer(bool textOnly, bool restart);
+    // The paragraph at the insertion point keeps the paragraph attributes it has now: its
+    // paragraph end, when written, takes none of the pending ones, which go on with the
+    // paragraph after it. Moving the range elsewhere forgets this.
+    void KeepParagraphAttributes() { fParagraphKept = true; }
 
     bool HasTemporaryParagraphEnd() const { return fTemporaryParagraphEnd; }
     const WideString& GetBufferedText() const { return fBufferedText; }
@@ -51,6 +55,7 @@ private:
     int32 RangeStart() { return ZqStory::GetRange().start; }
 
     bool fTemporaryParagraphEnd = false;
+    bool fParagraphKept = false;
     WideString fBufferedText;
     AttributeRunBuffer fRuns;
 };
