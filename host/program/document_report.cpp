@@ -79,30 +79,35 @@ private:
         return label ? Utf8(label->GetLabel()) : std::string();
     }
 
+    // Spread by spread: the document's page list walks every spread to answer each page.
     Json Pages() const {
         Json pages = Json::array();
-        InterfacePtr<IPageList> list(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
-        for (int32 n = 0; list && n < list->GetPageCount(); ++n) {
-            const UID page = list->GetNthPageUID(n);
-            InterfacePtr<IHierarchy> hierarchy(fDataBase, page, UseDefaultIID());
-            InterfacePtr<ISpread> spread(fDataBase, hierarchy->GetSpreadUID(), UseDefaultIID());
-            const PMRect bounds = host::InnerBoundsInSpread(UIDRef(fDataBase, page));
-            InterfacePtr<IAppliedMaster> applied(fDataBase, page, UseDefaultIID());
-            InterfacePtr<IMasterSpread> master(
-                fDataBase, applied ? applied->GetMasterSpreadUID() : kInvalidUID, UseDefaultIID());
-            Json entry;
-            entry["number"] = n + 1;
-            entry["size"] = Json::array({Rounded(bounds.Width()), Rounded(bounds.Height())});
-            entry["master"] = master ? Json(Utf8(master->GetName())) : Json();
-            Json frames = Json::array();
-            const UIDList items =
-                host::ItemsOnPage(fDataBase, hierarchy->GetSpreadUID(), spread->GetPageIndex(page));
-            for (int32 i = 0; i < items.Length(); ++i)
-                frames.push_back(Frame(items[i], {bounds.left, bounds.top}));
-            entry["frames"] = std::move(frames);
-            pages.push_back(std::move(entry));
+        InterfacePtr<ISpreadList> spreads(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        int32 number = 0;
+        for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
+            const UID spreadUID = spreads->GetNthSpreadUID(s);
+            InterfacePtr<ISpread> spread(fDataBase, spreadUID, UseDefaultIID());
+            for (int32 index = 0; spread && index < spread->GetNumPages(); ++index)
+                pages.push_back(Page(spreadUID, index, spread->GetNthPageUID(index), ++number));
         }
         return pages;
+    }
+
+    Json Page(UID spread, int32 index, UID page, int32 number) const {
+        const PMRect bounds = host::InnerBoundsInSpread(UIDRef(fDataBase, page));
+        InterfacePtr<IAppliedMaster> applied(fDataBase, page, UseDefaultIID());
+        InterfacePtr<IMasterSpread> master(fDataBase, applied ? applied->GetMasterSpreadUID() : kInvalidUID,
+                                           UseDefaultIID());
+        Json entry;
+        entry["number"] = number;
+        entry["size"] = Json::array({Rounded(bounds.Width()), Rounded(bounds.Height())});
+        entry["master"] = master ? Json(Utf8(master->GetName())) : Json();
+        Json frames = Json::array();
+        const UIDList items = host::ItemsOnPage(fDataBase, spread, index);
+        for (int32 i = 0; i < items.Length(); ++i)
+            frames.push_back(Frame(items[i], {bounds.left, bounds.top}));
+        entry["frames"] = std::move(frames);
+        return entry;
     }
 
     Json Frame(UID item, const PMPoint& origin) const {
@@ -158,15 +163,27 @@ private:
         return item;
     }
 
+    // The positions of the story's U+FFFC, read a piece at a time.
+    static std::vector<int32> AnchorPositions(const ITextModel* model) {
+        constexpr int32 kPiece = 1 << 16;
+        std::vector<int32> positions;
+        const int32 length = model->GetPrimaryStoryThreadSpan();
+        for (int32 start = 0; start < length; start += kPiece) {
+            const std::u16string piece = model->GetText(start, kPiece);
+            for (std::size_t at = piece.find(u'\uFFFC'); at != std::u16string::npos;
+                 at = piece.find(u'\uFFFC', at + 1))
+                positions.push_back(start + static_cast<int32>(at));
+        }
+        return positions;
+    }
+
     Json InlineFrames() const {
         Json frames = Json::array();
         for (const UID story : fStories) {
             InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
             InterfacePtr<IOwnedItemStrand> owned(fDataBase, story, UseDefaultIID());
-            const std::u16string text = model->GetText(0, model->GetPrimaryStoryThreadSpan());
-            for (std::size_t at = text.find(u'\uFFFC'); owned && at != std::u16string::npos;
-                 at = text.find(u'\uFFFC', at + 1)) {
-                const UID holder = owned->GetOwnedUID(static_cast<int32>(at));
+            for (const int32 at : AnchorPositions(model.get())) {
+                const UID holder = owned ? owned->GetOwnedUID(at) : kInvalidUID;
                 InterfacePtr<IHierarchy> hierarchy(fDataBase, holder, UseDefaultIID());
                 if (!hierarchy || hierarchy->GetChildCount() == 0)
                     continue;
