@@ -1,13 +1,23 @@
 // Styled output end to end: prototypes run over delimited data through the facade, and what
-// they leave in the target story: paragraph styles set by tagged text.
+// they leave in the target story: paragraph styles set by tagged text, record values in the
+// texts of hyperlinks and page items.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "docmodel/page_item.h"
+#include "docmodel/story.h"
 #include "engine/corvel_facade.h"
 #include "host/cmd_utils.h"
+#include "host/command_data.h"
+#include "host/error_utils.h"
+#include "host/hyperlinks.h"
+#include "host/inline_items.h"
+#include "host/item_actions.h"
+#include "host/layout.h"
 #include "host/plug_in.h"
 #include "host/pm_stream.h"
 #include "host/strands.h"
@@ -16,8 +26,13 @@
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
+#include "language/action_texts.h"
+#include "language/xdocument.h"
+#include "language/xpage_item.h"
 
 namespace {
+
+PMString Text(std::u16string_view text) { return PMString(text.data(), static_cast<int32>(text.size())); }
 
 class StyledOutput : public ::testing::Test {
 protected:
@@ -63,8 +78,36 @@ protected:
         ASSERT_EQ(CmdUtils::ProcessCommand(apply.get()), kSuccess);
     }
 
+    // The items anchored in the story, in story order.
+    std::vector<ZqPageItem> InlineItems(UID story) {
+        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+        const std::u16string text = model->GetText(0, model->GetPrimaryStoryThreadSpan());
+        ZqCounted<ZqStory> wrapper = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), story));
+        std::vector<ZqPageItem> items;
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            if (text[n] == kTextChar_ObjectReplacementCharacter)
+                items.push_back(
+                    ZqPageItem::FromInlineItem(ZqInlineItem(*wrapper.get(), static_cast<int32>(n))));
+        }
+        return items;
+    }
+    // The URLs the hyperlinks from the story's text lead to.
+    std::vector<std::string> HyperlinkURLs(UID story) const {
+        InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+        std::vector<std::string> urls;
+        for (int32 n = 0; n < table->GetHyperlinkCount(); ++n) {
+            InterfacePtr<IHyperlink> hyperlink(db, table->GetNthHyperlinkUID(n), UseDefaultIID());
+            InterfacePtr<IHyperlinkTextSource> source(db, hyperlink->GetSourceUID(), UseDefaultIID());
+            InterfacePtr<IStringData> url(db, hyperlink->GetDestinationUID(), UseDefaultIID());
+            if (source && url && source->GetTextModelUID() == story)
+                urls.push_back(url->Get().GetUTF8String());
+        }
+        return urls;
+    }
+
     host::testing::DocumentBuilder builder;
     IDataBase* db = builder.GetDataBase();
+    ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
     ImportOptions options{};
     UID prototype = kInvalidUID;
     UID target = kInvalidUID;
@@ -114,6 +157,63 @@ TEST_F(StyledOutput, APutWithoutParagraphStyleTakesThePrototypesStyle) {
         ApplyParagraphStyle(prototype, body);
         ASSERT_EQ(Import(data), u"bold\r") << prototypeText;
         EXPECT_EQ(ParagraphStyleAt(target, 0), body) << prototypeText;
+    }
+}
+
+// The texts a prototype's hyperlinks and page items hold as names: every data field, a to z
+// (a is also the word of "is a"), and a variable are read from the record; a built-in word
+// without a value of its own stays as it stands.
+TEST_F(StyledOutput, NamesInHyperlinksAndItemTextsTakeTheRecordsValues) {
+    std::string record;
+    for (char field = 'a'; field <= 'z'; ++field)
+        record += std::string(field == 'a' ? "" : ",") + "f" + field;
+    record += "\r";
+    struct Case {
+        std::u16string name;
+        std::string value;  // empty: the text stays as it stands
+    };
+    std::vector<Case> cases;
+    for (char field = 'a'; field <= 'z'; ++field)
+        cases.push_back({std::u16string(1, static_cast<char16_t>(field)), std::string("f") + field});
+    cases.push_back({u"A", "fa"});
+    cases.push_back({u"total", "fb"});
+    cases.push_back({u"number", ""});
+    cases.push_back({u"contents", ""});
+    InterfacePtr<IHyperlinkUtils> links = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    for (const Case& c : cases) {
+        const std::u16string named = u"\u00AB" + c.name + u"\u00BB";
+        const std::string expected = c.value.empty() ? Text(named).GetUTF8String() : c.value;
+        SCOPED_TRACE(expected);
+        // "{put b into total}L", a group of two pictures with an action, a frame with content.
+        MakePrototype("{put b into total}L");
+        UID destination = kInvalidUID;
+        ASSERT_EQ(links->NewURLDestination(db, Text(u"http://" + named), &destination, PMString(), kFalse, 0),
+                  kSuccess);
+        const UID hyperlink = host::NewHyperlinkFromText(db, prototype, 18, 1, destination);
+        InterfacePtr<IHyperlink>(db, hyperlink, UseDefaultIID())->SetName(Text(u"go there"));
+        const UID group = host::NewInlineFrame(db, prototype, 19, 40, 20);
+        builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {-20, -10, 0, 10}), 5, 5);
+        builder.AddPicture(host::NewLayoutNode(db, group, host::kSplineItemBoss, {0, -10, 20, 10}), 5, 5);
+        host::AddItemAction(UIDRef(db, group), 0x15605, Text(named));
+        const UID frame = host::NewInlineFrame(db, prototype, 20, 40, 20);
+        ContentObjectInfo content;
+        content.kind = ContentObjectInfo::kKind0;
+        content.texts[0] = Text(named);
+        ASSERT_TRUE(XPageItem(document.get(), frame).SetContentObject(content));
+
+        const std::u16string text = Import(record);
+        ASSERT_EQ(status, 0) << ErrorUtils::PMGetErrorString(status).GetUTF8String();
+        ASSERT_EQ(text, u"L\uFFFC\uFFFC");
+        EXPECT_EQ(HyperlinkURLs(target), std::vector<std::string>{"http://" + expected});
+        const std::vector<ZqPageItem> items = InlineItems(target);
+        ASSERT_EQ(items.size(), 2u);
+        std::vector<PMString> actions;
+        ASSERT_TRUE(GetActionTexts(UIDRef(db, items[0].GetUID()), &actions));
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].GetUTF8String(), expected);
+        ContentObjectInfo filled;
+        ASSERT_TRUE(XPageItem(items[1]).GetContentObject(&filled));
+        EXPECT_EQ(filled.texts[0].GetUTF8String(), expected);
     }
 }
 

@@ -42,10 +42,17 @@ enum PicturePosition : int32 {
 
 bool IsSet(double value) { return value != BoxRunState::kUnset; }
 
-// The value of an expression; false (posted) when it failed.
-bool Evaluate(ParseNode* expression, U16String* text) {
+// The value of a text that the prototype's item or hyperlink holds as a name; false when the
+// text stays as it stands: its expression failed (posted), or it names a built-in word without
+// a value of its own, so that a text such as "Contents" is not emptied. A data field or a
+// variable is always read, whatever built-in word shares its name.
+bool EvaluateTextName(ParseNode* element, U16String* text) {
+    const Symbol* symbol = element->symbol;
+    if (symbol && !(symbol->flags & (kSymbolIsDataField | kSymbolOwnsValue)) &&
+        symbol->kind != kSymbolOrdinary && !HasValueOfItsOwn(symbol->kind))
+        return false;
     ExecValue value;
-    if (execexprnode(expression, value, false) != 0)
+    if (execexprnode(element, value, false) != 0)
         return false;
     text->assign(value.Units(), static_cast<std::size_t>(value.Length()));
     return true;
@@ -72,7 +79,7 @@ void UpdateActionTexts(const XPageItem& item, BoxNode* node) {
     for (int32 i = 0; i < node->actionCount; ++i) {
         U16String value;
         // A text whose expression failed stays as the prototype has it.
-        if (node->actionElements[i] && Evaluate(node->actionElements[i], &value))
+        if (node->actionElements[i] && EvaluateTextName(node->actionElements[i], &value))
             texts[static_cast<std::size_t>(i)] =
                 MakePMStringFromUTF16(value.data(), static_cast<int32>(value.size()));
     }
@@ -86,7 +93,7 @@ void UpdateContentTexts(const XPageItem& item, BoxNode* node) {
     bool changed = false;
     for (int32 i = content.textCount - 1; i >= 0; --i) {
         U16String value;
-        if (!node->contentElements[i] || !Evaluate(node->contentElements[i], &value))
+        if (!node->contentElements[i] || !EvaluateTextName(node->contentElements[i], &value))
             continue;
         if (content.texts[i].View() == std::u16string_view(value.data(), value.size()))
             continue;
@@ -343,9 +350,9 @@ int32 setcontentvalue(std::vector<uint8>& content, std::u16string_view value) {
 
 void fillhyperlinkspec(HyperlinkSpec& spec, ParseNode* const* elements) {
     U16String text;
-    if (elements[kHyperlinkName] && Evaluate(elements[kHyperlinkName], &text))
+    if (elements[kHyperlinkName] && EvaluateTextName(elements[kHyperlinkName], &text))
         spec.name = MakePMStringFromUTF16(text.data(), static_cast<int32>(text.size()));
-    if (elements[kHyperlinkDestination] && Evaluate(elements[kHyperlinkDestination], &text)) {
+    if (elements[kHyperlinkDestination] && EvaluateTextName(elements[kHyperlinkDestination], &text)) {
         spec.destinationName = MakePMStringFromUTF16(text.data(), static_cast<int32>(text.size()));
         spec.automaticDestinationName = 0;
     }
@@ -353,8 +360,9 @@ void fillhyperlinkspec(HyperlinkSpec& spec, ParseNode* const* elements) {
         return;
     U16String main;
     U16String subject;
-    const bool hasMain = elements[kHyperlinkURL] && Evaluate(elements[kHyperlinkURL], &main);
-    const bool hasSubject = elements[kHyperlinkSubject] && Evaluate(elements[kHyperlinkSubject], &subject);
+    const bool hasMain = elements[kHyperlinkURL] && EvaluateTextName(elements[kHyperlinkURL], &main);
+    const bool hasSubject =
+        elements[kHyperlinkSubject] && EvaluateTextName(elements[kHyperlinkSubject], &subject);
     if (!hasMain && !hasSubject)
         return;
     U16String url(spec.url.GetUTF16Buffer(), static_cast<std::size_t>(spec.url.NumUTF16TextChars()));

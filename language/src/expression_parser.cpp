@@ -358,37 +358,6 @@ int32 ParseComparison(ParseContext* context, ParseNode** node) {
     return 0;
 }
 
-bool EqualsIgnoringCase(std::u16string_view text, const char* name) {
-    std::size_t n = 0;
-    for (; name[n] != 0; ++n) {
-        if (n == text.size())
-            return false;
-        char16_t unit = text[n];
-        if (unit >= u'A' && unit <= u'Z')
-            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-        if (unit != static_cast<unsigned char>(name[n]))
-            return false;
-    }
-    return n == text.size();
-}
-
-// The built-in identifiers whose value is a text of their own; every other one evaluates to the
-// empty text. The clipboard is never entered, and `it` is a variable.
-bool HasValueOfItsOwn(int32 kind) {
-    return (kind >= kSymbolTrue && kind <= kSymbolGuillemetright) ||
-           (kind >= kSymbolTab && kind <= kSymbolDiscretionarylinebreak) ||
-           (kind >= kSymbolTopleft && kind <= kSymbolAspectratiofill) ||
-           (kind >= kSymbolFithv && kind <= kSymbolManual) || kind == kSymbolClipboard || kind == kSymbolIt;
-}
-
-bool NamesEmptyBuiltin(std::u16string_view name) {
-    for (int32 kind = 1; kind < kSymbolKindCount; ++kind) {
-        if (kSymbolKindNames[kind] && EqualsIgnoringCase(name, kSymbolKindNames[kind]))
-            return !HasValueOfItsOwn(kind);
-    }
-    return false;
-}
-
 bool IsNameUnit(char16_t unit, bool first) {
     if (UnicodeClass::IsLetter(unit))
         return true;
@@ -456,8 +425,6 @@ ParseNode* parseTextAsName(ParseContext* context, std::u16string_view text) {
         if (!IsNameUnit(text[i], i == 0))
             return nullptr;
     }
-    if (NamesEmptyBuiltin(text))
-        return nullptr;
     Symbol* symbol = nameenter(text.data(), static_cast<int64>(text.size()));
     if (!symbol || (symbol->flags & kSymbolIsKeyword))
         return nullptr;

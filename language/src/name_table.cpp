@@ -127,6 +127,13 @@ const char* const kSymbolKindNames[kSymbolKindCount + 1] = {
     "",
 };
 
+bool HasValueOfItsOwn(SymbolKind kind) {
+    return (kind >= kSymbolTrue && kind <= kSymbolGuillemetright) ||
+           (kind >= kSymbolTab && kind <= kSymbolDiscretionarylinebreak) ||
+           (kind >= kSymbolTopleft && kind <= kSymbolAspectratiofill) ||
+           (kind >= kSymbolFithv && kind <= kSymbolManual) || kind == kSymbolClipboard || kind == kSymbolIt;
+}
+
 namespace {
 
 Symbol* gNewest = nullptr;

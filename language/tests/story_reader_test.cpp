@@ -172,11 +172,14 @@ TEST_F(StoryReaderTest, TextsBecomeNamesOnlyWhenTheyAreNames) {
         {u"2price", "null"},
         {u"two words", "null"},
         {u"", "null"},
+        // Keywords are not names. Built-in words are: whether their text is read is decided
+        // when a record runs, where a data field or a variable of that name is known.
         {u"Next", "null"},
         {u"end", "null"},
-        {u"Page", "null"},
-        {u"Contents", "null"},
-        {u"number", "null"},
+        {u"Page", "Page"},
+        {u"Contents", "Contents"},
+        {u"number", "number"},
+        {u"a", "a"},
         {u"tab", "tab"},
         {u"\u00E9t\u00E9", "\\u233t\\u233"},
     };

@@ -133,6 +133,10 @@ enum SymbolKind : int32 {
 // The names of the built-in identifiers by SymbolKind; the first and the last entry are empty.
 extern const char* const kSymbolKindNames[kSymbolKindCount + 1];
 
+// The built-in identifiers whose value is a text of their own; every other one evaluates to the
+// empty text. The clipboard is never entered, and `it` is a variable.
+bool HasValueOfItsOwn(SymbolKind kind);
+
 enum SymbolFlags : uint8 {
     kSymbolIsDataField = 0x01,    // the names a..z and declared fields
     kSymbolIsPlaceholder = 0x02,  // the name "<>" that fields uses for a skipped column
