@@ -249,6 +249,23 @@ UID ColorSwatchOf(std::u16string_view text, IDataBase* db) {
     return found != kInvalidUID ? found : NewColorSwatch(db, u"", space, components);
 }
 
+// A swatch without a name written as its colour, in the form ColorSwatchOf reads; empty for a
+// swatch without a colour. Each component is written in the fewest digits that read back as it.
+PMString ColorTextOf(UID swatchUID, IDataBase* db) {
+    InterfacePtr<ISwatch> swatch(db, swatchUID, UseDefaultIID());
+    const int32 space = swatch ? swatch->GetColorSpace() : ISwatch::kNoSpace;
+    if (space != ISwatch::kRGB && space != ISwatch::kCMYK)
+        return {};
+    std::string text = space == ISwatch::kRGB ? "COLOR:RGB:Process:" : "COLOR:CMYK:Process:";
+    const std::vector<double> components = swatch->GetColorComponents();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        char digits[32];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, components[i]);
+        text += (i == 0 ? "" : ",") + std::string(digits, written.ptr);
+    }
+    return PMString(text.c_str());
+}
+
 UID FindNamed(ClassID cls, const PMString& name, IDataBase* db) {
     if (IsSwatchClass(cls)) {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
@@ -277,7 +294,8 @@ PMString NameOf(ClassID cls, UID uid, IDataBase* db) {
         return {};
     if (IsSwatchClass(cls)) {
         InterfacePtr<ISwatchUtils> swatches = UtilsBoss::QueryUtils<ISwatchUtils>();
-        return swatches ? swatches->GetSwatchName(db, uid) : PMString();
+        const PMString name = swatches ? swatches->GetSwatchName(db, uid) : PMString();
+        return name.IsEmpty() ? ColorTextOf(uid, db) : name;
     }
     if (cls == kTextAttrLanguageBoss) {
         InterfacePtr<ILanguage> language(db, uid, UseDefaultIID());

@@ -2,15 +2,19 @@
 // What the host's story import providers share: one file type, read from files rather than a
 // flavor of data, and failures set as the global error code.
 
+#include <string>
+
 #include "host/boss.h"
 #include "host/error_utils.h"
 #include "host/import_providers.h"
 
 namespace host {
 
-// Sets the global error code and answers it, as a failing import does.
-inline ErrorCode FailImport(ErrorCode code) {
-    ErrorUtils::PMSetGlobalErrorCode(code);
+// Sets the global error code and answers it, as a failing import does; with a text that says
+// where and why the import stopped when it knows.
+inline ErrorCode FailImport(ErrorCode code, const std::string& why = {}) {
+    const PMString text(why.c_str());
+    ErrorUtils::PMSetGlobalErrorCode(code, why.empty() ? nullptr : &text);
     return code;
 }
 

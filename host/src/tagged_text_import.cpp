@@ -86,6 +86,10 @@ std::optional<std::u16string_view> HeaderName(std::u16string_view text, std::siz
     return text.substr(1, close - 1);
 }
 
+std::string Utf8(std::u16string_view text) {
+    return PMString(text.data(), static_cast<int32>(text.size())).GetUTF8String();
+}
+
 bool IsWellFormedUTF16(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
@@ -98,10 +102,20 @@ bool IsWellFormedUTF16(std::u16string_view text) {
     return true;
 }
 
-// The text after the encoding header (and the line end that follows it), decoded; nothing
-// for bytes without a header the provider reads. UTF-16 text is in the machine's byte order
-// unless a byte-order mark says otherwise.
-std::optional<std::u16string> DecodeTaggedText(const std::vector<uint8>& bytes) {
+// The decoded text after the encoding header and the line end that follows it, with the line and
+// column of the file where it starts.
+struct TaggedBody {
+    std::u16string text;
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+// The text after the encoding header, decoded; nothing, with the reason, for bytes without a
+// header the provider reads. UTF-16 text is in the machine's byte order unless a byte-order mark
+// says otherwise.
+std::optional<TaggedBody> DecodeTaggedText(const std::vector<uint8>& bytes, std::string* reason = nullptr) {
+    std::string ignored;
+    std::string& why = reason ? *reason : ignored;
     std::u16string text;
     std::optional<Encoding> encoding;
     std::size_t headerEnd = 0;
@@ -111,15 +125,24 @@ std::optional<std::u16string> DecodeTaggedText(const std::vector<uint8>& bytes) 
     const bool big = bigMark || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == '<');
     if (little || big) {
         const std::size_t first = littleMark || bigMark ? 2 : 0;
-        if ((bytes.size() - first) % 2 != 0)
+        if ((bytes.size() - first) % 2 != 0) {
+            why = "an odd number of bytes in UTF-16 text";
             return std::nullopt;
+        }
         for (std::size_t i = first; i < bytes.size(); i += 2)
             text.push_back(little ? static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8))
                                   : static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]));
         const auto name = HeaderName(text, &headerEnd);
         encoding = name ? HeaderEncoding(*name) : std::nullopt;
-        if (encoding != Encoding::kUTF16 || !IsWellFormedUTF16(text))
+        if (encoding != Encoding::kUTF16) {
+            why = encoding ? "an eight-bit encoding header on UTF-16 text"
+                           : "no encoding header such as <UNICODE-MAC>";
             return std::nullopt;
+        }
+        if (!IsWellFormedUTF16(text)) {
+            why = "an unpaired UTF-16 surrogate";
+            return std::nullopt;
+        }
         text.erase(0, headerEnd);
     } else {
         std::u16string head;
@@ -127,32 +150,45 @@ std::optional<std::u16string> DecodeTaggedText(const std::vector<uint8>& bytes) 
             head.push_back(bytes[i]);
         const auto name = HeaderName(head, &headerEnd);
         encoding = name ? HeaderEncoding(*name) : std::nullopt;
-        if (!encoding || encoding == Encoding::kUTF16)
+        if (!encoding || encoding == Encoding::kUTF16) {
+            why = encoding ? "a UTF-16 encoding header on eight-bit text"
+                           : "no encoding header such as <UNICODE-MAC>";
             return std::nullopt;
+        }
         struct Closer {
             void operator()(UConverter* converter) const { ucnv_close(converter); }
         };
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<UConverter, Closer> converter(ucnv_open(ConverterName(*encoding), &status));
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
+            why = "no converter for the header's encoding";
             return std::nullopt;
+        }
         const auto count = static_cast<int32_t>(bytes.size() - headerEnd);
         text.assign(static_cast<std::size_t>(count) * 2 + 1, u'\0');
         const int32_t length = ucnv_toUChars(
             converter.get(), reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
             reinterpret_cast<const char*>(bytes.data() + headerEnd), count, &status);
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
+            why = "text that the header's encoding cannot decode";
             return std::nullopt;
+        }
         text.resize(static_cast<std::size_t>(length));
-        headerEnd = 0;
     }
+    TaggedBody body;
+    body.column = headerEnd + 1;
     std::size_t skip = 0;
     if (skip < text.size() && text[skip] == u'\r')
         ++skip;
     if (skip < text.size() && text[skip] == u'\n')
         ++skip;
     text.erase(0, skip);
-    return text;
+    if (skip > 0) {
+        body.line = 2;
+        body.column = 1;
+    }
+    body.text = std::move(text);
+    return body;
 }
 
 // The tags that describe what the provider does not make (definitions, tables of colours and
@@ -259,11 +295,16 @@ struct Content {
 };
 
 struct Table {
-    int32 at = 0;  // where it stands in the main thread
+    int32 at = 0;           // where it stands in the main thread
+    std::size_t tagAt = 0;  // where its <TableStart:> is in the tagged text
     std::vector<std::vector<Content>> rows;
 };
 
-struct Malformed {};
+// Why reading stopped, and where: an index into the text the reader reads.
+struct Malformed {
+    std::size_t at;
+    std::string reason;
+};
 
 class TaggedTextReader {
 public:
@@ -285,7 +326,7 @@ public:
                 ReadTag();
             } else if (c == u'\\') {
                 if (fPos >= fIn.size())
-                    throw Malformed();
+                    throw Malformed{fPos - 1, "a '\\' at the end of the text escapes nothing"};
                 PutChar(fIn[fPos++], false);
             } else if (c == u'\n' && fPos >= 2 && fIn[fPos - 2] == u'\r') {
                 continue;  // CR LF is one line end
@@ -294,7 +335,7 @@ public:
             }
         }
         if (fTable)
-            throw Malformed();
+            throw Malformed{fTable->tagAt, "a table that <TableEnd:> does not close"};
         EndParagraph(fMain, false);
     }
 
@@ -331,7 +372,7 @@ private:
         if (fCell)
             return *fCell;
         if (fTable)
-            throw Malformed();  // text between the cells of a table
+            throw Malformed{fPos - 1, "text between the cells of a table"};
         return fMain;
     }
 
@@ -384,11 +425,14 @@ private:
 
     // The tag after '<'.
     void ReadTag() {
+        fTagAt = fPos - 1;
         const std::size_t nameStart = fPos;
         while (fPos < fIn.size() && IsTagNameChar(fIn[fPos]))
             ++fPos;
+        if (fPos >= fIn.size() && fPos > nameStart)
+            throw Malformed{fTagAt, "a tag that '>' does not close"};
         if (fPos >= fIn.size() || fPos == nameStart || (fIn[fPos] != u':' && fIn[fPos] != u'>'))
-            throw Malformed();
+            throw Malformed{fTagAt, "a '<' in text is written '\\<'"};
         const std::u16string_view name = fIn.substr(nameStart, fPos - nameStart);
         const bool hasValue = fIn[fPos++] == u':';
         const std::u16string value = hasValue ? ReadValue() : std::u16string();
@@ -397,14 +441,15 @@ private:
             return;
         }
         if (HeaderEncoding(name))
-            throw Malformed();  // a second encoding header
+            throw Malformed{fTagAt, "a second encoding header"};
         if (const auto kind = StructureTag(name)) {
             HandleStructureTag(*kind, value);
             return;
         }
-        if (const auto cls = fClasses.find(name); cls != fClasses.end())
-            HandleAttribute(cls->second, value);
-        // Any other tag is skipped.
+        const auto cls = fClasses.find(name);
+        if (cls == fClasses.end())
+            throw Malformed{fTagAt, "unknown tag <" + Utf8(name) + ">"};
+        HandleAttribute(cls->second, value);
     }
 
     // Up to the '>' that closes the tag, counting nested '<' and '>'; '\' passes the next
@@ -425,12 +470,14 @@ private:
             depth += c == u'<' ? 1 : c == u'>' ? -1 : 0;
             value.push_back(c);
         }
-        throw Malformed();
+        throw Malformed{fTagAt, "a tag that '>' does not close"};
     }
 
     void PutCharacterCode(std::u16string_view digits) {
+        const Malformed bad{fTagAt,
+                            "a bad character code (1 to 6 hexadecimal digits of a character other than 0)"};
         if (digits.size() > 6)
-            throw Malformed();
+            throw bad;
         char32_t code = 0;
         for (char16_t digit : digits) {
             const int value = digit >= u'0' && digit <= u'9'   ? digit - u'0'
@@ -438,11 +485,11 @@ private:
                               : digit >= u'a' && digit <= u'f' ? digit - u'a' + 10
                                                                : -1;
             if (value < 0)
-                throw Malformed();
+                throw bad;
             code = code * 16 + static_cast<char32_t>(value);
         }
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            throw Malformed();
+            throw bad;
         if (code > 0xFFFF) {
             PutChar(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)), false);
             PutChar(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)), false);
@@ -469,8 +516,14 @@ private:
         }
         const UID style = FindOrMakeStyle(fDb, kind, names);
         if (style == kInvalidUID)
-            throw Malformed();
+            throw Malformed{fTagAt, "a style name the document cannot hold"};
         return style;
+    }
+
+    Malformed OutOfOrder() const {
+        const std::size_t end = fIn.find_first_of(u":>", fTagAt);
+        const std::u16string_view name = fIn.substr(fTagAt, end - fTagAt);
+        return {fTagAt, "table tag " + Utf8(name) + "> out of its order"};
     }
 
     void HandleStructureTag(TagKind kind, const std::u16string& value) {
@@ -485,38 +538,38 @@ private:
             break;
         case TagKind::kTableStart:
             if (fTable)
-                throw Malformed();  // tables inside tables are not read
-            fTables.push_back({static_cast<int32>(fMain.text.size()), {}});
+                throw Malformed{fTagAt, "a table inside a table"};
+            fTables.push_back({static_cast<int32>(fMain.text.size()), fTagAt, {}});
             fTable = &fTables.back();
             fInRow = false;
             break;
         case TagKind::kRowStart:
             if (!fTable || fInRow)
-                throw Malformed();
+                throw OutOfOrder();
             fTable->rows.emplace_back();
             fInRow = true;
             break;
         case TagKind::kCellStart:
             if (!fTable || !fInRow || fCell)
-                throw Malformed();
+                throw OutOfOrder();
             fTable->rows.back().emplace_back();
             fCell = &fTable->rows.back().back();
             NoteCharacterState();
             break;
         case TagKind::kCellEnd:
             if (!fCell)
-                throw Malformed();
+                throw OutOfOrder();
             EndParagraph(*fCell, false);
             fCell = nullptr;
             break;
         case TagKind::kRowEnd:
             if (!fTable || !fInRow || fCell)
-                throw Malformed();
+                throw OutOfOrder();
             fInRow = false;
             break;
         case TagKind::kTableEnd:
             if (!fTable || fInRow || fTable->rows.empty())
-                throw Malformed();
+                throw OutOfOrder();
             fTable = nullptr;
             NoteCharacterState();
             break;
@@ -566,6 +619,7 @@ private:
     IDataBase* fDb;
     std::u16string_view fIn;
     std::size_t fPos = 0;
+    std::size_t fTagAt = 0;  // the '<' of the tag being read
     bool fTypographic;
     std::map<std::u16string, ClassID, std::less<>> fClasses;
     TaggedTextStyles fStyles;
@@ -579,6 +633,32 @@ private:
     bool fInRow = false;
     Content* fCell = nullptr;
 };
+
+// "line L, column C: REASON, at "TEXT"": the place in the file, the reason, and the text from
+// there to the end of its line (at most 24 characters of it).
+std::string WhereAndWhy(const TaggedBody& body, const Malformed& malformed) {
+    std::size_t line = body.line;
+    std::size_t column = body.column;
+    const std::u16string& text = body.text;
+    for (std::size_t i = 0; i < malformed.at && i < text.size(); ++i) {
+        if (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r')
+            continue;
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            ++line;
+            column = 1;
+        } else if (text[i] < 0xDC00 || text[i] > 0xDFFF) {
+            ++column;
+        }
+    }
+    constexpr std::size_t kShown = 24;
+    const std::size_t from = std::min(malformed.at, text.size());
+    const std::size_t lineEnd = std::min(text.find_first_of(u"\r\n", from), text.size());
+    std::u16string shown = text.substr(from, std::min(lineEnd - from, kShown));
+    if (lineEnd - from > kShown)
+        shown += u"\u2026";
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + malformed.reason +
+           (shown.empty() ? std::string(", at the end of the line") : ", at \"" + Utf8(shown) + "\"");
+}
 
 int16 SessionQuoteSetting() {
     InterfacePtr<ITaggedTextImportPrefs> prefs(GetExecutionContextSession(), UseDefaultIID());
@@ -600,15 +680,16 @@ public:
             return FailImport(kFailure);
         std::vector<uint8> bytes;
         ReadStreamToEnd(stream, bytes);
-        const std::optional<std::u16string> text = DecodeTaggedText(bytes);
-        if (!text)
-            return FailImport(kMalformedTaggedText);
-        TaggedTextReader reader(db, *text,
+        std::string reason;
+        const std::optional<TaggedBody> body = DecodeTaggedText(bytes, &reason);
+        if (!body)
+            return FailImport(kMalformedTaggedText, "line 1, column 1: " + reason);
+        TaggedTextReader reader(db, body->text,
                                 SessionQuoteSetting() == ITaggedTextImportPrefs::kTypographicQuotes);
         try {
             reader.Read();
-        } catch (const Malformed&) {
-            return FailImport(kMalformedTaggedText);
+        } catch (const Malformed& malformed) {
+            return FailImport(kMalformedTaggedText, WhereAndWhy(*body, malformed));
         }
         *story = UIDRef(db, reader.Build());
         return kSuccess;

@@ -20,6 +20,7 @@
 #include "host/session.h"
 #include "host/strands.h"
 #include "host/styles.h"
+#include "host/swatches.h"
 #include "host/tables.h"
 #include "host/tagged_text.h"
 #include "host/testing/document_builder.h"
@@ -114,36 +115,61 @@ TEST_F(TaggedTextImportTest, HeadersChooseTheEncoding) {
               kHighConfidence);
 }
 
-TEST_F(TaggedTextImportTest, MalformedInputMakesNoStoryAndSetsErrorOne) {
+TEST_F(TaggedTextImportTest, MalformedInputMakesNoStoryAndSaysWhereAndWhy) {
     const int32 stories = StoryCount();
-    const std::string cases[] = {
-        "plain text without a header",
-        "<UNICODE-MAC>\n8-bit text under a UTF-16 header",
-        "<ASCII-MAC>a<cSize:12",
-        "<ASCII-MAC>a<0xZZ>",
-        "<ASCII-MAC>a<0x110000>",
-        "<ASCII-MAC>a<0xD800>",
-        "<ASCII-MAC>a< b",
-        "<ASCII-MAC>ends in a backslash\\",
-        "<ASCII-MAC>a<ASCII-MAC>",
-        "<ASCII-MAC><TableStart:1,1><RowStart:><CellStart:>a<CellEnd:><RowEnd:>",
-        "<ASCII-MAC><RowStart:>",
-        "<ASCII-MAC><TableStart:1,1><RowStart:>text between cells<RowEnd:><TableEnd:>",
-        UTF16Bytes(u"<UNICODE-MAC>") + "x",
-        UTF16Bytes(u"<UNICODE-MAC>\xD800x"),
+    struct Case {
+        std::string bytes;
+        std::string why;
     };
-    for (const std::string& bytes : cases) {
-        SCOPED_TRACE(bytes);
-        ErrorCode error = kSuccess;
-        EXPECT_EQ(Import(bytes, &error), kInvalidUID);
-        EXPECT_EQ(error, 1);
+    const Case cases[] = {
+        {"plain text without a header", "line 1, column 1: no encoding header such as <UNICODE-MAC>"},
+        {"<UNICODE-MAC>\n8-bit text under a UTF-16 header",
+         "line 1, column 1: a UTF-16 encoding header on eight-bit text"},
+        {"<ASCII-MAC>a<cSize:12", "line 1, column 13: a tag that '>' does not close, at \"<cSize:12\""},
+        {"<ASCII-MAC>\r\nab\rc<cSize", "line 3, column 2: a tag that '>' does not close, at \"<cSize\""},
+        {"<ASCII-MAC>a<0xZZ>",
+         "line 1, column 13: a bad character code (1 to 6 hexadecimal digits of a character other than 0), "
+         "at \"<0xZZ>\""},
+        {"<ASCII-MAC>a<0x110000>",
+         "line 1, column 13: a bad character code (1 to 6 hexadecimal digits of a "
+         "character other than 0), at \"<0x110000>\""},
+        {"<ASCII-MAC>a<0xD800>",
+         "line 1, column 13: a bad character code (1 to 6 hexadecimal digits of a character other than 0), "
+         "at \"<0xD800>\""},
+        {"<ASCII-MAC>\n1 < 2 and more text than the excerpt shows\nnext",
+         "line 2, column 3: a '<' in text is written '\\<', at \"< 2 and more text than t\u2026\""},
+        {"<ASCII-MAC>ends in a backslash\\",
+         "line 1, column 31: a '\\' at the end of the text escapes nothing, at \"\\\""},
+        {"<ASCII-MAC>a<ASCII-MAC>", "line 1, column 13: a second encoding header, at \"<ASCII-MAC>\""},
+        {"<ASCII-MAC>\n<pstyel:Body>x", "line 2, column 1: unknown tag <pstyel>, at \"<pstyel:Body>x\""},
+        {"<ASCII-MAC><TableStart:1,1><RowStart:><CellStart:>a<CellEnd:><RowEnd:>",
+         "line 1, column 12: a table that <TableEnd:> does not close, at \"<TableStart:1,1><RowStar\u2026\""},
+        {"<ASCII-MAC><RowStart:>",
+         "line 1, column 12: table tag <RowStart> out of its order, at \"<RowStart:>\""},
+        {"<ASCII-MAC><TableStart:1,1><RowStart:>x<RowEnd:><TableEnd:>",
+         "line 1, column 39: text between the cells of a table, at \"x<RowEnd:><TableEnd:>\""},
+        {"<ASCII-MAC><TableStart:><TableStart:>",
+         "line 1, column 25: a table inside a table, at \"<TableStart:>\""},
+        {UTF16Bytes(u"<UNICODE-MAC>") + "x", "line 1, column 1: an odd number of bytes in UTF-16 text"},
+        {UTF16Bytes(u"<UNICODE-MAC>\xD800x"), "line 1, column 1: an unpaired UTF-16 surrogate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::unique_ptr<IPMStream> stream =
+            StreamUtil::CreatePointerStreamRead(c.bytes.data(), c.bytes.size());
+        UIDRef story;
+        EXPECT_EQ(Provider()->ImportThis(db, stream.get(), 0, &story), 1);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 1);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), c.why);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     EXPECT_EQ(StoryCount(), stories);
 }
 
 TEST_F(TaggedTextImportTest, EscapesAndCharacterCodesAreText) {
-    EXPECT_EQ(Text(Import("<ASCII-MAC>a\\<b\\>c\\\\d<0x00E9><0x1F600><0x0009>e<Unknown:skipped<nested>>f")),
-              u"a<b>c\\d\u00E9\U0001F600\tef\r");
+    EXPECT_EQ(
+        Text(Import("<ASCII-MAC>a\\<b\\>c\\\\d<0x00E9><0x1F600><0x0009>e<ColorTable:skipped<nested>>f")),
+        u"a<b>c\\d\u00E9\U0001F600\tef\r");
     // A line end in the text ends a paragraph, whichever it is.
     EXPECT_EQ(Text(Import("<ASCII-MAC>a\r\nb\nc")), u"a\rb\rc\r");
 }
@@ -399,4 +425,40 @@ TEST_F(TaggedTextImportTest, TheExportReadsBackAsTheSameStory) {
     // No story, no text.
     EXPECT_FALSE(host::WriteTaggedText(UIDRef(db, kInvalidUID), &tagged));
     EXPECT_FALSE(host::WriteTaggedText(UIDRef(db, story), nullptr));
+}
+
+TEST_F(TaggedTextImportTest, AColourWithoutASwatchNameIsExportedAsItsColour) {
+    const UID story = Import(
+        "<ASCII-MAC>plain<cColor:COLOR:RGB:Process:1,0,0>red"
+        "<cColor:COLOR\\:CMYK\\:Process\\:0.1,0.25,0,1>black<cColor:>plain");
+    ASSERT_NE(story, kInvalidUID);
+    std::u16string tagged;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &tagged));
+    EXPECT_NE(tagged.find(u"<cColor:COLOR:RGB:Process:1,0,0>red<cColor:COLOR:CMYK:Process:0.1,0.25,0,1>black"
+                          u"<cColor:>plain"),
+              std::u16string::npos)
+        << UTF16Bytes(tagged);
+    // Read into another document, the text has the same colours.
+    host::testing::DocumentBuilder other;
+    std::vector<uint8> file = host::TaggedTextFileBytes(tagged);
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(file.data(), file.size());
+    UIDRef again;
+    ASSERT_EQ(Provider()->ImportThis(other.GetDataBase(), stream.get(), 0, &again), kSuccess);
+    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
+        InterfacePtr<ITextModel>(again, UseDefaultIID())
+            ->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+    auto colourAt = [&](int32 at) {
+        const AttributeBossList* overrides = strand->GetLocalOverrides(at, nullptr, nullptr);
+        InterfacePtr<ITextAttrUID> colour(static_cast<ITextAttrUID*>(
+            overrides ? overrides->QueryByClassID(host::kTextAttrColorBoss, PMIID{ITextAttrUID::kDefaultIID})
+                      : nullptr));
+        InterfacePtr<ISwatch> swatch(other.GetDataBase(), colour ? colour->Get() : kInvalidUID,
+                                     UseDefaultIID());
+        return swatch ? std::make_pair(swatch->GetColorSpace(), swatch->GetColorComponents())
+                      : std::make_pair(int32{ISwatch::kNoSpace}, std::vector<double>{});
+    };
+    EXPECT_EQ(colourAt(0).first, ISwatch::kNoSpace);
+    EXPECT_EQ(colourAt(5), std::make_pair(int32{ISwatch::kRGB}, std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(colourAt(8), std::make_pair(int32{ISwatch::kCMYK}, std::vector<double>{0.1, 0.25, 0, 1}));
+    EXPECT_EQ(colourAt(13).first, ISwatch::kNoSpace);
 }
