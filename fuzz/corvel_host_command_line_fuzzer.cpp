@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     host_program::CommandLine line;
     std::string error;
     if (!host_program::ReadCommandLine(args, &line, &error)) {
-        if (error.empty())
+        // A usage error is one line.
+        if (error.empty() || error.find('\n') != std::string::npos)
             std::abort();
         return 0;
     }
@@ -43,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (separator && (*separator < 0 || *separator > 0x10FFFF))
                 std::abort();
         if (settings.characterSet && (*settings.characterSet < 0 || *settings.characterSet > 2))
+            std::abort();
+        // Only a story reads its file in a chosen encoding; only an import has import options.
+        if (action.storyEncoding && action.kind != host_program::ActionKind::kStory)
+            std::abort();
+        if (action.kind != host_program::ActionKind::kImport &&
+            (settings.firstRecord || settings.fieldSeparator))
             std::abort();
     }
     return 0;

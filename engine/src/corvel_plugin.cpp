@@ -27,7 +27,8 @@ CorvelPlugIn::CorvelPlugIn()
     : PlugIn(kCorvelPluginID, PluginDescription{.classes = CorvelClasses(),
                                                 .addIns = CorvelAddIns(),
                                                 .services = CorvelServices(),
-                                                .resources = kCorvelResources}) {}
+                                                .resources = kCorvelResources,
+                                                .version = CORVEL_VERSION}) {}
 
 bool16 CorvelPlugIn::Load(ISession* session) {
     if (IsLoaded())

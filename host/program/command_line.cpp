@@ -3,54 +3,52 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <map>
-#include <string_view>
+#include <numeric>
 
 namespace host_program {
-
-const char kUsageText[] =
-    "usage: corvel-host [--plugins DIR] [--open FILE] [--progress | --no-progress] [ACTION ...]\n"
-    "ACTIONS\n"
-    "  story NAME FILE                 new story from a tagged-text or UTF-8 FILE, in a new frame\n"
-    "  import TARGET PROTOTYPE FILE [first=N] [last=N] [header=0|1] [field=SEP]\n"
-    "         [subfield=SEP] [record=SEP] [charset=utf-8|windows-1252|mac-roman]\n"
-    "         [sheet=N|TITLE] [formatting=0|1] [tags=host|xpress]\n"
-    "  text NAME FILE                  story as UTF-8 text\n"
-    "  export NAME FILE                story as tagged text (UTF-16 with a byte-order mark)\n"
-    "  save FILE                       the document\n"
-    "  layout FILE                     pages, masters and threaded frames from a JSON layout file,\n"
-    "                                  first on a new document, at most once\n"
-    "  update NAME                     the running headers of the pages that show story NAME\n"
-    "  report FILE                     the document as JSON (- for standard output)\n";
-
 namespace {
 
-struct ActionName {
+// One NAME=VALUE option of an action: what it allows, for the usage and for its error, and how
+// its value is read into the action. False for a value it does not take.
+struct ActionOption {
     std::string_view name;
-    ActionKind kind;
-    std::size_t operands;
+    std::string_view allowed;
+    bool (*read)(const std::string& value, Action& action);
 };
 
-constexpr ActionName kActions[] = {
-    {"story", ActionKind::kStory, 2},   {"import", ActionKind::kImport, 3},
-    {"text", ActionKind::kText, 2},     {"export", ActionKind::kExport, 2},
-    {"save", ActionKind::kSave, 1},     {"layout", ActionKind::kLayout, 1},
-    {"update", ActionKind::kUpdate, 1}, {"report", ActionKind::kReport, 1},
+struct ActionSpec {
+    std::string_view name;
+    ActionKind kind;
+    std::vector<std::string_view> operands;
+    std::vector<ActionOption> options;
+    std::string_view summary;
+    std::string_view example;
 };
 
 // A decimal number of at most nine digits.
-bool Number(const std::string& value, int32_t& number) {
+bool ReadNumber(const std::string& value, int32_t& number) {
     if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
         return false;
     number = std::stoi(value);
     return true;
 }
 
-// A separator: one character, or the decimal code of one below 256.
-bool Separator(const std::string& value, std::optional<int32_t>& code) {
+// A separator: one character, the decimal code of one below 256 written with two or more
+// digits, or its name. A single digit is refused: "9" is far more often meant as the code of a
+// tab than as the digit.
+bool ReadSeparator(const std::string& value, std::optional<int32_t>& code) {
+    static constexpr std::pair<std::string_view, int32_t> kNames[] = {
+        {"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}, {"pipe", '|'}, {"space", ' '},
+    };
+    for (const auto& [name, named] : kNames) {
+        if (value == name) {
+            code = named;
+            return true;
+        }
+    }
     int32_t number = 0;
-    if (value.size() > 1 && Number(value, number)) {
-        if (number >= 256)
+    if (ReadNumber(value, number)) {
+        if (value.size() < 2 || number >= 256)
             return false;
         code = number;
         return true;
@@ -62,100 +60,350 @@ bool Separator(const std::string& value, std::optional<int32_t>& code) {
     return true;
 }
 
-// One NAME=VALUE option of an import; false with the message.
-bool ReadImportOption(const std::string& option, ImportSettings& settings, std::string* error) {
-    const std::size_t equals = option.find('=');
-    const std::string name = option.substr(0, equals);
-    const std::string value = option.substr(equals + 1);
-    bool good = true;
-    int32_t number = 0;
-    if (name == "first") {
-        good = Number(value, number) && number > 0;
-        settings.firstRecord = number;
-    } else if (name == "last") {
-        good = Number(value, number);
-        settings.lastRecord = number;
-    } else if (name == "header") {
-        good = value == "0" || value == "1";
-        settings.headerRecord = value == "1";
-    } else if (name == "field") {
-        good = Separator(value, settings.fieldSeparator);
-    } else if (name == "subfield") {
-        good = Separator(value, settings.subfieldSeparator);
-    } else if (name == "record") {
-        good = Separator(value, settings.recordSeparator);
-    } else if (name == "charset") {
-        static const std::map<std::string, int32_t> kSets{
-            {"utf-8", 2}, {"windows-1252", 1}, {"mac-roman", 0}};
-        const auto set = kSets.find(value);
-        good = set != kSets.end();
-        if (good)
-            settings.characterSet = set->second;
-    } else if (name == "sheet") {
-        good = !value.empty();
-        settings.sheet = value;
-    } else if (name == "formatting") {
-        good = value == "0" || value == "1";
-        settings.keepFormatting = value == "1";
-    } else if (name == "tags") {
-        good = value == "host" || value == "xpress";
-        settings.xpressTags = value == "xpress";
-    } else {
-        *error = "unknown import option \"" + name + "\"";
+bool ReadFlag(const std::string& value, std::optional<bool>& flag) {
+    if (value != "0" && value != "1")
         return false;
-    }
-    if (!good)
-        *error = "bad value for import option \"" + name + "\": " + value;
-    return good;
+    flag = value == "1";
+    return true;
 }
 
+constexpr std::string_view kSeparatorAllowed =
+    "one character, a decimal code of two or more digits below 256, or tab, comma, semicolon, pipe, "
+    "space";
+
+const std::vector<ActionOption> kStoryOptions = {
+    {"charset", "utf-8, utf-16, windows-1252 or mac-roman",
+     [](const std::string& value, Action& action) {
+         static constexpr std::pair<std::string_view, StoryEncoding> kSets[] = {
+             {"utf-8", StoryEncoding::kUtf8},
+             {"utf-16", StoryEncoding::kUtf16},
+             {"windows-1252", StoryEncoding::kWindows1252},
+             {"mac-roman", StoryEncoding::kMacRoman},
+         };
+         for (const auto& [name, encoding] : kSets) {
+             if (value == name) {
+                 action.storyEncoding = encoding;
+                 return true;
+             }
+         }
+         return false;
+     }},
+};
+
+const std::vector<ActionOption> kImportOptions = {
+    {"first", "a record number from 1",
+     [](const std::string& value, Action& action) {
+         int32_t number = 0;
+         if (!ReadNumber(value, number) || number < 1)
+             return false;
+         action.import.firstRecord = number;
+         return true;
+     }},
+    {"last", "a record number (0: to the end)",
+     [](const std::string& value, Action& action) {
+         int32_t number = 0;
+         if (!ReadNumber(value, number))
+             return false;
+         action.import.lastRecord = number;
+         return true;
+     }},
+    {"header", "0 or 1",
+     [](const std::string& value, Action& action) { return ReadFlag(value, action.import.headerRecord); }},
+    {"field", kSeparatorAllowed,
+     [](const std::string& value, Action& action) {
+         return ReadSeparator(value, action.import.fieldSeparator);
+     }},
+    {"subfield", kSeparatorAllowed,
+     [](const std::string& value, Action& action) {
+         return ReadSeparator(value, action.import.subfieldSeparator);
+     }},
+    {"record", kSeparatorAllowed,
+     [](const std::string& value, Action& action) {
+         return ReadSeparator(value, action.import.recordSeparator);
+     }},
+    {"charset", "utf-8, windows-1252 or mac-roman",
+     [](const std::string& value, Action& action) {
+         static constexpr std::pair<std::string_view, int32_t> kSets[] = {
+             {"utf-8", 2}, {"windows-1252", 1}, {"mac-roman", 0}};
+         for (const auto& [name, set] : kSets) {
+             if (value == name) {
+                 action.import.characterSet = set;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"sheet", "a sheet's title or its number from 1",
+     [](const std::string& value, Action& action) {
+         if (value.empty())
+             return false;
+         action.import.sheet = value;
+         return true;
+     }},
+    {"formatting", "0 or 1",
+     [](const std::string& value, Action& action) { return ReadFlag(value, action.import.keepFormatting); }},
+    {"tags", "host or xpress",
+     [](const std::string& value, Action& action) {
+         if (value != "host" && value != "xpress")
+             return false;
+         action.import.xpressTags = value == "xpress";
+         return true;
+     }},
+};
+
+const std::vector<ActionSpec>& Actions() {
+    static const std::vector<ActionSpec> kActions = {
+        {"story",
+         ActionKind::kStory,
+         {"NAME", "FILE"},
+         kStoryOptions,
+         "a new story named NAME from a text or tagged-text FILE, in a frame of its own",
+         "story Prototype prototype.txt charset=windows-1252"},
+        {"import",
+         ActionKind::kImport,
+         {"TARGET", "PROTOTYPE", "FILE"},
+         kImportOptions,
+         "runs story PROTOTYPE once per record of the data FILE into story TARGET",
+         "import Target Prototype products.csv header=1 field=semicolon"},
+        {"text",
+         ActionKind::kText,
+         {"NAME", "FILE"},
+         {},
+         "writes story NAME as UTF-8 text",
+         "text Target catalog.txt"},
+        {"export",
+         ActionKind::kExport,
+         {"NAME", "FILE"},
+         {},
+         "writes story NAME as tagged text (UTF-16 with a byte-order mark)",
+         "export Target catalog.tagged"},
+        {"save", ActionKind::kSave, {"FILE"}, {}, "saves the document", "save catalog.hdoc"},
+        {"layout",
+         ActionKind::kLayout,
+         {"FILE"},
+         {},
+         "pages, masters and threaded frames from a JSON layout file, first on a new document, at most once",
+         "layout layout.json"},
+        {"update",
+         ActionKind::kUpdate,
+         {"NAME"},
+         {},
+         "updates the running headers of the pages that show story NAME",
+         "update Body"},
+        {"report",
+         ActionKind::kReport,
+         {"FILE"},
+         {},
+         "writes the document as JSON (- for standard output)",
+         "report -"},
+    };
+    return kActions;
+}
+
+struct ProgramOption {
+    std::string_view name;
+    std::string_view value;  // empty for a switch
+    std::string_view summary;
+    std::string_view example;
+};
+
+constexpr ProgramOption kProgramOptions[] = {
+    {"--plugins", "DIR", "loads the core plug-in from DIR (default: plugins beside the program)",
+     "--plugins build/plugins"},
+    {"--open", "FILE", "works on the document FILE instead of a new one", "--open catalog.hdoc"},
+    {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
+     "--progress"},
+    {"--no-progress", "", "shows no progress", "--no-progress"},
+    {"--help", "", "prints this text (also -h)", "--help"},
+    {"--version", "", "prints the program's and the core's versions", "--version"},
+};
+
+// A word of the command line in quotes, its control characters written as codes so that the
+// message stays one line.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            quoted += "\\x";
+            quoted += kDigits[(c >> 4) & 0xF];
+            quoted += kDigits[c & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string JoinedNames(const std::vector<std::string_view>& names) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return joined;
+}
+
+std::string Suggestion(std::string_view word, const std::vector<std::string_view>& known) {
+    const std::string nearest = NearestWord(word, known);
+    return nearest.empty() ? std::string() : " (did you mean " + Quoted(nearest) + "?)";
+}
+
+std::vector<std::string_view> ActionNames() {
+    std::vector<std::string_view> names;
+    for (const ActionSpec& spec : Actions())
+        names.push_back(spec.name);
+    return names;
+}
+
+std::string Synopsis(const ActionSpec& spec) {
+    std::string synopsis(spec.name);
+    for (std::string_view operand : spec.operands)
+        synopsis += " " + std::string(operand);
+    if (!spec.options.empty())
+        synopsis += " [OPTION=VALUE ...]";
+    return synopsis;
+}
+
+// One NAME=VALUE option of `spec`'s action; false with the message.
+bool ReadActionOption(const ActionSpec& spec, const std::string& word, Action& action, std::string* error) {
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const std::string value = word.substr(equals + 1);
+    std::vector<std::string_view> names;
+    for (const ActionOption& option : spec.options) {
+        names.push_back(option.name);
+        if (option.name != name)
+            continue;
+        if (option.read(value, action))
+            return true;
+        *error = "bad value " + Quoted(value) + " for " + Quoted(name) + " of " + std::string(spec.name) +
+                 ": " + std::string(option.allowed);
+        if (value.size() == 1 && value[0] >= '0' && value[0] <= '9' && option.allowed == kSeparatorAllowed)
+            *error +=
+                " (" + name + "=0" + value + (value == "9" ? " is a tab)" : " is the code " + value + ")");
+        return false;
+    }
+    if (names.empty()) {
+        *error = std::string(spec.name) + " takes no options, but was given " + Quoted(word);
+        return false;
+    }
+    *error = "unknown option " + Quoted(name) + " of " + std::string(spec.name) + Suggestion(name, names) +
+             "; " + std::string(spec.name) + " takes " + JoinedNames(names);
+    return false;
+}
+
+// A program option at args[at]; moves `at` past its value. False with the message.
+bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, CommandLine* line,
+                       std::string* error) {
+    std::string option = args[at];
+    std::optional<std::string> value;
+    if (const std::size_t equals = option.find('=');
+        equals != std::string::npos && option.rfind("--", 0) == 0) {
+        value = option.substr(equals + 1);
+        option.resize(equals);
+    }
+    const ProgramOption* found = nullptr;
+    for (const ProgramOption& known : kProgramOptions)
+        if (known.name == option || (option == "-h" && known.name == "--help"))
+            found = &known;
+    if (!found) {
+        std::vector<std::string_view> names;
+        for (const ProgramOption& known : kProgramOptions)
+            names.push_back(known.name);
+        *error = "unknown option " + Quoted(option) + Suggestion(option, names) + "; options are " +
+                 JoinedNames(names);
+        return false;
+    }
+    if (found->value.empty() && value) {
+        *error = "option " + Quoted(option) + " takes no value";
+        return false;
+    }
+    if (!found->value.empty() && !value) {
+        if (at + 1 >= args.size()) {
+            *error = "option " + Quoted(option) + " needs a value: " + std::string(found->example);
+            return false;
+        }
+        value = args[++at];
+    }
+    if (option == "--progress" || option == "--no-progress")
+        line->progress = option == "--progress";
+    else if (option == "--plugins")
+        line->plugins = value;
+    else if (option == "--open")
+        line->open = value;
+    else if (option == "--version")
+        line->version = true;
+    else
+        line->help = true;
+    return true;
+}
+
+bool IsProgramOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
 }  // namespace
+
+std::string NearestWord(std::string_view word, const std::vector<std::string_view>& known) {
+    // Edit distance, one row at a time.
+    auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        std::iota(row.begin(), row.end(), std::size_t{0});
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    // A slip is at most two edits, and fewer than half the word's letters.
+    std::string nearest;
+    std::size_t best = std::min<std::size_t>(2, (word.size() - 1) / 2) + 1;
+    for (std::string_view candidate : known) {
+        const std::size_t d = distance(word, candidate);
+        if (d < best) {
+            best = d;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
 
 bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error) {
     *line = CommandLine();
     std::size_t at = 0;
-    for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
-        const std::string& option = args[at];
-        if (option == "--progress" || option == "--no-progress") {
-            line->progress = option == "--progress";
-        } else if (option == "--plugins" || option == "--open") {
-            if (at + 1 >= args.size()) {
-                *error = "missing value for \"" + option + "\"";
-                return false;
-            }
-            (option == "--plugins" ? line->plugins : line->open) = args[++at];
-        } else if (option == "--help") {
-            line->help = true;
-            return true;
-        } else {
-            *error = "unknown option \"" + option + "\"";
-            return false;
-        }
-    }
     while (at < args.size()) {
-        const std::string& name = args[at++];
-        const ActionName* found = nullptr;
-        for (const ActionName& action : kActions)
-            if (action.name == name)
-                found = &action;
-        if (!found) {
-            *error = "unknown action \"" + name + "\"";
+        const std::string& word = args[at];
+        if (IsProgramOption(word)) {
+            if (!ReadProgramOption(args, at, line, error))
+                return false;
+            ++at;
+            continue;
+        }
+        ++at;
+        const auto& actions = Actions();
+        const auto spec = std::find_if(actions.begin(), actions.end(),
+                                       [&](const ActionSpec& known) { return known.name == word; });
+        if (spec == actions.end()) {
+            *error = "unknown action " + Quoted(word) + Suggestion(word, ActionNames()) + "; actions are " +
+                     JoinedNames(ActionNames());
             return false;
         }
-        if (args.size() - at < found->operands) {
-            *error = "action \"" + name + "\" needs " + std::to_string(found->operands) + " operands";
+        if (args.size() - at < spec->operands.size()) {
+            *error = std::string(spec->name) + " needs " + std::to_string(spec->operands.size()) +
+                     (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{found->kind, {}, {}};
+        Action action{spec->kind, {}, {}, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
-                               args.begin() + static_cast<std::ptrdiff_t>(at + found->operands));
-        at += found->operands;
-        if (found->kind == ActionKind::kImport) {
-            for (; at < args.size() && args[at].find('=') != std::string::npos; ++at)
-                if (!ReadImportOption(args[at], action.import, error))
-                    return false;
-        }
-        if (found->kind == ActionKind::kLayout &&
+                               args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
+        at += spec->operands.size();
+        for (; at < args.size() && args[at].find('=') != std::string::npos && !IsProgramOption(args[at]);
+             ++at)
+            if (!ReadActionOption(*spec, args[at], action, error))
+                return false;
+        if (action.kind == ActionKind::kLayout &&
             std::any_of(line->actions.begin(), line->actions.end(),
                         [](const Action& before) { return before.kind == ActionKind::kLayout; })) {
             *error = "a second \"layout\": a document is laid out once";
@@ -164,6 +412,35 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
         line->actions.push_back(std::move(action));
     }
     return true;
+}
+
+std::string UsageText() {
+    std::string text =
+        "usage: corvel-host [OPTION ...] ACTION ...\n"
+        "Runs the actions in order on a new document, or on the one --open names.\n"
+        "\nOPTIONS\n";
+    for (const ProgramOption& option : kProgramOptions) {
+        const std::string head =
+            "  " + std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
+        text += head + std::string(head.size() < 24 ? 24 - head.size() : 1, ' ') +
+                std::string(option.summary) + "\n" + std::string(24, ' ') + "e.g. " +
+                std::string(option.example) + "\n";
+    }
+    text += "\nACTIONS\n";
+    for (const ActionSpec& spec : Actions()) {
+        text += "  " + Synopsis(spec) + "\n      " + std::string(spec.summary) + "\n";
+        for (const ActionOption& option : spec.options)
+            text += "      " + std::string(option.name) + "=" + std::string(16 - option.name.size(), ' ') +
+                    std::string(option.allowed) + "\n";
+        text += "      e.g. " + std::string(spec.example) + "\n";
+    }
+    text +=
+        "\nEXAMPLE\n"
+        "  corvel-host story Prototype prototype.txt story Target empty.txt \\\n"
+        "      import Target Prototype products.csv header=1 text Target catalog.txt save catalog.hdoc\n"
+        "\nExit codes: 0 done, 1 an import failed, 2 a usage error or an unreadable story file,\n"
+        "3 no core plug-in, 4 a document or output file that cannot be opened or written.\n";
+    return text;
 }
 
 }  // namespace host_program

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,12 @@
 #include "host/utils_boss.h"
 #include "host_program/command_line.h"
 #include "host_program/document_report.h"
+#include "host_program/import_report.h"
 #include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
+#include "host_program/output_file.h"
+#include "host_program/progress_display.h"
+#include "host_program/story_file.h"
 
 namespace {
 
@@ -100,88 +105,60 @@ std::string ToUtf8(std::u16string_view units) {
     return out;
 }
 
-// Progress on standard error: on a terminal a bar redrawn in place, elsewhere a line per phase
-// and per hundred records.
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The import's progress, and the header update's after it, on standard error.
 class TextProgress final : public IDataImportProgress {
 public:
-    TextProgress() : fTerminal(isatty(2) != 0) {}
-    ~TextProgress() {
-        if (fTerminal && fDrawn)
-            std::fputc('\n', stderr);
-    }
-    void SetRecordRange(int32 first, int32 last) override {
-        fFirst = first;
-        fLast = last;
-    }
-    void SetCurrentRecord(int32 record, int32) override {
-        if (!fTerminal) {
-            if (record % 100 == 0)
-                std::fprintf(stderr, "record %d\n", record);
-            return;
-        }
-        constexpr int kWidth = 30;
-        const int filled = fLast >= fFirst && fLast > 0
-                               ? static_cast<int>(kWidth * int64(record - fFirst + 1) / (fLast - fFirst + 1))
-                               : record % (kWidth + 1);
-        const std::string bar(static_cast<std::size_t>(std::clamp(filled, 0, kWidth)), '#');
-        std::fprintf(stderr, "\r[%-*s] record %d", kWidth, bar.c_str(), record);
-        fDrawn = true;
-    }
-    void SetPhase(int32 phase) override {
-        if (!fTerminal)
-            std::fprintf(stderr, "phase %d\n", phase);
-    }
+    explicit TextProgress(bool terminal)
+        : fDisplay(
+              terminal, [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
+              MonotonicSeconds) {}
+    ~TextProgress() { fDisplay.Finish(); }
+    void SetRecordRange(int32 first, int32 last) override { fDisplay.SetRange(first, last); }
+    void SetCurrentRecord(int32 record, int32 position) override { fDisplay.SetCurrent(record, position); }
+    void SetPhase(int32 phase) override { fDisplay.SetPhase(phase); }
     bool16 IsCancelled() override { return kFalse; }
     void SetSourceName(const PMString&) override {}
     PMString GetSourceName() override { return {}; }
     void SetSourceFile(const ZqFile&) override {}
 
+    host_program::ProgressDisplay& Display() { return fDisplay; }
+
 private:
-    bool fTerminal;
-    bool fDrawn = false;
-    int32 fFirst = 1;
-    int32 fLast = 0;
+    host_program::ProgressDisplay fDisplay;
 };
 
-// The header update's progress on standard error: its spreads, on a terminal as a line redrawn
-// in place, elsewhere a line at every tenth of them.
+// The header update after an import, on the import's display: its records count as the
+// import's do.
 class HeadersProgress final : public IHeadersUpdateProgress {
 public:
-    HeadersProgress() : fTerminal(isatty(2) != 0) {}
-    ~HeadersProgress() {
-        if (fTerminal && fDrawn)
-            std::fputc('\n', stderr);
+    explicit HeadersProgress(host_program::ProgressDisplay& display) : fDisplay(display) {}
+    void SetRange(int32 first, int32 last) override { fDisplay.SetRange(first, last); }
+    void SetCurrent(int32 current) override { fDisplay.SetCurrent(current, current); }
+    void SetPhase(int32 phase) override {
+        if (phase == 0)
+            fDisplay.SetPhase(host_program::ProgressDisplay::kUpdatingHeaders);
     }
-    void SetRange(int32 first, int32 last) override {
-        fFirst = first;
-        fLast = last;
-    }
-    void SetCurrent(int32 current) override {
-        const int32 done = current - fFirst + 1;
-        const int32 count = fLast - fFirst + 1;
-        if (fTerminal) {
-            std::fprintf(stderr, "\rupdating headers: spread %d of %d", done, count);
-            fDrawn = true;
-        } else if (count > 0 &&
-                   (done == 1 || done == count || done * 10 / count != (done - 1) * 10 / count)) {
-            std::fprintf(stderr, "updating headers: spread %d of %d\n", done, count);
-        }
-    }
-    void SetPhase(int32) override {}
     bool16 IsCancelled() override { return kFalse; }
 
 private:
-    bool fTerminal;
-    bool fDrawn = false;
-    int32 fFirst = 0;
-    int32 fLast = -1;
+    host_program::ProgressDisplay& fDisplay;
 };
 
 // The program's side of an import: no dialogs (nothing chooses a file or answers a question),
 // errors and reports on standard error, the record count kept for the output line.
 class ProgramAgent final : public IDataImportAgent {
 public:
-    bool16 ChooseDataFile(IDFile*, int16*, ImportOptions*) override { return kFalse; }
+    // The data file of the command line is the one chosen; the import itself finds out whether
+    // it can be read.
+    bool16 ChooseDataFile(IDFile* file, int16*, ImportOptions*) override {
+        *file = FileOf(dataFile);
+        choseDataFile = true;
+        return kTrue;
+    }
     // The sheet named by its title, else by its number from 1; the workbook's own choice without
     // one. A sheet the workbook lacks stops the import.
     bool16 ChooseWorkbookOptions(ICorvelExcelOptions* choices) override {
@@ -198,7 +175,7 @@ public:
         const bool digits = sheet.find_first_not_of("0123456789") == std::string::npos && sheet.size() < 10;
         const uint64 number = digits ? std::stoull(sheet) : 0;
         if (number < 1 || number > count) {
-            message = "the workbook has no sheet \"" + sheet + "\"";
+            messages.push_back("the workbook has no sheet \"" + sheet + "\"");
             return kFalse;
         }
         choices->SelectSheet(number - 1);
@@ -206,21 +183,31 @@ public:
     }
     bool16 CanAsk() override { return kFalse; }
     bool16 Ask(const WideString&, WideString*) override { return kFalse; }
-    void ShowError(const PMString& text) override { message = ToUtf8(text.View()); }
-    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+    // Each message once, in the order they came.
+    void ShowError(const PMString& text) override {
+        const std::string line = ToUtf8(text.View());
+        if (std::find(messages.begin(), messages.end(), line) == messages.end())
+            messages.push_back(line);
+    }
+    IHeadersUpdateProgress* OpenHeadersProgress() override { return headers; }
     void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
-    void ReportItemCounts(bool storyOverset, int32 frames, int32 cells) override {
-        if (storyOverset || frames > 0 || cells > 0)
-            std::fprintf(stderr, "overset: story %s, %d frames, %d cells\n", storyOverset ? "yes" : "no",
-                         frames, cells);
+    void ReportItemCounts(bool overset, int32 frames, int32 cells) override {
+        storyOverset = overset;
+        oversetFrames = frames;
+        oversetCells = cells;
     }
-    void ReportDecodingErrors(int32 count) override {
-        std::fprintf(stderr, "%d characters could not be decoded\n", count);
-    }
+    void ReportDecodingErrors(int32 count) override { undecodable = count; }
     void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
 
-    std::string message;
+    std::vector<std::string> messages;
+    bool storyOverset = false;
+    int32 oversetFrames = 0;
+    int32 oversetCells = 0;
+    int32 undecodable = 0;
     int32 records = 0;
+    std::string dataFile;
+    bool choseDataFile = false;
+    IHeadersUpdateProgress* headers = nullptr;
     std::string sheet;
     bool keepFormatting = false;
 };
@@ -237,7 +224,7 @@ public:
     Failure Run(const std::vector<host_program::Action>& actions) {
         using host_program::ActionKind;
         for (const host_program::Action& action : actions) {
-            const Failure failure = action.kind == ActionKind::kStory    ? Story(action.operands)
+            const Failure failure = action.kind == ActionKind::kStory    ? Story(action)
                                     : action.kind == ActionKind::kText   ? Text(action.operands)
                                     : action.kind == ActionKind::kExport ? Export(action.operands)
                                     : action.kind == ActionKind::kSave   ? Save(action.operands)
@@ -252,23 +239,34 @@ public:
     }
 
 private:
-    // A new story from a story file: tagged text when it starts with a tagged-text header, else
-    // UTF-8 text whose lines are paragraphs.
-    Failure ReadStoryFile(const std::string& path, UID& story) {
+    // A new story from a story file, decoded as its byte-order mark, its tagged-text header or
+    // `encoding` says: tagged text when it starts with a tagged-text header, else text whose
+    // lines are paragraphs.
+    Failure ReadStoryFile(const std::string& path, std::optional<host_program::StoryEncoding> encoding,
+                          UID& story) {
         std::string bytes;
         if (!ReadFile(path, bytes))
             return {kUsage, "cannot read " + path};
-        if (IsTaggedText(bytes))
-            return TaggedStory(path, bytes, story);
-        story = fBuilder->AddStory(Paragraphs(bytes));
+        host_program::DecodingError decodingError;
+        const std::optional<host_program::StoryText> decoded =
+            host_program::DecodeStoryFile(bytes, encoding, &decodingError);
+        if (!decoded)
+            return {kUsage, host_program::DecodingErrorMessage(path, decodingError)};
+        if (decoded->tagged)
+            return TaggedStory(
+                path, decoded->decodedByHost ? bytes : host_program::TaggedTextForImport(decoded->text),
+                story);
+        story = fBuilder->AddStory(Paragraphs(decoded->text));
         return {kOk, {}};
     }
 
-    Failure Story(const std::vector<std::string>& operands) {
+    Failure Story(const host_program::Action& action) {
+        const std::vector<std::string>& operands = action.operands;
         if (fStories.count(operands[0]))
             return {kUsage, "story \"" + operands[0] + "\" exists already"};
         UID story = kInvalidUID;
-        if (const Failure failure = ReadStoryFile(operands[1], story); failure.code != kOk)
+        if (const Failure failure = ReadStoryFile(operands[1], action.storyEncoding, story);
+            failure.code != kOk)
             return failure;
         if (fLaidOut) {
             // Beside the first page, on the pasteboard: the story prints on no page.
@@ -307,7 +305,7 @@ private:
         std::string error;
         const host_program::StoryFileReader read = [&](const std::string& path, UID* story,
                                                        std::string* message) {
-            const Failure failure = ReadStoryFile(path, *story);
+            const Failure failure = ReadStoryFile(path, std::nullopt, *story);
             *message = failure.message;
             return failure.code == kOk;
         };
@@ -326,9 +324,11 @@ private:
         InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
         if (!facade)
             return {kPlugIn, "the core plug-in offers no header update"};
-        HeadersProgress progress;
+        TextProgress display(isatty(2) != 0);
+        HeadersProgress progress(display.Display());
         const int32 status =
             facade->Update(UIDRef(fDataBase, found->second), fProgress ? &progress : nullptr);
+        display.Display().Finish();
         if (status != 0) {
             char code[32];
             std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
@@ -348,21 +348,6 @@ private:
         return WriteOut(operands[0], json);
     }
 
-    // Tagged text starts with its header tag, "<UNICODE-MAC>" and the like, in UTF-16 with a
-    // byte-order mark or in eight bits.
-    static bool IsTaggedText(const std::string& bytes) {
-        static const char* const kHeaders[] = {"<ASCII-", "<ANSI-", "<UNICODE-", "<BIG5-", "<SJIS-"};
-        std::string start;
-        const bool wide =
-            bytes.size() >= 2 && static_cast<uint8>(bytes[0]) == 0xFF && static_cast<uint8>(bytes[1]) == 0xFE;
-        for (std::size_t i = wide ? 2 : 0; i < bytes.size() && start.size() < 10; i += wide ? 2 : 1)
-            start += bytes[i];
-        for (const char* header : kHeaders)
-            if (start.rfind(header, 0) == 0)
-                return true;
-        return false;
-    }
-
     Failure TaggedStory(const std::string& path, const std::string& bytes, UID& story) {
         InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
         InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(
@@ -373,16 +358,16 @@ private:
         std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
         UIDRef made;
         const ErrorCode error = provider->ImportThis(fDataBase, stream.get(), 0, &made);
+        const std::string why = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         if (error != kSuccess || made.GetUID() == kInvalidUID)
-            return {kUsage, "cannot read the tagged text of " + path};
+            return {kUsage, "cannot read the tagged text of " + path + (why.empty() ? "" : ", " + why)};
         story = made.GetUID();
         return {kOk, {}};
     }
 
     // Lines end in CR in a story, whichever ending the file uses.
-    static std::u16string Paragraphs(const std::string& bytes) {
-        std::u16string text = FromUtf8(bytes);
+    static std::u16string Paragraphs(const std::u16string& text) {
         std::u16string paragraphs;
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r')
@@ -418,15 +403,25 @@ private:
     }
 
     static Failure WriteOut(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        if (!(out << bytes) || !out.flush())
-            return {kDocument, "cannot write " + path};
+        std::string error;
+        if (!host_program::WriteWholeFile(path, bytes, &error))
+            return {kDocument, "cannot write " + path + ": " + error};
         return {kOk, {}};
     }
 
+    // The document is written beside the file and renamed over it; it then stands where it was
+    // saved, and relative paths of later actions resolve against that folder.
     Failure Save(const std::vector<std::string>& operands) {
-        if (host::SaveDocument(fDataBase, FileOf(operands[0])) != kSuccess)
-            return {kDocument, "cannot save " + operands[0]};
+        std::string error;
+        const bool saved = host_program::ReplaceFile(
+            operands[0],
+            [&](const std::string& temporary) {
+                return host::SaveDocument(fDataBase, FileOf(temporary)) == kSuccess;
+            },
+            &error);
+        if (!saved)
+            return {kDocument, "cannot save " + operands[0] + ": " + error};
+        fDataBase->SetSysFile(FileOf(operands[0]));
         return {kOk, {}};
     }
 
@@ -455,46 +450,87 @@ private:
         options.delimited.characterSet = settings.characterSet.value_or(options.delimited.characterSet);
         if (settings.xpressTags)
             options.defaultIsXPressTagged = *settings.xpressTags ? 1 : 0;
-        if (!IsReadableFile(operands[2]))
-            return {kUsage, "cannot read data file " + operands[2]};
-        std::unique_ptr<IPMStream> data = StreamUtil::CreateFileStreamRead(FileOf(operands[2]));
-        if (!data)
-            return {kUsage, "cannot read data file " + operands[2]};
         InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
         if (!facade)
             return {kPlugIn, "the core plug-in offers no import"};
         ProgramAgent agent;
+        agent.dataFile = operands[2];
         agent.sheet = settings.sheet.value_or("");
         agent.keepFormatting = settings.keepFormatting.value_or(false);
-        TextProgress progress;
+        TextProgress progress(isatty(2) != 0);
+        HeadersProgress headers(progress.Display());
+        if (fProgress)
+            agent.headers = &headers;
         const int32 status =
             facade->Import(UIDRef(fDataBase, target->second), {}, UIDRef(fDataBase, prototype->second), {},
-                           data.get(), options, 0, &agent, fProgress ? &progress : nullptr);
+                           nullptr, options, 0, &agent, fProgress ? &progress : nullptr);
+        progress.Display().Finish();
+        std::vector<std::string> report;
         if (status == 2)
-            return {kActionFailed, "import: " + (agent.message.empty() ? "cancelled" : agent.message)};
-        if (status != 0) {
-            char code[32];
-            std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
-            return {kActionFailed, std::string("import: error ") + code +
-                                       (agent.message.empty() ? "" : ": " + agent.message) +
-                                       PrototypeLine(prototype->second)};
-        }
+            report.push_back(agent.messages.empty() ? "cancelled" : agent.messages.back());
+        else if (status != 0 && agent.messages.empty())
+            report.push_back(DataFileProblem(agent, status));
+        else if (status != 0)
+            for (const std::string& message : agent.messages)
+                report.push_back(host_program::MessageLine(message, status));
+        // The core may call a story overset whose closing paragraph end alone does not fit.
+        const int32 overset =
+            agent.storyOverset ? std::max(1, host_program::OversetCharacters(fDataBase, target->second)) : 0;
+        for (const std::string& line :
+             host_program::OversetLines(operands[0], overset, agent.oversetFrames, agent.oversetCells))
+            report.push_back(line);
+        if (agent.undecodable > 0)
+            report.push_back(host_program::DecodingLine(agent.undecodable, options.delimited.characterSet));
+        // An empty data file holds no records: an import of it has done nothing a user wanted.
+        std::error_code sizeError;
+        const bool empty = status == 0 && agent.records == 0 && agent.choseDataFile &&
+                           std::filesystem::file_size(agent.dataFile, sizeError) == 0 && !sizeError;
+        if (empty)
+            report.push_back(agent.dataFile + ": the data file is empty: there are no records to import");
+        for (const std::string& line : report)
+            std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
+        if (status != 0 && status != 2)
+            for (const std::string& line : PrototypeLines(prototype->second))
+                std::fprintf(stderr, "%s\n", line.c_str());
+        if (empty || status != 0)
+            return {kActionFailed, {}};
         std::printf("import: %d records\n", agent.records);
         return {kOk, {}};
     }
 
-    // Where a prototype's error is, the core selects it: the line where the view's text
-    // selection starts when it lies in the prototype story, as " (prototype line N)", or nothing.
-    std::string PrototypeLine(UID prototype) const {
+    // A failure of the import with no message of its own: the file system's, about the data file
+    // when the import read the one the program chose.
+    static std::string DataFileProblem(const ProgramAgent& agent, int32 status) {
+        std::string text = ErrorUtils::PMGetErrorString(status).GetUTF8String();
+        if (!agent.choseDataFile)
+            return host_program::MessageLine(text, status);
+        // The file system's table has no word for a folder.
+        std::error_code error;
+        if (std::filesystem::is_directory(agent.dataFile, error))
+            text = "a folder, not a data file";
+        return agent.dataFile + ": " + host_program::MessageLine(text, status);
+    }
+
+    // Where a prototype's error is, the core selects it: when the view's text selection lies in
+    // the prototype story, its line with a caret under the selected characters.
+    std::vector<std::string> PrototypeLines(UID prototype) const {
         InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
         InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
         const SelectionState selection = manager ? manager->GetSelection() : SelectionState();
         if (selection.kind != SelectionState::kText || selection.story != UIDRef(fDataBase, prototype))
             return {};
         InterfacePtr<ITextModel> model(fDataBase, prototype, UseDefaultIID());
-        const std::u16string text =
-            model->GetText(0, std::min(selection.start, model->GetPrimaryStoryThreadSpan()));
-        return " (prototype line " + std::to_string(1 + std::count(text.begin(), text.end(), u'\r')) + ")";
+        const std::u16string text = model->GetText(0, model->GetPrimaryStoryThreadSpan());
+        const auto start =
+            static_cast<std::size_t>(std::clamp<int32>(selection.start, 0, int32(text.size())));
+        const std::size_t lineStart = start == 0 ? 0 : text.rfind(u'\r', start - 1) + 1;
+        const std::size_t lineEnd = std::min(text.find(u'\r', start), text.size());
+        const auto number =
+            static_cast<int32>(1 + std::count(text.begin(), text.begin() + long(start), u'\r'));
+        return host_program::CaretLines(
+            std::u16string_view(text).substr(lineStart, lineEnd - lineStart), number,
+            static_cast<int32>(start - lineStart),
+            std::min(selection.end, static_cast<int32>(lineEnd)) - static_cast<int32>(lineStart));
     }
 
     // An opened document's stories by the labels of their first frames.
@@ -535,17 +571,45 @@ std::string PlugInsBesideProgram(const char* argv0) {
     return (self.parent_path() / "plugins").string();
 }
 
+constexpr char kHelpHint[] = "Run 'corvel-host --help' for usage.";
+
+// The program's version, and the core's as the plug-in names it.
+int PrintVersions(const std::string& plugins) {
+    std::printf("corvel-host %s\n", CORVEL_VERSION);
+    const std::string core = plugins + "/Corvel.so";
+    host::testing::ResetStandIn();
+    host::PlugInLoader loader;
+    std::string error;
+    const PlugIn* plugIn = loader.Load(core, GetExecutionContextSession(), error);
+    if (!plugIn) {
+        std::fprintf(stderr, "corvel-host: no core plug-in at %s: %s\n", core.c_str(), error.c_str());
+        return kPlugIn;
+    }
+    const std::string_view version = plugIn->GetDescription().version;
+    std::printf("Corvel %s (%s)\n", version.empty() ? "of no version" : std::string(version).c_str(),
+                core.c_str());
+    loader.UnloadAll();
+    host::testing::ResetStandIn();
+    return kOk;
+}
+
 int Main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(host_program::UsageText().c_str(), stderr);
+        return kUsage;
+    }
     host_program::CommandLine line;
     std::string error;
     if (!host_program::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), &line, &error)) {
-        std::fprintf(stderr, "corvel-host: %s\n%s", error.c_str(), host_program::kUsageText);
+        std::fprintf(stderr, "corvel-host: %s\n%s\n", error.c_str(), kHelpHint);
         return kUsage;
     }
     if (line.help) {
-        std::fputs(host_program::kUsageText, stdout);
+        std::fputs(host_program::UsageText().c_str(), stdout);
         return kOk;
     }
+    if (line.version)
+        return PrintVersions(line.plugins.value_or(PlugInsBesideProgram(argv[0])));
     // Layout files are read whole before anything runs: a bad one builds and writes nothing.
     std::map<std::string, host_program::Layout> layouts;
     for (const host_program::Action& action : line.actions) {
@@ -592,11 +656,19 @@ int Main(int argc, char** argv) {
         {
             host::testing::DocumentBuilder builder =
                 db ? host::testing::DocumentBuilder(db) : host::testing::DocumentBuilder();
+            // A new document counts as standing in the current folder, so that relative paths of
+            // pictures and of a prototype's data file resolve as a user in a shell expects.
+            // Its file is the folder itself: paths resolve against the folder a file stands in, and
+            // a file that does not exist stands nowhere.
+            std::error_code folderError;
+            const std::filesystem::path folder = std::filesystem::current_path(folderError);
+            if (!db && !folderError)
+                builder.GetDataBase()->SetSysFile(FileOf(folder.string()));
             // The document's view is the active one: the core selects a prototype's error there.
             host::testing::SetActiveContext(builder.GetDataBase());
             Program program(builder.GetDataBase(), &builder, progress, std::move(layouts));
             const Failure failure = program.Run(line.actions);
-            if (failure.code != kOk)
+            if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;
         }

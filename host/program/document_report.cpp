@@ -133,21 +133,14 @@ private:
         for (const UID story : fStories) {
             InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
             InterfacePtr<IFrameList> frames(fDataBase, story, UseDefaultIID());
-            const int32 length = model->GetPrimaryStoryThreadSpan() - 1;
-            int32 shown = 0;
-            if (frames && frames->GetFrameCount() > 0) {
-                InterfacePtr<ITextFrameColumn> last(
-                    fDataBase, frames->GetNthFrameUID(frames->GetFrameCount() - 1), UseDefaultIID());
-                shown = std::min(length, last->TextStart() + last->TextSpan());
-            }
             Json entry;
             const auto named = fNames.find(story);
             std::string name = named != fNames.end() ? named->second : std::string();
             if (name.empty() && frames && frames->GetFrameCount() > 0)
                 name = Label(FrameOfColumn(frames->GetNthFrameUID(0)));
             entry["name"] = name.empty() ? Json() : Json(name);
-            entry["length"] = length;
-            entry["overset"] = frames && frames->GetFrameCount() > 0 ? length - shown : length;
+            entry["length"] = model->GetPrimaryStoryThreadSpan() - 1;
+            entry["overset"] = OversetCharacters(fDataBase, story);
             stories.push_back(std::move(entry));
         }
         return stories;
@@ -337,6 +330,19 @@ private:
 };
 
 }  // namespace
+
+int32 OversetCharacters(IDataBase* db, UID story) {
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    if (!model)
+        return 0;
+    const int32 length = model->GetPrimaryStoryThreadSpan() - 1;
+    if (!frames || frames->GetFrameCount() == 0)
+        return length;
+    InterfacePtr<ITextFrameColumn> last(db, frames->GetNthFrameUID(frames->GetFrameCount() - 1),
+                                        UseDefaultIID());
+    return length - std::min(length, last->TextStart() + last->TextSpan());
+}
 
 std::string ReportDocument(IDataBase* db, const std::map<std::string, UID>& storyNames) {
     return Reporter(db, storyNames).Report();

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ids.h"
@@ -31,6 +32,8 @@ struct PluginDescription {
     std::span<const AddIn> addIns = {};
     std::span<const ServiceDescription> services = {};
     std::span<const CompiledResource> resources = {};
+    // The plug-in's version as people read it ("0.1.0"); empty when it has none.
+    std::string_view version = {};
 };
 
 class PlugIn {

@@ -2,8 +2,8 @@
 # corvel-host end to end: the catalog's import and outputs, and the exit code and message of
 # each kind of bad input. Usage: corvel_host_test.sh PROGRAM SAMPLE_FOLDER
 set -uo pipefail
-program=$1
-sample=$2
+program=$(realpath "$1")
+sample=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -59,10 +59,9 @@ expect 0 '' --open "$work/saved2.hdoc" text Extra "$work/extra2.txt"
 cmp -s "$work/extra.txt" "$work/extra2.txt" || { echo "FAILED: a story added to an opened document"; failures=$((failures + 1)); }
 expect 4 "cannot open $work/none.hdoc" --open "$work/none.hdoc" text Target "$work/x.txt"
 expect 4 "cannot open $sample/products.csv" --open "$sample/products.csv"
-expect 2 'missing value for "--open"' --open
+expect 2 'option "--open" needs a value' --open
 expect 2 'no story "Nobody"' export Nobody "$work/x.tagged"
 expect 4 'cannot write' "${catalog[@]}" export Target "$work/no/such/folder/x.tagged"
-expect 0 'usage: corvel-host' --help
 # The whole command line is read before anything runs.
 expect 2 'unknown action "frobnicate"' "${catalog[@]}" save "$work/early.hdoc" frobnicate
 [[ ! -e $work/early.hdoc ]] || { echo "FAILED: ran before reading the command line"; failures=$((failures + 1)); }
@@ -83,7 +82,7 @@ expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample
 grep -q '^Tools, \$51.13$' "$work/formatted.txt" || { echo "FAILED: formatted fields"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.xlsx" header=1 formatting=1 tags=xpress
-expect 2 'bad value for import option "tags": html' "${catalog[@]}" tags=html
+expect 2 'bad value "html" for "tags" of import: host or xpress' "${catalog[@]}" tags=html
 # A damaged workbook is refused, never read as text.
 head -c 2000 "$sample/products.xlsx" >"$work/damaged.xlsx"
 expect 1 'damaged.xlsx.*could not be imported' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
@@ -92,38 +91,109 @@ expect 1 'damaged.xlsx.*could not be imported' story P "$sample/prototype.txt" s
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 
-# Progress off a terminal: a line per phase.
-output=$("$program" --progress "${catalog[@]}" 2>&1)
-grep -q '^phase ' <<<"$output" || { echo "FAILED: --progress printed no phase"; failures=$((failures + 1)); }
+# Progress off a terminal: a line per phase in words, and one every tenth of the records.
+output=$("$program" --progress "${catalog[@]}" first=1 last=50 2>&1)
+grep -qx 'corvel-host: importing records' <<<"$output" || { echo "FAILED: --progress printed no phase"; failures=$((failures + 1)); }
+[[ $(grep -c '^corvel-host: importing records: .* of 50 records' <<<"$output") -eq 10 ]] ||
+    { echo "FAILED: --progress printed no tenths: $output"; failures=$((failures + 1)); }
 output=$("$program" --no-progress "${catalog[@]}" 2>&1)
-! grep -q '^phase ' <<<"$output" || { echo "FAILED: --no-progress printed progress"; failures=$((failures + 1)); }
+! grep -q '^corvel-host: importing' <<<"$output" || { echo "FAILED: --no-progress printed progress"; failures=$((failures + 1)); }
 
-expect 2 'unknown option "--bogus"' --bogus
-expect 2 'unknown action "frobnicate"' frobnicate
-expect 2 'unknown import option "colour"' "${catalog[@]}" colour=red
-expect 2 'bad value for import option "first": x' "${catalog[@]}" first=x
-expect 2 'bad value for import option "charset": ebcdic' "${catalog[@]}" charset=ebcdic
-expect 2 'bad value for import option "field": 300' "${catalog[@]}" field=300
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=124 field=44
-expect 2 'needs 2 operands' story Only
-expect 2 'cannot read data file .*missing.csv' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
-    import T P "$work/missing.csv"
 expect 2 'cannot read .*missing.txt' story P "$work/missing.txt"
 expect 2 "cannot read $work\$" story P "$work"
-expect 2 "cannot read data file $work\$" story P "$sample/prototype.txt" story T "$sample/empty.txt" import T P "$work"
 expect 4 'cannot write' "${catalog[@]}" text Target "$work/no/such/folder/x.txt"
 expect 2 'no story "Nobody"' text Nobody "$work/x.txt"
 printf '\xc2\xabif a then\xc2\xbb\n' >"$work/unclosed.txt"
-expect 1 'error 0xA6700: .*no closing' story P "$work/unclosed.txt" story T "$sample/empty.txt" \
+expect 1 "no closing .*The place is selected. \\[0xA6700\\]" story P "$work/unclosed.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv"
 printf 'line one\n\xc2\xabput a\xc2\xbb\n\xc2\xabput (a\xc2\xbb\n' >"$work/unbalanced.txt"
-expect 1 "error 0xA6700: .*'\)' is missing.*\(prototype line 3\)" story P "$work/unbalanced.txt" \
-    story T "$sample/empty.txt" import T P "$sample/products.csv"
+output=$("$program" --no-progress story P "$work/unbalanced.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.csv" 2>&1)
+expected="corvel-host: import: There is an error in the prototype's code: ')' is missing here. The place is selected. [0xA6700]
+  prototype line 3: «put (a»
+                           ^"
+[[ $output == "$expected" ]] || { echo "FAILED: the prototype's line with a caret: $output"; failures=$((failures + 1)); }
 expect 4 'cannot save' "${catalog[@]}" save "$work/no/such/folder/x.hdoc"
 expect 3 'no core plug-in at' --plugins "$work/none" story P "$sample/prototype.txt"
 mkdir "$work/broken" && echo 'not a library' >"$work/broken/Corvel.so"
 expect 3 'cannot load' --plugins "$work/broken"
+
+# The command line: exit code and first line of standard output (o) or standard error (e).
+# first LINE CODE STREAM FIRST...: the program run with the words of LINE.
+first() {
+    local code=$1 stream=$2 expected=$3
+    shift 3
+    local out err actual
+    out=$("$program" "$@" 2>"$work/stderr")
+    actual=$?
+    err=$(cat "$work/stderr")
+    local shown=$out
+    [[ $stream == e ]] && shown=$err
+    if [[ $actual -ne $code || $(head -1 <<<"$shown") != "$expected" ]]; then
+        echo "FAILED: corvel-host $* -> exit $actual (expected $code), first line: $(head -1 <<<"$shown")"
+        failures=$((failures + 1))
+    fi
+}
+first 2 e 'usage: corvel-host [OPTION ...] ACTION ...'
+first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
+first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
+first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
+first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --progress, --no-progress, --help or --version' --bogus
+first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update or report' imprt
+first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
+first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
+output=$("$program" frobnicate 2>&1)
+[[ $(wc -l <<<"$output") -eq 2 && $(tail -1 <<<"$output") == "Run 'corvel-host --help' for usage." ]] ||
+    { echo "FAILED: a usage error is one line and the hint: $output"; failures=$((failures + 1)); }
+"$program" --version | grep -qE '^Corvel [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no core"; failures=$((failures + 1)); }
+expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma
+
+# The data file is the import's own: a file it cannot read fails the import (exit 1) with the
+# file system's message.
+: >"$work/empty.csv"
+mkdir "$work/folder.csv"
+printf 'code\n' >"$work/unreadable.csv" && chmod 000 "$work/unreadable.csv"
+data_files=("missing.csv|File not found. \\[-43\\] \\[0xA67F7\\]"
+    "empty.csv|the data file is empty: there are no records to import"
+    "folder.csv|a folder, not a data file \\[0xA67FF\\]")
+# Permissions do not hold a superuser back.
+[[ -r $work/unreadable.csv ]] || data_files+=("unreadable.csv|File is locked. \\[-54\\]")
+for case in "${data_files[@]}"; do
+    data=${case%%|*}
+    expect 1 "^corvel-host: import: $work/$data: ${case#*|}" story P "$sample/prototype.txt" \
+        story T "$sample/empty.txt" import T P "$work/$data"
+done
+
+# A new document stands in the current folder: a prototype's relative "open" path resolves
+# there. Once saved, it stands where it was saved.
+mkdir -p "$work/here/saved"
+printf 'a,b\nfrom here,1\n' >"$work/here/data.csv"
+printf 'a,b\nfrom saved,1\n' >"$work/here/saved/data.csv"
+printf '\xc2\xabopen "data.csv"\xc2\xbb\xc2\xabfields a, b\xc2\xbb\xc2\xabput a\xc2\xbb\n' >"$work/here/open.txt"
+(cd "$work/here" && "$program" --no-progress story P open.txt story T "$sample/empty.txt" \
+    import T P unused.csv header=1 text T here.txt save saved/doc.hdoc import T P unused.csv header=1 \
+    text T saved.txt >/dev/null 2>&1)
+[[ $(head -1 "$work/here/here.txt" 2>/dev/null) == "from here" && $(head -1 "$work/here/saved.txt" 2>/dev/null) == "from saved" ]] ||
+    { echo "FAILED: relative paths of the unsaved and the saved document"; failures=$((failures + 1)); }
+
+# Story files in other encodings, and what is refused.
+printf '\xef\xbb\xbfplain\n' >"$work/bom.txt"
+expect 0 '' story S "$work/bom.txt" text S "$work/bom-out.txt"
+[[ $(cat "$work/bom-out.txt") == plain ]] || { echo "FAILED: a UTF-8 mark is dropped"; failures=$((failures + 1)); }
+printf '<ANSI-WIN>\r\n\xabx\xbb' >"$work/ansi.tagged"
+expect 0 '' story S "$work/ansi.tagged" text S "$work/ansi-out.txt"
+[[ $(cat "$work/ansi-out.txt") == «x» ]] || { echo "FAILED: tagged text in its header's encoding"; failures=$((failures + 1)); }
+printf '<ANSI-WIN>\r\n\xc2\xabx\xc2\xbb' >"$work/utf8.tagged"
+expect 0 '' story S "$work/utf8.tagged" charset=utf-8 text S "$work/utf8-out.txt"
+[[ $(cat "$work/utf8-out.txt") == «x» ]] || { echo "FAILED: tagged text in a named encoding"; failures=$((failures + 1)); }
+printf 'one\ntw\xe9\n' >"$work/latin.txt"
+expect 2 "latin.txt: cannot decode byte 6 \\(line 2, column 3\\): .*charset=" story S "$work/latin.txt"
+printf '<ASCII-MAC>\n<pstyle:>a\n<pstyel:Body>b' >"$work/typo.tagged"
+expect 2 "cannot read the tagged text of $work/typo.tagged, line 3, column 1: unknown tag <pstyel>, at \"<pstyel:Body>b\"" \
+    story S "$work/typo.tagged"
 
 [[ $failures -eq 0 ]] && echo "corvel-host: all cases passed"
 exit $((failures > 0))

@@ -1,13 +1,18 @@
 #pragma once
-// corvel-host's command line: its options and its actions with their operands and import options,
-// read whole before anything runs, so that a mistake anywhere stops the run before it starts.
+// corvel-host's command line: its options and its actions with their operands and options, read
+// whole before anything runs, so that a mistake anywhere stops the run before it starts.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host_program {
+
+// How a story file's bytes are decoded; unset, by the file's byte-order mark or tagged-text
+// header, else as UTF-8.
+enum class StoryEncoding { kUtf8, kUtf16, kWindows1252, kMacRoman };
 
 // The import options a command line gives; unset ones keep the program's defaults.
 struct ImportSettings {
@@ -36,6 +41,7 @@ struct Action {
     // report: FILE; update: NAME.
     std::vector<std::string> operands;
     ImportSettings import;
+    std::optional<StoryEncoding> storyEncoding;
 };
 
 struct CommandLine {
@@ -44,14 +50,21 @@ struct CommandLine {
     // Unset: progress when standard error is a terminal.
     std::optional<bool> progress;
     bool help = false;
+    bool version = false;
     std::vector<Action> actions;
 };
 
-// Reads the arguments after the program's name. False with a message naming what is wrong: an
-// unknown option or action, an option without its value, an action short of operands, an
-// unknown import option or a bad value of one, a second layout.
+// Reads the arguments after the program's name. False with a one-line message naming what is
+// wrong and what is allowed: an unknown option or action (with the nearest known word), an
+// option without its value, an action short of operands, an unknown option of an action or a
+// bad value of one, a second layout.
 bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error);
 
-extern const char kUsageText[];
+// The known word nearest to `word` when it is close enough to be a slip of the keyboard; empty
+// otherwise.
+std::string NearestWord(std::string_view word, const std::vector<std::string_view>& known);
+
+// The whole usage: every option and action with an example each.
+std::string UsageText();
 
 }  // namespace host_program

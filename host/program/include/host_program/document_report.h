@@ -19,4 +19,8 @@ namespace host_program {
 
 std::string ReportDocument(IDataBase* db, const std::map<std::string, UID>& storyNames);
 
+// The characters of a story's main thread, its closing paragraph end left out, that its frames
+// do not show: all of them without a frame.
+int32 OversetCharacters(IDataBase* db, UID story);
+
 }  // namespace host_program

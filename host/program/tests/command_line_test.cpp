@@ -1,0 +1,130 @@
+#include "host_program/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace host_program {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"imprt T P d.csv",
+         "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
+         "text, export, save, layout, update or report"},
+        {"frobnicate",
+         "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update or "
+         "report"},
+        {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
+        {"--progres",
+         "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
+         "--open, --progress, --no-progress, --help or --version"},
+        {"--open", "option \"--open\" needs a value: --open catalog.hdoc"},
+        {"--help=yes", "option \"--help\" takes no value"},
+        {"story Only", "story needs 2 operands: story NAME FILE [OPTION=VALUE ...]"},
+        {"save", "save needs 1 operand: save FILE"},
+        {"import T P d.csv feild=tab",
+         "unknown option \"feild\" of import (did you mean \"field\"?); import takes "
+         "first, last, header, field, subfield, record, charset, sheet, formatting "
+         "or tags"},
+        {"import T P d.csv first=0", "bad value \"0\" for \"first\" of import: a record number from 1"},
+        {"import T P d.csv field=9",
+         "bad value \"9\" for \"field\" of import: one character, a decimal code of two or more digits below "
+         "256, or tab, comma, semicolon, pipe, space (field=09 is a tab)"},
+        {"import T P d.csv record=5",
+         "bad value \"5\" for \"record\" of import: one character, a decimal code of two or more digits "
+         "below "
+         "256, or tab, comma, semicolon, pipe, space (record=05 is the code 5)"},
+        {"import T P d.csv field=300",
+         "bad value \"300\" for \"field\" of import: one character, a decimal code "
+         "of two or more digits below 256, or tab, comma, semicolon, pipe, space"},
+        {"import T P d.csv field=ab",
+         "bad value \"ab\" for \"field\" of import: one character, a decimal code "
+         "of two or more digits below 256, or tab, comma, semicolon, pipe, space"},
+        {"import T P d.csv tags=html", "bad value \"html\" for \"tags\" of import: host or xpress"},
+        {"story S s.txt charset=latin1",
+         "bad value \"latin1\" for \"charset\" of story: utf-8, utf-16, windows-1252 or mac-roman"},
+        {"text S out.txt charset=utf-8", "text takes no options, but was given \"charset=utf-8\""},
+    };
+    for (const Case& c : cases) {
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(ReadCommandLine(Words(c.line), &line, &error)) << c.line;
+        EXPECT_EQ(error, c.message) << c.line;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.line;
+    }
+}
+
+TEST(ReadCommandLine, ReadsSeparatorsByCharacterCodeAndName) {
+    struct Case {
+        std::string value;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"tab", 9}, {"comma", ','}, {"semicolon", ';'}, {"pipe", '|'},      {"space", ' '},
+        {"09", 9},  {"124", '|'},   {";", ';'},         {"\xC2\xA7", 0xA7},
+    };
+    for (const Case& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(ReadCommandLine({"import", "T", "P", "d.csv", "subfield=" + c.value}, &line, &error))
+            << c.value << ": " << error;
+        EXPECT_EQ(line.actions[0].import.subfieldSeparator, c.code) << c.value;
+    }
+}
+
+TEST(ReadCommandLine, ReadsOptionsAnywhereAndActionsWithTheirOwnOptions) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ReadCommandLine(Words("--open=doc.hdoc story P p.txt charset=mac-roman --no-progress "
+                                      "import T P d.csv header=1 last=5 -h save out.hdoc --plugins dir"),
+                                &line, &error))
+        << error;
+    EXPECT_EQ(line.open, "doc.hdoc");
+    EXPECT_EQ(line.plugins, "dir");
+    EXPECT_EQ(line.progress, false);
+    EXPECT_TRUE(line.help);
+    ASSERT_EQ(line.actions.size(), 3u);
+    EXPECT_EQ(line.actions[0].storyEncoding, StoryEncoding::kMacRoman);
+    EXPECT_EQ(line.actions[1].operands, (std::vector<std::string>{"T", "P", "d.csv"}));
+    EXPECT_EQ(line.actions[1].import.headerRecord, true);
+    EXPECT_EQ(line.actions[1].import.lastRecord, 5);
+    EXPECT_EQ(line.actions[2].kind, ActionKind::kSave);
+}
+
+TEST(NearestWord, SuggestsOnlySlipsOfTheKeyboard) {
+    const std::vector<std::string_view> known = {"story", "import", "text", "export", "save", "report"};
+    EXPECT_EQ(NearestWord("imoprt", known), "import");
+    EXPECT_EQ(NearestWord("sav", known), "save");
+    EXPECT_EQ(NearestWord("txt", known), "text");
+    EXPECT_EQ(NearestWord("x", known), "");
+    EXPECT_EQ(NearestWord("update", known), "");
+}
+
+TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
+    const std::string usage = UsageText();
+    for (const char* word : {"story NAME FILE", "import TARGET PROTOTYPE FILE", "text NAME FILE",
+                             "export NAME FILE", "save FILE", "--plugins DIR", "--open FILE", "--progress",
+                             "--no-progress", "--help", "--version", "charset=", "field=", "sheet=", "tags="})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    // One example for each action and each program option.
+    std::size_t examples = 0;
+    for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
+        ++examples;
+    EXPECT_EQ(examples, 8u + 6u);
+}
+
+}  // namespace
+}  // namespace host_program

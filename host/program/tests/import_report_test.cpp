@@ -1,0 +1,63 @@
+#include "host_program/import_report.h"
+
+#include <gtest/gtest.h>
+
+namespace host_program {
+namespace {
+
+TEST(ImportReport, SaysWhatDoesNotFitInWords) {
+    struct Case {
+        int32_t characters, frames, cells;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {}},
+        {1, 0, 0, {"story \"Target\" is overset: 1 character does not fit"}},
+        {1234, 0, 0, {"story \"Target\" is overset: 1234 characters do not fit"}},
+        {0, 1, 0, {"1 frame is overset"}},
+        {0, 0, 2, {"2 table cells are overset"}},
+        {5,
+         3,
+         1,
+         {"story \"Target\" is overset: 5 characters do not fit", "3 frames and 1 table cell are overset"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OversetLines("Target", c.characters, c.frames, c.cells), c.lines)
+            << c.characters << " " << c.frames << " " << c.cells;
+}
+
+TEST(ImportReport, HintsAtTheOtherCharacterSets) {
+    EXPECT_EQ(DecodingLine(3, 2),
+              "3 characters of the data could not be decoded as utf-8 and were replaced; try "
+              "charset=windows-1252 or charset=mac-roman");
+    EXPECT_EQ(
+        DecodingLine(1, 0),
+        "1 character of the data could not be decoded as mac-roman and was replaced; try charset=utf-8 or "
+        "charset=windows-1252");
+}
+
+TEST(ImportReport, PutsTheCodeAfterTheText) {
+    EXPECT_EQ(MessageLine("The field \"x\" is unknown.", 0xA6700), "The field \"x\" is unknown. [0xA6700]");
+}
+
+TEST(ImportReport, PutsACaretUnderTheSelectedCharacters) {
+    struct Case {
+        std::u16string line;
+        int32_t start, end;
+        std::string under;
+    };
+    // What stands under the line after the margin of "  prototype line 3: ".
+    const Case cases[] = {
+        {u"\u00ABput (a\u00BB", 4, 7, "    ^^^"}, {u"\tx = y", 1, 2, "\t^"}, {u"end", 3, 3, "   ^"},
+        {u"\U0001F600 oops", 3, 7, "  ^^^^"},     {u"far", 10, 20, "   ^"},
+    };
+    for (const Case& c : cases) {
+        const auto lines = CaretLines(c.line, 3, c.start, c.end);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, 19), "  prototype line 3:");
+        EXPECT_EQ(lines[1], std::string(20, ' ') + c.under) << lines[0];
+    }
+}
+
+}  // namespace
+}  // namespace host_program
