@@ -40,6 +40,8 @@ bool JsonPlaces::Walk(const std::string& text, std::string* repeatedKey) {
             continue;
         }
         if (c == '}' || c == ']') {
+            if (open.empty())
+                break;
             open.pop_back();
             keyNext = !open.empty() && open.back().object;
             ++at;

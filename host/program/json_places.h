@@ -11,7 +11,8 @@ namespace host_program {
 
 class JsonPlaces {
 public:
-    // Walks `text`, which must be well-formed JSON. A member's place is that of its key, an
+    // Walks `text`, which should be well-formed JSON (anything else is walked as far as it
+    // reads). A member's place is that of its key, an
     // element's that of its value. Answers false with the path of the first object key that
     // is given twice.
     bool Walk(const std::string& text, std::string* repeatedKey);

@@ -65,6 +65,9 @@ public:
 
 private:
     json Parse() {
+        // The JSON reader takes a NUL byte for the end of the text.
+        if (const std::size_t nul = fText.find('\0'); nul != std::string::npos)
+            throw LayoutError{Place(nul) + ": a NUL byte, which no layout holds"};
         CheckDepth();
         json root;
         try {
