@@ -1,6 +1,7 @@
-// Reads a workbook the way an import converts its active sheet: every row, each cell's text
-// through its number format, into comma-separated text in memory, every row as wide as the
-// sheet's area. Prints cells per second and the peak memory of the process. Imports a workbook,
+// Reads a workbook the way an import reads its active sheet: measured, then every row, each
+// cell's text through its number format, as comma-separated text made a block of rows at a time
+// and every row as wide as the sheet's area. Prints cells per second and the peak memory of the
+// process. Imports a workbook,
 // or the same records as delimited text, through the core's facade into a stand-in document,
 // printing records per second and the peak memory.
 //
@@ -11,14 +12,13 @@
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "../engine/src/workbook_data_source.h"
+#include "../engine/src/workbook_sheet_text.h"
 #include "engine/corvel_facade.h"
 #include "host/files.h"
 #include "host/plug_in.h"
@@ -70,89 +70,27 @@ int Generate(const char* path, long rows) {
     return workbook_close(book) == LXW_NO_ERROR ? 0 : 1;
 }
 
-void AppendField(std::string_view text, std::string& out) {
-    if (text.find_first_of(",\"\n\r") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-// Text of one cell, as the import shows it in plain text.
-void AppendCellText(const ZqWorkbook& workbook, const ZqWorksheetReader& reader, const ZqWorkbookCell& cell,
-                    std::string& text) {
-    const ZqNumberFormat& format = workbook.Styles().NumberFormatOf(cell.style);
-    if (cell.type == ZqCellType::kBoolean)
-        text = cell.number != 0 ? "TRUE" : "FALSE";
-    else if (cell.type == ZqCellType::kNumber || cell.type == ZqCellType::kDate)
-        format.FormatNumber(cell.number, workbook.DateBase(), text);
-    else
-        format.FormatText(reader.TextOf(cell).text, text);
-}
-
 int Read(const char* path) {
     const auto start = std::chrono::steady_clock::now();
     try {
-        const std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::Open(path);
-        ZqWorksheetReader reader(*workbook, workbook->ActiveSheet());
-        // One pass: each row's fields as they come, then the commas that bring every row to
-        // the area's width; rows already as wide as the area are not copied again.
-        struct RowText {
-            std::size_t end;
-            uint32 fields;
-        };
-        std::string csv;
-        std::vector<RowText> rows;
-        std::string text;
-        long long cells = 0;
-        uint32 narrowest = UINT32_MAX;
-        auto endRow = [&](uint32 fieldsInRow) {
-            csv += '\n';
-            rows.push_back({csv.size(), fieldsInRow});
-            narrowest = std::min(narrowest, fieldsInRow);
-        };
-        while (reader.NextRow()) {
-            while (rows.size() < reader.RowIndex())
-                endRow(0);
-            uint32 column = 0;
-            for (const ZqWorkbookCell& cell : reader.Cells()) {
-                for (; column < cell.column; ++column)
-                    csv += ',';
-                if (column > 0)
-                    csv += ',';
-                text.clear();
-                AppendCellText(*workbook, reader, cell, text);
-                AppendField(text, csv);
-                column = cell.column + 1;
-                ++cells;
-            }
-            endRow(column);
-        }
-        const ZqSheetExtent extent = reader.Extent();
-        if (narrowest < extent.columns) {
-            std::string padded;
-            std::size_t begin = 0;
-            for (const RowText& row : rows) {
-                padded.append(csv, begin, row.end - 1 - begin);
-                padded.append(extent.columns - std::max<uint32>(row.fields, 1), ',');
-                padded += '\n';
-                begin = row.end;
-            }
-            csv.swap(padded);
+        std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::Open(path);
+        const ZqSheetExtent extent = MeasureWorksheet(*workbook, workbook->ActiveSheet());
+        // The agent measures the sheet again, as the import does, then makes its text a block
+        // of rows at a time while it is read.
+        WorkbookRowsStreamAgent agent(std::move(workbook), kCellTextPlain, nullptr);
+        int64 bytes = 0;
+        while (agent.PeekByte() != -1) {
+            bytes += agent.GetBufferedCount();
+            agent.Skip(agent.GetBufferedCount());
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cells = static_cast<double>(extent.rows) * extent.columns;
         std::printf(
-            "corvel: %u rows x %u columns, %lld cells, %.2f s, %.0f cells/s, %.1f MB of text, peak %.0f "
+            "corvel: %u rows x %u columns, %.0f cells, %.2f s, %.0f cells/s, %.1f MB of text, peak %.0f "
             "MiB\n",
-            extent.rows, extent.columns, cells, seconds, static_cast<double>(cells) / seconds,
-            static_cast<double>(csv.size()) / 1e6, bench::PeakKilobytes() / 1024.0);
+            extent.rows, extent.columns, cells, seconds, cells / seconds, static_cast<double>(bytes) / 1e6,
+            bench::PeakKilobytes() / 1024.0);
     } catch (const ZqWorkbookError& error) {
         std::fprintf(stderr, "cannot read %s: %s\n", path, error.what());
         return 1;

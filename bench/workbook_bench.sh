@@ -57,3 +57,43 @@ print(f"{os.path.basename(data)}: corvel-host import: {records} records, {second
       f"{records / seconds:.0f} records/s, peak {peak:.0f} MiB")
 PY
 done
+
+# A 5 KB workbook whose 1,000 cells (63 rows of 16, the last of 8) all name one shared string of
+# 1 MiB: 1,000 MiB of cell text. The prototype puts one character a record, so the peak memory is
+# what reading the sheet holds.
+repeated=/tmp/corvel_bench_repeated_string.xlsx
+python3 - "$repeated" <<'PY'
+import sys, zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+rows, left, n = [], 1000, 0
+while left > 0:
+    n += 1
+    count = min(16, left)
+    left -= count
+    cells = "".join(f'<c r="{chr(65 + i)}{n}" t="s"><v>0</v></c>' for i in range(count))
+    rows.append(f'<row r="{n}">{cells}</row>')
+parts = {
+    "[Content_Types].xml": '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+    '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+    '<Default Extension="xml" ContentType="application/xml"/>'
+    '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/></Types>',
+    "_rels/.rels": f'<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    f'<Relationship Id="r1" Type="{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+    "xl/workbook.xml": f'<?xml version="1.0"?><workbook {ns} xmlns:r="{rel}"><sheets><sheet name="S" sheetId="1" r:id="r1"/></sheets></workbook>',
+    "xl/_rels/workbook.xml.rels": f'<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    f'<Relationship Id="r1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/>'
+    f'<Relationship Id="r2" Type="{rel}/sharedStrings" Target="sharedStrings.xml"/></Relationships>',
+    "xl/worksheets/sheet1.xml": f'<?xml version="1.0"?><worksheet {ns}><sheetData>{"".join(rows)}</sheetData></worksheet>',
+    "xl/sharedStrings.xml": f'<?xml version="1.0"?><sst {ns} count="1000" uniqueCount="1"><si><t>{"x" * (1 << 20)}</t></si></sst>',
+}
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for name, text in parts.items():
+        z.writestr(name, text)
+PY
+printf 'x' >/tmp/corvel_bench_one_character.txt
+output=$(/usr/bin/time -f "%e %M" -o /tmp/corvel_bench_repeated.time "$build/corvel-host" --no-progress \
+    story P /tmp/corvel_bench_one_character.txt story T /tmp/corvel_bench_empty.txt \
+    import T P "$repeated" 2>&1) || { echo "corvel-host failed: $output"; exit 1; }
+read -r seconds kilobytes </tmp/corvel_bench_repeated.time
+echo "repeated-string workbook ($(stat -c %s "$repeated") bytes): ${output//$'\n'/ }, $seconds s, peak $((kilobytes / 1024)) MiB"

@@ -1,16 +1,17 @@
 #pragma once
 // Excel workbooks as import data: trying a file as a workbook, the workbook choices offered to
-// the agent, and the conversion of the chosen sheet into comma-separated UTF-8 text in memory
-// that the import then reads as delimited text.
+// the agent, and the chosen sheet as comma-separated UTF-8 text that the import reads as
+// delimited text.
 
 #include <memory>
 #include <string>
 
 #include "engine/import_callbacks.h"
 #include "engine/import_options.h"
-#include "foundation/memory_stream_agent.h"
+#include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
 #include "workbook_cell_text.h"
+#include "workbook_sheet_text.h"
 
 class ZqDocument;
 
@@ -24,21 +25,6 @@ struct WorkbookTrial {
 };
 
 WorkbookTrial TryOpenWorkbook(const std::string& path);
-
-// The converted text, owned by the agent and read back from its start as UTF-8.
-class CSVStringStreamAgent final : public ZqStringStreamAgent {
-public:
-    explicit CSVStringStreamAgent(std::string text = {});
-
-    // The 8-bit encodings and UTF-8 only.
-    bool AcceptsEncoding(ZqTextEncoding encoding, bool detect) override;
-    int32 Overflow(int32 byte) override;
-    int32 Write(const void* buffer, int32 n) override;
-    int64 GetLength() override { return static_cast<int64>(fText.size()); }
-
-private:
-    void Rebase();
-};
 
 // The workbook choices over the loaded workbook and the import's run options.
 class WorkbookExcelOptions final : public ICorvelExcelOptions {
@@ -69,19 +55,15 @@ private:
 // host tagged text as the default data format says.
 CellTextMode CellTextModeOf(const ImportOptions& run);
 
-// The active sheet as comma-separated UTF-8 text: a line per row of the area from A1, a field
-// per cell position, quoted where the text holds a comma, a double quote or a line end. Throws
-// ZqWorkbookError when the sheet cannot be read.
-std::string ConvertActiveSheet(const ZqWorkbook& workbook, CellTextMode mode, ZqDocument* document);
-
 // The run options after a conversion: the delimited block as the text needs it, in UTF-8,
 // keeping whether a header record is skipped; formatted values when cell formatting is kept.
 void ResetDelimitedForWorkbook(ImportOptions& run);
 
-// The workbook steps of an import: the agent's choices, the conversion inside a sequence that is
-// always aborted, and the text in `source`. 0; kCorvelNoSheetsErrorCode; -128 when the agent
+// The workbook steps of an import: the agent's choices, then, inside a sequence that is always
+// aborted, the sheet measured (and in host tagged text converted), and the agent that reads its
+// text in `source`, owning the workbook. 0; kCorvelNoSheetsErrorCode; -128 when the agent
 // cancels; kCorvelCustomErrorCode after a posted warning.
-int32 ImportWorkbookData(ZqWorkbook& workbook, ImportOptions& run, ZqDocument* document,
+int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& run, ZqDocument* document,
                          IDataImportAgent* agent, std::unique_ptr<ZqStreamAgent>& source);
 
 class ZqFile;

@@ -141,21 +141,47 @@ TEST(WorkbookConversion, TheDelimitedBlockIsResetForTheText) {
     EXPECT_EQ(run.defaultIsStyled, 1);
 }
 
-TEST(WorkbookConversion, TheTextAgentReadsAndGrows) {
-    CSVStringStreamAgent agent("ab");
+// Rows far longer than a block, and gaps of empty rows, read through the agent: the same text
+// as the sheet converted whole, and a reader can step back over what it took at any block's end.
+TEST(WorkbookConversion, TheRowsAgentStreamsTheSameText) {
+    std::string rows;
+    for (int row = 1; row <= 600; row += row % 7 == 0 ? 5 : 1) {
+        const std::string r = std::to_string(row);
+        rows += "<row r=\"" + r + "\">" +
+                Inline("A" + r, std::string(static_cast<std::size_t>(row * 37 % 2000), 'x')) +
+                (row % 3 == 0 ? Inline("C" + r, "a,\"b\"") : "") + "<c r=\"D" + r + "\"><v>" + r +
+                "</v></c></row>";
+    }
+    const PackageParts parts = SheetsParts({rows});
+    const std::string expected = ConvertActiveSheet(*Open(parts), kCellTextPlain, nullptr);
+    ASSERT_GT(expected.size(), 3u * 64 * 1024);
+
+    WorkbookRowsStreamAgent agent(Open(parts), kCellTextPlain, nullptr);
     EXPECT_EQ(agent.GetDefaultEncoding(), kZqEncodingUTF8);
     EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingWindows1252, false));
-    EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingUTF8, true));
     EXPECT_FALSE(agent.AcceptsEncoding(kZqEncodingUTF16Native, true));
-    EXPECT_EQ(agent.TakeByte(), 'a');
-    EXPECT_EQ(agent.Write("cd", 2), 2);
-    EXPECT_EQ(agent.Overflow('e'), 'e');
-    EXPECT_EQ(agent.Overflow(-1), 0);
-    EXPECT_EQ(agent.GetLength(), 5);
-    std::string rest;
-    for (int32 byte = agent.TakeByte(); byte != -1; byte = agent.TakeByte())
-        rest += static_cast<char>(byte);
-    EXPECT_EQ(rest, "bcde");
+    // Before the end the length is an estimate; it is exact once all is read.
+    EXPECT_GT(agent.GetLength(), 0);
+    std::string read;
+    for (;;) {
+        const int32 byte = agent.TakeByte();
+        if (byte == -1)
+            break;
+        read += static_cast<char>(byte);
+        if (agent.GetBufferedCount() == 0) {
+            // The last bytes of a block stay readable after the next is made.
+            if (agent.PeekByte() == -1)
+                break;
+            ASSERT_TRUE(agent.StepBack(2));
+            read.resize(read.size() - 2);
+        }
+    }
+    EXPECT_TRUE(read == expected) << read.size() << " of " << expected.size();
+    EXPECT_EQ(agent.GetLength(), static_cast<int64>(expected.size()));
+    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromCurrent, ZqStreamAgent::kGetPosition),
+              static_cast<int64>(expected.size()));
+    // Positions before the block at hand are gone.
+    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromStart, ZqStreamAgent::kGetPosition), -1);
 }
 
 TEST(WorkbookConversion, FontFamiliesAddedWhileConvertingAreTakenBack) {
@@ -168,12 +194,11 @@ TEST(WorkbookConversion, FontFamiliesAddedWhileConvertingAreTakenBack) {
     const int32 families = fonts->GetFamilyCount();
     PackageParts parts = SheetsParts(
         {R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><rFont val="Helvetica"/></rPr><t>x</t></r></is></c></row>)"});
-    const auto workbook = Open(parts);
     ImportOptions run{};
     SetImportOptionsDefaults(&run);
     run.keepCellFormatting = 1;
     std::unique_ptr<ZqStreamAgent> source;
-    EXPECT_EQ(ImportWorkbookData(*workbook, run, document.get(), nullptr, source), 0);
+    EXPECT_EQ(ImportWorkbookData(Open(parts), run, document.get(), nullptr, source), 0);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->GetLength(),
               0 + static_cast<int64>(std::string("<cf:Helvetica><ct:Bold><cc:Black>x\n").size()));
