@@ -85,11 +85,11 @@ bool Run(int records, const std::string& picture, Figures* figures) {
     IDataBase* db = builder.GetDataBase();
     ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
     const std::u16string prototype =
-        Code(u"put a") + u"\t" + Code(u"put styled \"<B>\" & b & \"<B$>\"") + u"\t" + Code(u"put c") + u" " +
-        Code(u"put h") + Code(u"if d then") + Code(u"put \" (\" & d & \")\"") + Code(u"end if") + u"\t" +
-        Code(u"repeat with cnt = 1 to 4") + Code(u"put subfield cnt of e & \" \"") + Code(u"end repeat") +
-        Code(u"put i marked \"S\"") + u" " + Code(u"put f") + u" " + Code(u"set filename of picture 1 to j") +
-        u"\r";
+        Code(u"put a") + u"\t" + Code(u"put styled \"<cTypeface:Bold>\" & b & \"<cTypeface:>\"") + u"\t" +
+        Code(u"put c") + u" " + Code(u"put h") + Code(u"if d then") + Code(u"put \" (\" & d & \")\"") +
+        Code(u"end if") + u"\t" + Code(u"repeat with cnt = 1 to 4") + Code(u"put subfield cnt of e & \" \"") +
+        Code(u"end repeat") + Code(u"put i marked \"S\"") + u" " + Code(u"put f") + u" " +
+        Code(u"set filename of picture 1 to j") + u"\r";
     const UID prototypeUID = builder.AddStory(prototype);
     builder.AddPicture(
         host::NewInlineFrame(db, prototypeUID, static_cast<int32>(prototype.size()) - 1, 30, 30), 5, 5);

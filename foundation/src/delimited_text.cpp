@@ -54,12 +54,16 @@ void ZqDelimitedTextStream::UpdateAsciiClasses() {
         return;
     fClassifiedOptions = fOptions;
     fClassified = true;
+    bool plain[256] = {};
+    bool quoted[256] = {};
     for (int32 c = 0; c < 128; ++c) {
         const bool printable = c >= 32 && c != 127;
         fAsciiEnds[c] = EndAt(c);
-        fPlainContent[c] = printable && fAsciiEnds[c] == SubfieldEnd::kInput;
-        fQuotedContent[c] = printable && c != fOptions.quote;
+        plain[c] = printable && fAsciiEnds[c] == SubfieldEnd::kInput;
+        quoted[c] = printable && c != fOptions.quote;
     }
+    fPlainContent = ZqAsciiRunSet(plain);
+    fQuotedContent = ZqAsciiRunSet(quoted);
 }
 
 // The content rules shared by plain and quoted sub-fields: noncharacters and most controls are
@@ -106,7 +110,7 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::EndAt(int32 c) const {
 ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadPlain(U16String& field, int32 c) {
     for (; c != -1; c = fText->GetChar()) {
         if (c < 128) {
-            if (fPlainContent[c]) {
+            if (fPlainContent.Contains(c)) {
                 field.push_back(static_cast<UTF16TextChar>(c));
                 fText->TakeAsciiRun(fPlainContent, field);
                 continue;
@@ -128,7 +132,7 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadQuoted(U16String& 
     const int32 quote = fOptions.quote;
     for (int32 c = fText->GetChar(); c != -1; c = fText->GetChar()) {
         if (c != quote) {
-            if (c < 128 && fQuotedContent[c]) {
+            if (c < 128 && fQuotedContent.Contains(c)) {
                 field.push_back(static_cast<UTF16TextChar>(c));
                 fText->TakeAsciiRun(fQuotedContent, field);
             } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -388,9 +390,10 @@ TEST(TextStream, TellFollowsTheCharactersAndFailsAtTheEnd) {
 }
 
 TEST(TextStream, TakeAsciiRunStopsAtTheFirstOtherByteAndTheBufferEnd) {
-    bool letters[256] = {};
+    bool table[256] = {};
     for (int c = 'a'; c <= 'z'; ++c)
-        letters[c] = true;
+        table[c] = true;
+    const ZqAsciiRunSet letters(table);
     ChunkedAgent agent("abcdef,gh\xC3\xA9", 4, kZqEncodingUTF8);
     ZqTextStream stream(&agent, 1);
     U16String out;
@@ -407,4 +410,33 @@ TEST(TextStream, TakeAsciiRunStopsAtTheFirstOtherByteAndTheBufferEnd) {
     EXPECT_EQ(stream.GetChar(), 'h');
     EXPECT_EQ(stream.TakeAsciiRun(letters, out), 0);  // é needs decoding
     EXPECT_EQ(stream.GetChar(), 0xE9);
+}
+
+// Printable ASCII but a comma and a quote, the set a delimited field is read with: a run ends at
+// any byte outside it wherever it falls in the 16-byte steps, and the same in a set that cannot
+// be searched that way.
+TEST(TextStream, AsciiRunSetsEndAtTheFirstByteOutside) {
+    bool printable[256] = {};
+    for (int c = 32; c < 127; ++c)
+        printable[c] = c != ',' && c != '"';
+    bool controls[256] = {};
+    std::copy(std::begin(printable), std::end(printable), std::begin(controls));
+    controls[9] = true;
+    const ZqAsciiRunSet sets[] = {ZqAsciiRunSet(printable), ZqAsciiRunSet(controls)};
+    const char outside[] = {',', '"', '\x7F', '\x1F', '\0', '\r', '\n', '\x80', '\xC3', '\xFF'};
+    for (const ZqAsciiRunSet& set : sets) {
+        for (const char stop : outside) {
+            for (std::size_t at = 0; at <= 40; ++at) {
+                std::string text(48, ' ');
+                for (std::size_t i = 0; i < text.size(); ++i)
+                    text[i] = "a ~Z9{!"[i % 7];
+                text[at] = stop;
+                const auto* bytes = reinterpret_cast<const uint8*>(text.data());
+                EXPECT_EQ(set.Span(bytes, bytes + 41), static_cast<int64>(std::min<std::size_t>(at, 41)))
+                    << int(stop) << " at " << at;
+            }
+        }
+    }
+    EXPECT_TRUE(sets[1].Contains('\t'));
+    EXPECT_FALSE(sets[0].Contains('\t'));
 }

@@ -62,6 +62,6 @@ private:
     ZqDelimitedTextOptions fClassifiedOptions;
     bool fClassified = false;
     SubfieldEnd fAsciiEnds[128];
-    bool fPlainContent[256] = {};  // bytes from 0x80 are never plain ASCII content
-    bool fQuotedContent[256] = {};
+    ZqAsciiRunSet fPlainContent;
+    ZqAsciiRunSet fQuotedContent;
 };
