@@ -3,8 +3,10 @@
 
 #include "host/label_records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -21,18 +23,20 @@ namespace host {
 namespace {
 
 // A label record: on layout nodes (saved), as the set-label command's data and as the value of
-// the cell label attribute.
+// the cell label attribute. Most items never get a label: the record is held only while it is
+// not all zero.
 class LabelValue final : public CPMUnknown<ITextAttrLabel> {
 public:
     using CPMUnknown::CPMUnknown;
-    LabelRecord Get() const override { return fRecord; }
+    LabelRecord Get() const override { return fRecord ? *fRecord : LabelRecord{}; }
     void Set(const LabelRecord& record) override {
         PreDirty();
-        fRecord = record;
+        Hold(record);
     }
     bool16 GetRange(LabelRecord*, LabelRecord*) const override { return kFalse; }
     std::string GetBytes() const override {
-        return {reinterpret_cast<const char*>(fRecord.bytes.data()), fRecord.bytes.size()};
+        const LabelRecord record = Get();
+        return {reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()};
     }
     void SetBytes(const std::string& bytes) override {
         LabelRecord record;
@@ -42,19 +46,32 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;
-        std::vector<uint8> bytes(fRecord.bytes.begin(), fRecord.bytes.end());
+        LabelRecord record = Get();
+        std::vector<uint8> bytes(record.bytes.begin(), record.bytes.end());
         XferBytes(stream, bytes);
         if (stream->IsWriting())
             return;
-        if (bytes.size() != fRecord.bytes.size()) {
+        if (bytes.size() != record.bytes.size()) {
             FailTransfer(stream);
             return;
         }
-        std::copy(bytes.begin(), bytes.end(), fRecord.bytes.begin());
+        std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+        Hold(record);
     }
 
 private:
-    LabelRecord fRecord;
+    void Hold(const LabelRecord& record) {
+        const bool empty =
+            std::all_of(record.bytes.begin(), record.bytes.end(), [](uint8 b) { return b == 0; });
+        if (empty)
+            fRecord.reset();
+        else if (fRecord)
+            *fRecord = record;
+        else
+            fRecord = std::make_unique<LabelRecord>(record);
+    }
+
+    std::unique_ptr<LabelRecord> fRecord;
 };
 
 // The cell label attribute's identity: its class and its record's bytes.
