@@ -55,8 +55,28 @@ records = int(re.search(r"import: (\d+) records", out).group(1))
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
 print(f"{os.path.basename(data)}: corvel-host import: {records} records, {seconds:.2f} s, "
       f"{records / seconds:.0f} records/s, peak {peak:.0f} MiB")
+with open(f"/tmp/corvel_bench_host_{os.path.basename(data)}.seconds", "w") as f:
+    f.write(f"{seconds}\n")
 PY
 done
+
+# The plain ten-field import beside a Python csv loop that writes the same text, and beside mlr
+# when it is installed.
+python3 - "$text" <<'PY'
+import csv, sys, time
+start = time.perf_counter()
+with open(sys.argv[1], newline="", encoding="utf-8") as data, open("/tmp/corvel_bench_python.txt", "w") as out:
+    for row in csv.reader(data):
+        out.write("".join(field + ";" for field in row) + "\n")
+seconds = time.perf_counter() - start
+host = float(open(f"/tmp/corvel_bench_host_{sys.argv[1].rsplit('/', 1)[-1]}.seconds").read())
+print(f"python csv loop: {seconds:.2f} s; corvel-host import {host / seconds:.2f}x its time")
+PY
+if command -v mlr >/dev/null; then
+    start=$(date +%s.%N)
+    mlr --icsv --implicit-csv-header --headerless-csv-output --ocsv --ofs ';' cat "$text" >/tmp/corvel_bench_mlr.txt
+    python3 -c "import sys; s = $(date +%s.%N) - $start; h = float(open('/tmp/corvel_bench_host_$(basename "$text").seconds').read()); print(f'mlr: {s:.2f} s; corvel-host import {h / s:.2f}x its time')"
+fi
 
 # A 5 KB workbook whose 1,000 cells (63 rows of 16, the last of 8) all name one shared string of
 # 1 MiB: 1,000 MiB of cell text. The prototype puts one character a record, so the peak memory is
