@@ -1,6 +1,6 @@
 // Styled output end to end: prototypes run over delimited data through the facade, and what
-// they leave in the target story: paragraph styles set by tagged text, record values in the
-// texts of hyperlinks and page items.
+// they leave in the target story: translations and paragraph styles set by tagged text, record
+// values in the texts of hyperlinks and page items.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "host/strands.h"
 #include "host/styles.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/temp_folder.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -113,6 +114,31 @@ protected:
     UID target = kInvalidUID;
     int32 status = -1;
 };
+
+// Translation entries and files named in a put, in every quoting form: the entry is added,
+// the text after the tag is read through it, and it stays for the later puts of the run.
+TEST_F(StyledOutput, TranslationTagsInEveryQuotingForm) {
+    host::testing::TempFolder folder;
+    const std::string file = folder.MakeFile("q.txt", "#\nq\tb\n");
+    const std::string tags[] = {
+        "<&tte(q,b)>",
+        "<&tte(\"q\",b)>",
+        "<&tte(q,\"b\")>",
+        "<&tte(\"q\",\"b\")>",
+        "<&tte(\u201Cq\u201D,\u201Cb\u201D)>",
+        "<&tt2e(q,b)>",
+        "<&tte( q , b )>",
+        "<&tt\"" + file + "\">",
+        "<&tt\u201C" + file + "\u201D>",
+        "<&tt2\"" + file + "\">",
+    };
+    options.delimited.fieldSeparator = '\t';
+    MakePrototype("{put xpresstagged a}\r{put xpresstagged b}\r");
+    for (const std::string& tag : tags) {
+        EXPECT_EQ(Import(tag + "xq\tq\r"), u"xb\rb\r") << tag;
+        EXPECT_EQ(status, 0) << tag;
+    }
+}
 
 // A put that sets the paragraph style of a paragraph it does not end: the prototype's own
 // paragraph end keeps that style, and the paragraph after takes the prototype's again.
