@@ -310,4 +310,29 @@ TEST_F(TaggedTextWritingTest, AttributeValuesAreWrittenWholeWithAccents) {
     EXPECT_EQ(Put(kPutNoStylePass | kPutFirstParagraphInEffect), u"<CharStyle:><cColor:Caf\u00E9>x");
 }
 
+// A superscript run goes out by the position's name and reads back as the same position.
+TEST_F(TaggedTextWritingTest, ASuperscriptRunReadsBackAsItWasWritten) {
+    Make(u"E=mc2");
+    AttributeBossList list;
+    InterfacePtr<ITextAttrPosition> position(static_cast<ITextAttrPosition*>(
+        CreateObject(host::kTextAttrPositionModeBoss, PMIID{ITextAttrPosition::kDefaultIID})));
+    position->Set(1);
+    list.ApplyAttribute(
+        InterfacePtr<IPMUnknown>(position.get(), PMIID{IAttributeIdentity::kDefaultIID}).get());
+    Override(4, 1, list);
+    const std::u16string tagged = Put();
+    EXPECT_EQ(tagged, u"<ParaStyle:>E=mc<cPosition:Superscript>2");
+
+    story = MakeStory(u"");
+    ASSERT_EQ(story->InsertTaggedText(tagged.data(), static_cast<int32>(tagged.size()), 0), 0);
+    EXPECT_EQ(Text(), u"E=mc2\r");
+    for (int32 index : {3, 4}) {
+        InterfacePtr<ITextAttrPosition> read(
+            OverridesAt(index) ? static_cast<ITextAttrPosition*>(OverridesAt(index)->QueryByClassID(
+                                     host::kTextAttrPositionModeBoss, PMIID{ITextAttrPosition::kDefaultIID}))
+                               : nullptr);
+        EXPECT_EQ(read ? read->Get() : 0, index == 4 ? 1 : 0) << index;
+    }
+}
+
 }  // namespace

@@ -56,6 +56,14 @@ PackageParts SheetsParts(const std::vector<std::string>& sheets, const std::stri
     return parts;
 }
 
+// The parts with the workbook's own font replaced by one the stand-in host knows.
+PackageParts InCourier(PackageParts parts) {
+    std::string& styles = parts["xl/styles.xml"];
+    for (std::size_t at = styles.find("Calibri"); at != std::string::npos; at = styles.find("Calibri"))
+        styles.replace(at, 7, "Courier");
+    return parts;
+}
+
 std::unique_ptr<ZqWorkbook> Open(const PackageParts& parts) {
     return ZqWorkbook::OpenBytes(workbook_testing::ZipParts(parts));
 }
@@ -307,11 +315,24 @@ TEST_F(WorkbookImport, KeptFormattingIsReadAsFormattedText) {
         R"(<r><rPr><color rgb="FF008000"/><rFont val="Courier"/></rPr><t xml:space="preserve"> green</t></r>)"
         R"(<r><t xml:space="preserve"> plain</t></r></is></c></row>)";
     // Fonts the stand-in host knows throughout.
-    PackageParts parts = SheetsParts({rows});
-    std::string& styles = parts["xl/styles.xml"];
-    while (styles.find("Calibri") != std::string::npos)
-        styles.replace(styles.find("Calibri"), 7, "Courier");
+    const PackageParts parts = InCourier(SheetsParts({rows}));
     EXPECT_EQ(Import("{put a};", "styled.xlsx", workbook_testing::ZipParts(parts)), "bold green plain;");
+    for (const std::string& error : errors)
+        ADD_FAILURE() << error;
+}
+
+TEST_F(WorkbookImport, KeptFormattingKeepsSuperscriptAndSubscriptRuns) {
+    keep = 1;
+    const auto run = [](const char* position, const char* text) {
+        return std::string("<r><rPr>") +
+               (*position ? std::string("<vertAlign val=\"") + position + "\"/>" : "") +
+               R"(<rFont val="Courier"/></rPr><t>)" + text + "</t></r>";
+    };
+    const std::string rows = R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + run("", "E=mc") +
+                             run("superscript", "2") + R"(</is></c><c r="B1" t="inlineStr"><is>)" +
+                             run("", "H") + run("subscript", "2") + run("", "O") + "</is></c></row>";
+    const PackageParts parts = InCourier(SheetsParts({rows}));
+    EXPECT_EQ(Import("{put a}|{put b};", "positions.xlsx", workbook_testing::ZipParts(parts)), "E=mc2|H2O;");
     for (const std::string& error : errors)
         ADD_FAILURE() << error;
 }

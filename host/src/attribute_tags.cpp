@@ -305,6 +305,35 @@ PMString NameOf(ClassID cls, UID uid, IDataBase* db) {
     return family ? family->GetFamilyName() : PMString();
 }
 
+// The position of text on its line by name, in the order of its values; a number is read too.
+constexpr const char* kPositionNames[] = {
+    "Normal", "Superscript", "Subscript", "OTSuperscript", "OTSubscript", "OTNumerator", "OTDenominator",
+};
+
+int32 ReadPosition(IPMUnknown* owner, const PMString& text) {
+    const std::string ascii = AsciiOf(text);
+    for (std::size_t value = 0; value < std::size(kPositionNames); ++value) {
+        if (ascii == kPositionNames[value]) {
+            InterfacePtr<ITextAttrPosition> position = ValueOf<ITextAttrPosition>(owner);
+            if (!position)
+                return IAttrImportExport::kValueRefused;
+            position->Set(static_cast<int32>(value));
+            return IAttrImportExport::kValueTaken;
+        }
+    }
+    return ReadNumber<ITextAttrPosition>(owner, text);
+}
+
+PMString PositionText(const IPMUnknown* owner) {
+    InterfacePtr<ITextAttrPosition> position = ValueOf<ITextAttrPosition>(owner);
+    if (!position)
+        return PMString();
+    const int32 value = position->Get();
+    if (value >= 0 && value < static_cast<int32>(std::size(kPositionNames)))
+        return PMString(kPositionNames[value]);
+    return NumberText(value);
+}
+
 // Kerning methods by the names of their providers.
 ClassID FindKerningMethod(const PMString& name, PMString* foundName, ClassID cls) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
@@ -406,7 +435,7 @@ public:
         case ITextAttrBreakKind::kDefaultIID:
             return ReadNumber<ITextAttrBreakKind>(owner, text);
         case ITextAttrPosition::kDefaultIID:
-            return ReadNumber<ITextAttrPosition>(owner, text);
+            return ReadPosition(owner, text);
         case ITextAttrUnderline::kDefaultIID:
             return ReadNumber<ITextAttrUnderline>(owner, text);
         case ITextAttrRuleWidthMode::kDefaultIID:
@@ -454,7 +483,7 @@ public:
         case ITextAttrBreakKind::kDefaultIID:
             return NumberValueText<ITextAttrBreakKind>(owner);
         case ITextAttrPosition::kDefaultIID:
-            return NumberValueText<ITextAttrPosition>(owner);
+            return PositionText(owner);
         case ITextAttrUnderline::kDefaultIID:
             return NumberValueText<ITextAttrUnderline>(owner);
         case ITextAttrRuleWidthMode::kDefaultIID:

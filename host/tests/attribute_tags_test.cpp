@@ -179,6 +179,27 @@ TEST(AttributeTagsTest, ValuesGoBackToTheTextTheyWereReadFrom) {
     EXPECT_EQ(color->Get(), UtilsBoss::QueryUtils<ISwatchUtils>()->GetBlackSwatchUID(db));
 }
 
+// The position on the line reads its names and its numbers, and writes its names.
+TEST(AttributeTagsTest, PositionsReadAndWriteTheirNames) {
+    const char* const names[] = {
+        "Normal", "Superscript", "Subscript", "OTSuperscript", "OTSubscript", "OTNumerator", "OTDenominator",
+    };
+    for (int32 value = 0; value < static_cast<int32>(std::size(names)); ++value) {
+        for (const std::string& text : {std::string(names[value]), std::to_string(value)}) {
+            InterfacePtr<IAttrImportExport> tags = TagsOf(host::kTextAttrPositionModeBoss);
+            ASSERT_EQ(tags->ReadValueText(PMString(text.c_str()), nullptr), 0) << text;
+            EXPECT_EQ(InterfacePtr<ITextAttrPosition>(tags.get(), UseDefaultIID())->Get(), value) << text;
+            EXPECT_EQ(tags->GetValueText(nullptr), PMString(names[value])) << text;
+            EXPECT_EQ(Written(tags.get(), 1), names[value]) << text;
+        }
+    }
+    const std::pair<const char*, int32> refused[] = {
+        {"superscript", 1}, {"Super", 1}, {"", 1}, {"7", 2}, {"-1", 3}};
+    for (const auto& [text, answer] : refused)
+        EXPECT_EQ(TagsOf(host::kTextAttrPositionModeBoss)->ReadValueText(PMString(text), nullptr), answer)
+            << text;
+}
+
 TEST(AttributeTagsTest, WritingEscapesTheValueInTheFormatAsked) {
     InterfacePtr<IAttrImportExport> tags = TagsOf(host::kTextAttrFontStyleBoss);
     ASSERT_EQ(tags->ReadValueText(PMString("a<b>\\\xC3\xA9\xC4\x81"), nullptr), 0);
