@@ -32,7 +32,7 @@ TEST(CorvelPlugIn, BringsTheRunTimeMessages) {
     PlugIn* plugIn = GetPlugIn();
     ASSERT_TRUE(plugIn->Load(nullptr));
     UTF16TextChar text[kResourceStringCapacity];
-    for (int32 index = 1; index <= 69; ++index) {
+    for (int32 index = 1; index <= 70; ++index) {
         const bool unused = index == 2 || index == 3 || index == 4 || index == 14 || index == 24 ||
                             index == 26 || index == 39 || index == 45;
         EXPECT_EQ(GetResourceString(text, kResourceStringCapacity, 21008, index) > 0, !unused) << index;

@@ -140,6 +140,22 @@ TEST_F(StyledOutput, TranslationTagsInEveryQuotingForm) {
     }
 }
 
+// A value that an attribute of host tagged text refuses ends the reading of that text; the
+// import says so once, naming the first record it happened in, and goes on with the records.
+TEST_F(StyledOutput, ARefusedTaggedValueIsReportedOnce) {
+    options.delimited.fieldSeparator = '\t';
+    MakePrototype("{put indesigntagged a}|{put b}\r");
+    EXPECT_EQ(Import("x<cPosition:Sideways>lost\t1\ry<cPosition:Upwards>lost\t2\r"), u"x|1\ry|2\r");
+    ASSERT_NE(status, 0);
+    const std::string message = ErrorUtils::PMGetErrorString(status).GetUTF8String();
+    EXPECT_NE(message.find("x<cPosition:Sideways>lost"), std::string::npos) << message;
+    EXPECT_NE(message.find("(record 1)"), std::string::npos) << message;
+    EXPECT_EQ(message.find("record 2"), std::string::npos) << message;
+    // Named positions are values like any other.
+    EXPECT_EQ(Import("x<cPosition:Superscript>2\t1\r"), u"x2|1\r");
+    EXPECT_EQ(status, 0) << ErrorUtils::PMGetErrorString(status).GetUTF8String();
+}
+
 // A put that sets the paragraph style of a paragraph it does not end: the prototype's own
 // paragraph end keeps that style, and the paragraph after takes the prototype's again.
 TEST_F(StyledOutput, APutsParagraphStyleOutlivesThePrototypesParagraphEnd) {

@@ -58,6 +58,7 @@ int32 execprep(XStory* story, ParseContext* context, const ImportOptions& option
     gRun.downloadsFolder = &gExec.downloadsFolder;
     gInterpreter.recordNumber = 0;
     gExec.skippedMissing = 0;
+    gExec.refusedValueReported = false;
     gExec.level = 0;
     execresetboxes(context, 0);
     gExec.output = std::make_unique<OutputContext>();

@@ -20,6 +20,7 @@ struct ExecRun {
     int32 defaultPutMode = 2;  // PutMode
     int32 styleWordMode = 0;   // the tagged mode a style word of put means
     int32 skippedMissing = 0;
+    bool refusedValueReported = false;  // a tagged-text value refused in this run was posted
     int32 level = 0;
     ZqFile downloadsFolder;
     std::unique_ptr<OutputContext> output;  // the run's own output (box runs keep theirs)

@@ -5,7 +5,9 @@
 
 #include "docmodel/host_tag_scanner.h"
 #include "docmodel/hyperlink_record.h"
+#include "docmodel/tag_scanner_agent.h"
 #include "docmodel/tagged_text_story.h"
+#include "exec_state.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "language/exec_error.h"
@@ -43,6 +45,18 @@ CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTag
     CTagScannerAgent nobody;
     reader->Scan(&stream, &nobody);
     return reader;
+}
+
+// A value that an attribute of host tagged text refused ends the reading of that text, and
+// what follows it is left out. That is posted once in a run, naming the text and the record, so
+// that the loss is not silent and a run with many such fields does not repeat it.
+void ReportRefusedValue(int32 mode, int32 status, std::u16string_view value) {
+    const bool refused =
+        status == kTagScanSyntaxError || status == kTagScanOutOfRange || status == kTagScanNotAvailable;
+    if (mode != kPutHostTagged || !refused || gExec.refusedValueReported)
+        return;
+    gExec.refusedValueReported = true;
+    execerror(kExecTaggedValueRefused, value);
 }
 
 }  // namespace
@@ -137,8 +151,9 @@ int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode
     reader->Reset();
     reader->SetFlags((styled ? CTaggedTextScanner::kRecognizeTags : 0u) |
                      (quoted ? CTaggedTextScanner::kTypographicQuotes : 0u));
-    reader->Scan(&stream, &agent);
+    const int32 status = reader->Scan(&stream, &agent);
     fStory->AssignFromAgents(&paragraph, &character);
+    ReportRefusedValue(mode, status, value);
 
     // The reader's own statuses are not errors: a field holding "x<y" is text. What the story
     // refused is.

@@ -75,6 +75,7 @@ enum ExecMessage : int32 {
     kExecBadFileType = 67,
     kExecBadWordPattern = 68,
     kExecExitRepeatInFrame = 69,
+    kExecTaggedValueRefused = 70,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
