@@ -14,11 +14,24 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+uint64 gWorksheetPartLimit = uint64{4} << 30;
+
+// A limit as the user reads it: whole GiB where it is some, else MiB.
+std::string SizeText(uint64 bytes) {
+    if (bytes >= (uint64{1} << 30) && bytes % (uint64{1} << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
 [[noreturn]] void ThrowNotAPackage(const std::string& reason) {
     throw ZqWorkbookError("the file is no workbook (" + reason + ")");
 }
 
 }  // namespace
+
+uint64 WorksheetPartLimit() { return gWorksheetPartLimit; }
+
+void SetWorksheetPartLimit(uint64 limit) { gWorksheetPartLimit = limit; }
 
 PartStream::PartStream(zip_file* file, std::string name, uint64 compressedSize, uint64 limit)
     : fFile(file), fName(std::move(name)), fCompressedSize(compressedSize), fLimit(limit) {}
@@ -31,8 +44,7 @@ std::size_t PartStream::Read(char* buffer, std::size_t capacity) {
         throw ZqWorkbookError("the part " + fName + " is damaged (" + zip_file_strerror(fFile) + ")");
     fInflated += static_cast<uint64>(count);
     if (fInflated > fLimit)
-        throw ZqWorkbookError("the part " + fName + " is larger than " + std::to_string(fLimit >> 20) +
-                              " MiB");
+        throw ZqWorkbookError("the part " + fName + " is larger than " + SizeText(fLimit));
     if (fInflated > kInflationCheckFrom && fInflated / kMaxInflationRatio > fCompressedSize)
         throw ZqWorkbookError("the part " + fName + " inflates over " + std::to_string(kMaxInflationRatio) +
                               " times its size, which no workbook needs");

@@ -18,6 +18,11 @@ inline constexpr uint64 kWholePartLimit = uint64{256} << 20;
 // size is refused.
 inline constexpr uint64 kInflationCheckFrom = uint64{16} << 20;
 inline constexpr uint64 kMaxInflationRatio = 1000;
+// A worksheet is streamed, yet its inflated bytes stop here too (4 GiB unless a test sets
+// less): a sheet within the cell and text limits is far smaller, and white space, which adds
+// neither, would otherwise keep a reader busy for as long as the archive holds it.
+uint64 WorksheetPartLimit();
+void SetWorksheetPartLimit(uint64 limit);
 
 class PartStream {
 public:

@@ -2,9 +2,9 @@
 // Reads the styles part: number formats, fonts, the cell styles that cells name by index, and
 // the named styles, to find the font of "Normal".
 
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workbook/workbook_styles.h"
@@ -14,7 +14,8 @@ class WorkbookPackage;
 
 class StylesReader final : public XmlPartHandler {
 public:
-    explicit StylesReader(ZqWorkbookStyles& styles) : fStyles(styles) {}
+    StylesReader(ZqWorkbookStyles& styles, std::string partName)
+        : fStyles(styles), fPartName(std::move(partName)) {}
 
     void StartElement(XmlSpace space, std::string_view local, const XmlAttributes& attributes) override;
     void EndElement(XmlSpace space, std::string_view local) override;
@@ -42,12 +43,12 @@ private:
 
     void StartInStyleSheet(std::string_view local);
     void StartLeaf(std::string_view local, const XmlAttributes& attributes);
-    const ZqNumberFormat* FindNumberFormat(uint32 id);
+    [[noreturn]] void TooMany(const char* what, std::size_t most) const;
 
     ZqWorkbookStyles& fStyles;
+    std::string fPartName;
     State fState = State::kDocument;
     int fSkipDepth = 0;
-    std::map<uint32, std::string> fFormatCodes;
     std::vector<CellStyleIds> fCellStyles;
     std::vector<uint32> fBaseStyleFonts;
     std::optional<uint32> fNormalByName;

@@ -2,11 +2,32 @@
 
 #include "font_properties.h"
 #include "styles_reader.h"
+#include "workbook/workbook_error.h"
+
+namespace {
+
+// Spreadsheet programs hold at most this many cell formats, and fewer fonts; a styles part
+// with more is made to exhaust the reader, not to be shown.
+constexpr std::size_t kMaxCellStyles = 64000;
+constexpr std::size_t kMaxFonts = 64000;
+
+}  // namespace
 
 const ZqNumberFormat& ZqWorkbookStyles::NumberFormatOf(uint32 style) const {
-    if (style >= fCellStyles.size() || !fCellStyles[style].numberFormat)
+    if (style >= fCellStyles.size())
         return ZqNumberFormat::General();
-    return *fCellStyles[style].numberFormat;
+    const uint32 id = fCellStyles[style].numberFormat;
+    if (const auto found = fNumberFormats.find(id); found != fNumberFormats.end())
+        return found->second ? *found->second : ZqNumberFormat::General();
+    std::string_view code;
+    if (const auto defined = fFormatCodes.find(id); defined != fFormatCodes.end())
+        code = defined->second;
+    else
+        code = BuiltInNumberFormatCode(id);
+    std::unique_ptr<ZqNumberFormat>& format = fNumberFormats[id];
+    if (!code.empty())
+        format = std::make_unique<ZqNumberFormat>(code);
+    return format ? *format : ZqNumberFormat::General();
 }
 
 const ZqWorkbookFont* ZqWorkbookStyles::FontOf(uint32 style) const {
@@ -27,6 +48,8 @@ void StylesReader::StartElement(XmlSpace space, std::string_view local, const Xm
         return;
     case State::kFonts:
         if (local == "font") {
+            if (fStyles.fFonts.size() == kMaxFonts)
+                TooMany("fonts", kMaxFonts);
             fStyles.fFonts.emplace_back();
             fState = State::kFont;
             return;
@@ -66,7 +89,7 @@ void StylesReader::StartLeaf(std::string_view local, const XmlAttributes& attrib
             const std::optional<uint32> id = ReadUnsigned(attributes.Find("numFmtId"));
             const char* code = attributes.Find("formatCode");
             if (id && code)
-                fFormatCodes[*id] = code;
+                fStyles.fFormatCodes[*id] = code;
         }
         return;
     case State::kFont:
@@ -74,6 +97,8 @@ void StylesReader::StartLeaf(std::string_view local, const XmlAttributes& attrib
         return;
     case State::kCellStyles:
         if (local == "xf") {
+            if (fCellStyles.size() == kMaxCellStyles)
+                TooMany("cell formats", kMaxCellStyles);
             fCellStyles.push_back({ReadUnsigned(attributes.Find("numFmtId")).value_or(0),
                                    ReadUnsigned(attributes.Find("fontId")).value_or(0)});
         }
@@ -117,18 +142,9 @@ void StylesReader::EndElement(XmlSpace, std::string_view) {
     }
 }
 
-const ZqNumberFormat* StylesReader::FindNumberFormat(uint32 id) {
-    auto& formats = fStyles.fNumberFormats;
-    if (const auto found = formats.find(id); found != formats.end())
-        return found->second.get();
-    std::string_view code;
-    if (const auto defined = fFormatCodes.find(id); defined != fFormatCodes.end())
-        code = defined->second;
-    else
-        code = BuiltInNumberFormatCode(id);
-    if (code.empty())
-        return nullptr;
-    return formats.emplace(id, std::make_unique<ZqNumberFormat>(code)).first->second.get();
+void StylesReader::TooMany(const char* what, std::size_t most) const {
+    throw ZqWorkbookError("the part " + fPartName + " has more than " + std::to_string(most) + " " + what +
+                          ", which no workbook needs");
 }
 
 void StylesReader::Finish() {
@@ -136,14 +152,14 @@ void StylesReader::Finish() {
     auto fontAt = [&fonts](uint32 index) { return index < fonts.size() ? &fonts[index] : nullptr; };
     fStyles.fCellStyles.reserve(fCellStyles.size());
     for (const CellStyleIds& ids : fCellStyles)
-        fStyles.fCellStyles.push_back({FindNumberFormat(ids.numberFormat), fontAt(ids.font)});
+        fStyles.fCellStyles.push_back({ids.numberFormat, fontAt(ids.font)});
     const std::optional<uint32> normal = fNormalByName ? fNormalByName : fNormalByBuiltIn;
     if (normal && *normal < fBaseStyleFonts.size())
         fStyles.fNormalFont = fontAt(fBaseStyleFonts[*normal]);
 }
 
 void ReadStyles(const WorkbookPackage& package, const std::string& partName, ZqWorkbookStyles& styles) {
-    StylesReader reader(styles);
+    StylesReader reader(styles, partName);
     ParseWholePart(package, partName, reader);
     reader.Finish();
 }

@@ -27,8 +27,7 @@ WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet
     fSheetTitle = entry.title;
     if (entry.partName.empty() || !workbook.package->HasPart(entry.partName))
         throw ZqWorkbookError("the sheet \"" + fSheetTitle + "\" has no worksheet part");
-    // A worksheet is streamed, so no limit holds it whole; the inflation limit still applies.
-    fPart = workbook.package->OpenPart(entry.partName, UINT64_MAX);
+    fPart = workbook.package->OpenPart(entry.partName, WorksheetPartLimit());
     fXml = std::make_unique<XmlPartParser>(*fPart, *this);
 }
 

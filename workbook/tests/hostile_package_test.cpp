@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "crafted_package.h"
+#include "host/testing/heap.h"
 #include "host/testing/temp_folder.h"
+#include "package.h"
 
 namespace {
 
@@ -50,6 +52,71 @@ TEST(HostilePackage, APartHeldWholeStopsAt256MiB) {
     // At the fastest level the bulk inflates about 230 times, below the ratio that is refused.
     parts["xl/sharedStrings.xml"] = SharedStringsWithBulk((std::size_t{256} << 20) + 1, 0);
     EXPECT_THAT(ErrorOf([&] { OpenParts(parts, 1); }), HasSubstr("larger than 256 MiB"));
+}
+
+// White space that deflates far below the refused ratio: a varied character every 64 bytes.
+std::string WhiteSpace(std::size_t bytes) {
+    std::string text(bytes, ' ');
+    unsigned state = 1;
+    for (std::size_t i = 0; i < bytes; i += 64) {
+        state = state * 1103515245u + 12345u;
+        text[i] = "\t\n\r"[(state >> 16) % 3];
+    }
+    return text;
+}
+
+TEST(HostilePackage, AWorksheetStopsAtItsInflatedLimit) {
+    // One cell, then white space past the limit, which adds neither cells nor text.
+    PackageParts parts =
+        PartsWithRows(R"(<row r="1"><c r="A1"><v>1</v></c></row>)" + WhiteSpace(std::size_t{33} << 20));
+    const auto workbook = OpenParts(parts, 1);
+    SetWorksheetPartLimit(std::size_t{32} << 20);
+    const std::string refused = ErrorOf([&] { ReadAllRows(*workbook); });
+    SetWorksheetPartLimit(std::size_t{4} << 30);
+    EXPECT_THAT(refused, HasSubstr("sheet1.xml is larger than 32 MiB"));
+    EXPECT_EQ(ErrorOf([&] { ReadAllRows(*workbook); }), "no error");
+}
+
+// A styles part defining `count` number formats and as many cell formats, each naming its own.
+std::string StylesWithFormats(std::size_t count) {
+    std::string xml = std::string("<styleSheet xmlns=\"") + kSpreadsheetNamespace + "\"><numFmts>";
+    for (std::size_t i = 0; i < count; ++i)
+        xml += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0.00&quot;" +
+               std::to_string(i) + "&quot;\"/>";
+    xml += "</numFmts><fonts><font/></fonts><cellXfs>";
+    for (std::size_t i = 0; i < count; ++i)
+        xml += "<xf numFmtId=\"" + std::to_string(164 + i) + "\" fontId=\"0\"/>";
+    return xml + "</cellXfs></styleSheet>";
+}
+
+TEST(HostilePackage, NumberFormatsCostMemoryOnlyWhenACellShowsThem) {
+    PackageParts parts = MinimalWorkbookParts();
+    parts["xl/styles.xml"] = StylesWithFormats(20000);
+    const std::size_t partBytes = parts["xl/styles.xml"].size();
+    const std::string zipped = workbook_testing::ZipParts(parts);
+    const std::size_t before = host::testing::HeapBytesInUse();
+    const auto workbook = ZqWorkbook::OpenBytes(zipped);
+    const std::size_t held = host::testing::HeapBytesInUse() - before;
+    EXPECT_LT(held, 2 * partBytes) << "styles part of " << partBytes << " bytes";
+    std::string shown;
+    workbook->Styles().NumberFormatOf(1).FormatNumber(1.5, ZqDateBase::k1900, shown);
+    EXPECT_EQ(shown, "1.501");
+    EXPECT_EQ(workbook->Styles().NumberFormatOf(20000).Code(), ZqNumberFormat::General().Code());
+}
+
+TEST(HostilePackage, StylesPartsPastWhatSpreadsheetsHoldAreRefused) {
+    PackageParts parts = MinimalWorkbookParts();
+    parts["xl/styles.xml"] = StylesWithFormats(64000);
+    EXPECT_EQ(ErrorOf([&] { OpenParts(parts, 1); }), "no error");
+    parts["xl/styles.xml"] = StylesWithFormats(64001);
+    EXPECT_THAT(ErrorOf([&] { OpenParts(parts, 1); }),
+                HasSubstr("the part /xl/styles.xml has more than 64000 cell formats"));
+
+    std::string fonts = std::string("<styleSheet xmlns=\"") + kSpreadsheetNamespace + "\"><fonts>";
+    for (int i = 0; i <= 64000; ++i)
+        fonts += "<font/>";
+    parts["xl/styles.xml"] = fonts + "</fonts></styleSheet>";
+    EXPECT_THAT(ErrorOf([&] { OpenParts(parts, 1); }), HasSubstr("has more than 64000 fonts"));
 }
 
 TEST(HostilePackage, RelationshipsMayOnlyNamePartsInsideThePackage) {

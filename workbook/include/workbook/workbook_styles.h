@@ -1,9 +1,12 @@
 #pragma once
 // The cell styles of a workbook: for each style index that a cell names, its number format and
-// its font; and the font of the named style "Normal".
+// its font; and the font of the named style "Normal". A number format is compiled the first
+// time a cell asks for it, so a workbook defining many formats costs only the ones its cells
+// show; a workbook is read on one thread at a time.
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "workbook/number_format.h"
@@ -24,12 +27,13 @@ private:
     friend class StylesReader;
 
     struct CellStyle {
-        const ZqNumberFormat* numberFormat = nullptr;
+        uint32 numberFormat = 0;  // the format number
         const ZqWorkbookFont* font = nullptr;
     };
 
     std::vector<ZqWorkbookFont> fFonts;
-    std::map<uint32, std::unique_ptr<ZqNumberFormat>> fNumberFormats;  // by format number
+    std::map<uint32, std::string> fFormatCodes;  // the workbook's own, by format number
+    mutable std::map<uint32, std::unique_ptr<ZqNumberFormat>> fNumberFormats;  // compiled so far
     std::vector<CellStyle> fCellStyles;
     const ZqWorkbookFont* fNormalFont = nullptr;
 };
