@@ -1,6 +1,7 @@
 // A document's download cache: finding entries, resolving a URI through the cache and libcurl,
 // and copying downloads into the downloads folder.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -27,11 +28,14 @@ URI FileURI(const IDFile& file) {
 
 class Resolution {
 public:
-    Resolution(ZqDocument& document, const ZqFile* folder, uint32 flags)
+    Resolution(ZqDocument& document, const ZqFile* folder, uint32 flags, int64 maxBytes)
         : fDocument(document),
           fFolder(folder),
           fCacheOnly((flags & kDownloadCacheOnly) != 0),
-          fDepth(static_cast<int32>(flags & ~kDownloadCacheOnly)) {}
+          fDepth(static_cast<int32>(flags & ~kDownloadCacheOnly)),
+          fMaxBytes(maxBytes > 0 ? std::min(maxBytes, GetDownloadLimits().maxBytes)
+                                 : GetDownloadLimits().maxBytes),
+          fOwnLimit(fMaxBytes < GetDownloadLimits().maxBytes) {}
 
     int32 Run(const URI& uri) {
         GetURIString(fURL, uri);
@@ -91,7 +95,8 @@ private:
         outcome.error = initError;
         outcome.finalURL = fURL;
         if (handle) {
-            outcome = PerformDownload(handle, fURL, temporaryFile, fFolder, fDepth, fLocalCopy, fDocument);
+            outcome = PerformDownload(handle, fURL, temporaryFile, fMaxBytes, fFolder, fDepth, fLocalCopy,
+                                      fDocument);
             fFound = outcome.found;
             if (fFound)
                 return;
@@ -99,9 +104,16 @@ private:
         RecordOutcome(outcome, temporaryFile);
     }
 
-    // A transfer that found no entry on its way: a new entry, except for a write error and a
-    // cancel. The temporary file goes unless it holds the stored download.
+    // A transfer that found no entry on its way: a new entry, except for a write error, a
+    // cancel and a body past the caller's own smaller limit. The temporary file goes unless it
+    // holds the stored download.
     void RecordOutcome(const TransferOutcome& outcome, const IDFile& temporaryFile) {
+        if (outcome.error == CURLE_FILESIZE_EXCEEDED && fOwnLimit) {
+            temporaryFile.Delete();
+            fStatus = kDownloadTransferError;
+            fMessage = DownloadTooLargeMessage(fMaxBytes);
+            return;
+        }
         if (outcome.error == CURLE_WRITE_ERROR || outcome.error == CURLE_ABORTED_BY_CALLBACK) {
             temporaryFile.Delete();
             if (outcome.error == CURLE_WRITE_ERROR) {
@@ -116,7 +128,8 @@ private:
         fEntry = &entry;
         if (outcome.error != CURLE_OK) {
             fStatus = kDownloadTransferError;
-            fMessage = curl_easy_strerror(outcome.error);
+            fMessage = outcome.error == CURLE_FILESIZE_EXCEEDED ? DownloadTooLargeMessage(fMaxBytes)
+                                                                : curl_easy_strerror(outcome.error);
         } else if (outcome.status == 200 && !(outcome.localCopy && outcome.conditionUnmet)) {
             entry.responseStatus = 200;
             entry.localURI = FileURI(temporaryFile);
@@ -190,6 +203,8 @@ private:
     const ZqFile* fFolder;
     bool fCacheOnly;
     int32 fDepth;
+    int64 fMaxBytes;
+    bool fOwnLimit;  // the caller's limit is below the common one
     std::string fURL;
     std::optional<LocalCopy> fLocalCopy;
     DownloadEntry* fEntry = nullptr;  // the entry handed back
@@ -201,8 +216,8 @@ private:
 }  // namespace
 
 int32 ZqDocument::ResolveURI(DownloadEntry** entry, const URI& uri, U16String* message, const ZqFile* folder,
-                             uint32 flags) {
-    Resolution resolution(*this, folder, flags);
+                             uint32 flags, int64 maxBytes) {
+    Resolution resolution(*this, folder, flags, maxBytes);
     const int32 status = resolution.Run(uri);
     if (entry)
         *entry = resolution.Entry();

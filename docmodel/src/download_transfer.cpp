@@ -1,5 +1,6 @@
 #include "download_transfer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int kMaxRedirects = 5;
 
-struct TimeLimits {
-    long connectSeconds = 30;
-    long lowSpeedSeconds = 60;
-};
-TimeLimits gTimeLimits;
+DownloadLimits gLimits;
 
 bool IsRedirect(long status) { return status == 301 || status == 302 || status == 307 || status == 308; }
 
@@ -57,9 +54,9 @@ void SetUpHandle(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // A server that does not answer, or stops sending, must not hold an import for ever.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, gTimeLimits.connectSeconds);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, gLimits.connectSeconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, gTimeLimits.lowSpeedSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, gLimits.lowSpeedSeconds);
 }
 
 // The status line of an answer: "HTTP/" and a status whose first digit is '2'.
@@ -79,8 +76,15 @@ std::optional<LocalCopy> ReadLocalCopy(const IDFile& file) {
     return LocalCopy{file, time.GetTime()};
 }
 
-void SetDownloadTimeLimits(long connectSeconds, long lowSpeedSeconds) {
-    gTimeLimits = {connectSeconds, lowSpeedSeconds};
+void SetDownloadLimits(const DownloadLimits& limits) { gLimits = limits; }
+
+const DownloadLimits& GetDownloadLimits() { return gLimits; }
+
+std::string DownloadTooLargeMessage(int64 maxBytes) {
+    constexpr int64 kMB = int64{1} << 20;
+    const std::string size = maxBytes >= kMB && maxBytes % kMB == 0 ? std::to_string(maxBytes / kMB) + " MB"
+                                                                    : std::to_string(maxBytes) + " bytes";
+    return "The download is larger than " + size;
 }
 
 std::size_t DownloadHeaderCallback(char* bytes, std::size_t size, std::size_t count, void* data) {
@@ -98,6 +102,13 @@ std::size_t DownloadWriteCallback(char* bytes, std::size_t size, std::size_t cou
     auto* transfer = static_cast<DownloadTransfer*>(data);
     if (!transfer)
         return 0;
+    // Every body counts, those swallowed too: none may keep a transfer busy without end.
+    const auto length = static_cast<int64>(size * count);
+    if (length > transfer->maxBytes - transfer->received) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->received += length;
     if (!transfer->saw2xx)
         return size * count;  // the body of a redirect or an error answer
     if (!transfer->open)
@@ -128,10 +139,14 @@ CURLcode DownloadHandleOf(ZqDocument& document, CURL*& handle) {
 }
 
 TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFile& temporaryFile,
-                                const ZqFile* folder, int32 depth, std::optional<LocalCopy> localCopy,
-                                ZqDocument& document) {
+                                int64 maxBytes, const ZqFile* folder, int32 depth,
+                                std::optional<LocalCopy> localCopy, ZqDocument& document) {
     TransferOutcome outcome;
     DownloadTransfer transfer{temporaryFile};
+    transfer.maxBytes = maxBytes;
+    // An answer that states a larger length fails before its body comes.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(gLimits.totalSeconds);
     {
         ZqCURLProgressBar bar(PMString("Downloading", kTranslateDuringCall), url,
                               PMString("Fetching ^1...", kTranslateDuringCall), IsStatusTextProgress());
@@ -142,8 +157,20 @@ TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFi
         std::string current = url;
         int redirectsLeft = kMaxRedirects;
         for (;;) {
+            // The redirects share one deadline.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                outcome.error = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
             curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
             outcome.error = curl_easy_perform(handle);
+            if (transfer.tooLarge || outcome.error == CURLE_FILESIZE_EXCEEDED) {
+                outcome.error = CURLE_FILESIZE_EXCEEDED;
+                break;
+            }
             if (outcome.error != CURLE_OK)
                 break;
             curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);

@@ -38,6 +38,8 @@ struct TransferOutcome {
 // Fetches the URL into the temporary file, following up to five redirects itself. A request
 // is made conditional (If-Modified-Since) on the local copy of its URL when there is one; a
 // redirect target already in the cache, or whose copy is an entry's file, ends the transfer.
+// A body past `maxBytes` ends it with CURLE_FILESIZE_EXCEEDED; the download's deadline holds
+// for the whole chain.
 TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFile& temporaryFile,
-                                const ZqFile* folder, int32 depth, std::optional<LocalCopy> localCopy,
-                                ZqDocument& document);
+                                int64 maxBytes, const ZqFile* folder, int32 depth,
+                                std::optional<LocalCopy> localCopy, ZqDocument& document);

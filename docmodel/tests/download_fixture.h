@@ -54,11 +54,11 @@ protected:
     };
 
     void SetUp() override {
-        SetDownloadTimeLimits(1, 1);
+        SetDownloadLimits({.connectSeconds = 1, .lowSpeedSeconds = 1});
         host::SetFolder(kUserDomain, kTemporaryFolderType, temporaryFolder);
         ASSERT_EQ(downloads.SetFromAFile(FileAt(temp.MakeFolder("Downloads"))), noErr);
     }
-    void TearDown() override { SetDownloadTimeLimits(30, 60); }
+    void TearDown() override { SetDownloadLimits({}); }
 
     Resolved Resolve(const std::string& url, uint32 flags = kAllLevels, const ZqFile* folder = nullptr) {
         Resolved resolved;

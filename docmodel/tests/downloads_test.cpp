@@ -298,6 +298,69 @@ TEST_F(Downloads, AStalledServerTimesOut) {
     EXPECT_EQ(unanswered.message, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
 }
 
+TEST_F(Downloads, ABodyPastTheSizeLimitFailsAndLeavesNoFile) {
+    SetDownloadLimits({.maxBytes = 64 << 10, .connectSeconds = 1, .lowSpeedSeconds = 1});
+    HTTPAnswer endless = Picture(std::string(4096, 'x'));
+    endless.endless = true;
+    server.Answer("/endless.png", endless);
+    server.Answer("/stated.png", Picture(std::string((64 << 10) + 1, 'x')));  // its length says it
+    server.Answer("/fits.png", Picture(std::string(64 << 10, 'x')));
+    for (const char* path : {"/endless.png", "/stated.png"}) {
+        SCOPED_TRACE(path);
+        const Resolved resolved = Resolve(server.URL(path));
+        EXPECT_EQ(resolved.status, kDownloadTransferError);
+        EXPECT_EQ(resolved.message, "The download is larger than 65536 bytes");
+        ASSERT_NE(resolved.entry, nullptr);
+        EXPECT_EQ(resolved.entry->result, kDownloadTransferError);
+        EXPECT_FALSE(TemporaryFilesLeft());
+        EXPECT_EQ(Resolve(server.URL(path)).message, resolved.message);
+        EXPECT_EQ(server.RequestCount(path), 1);
+    }
+    // What the sockets held when the client stopped, not what the server could send.
+    EXPECT_LT(server.BodyBytesSent(), std::size_t{32} << 20);
+    EXPECT_EQ(Resolve(server.URL("/fits.png")).status, 0);
+    EXPECT_EQ(DownloadTooLargeMessage(int64{512} << 20), "The download is larger than 512 MB");
+}
+
+TEST_F(Downloads, ACallersSmallerLimitMakesNoEntry) {
+    server.Answer("/notes.txt", Picture(std::string(2000, 'n')));
+    DownloadEntry* entry = nullptr;
+    U16String message;
+    EXPECT_EQ(
+        document->ResolveURI(&entry, URIOf(server.URL("/notes.txt")), &message, &downloads, kAllLevels, 1000),
+        kDownloadTransferError);
+    EXPECT_EQ(std::string(message.begin(), message.end()), "The download is larger than 1000 bytes");
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_FALSE(TemporaryFilesLeft());
+    // A caller with the common limit fetches it.
+    EXPECT_EQ(Resolve(server.URL("/notes.txt")).status, 0);
+    EXPECT_EQ(server.RequestCount("/notes.txt"), 2);
+}
+
+TEST_F(Downloads, AServerThatNeverFinishesMeetsTheDeadline) {
+    SetDownloadLimits({.totalSeconds = 1, .connectSeconds = 1, .lowSpeedSeconds = 1});
+    // A byte every 50 ms keeps the transfer above the low-speed limit for ever.
+    HTTPAnswer drip = Picture("d");
+    drip.endless = true;
+    drip.pause = std::chrono::milliseconds(50);
+    server.Answer("/drip.png", drip);
+    // A redirect and its target, each within the deadline, share one: together they pass it.
+    HTTPAnswer late = Redirect(307, "/short.png");
+    late.delay = std::chrono::milliseconds(600);
+    server.Answer("/late", late);
+    HTTPAnswer shortAnswer = Picture(std::string(10, 's'));
+    shortAnswer.pieceSize = 1;
+    shortAnswer.pause = std::chrono::milliseconds(70);
+    server.Answer("/short.png", shortAnswer);
+    for (const char* path : {"/drip.png", "/late"}) {
+        SCOPED_TRACE(path);
+        const Resolved resolved = Resolve(server.URL(path));
+        EXPECT_EQ(resolved.status, kDownloadTransferError);
+        EXPECT_EQ(resolved.message, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+        EXPECT_FALSE(TemporaryFilesLeft());
+    }
+}
+
 TEST_F(Downloads, ASlowButSteadyAnswerArrivesWithProgress) {
     HTTPAnswer slow = Picture(std::string(40, 's'));
     slow.pieceSize = 10;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -40,6 +41,27 @@ bool CopyBytes(int from, int to) {
 }
 
 std::atomic<uint32> gUniqueNumber{0};
+
+// The real-path stems ("/tmp/zqdf-4711-") of the names made unique lately (the newest eight),
+// each followed by a number up to gUniqueNumber. Fixed storage, written before a name is
+// handed out, so that a signal handler may read it.
+constexpr std::size_t kMaxStems = 8;
+constexpr std::size_t kMaxStemLength = 1024;
+char gStems[kMaxStems][kMaxStemLength];
+std::atomic<std::size_t> gStemCount{0};
+
+void NoteStem(const std::string& stem) {
+    const std::size_t count = gStemCount.load();
+    for (std::size_t i = 0; i < std::min(count, kMaxStems); ++i)
+        if (stem == gStems[i])
+            return;
+    if (stem.size() >= kMaxStemLength)
+        return;
+    char* slot = gStems[count % kMaxStems];
+    stem.copy(slot, stem.size());
+    slot[stem.size()] = '\0';
+    gStemCount.store(count + 1);
+}
 
 }  // namespace
 
@@ -98,6 +120,8 @@ void MFileUtility::SetUniqueName() {
     const IDFile folder(adobe::afl::APath(adobe::afl::AString(path.substr(0, path.rfind(u'/') + 1))));
     const std::u16string base = std::u16string(WideString(fName).View()) + u'-' +
                                 host::UTF16FromFileBytes(std::to_string(::getpid()));
+    if (IDFile stem = folder; stem.AppendName(adobe::afl::AString(base + u'-')))
+        NoteStem(RealPath(stem));
     for (;;) {
         IDFile candidate = folder;
         const std::u16string name = base + u'-' + host::UTF16FromFileBytes(std::to_string(++gUniqueNumber));
@@ -109,3 +133,31 @@ void MFileUtility::SetUniqueName() {
         }
     }
 }
+
+namespace host {
+
+void RemoveNamedTemporaryFiles() {
+    const uint32 last = gUniqueNumber.load();
+    const std::size_t stems = std::min(gStemCount.load(), kMaxStems);
+    for (std::size_t stem = 0; stem < stems; ++stem) {
+        char path[kMaxStemLength + 16];
+        std::size_t length = 0;
+        while (gStems[stem][length] != '\0') {
+            path[length] = gStems[stem][length];
+            ++length;
+        }
+        for (uint32 number = 1; number <= last; ++number) {
+            // The number's digits by hand: nothing here may allocate.
+            char digits[16];
+            std::size_t count = 0;
+            for (uint32 rest = number; rest > 0; rest /= 10)
+                digits[count++] = static_cast<char>('0' + rest % 10);
+            for (std::size_t i = 0; i < count; ++i)
+                path[length + i] = digits[count - 1 - i];
+            path[length + count] = '\0';
+            ::unlink(path);
+        }
+    }
+}
+
+}  // namespace host

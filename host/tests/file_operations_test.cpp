@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/file_utility.h"
 #include "host/files.h"
@@ -122,6 +124,25 @@ TEST(MFileUtility, NamesUniqueTemporaryFilesWithoutMakingThem) {
     none.SetTemporaryFile(3);
     none.SetUniqueName();
     EXPECT_FALSE(none.GetSysFile().IsSet());
+}
+
+TEST(MFileUtility, NamedTemporaryFilesCanBeRemovedAtOnce) {
+    // What a signal handler does when the program is interrupted in a download.
+    TempFolder temp;
+    host::SetFolder(kUserDomain, kTemporaryFolderType, temp.Root());
+    std::vector<IDFile> named;
+    for (const char* name : {"zqdf", "zqdf", "other"}) {
+        MFileUtility file{PMString(name)};
+        file.SetTemporaryFile(3);
+        file.SetUniqueName();
+        ASSERT_TRUE(file.GetSysFile().MakeFile(false));
+        named.push_back(file.GetSysFile());
+    }
+    const std::string kept = temp.MakeFile("zqdf-kept", "not named by the host");
+    host::RemoveNamedTemporaryFiles();
+    for (const IDFile& file : named)
+        EXPECT_FALSE(file.Exists());
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 }  // namespace

@@ -514,9 +514,17 @@ int32 FileContents(Call& call) {
     if (IsFileURI(uri)) {
         found = GetFileFromURI(uri, file) == noErr;
     } else if (gRun.document) {
+        // No result holds more than kLargestValue units, and no file longer than that many
+        // bytes gives one: the download stops there, and only a failure of that limit comes
+        // back without an entry.
         DownloadEntry* entry = nullptr;
-        const int32 status = gRun.document->ResolveURI(&entry, uri, &reason, gRun.downloadsFolder,
-                                                       kDownloadCacheOnly | gRun.downloadsLimit);
+        const int32 status =
+            gRun.document->ResolveURI(&entry, uri, &reason, gRun.downloadsFolder,
+                                      kDownloadCacheOnly | gRun.downloadsLimit, kLargestValue);
+        if (status == kDownloadTransferError && !entry) {
+            execerror(kExecResultTooLong, call.Name());
+            return -1;
+        }
         found = status == 0 && entry && GetFileFromURI(entry->localURI, file) == noErr;
     }
     if (!found) {

@@ -171,7 +171,7 @@ TEST_F(FileFunctionsTest, AFileLargerThanAValueIsAnError) {
 
 TEST_F(FileFunctionsTest, URLsAreFetchedIntoTheDocumentsCache) {
     host::SetFolder(kUserDomain, kTemporaryFolderType, temp.MakeFolder("temporary"));
-    SetDownloadTimeLimits(1, 1);
+    SetDownloadLimits({.connectSeconds = 1, .lowSpeedSeconds = 1});
     host::testing::LoopbackHTTPServer server;
     host::testing::HTTPAnswer answer;
     answer.body = "caf\xC3\xA9";
@@ -193,7 +193,24 @@ TEST_F(FileFunctionsTest, URLsAreFetchedIntoTheDocumentsCache) {
     EXPECT_TRUE(error.starts_with("error E47(" + missing + "): \"")) << error;
     EXPECT_EQ(EvalWithFiles(u"fileexists(\"http:///notes.txt\")"), "false");
     EXPECT_EQ(server.RequestCount("/notes.txt"), 1);
-    SetDownloadTimeLimits(30, 60);
+    SetDownloadLimits({});
+}
+
+TEST_F(FileFunctionsTest, AnEndlessURLStopsAtTheLargestResult) {
+    host::SetFolder(kUserDomain, kTemporaryFolderType, temp.MakeFolder("temporary"));
+    SetDownloadLimits({.connectSeconds = 1, .lowSpeedSeconds = 1});
+    host::testing::LoopbackHTTPServer server;
+    host::testing::HTTPAnswer endless;
+    endless.body = std::string(4096, 'z');
+    endless.endless = true;
+    server.Answer("/endless.txt", endless);
+    const std::string url = server.URL("/endless.txt");
+    gRun.document = document.get();
+    EXPECT_EQ(EvalWithFiles(u"filecontents(\"" + std::u16string(url.begin(), url.end()) + u"\")"),
+              "error E44(filecontents)");
+    EXPECT_LT(server.BodyBytesSent(), std::size_t{32} << 20);
+    EXPECT_TRUE(document->DownloadCache().empty());
+    SetDownloadLimits({});
 }
 
 TEST_F(FileFunctionsTest, FileInfoNamesTheDocumentAndTheDataSource) {

@@ -323,7 +323,7 @@ TEST_F(AnchoredBoxTest, AMissingPictureGetsThePlaceholder) {
 }
 
 TEST_F(AnchoredBoxTest, ACancelledDownloadAnswersMinus128) {
-    SetDownloadTimeLimits(1, 1);
+    SetDownloadLimits({.connectSeconds = 1, .lowSpeedSeconds = 1});
     host::SetFolder(kUserDomain, kTemporaryFolderType, temp.MakeFolder("tmp"));
     host::testing::LoopbackHTTPServer server;
     host::testing::HTTPAnswer slow;

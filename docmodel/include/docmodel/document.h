@@ -207,9 +207,12 @@ public:
     // when one is given and the flags do not say cache only (the other bits of the flags are
     // the folder depth). Hands back the entry (null when the resolution made none) and
     // replaces the message (when given) by the entry's: empty on success. Answers 0, 2 when the
-    // user cancelled, or a download error.
+    // user cancelled, or a download error. A caller that can use no more than `maxBytes` of
+    // the resource (0: the download limit) sets a smaller limit for this transfer; a download
+    // that passes it fails with kDownloadTransferError and makes no entry, so that a caller
+    // with the common limit fetches it again.
     int32 ResolveURI(DownloadEntry** entry, const URI& uri, U16String* message, const ZqFile* folder,
-                     uint32 flags);
+                     uint32 flags, int64 maxBytes = 0);
     // Resolves into the cache only; pins an entry reached through a 302 so that its URL finds it
     // again. Whether the URI resolved.
     bool DownloadURI(const URI& uri, const ZqFile* folder, uint32 flags);

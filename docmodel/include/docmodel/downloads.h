@@ -6,6 +6,8 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "host/files.h"
 #include "host/uri.h"
@@ -40,22 +42,39 @@ int32 MakeDownloadTargetPath(IDFile& target, const URI& uri, bool ignoreQuery, c
 void SanitizeFileName(adobe::afl::AString& name, uint8* changed);
 
 // What the header and write callbacks of one transfer share: the temporary file, the C file
-// once opened, and whether a 2xx status line was seen.
+// once opened, whether a 2xx status line was seen, and the body bytes received against their
+// limit (whether the limit stopped the transfer).
 struct DownloadTransfer {
     IDFile file;
     FILE* open = nullptr;
     bool saw2xx = false;
+    int64 received = 0;
+    int64 maxBytes = INT64_MAX;
+    bool tooLarge = false;
 };
 
 // libcurl's header callback: a 2xx status line opens the temporary file for writing.
 std::size_t DownloadHeaderCallback(char* bytes, std::size_t size, std::size_t count, void* transfer);
 // libcurl's write callback: the body of a 2xx answer goes into the file; other bodies are
-// swallowed; without an open file it refuses (libcurl then fails with its write error).
+// swallowed; without an open file, or past the transfer's byte limit, it refuses (libcurl then
+// fails with its write error).
 std::size_t DownloadWriteCallback(char* bytes, std::size_t size, std::size_t count, void* transfer);
 // libcurl's transfer-progress callback: feeds the progress bar and aborts when it was cancelled.
 int DownloadProgressCallback(void* bar, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t);
 
-// Time limits of downloads: connecting may take connectSeconds; a transfer slower than one byte
-// per second for lowSpeedSeconds fails. 30 and 60 unless tests shorten them; a document's
-// handle takes them when it is made.
-void SetDownloadTimeLimits(long connectSeconds, long lowSpeedSeconds);
+// The limits every download is held to. A body past `maxBytes` fails with "The download is
+// larger than 512 MB", and a transfer still running after `totalSeconds`, its redirects
+// included, with libcurl's "Timeout was reached"; connecting may take `connectSeconds`, and a
+// transfer slower than one byte a second for `lowSpeedSeconds` fails too. Each is a transfer
+// error (kDownloadTransferError) whose temporary file is deleted. Tests make them smaller.
+struct DownloadLimits {
+    int64 maxBytes = int64{512} << 20;
+    long totalSeconds = 300;
+    long connectSeconds = 30;
+    long lowSpeedSeconds = 60;
+};
+void SetDownloadLimits(const DownloadLimits& limits);
+const DownloadLimits& GetDownloadLimits();
+
+// The message of a download stopped at `maxBytes`: "The download is larger than 512 MB".
+std::string DownloadTooLargeMessage(int64 maxBytes);

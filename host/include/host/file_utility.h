@@ -23,3 +23,12 @@ private:
     PMString fName;
     IDFile fFile;
 };
+
+namespace host {
+
+// Deletes every file that SetUniqueName named, whatever of them is left: safe in a signal
+// handler (it neither allocates nor locks), so that a program interrupted in a download leaves
+// no temporary file behind.
+void RemoveNamedTemporaryFiles();
+
+}  // namespace host

@@ -147,6 +147,11 @@ std::vector<HTTPRequest> LoopbackHTTPServer::Requests() const {
     return fRequests;
 }
 
+std::size_t LoopbackHTTPServer::BodyBytesSent() const {
+    std::lock_guard lock(fMutex);
+    return fBodyBytesSent;
+}
+
 int LoopbackHTTPServer::RequestCount(std::string_view target) const {
     std::lock_guard lock(fMutex);
     return static_cast<int>(std::count_if(fRequests.begin(), fRequests.end(),
@@ -215,7 +220,7 @@ void LoopbackHTTPServer::ServeConnection(int connection) {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
-    if (status != 304)
+    if (status != 304 && !answer.endless)
         head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!SendAll(connection, head))
@@ -226,7 +231,16 @@ void LoopbackHTTPServer::ServeConnection(int connection) {
         const std::string_view next = body.substr(0, piece);
         if (!SendAll(connection, next))
             return;
+        {
+            std::lock_guard lock(fMutex);
+            fBodyBytesSent += next.size();
+        }
         body.remove_prefix(next.size());
+        if (answer.endless && body.empty()) {
+            if (WaitForStop(-1, std::chrono::milliseconds(0)))
+                return;
+            body = answer.body;
+        }
         if (!body.empty() && answer.pause.count() > 0 && WaitForStop(-1, answer.pause))
             return;
     }

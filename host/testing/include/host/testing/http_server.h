@@ -31,6 +31,9 @@ struct HTTPAnswer {
     std::chrono::milliseconds pause{0};
     // The request is read and never answered, until the client goes away or the server stops.
     bool stall = false;
+    // After the head (with no Content-Length), the body repeats without end, in pieces and
+    // pauses as above, until the client goes away or the server stops.
+    bool endless = false;
 };
 
 // A redirect of the given status to `location`.
@@ -61,6 +64,8 @@ public:
     // The requests read so far, oldest first; and how many asked for `target`.
     std::vector<HTTPRequest> Requests() const;
     int RequestCount(std::string_view target) const;
+    // The body bytes sent so far, over all answers.
+    std::size_t BodyBytesSent() const;
 
 private:
     void Serve();
@@ -73,6 +78,7 @@ private:
     mutable std::mutex fMutex;
     std::map<std::string, HTTPAnswer> fAnswers;
     std::vector<HTTPRequest> fRequests;
+    std::size_t fBodyBytesSent = 0;
     std::thread fThread;
 };
 
