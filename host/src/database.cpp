@@ -5,6 +5,7 @@
 #include "abort_log.h"
 #include "host/object_model.h"
 #include "host/threading.h"
+#include "object_model_state.h"
 
 IDataBase::IDataBase(ClassID rootClass) {
     fRootUID = NewUID(rootClass);
@@ -28,8 +29,15 @@ IDataBase::~IDataBase() {
         fObjects.at(*uid)->DetachFromDataBase();
 }
 
+namespace {
+int64 gInstantiations = 0;
+}  // namespace
+
+int64 host::InstantiationCount() { return gInstantiations; }
+
 IPMUnknown* IDataBase::Instantiate(UID uid, PMIID iid) {
     host::CheckMainThread("IDataBase::Instantiate");
+    ++gInstantiations;
     Boss* boss = FindBoss(uid);
     return boss ? boss->Query(iid) : nullptr;
 }

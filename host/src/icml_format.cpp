@@ -72,7 +72,7 @@ std::string StyleReference(IDataBase* db, StyleKind kind, UID style) {
             break;
         names.push_back(EscapedName(tree->GetNodeName()));
         node = tree->GetParentUID();
-        if (names.size() > 256)
+        if (names.size() > std::size_t{kMaxStyleGroupDepth} + 1)
             return {};  // a parent chain that loops
     }
     std::string reference(PrefixOf(kind));

@@ -9,6 +9,8 @@ namespace host {
 void NoteBossMade();
 void NoteBossDeleted();
 int64 LiveBossCount();
+// Objects of a database asked for an interface by UID, since the process started.
+int64 InstantiationCount();
 
 // Registers the host's own implementations and classes, once per process; later
 // registrations by plug-ins and tests are withdrawn by ResetObjectModel.

@@ -14,6 +14,8 @@ namespace host::testing {
 
 int64 LiveBossCount() { return host::LiveBossCount(); }
 
+int64 InstantiationCount() { return host::InstantiationCount(); }
+
 void SetHasInterface(const UIDRef& ref, PMIID iid, bool on) {
     if (Boss* boss = ref.GetDataBase() ? ref.GetDataBase()->FindBoss(ref.GetUID()) : nullptr)
         boss->SetHasInterface(iid, on);

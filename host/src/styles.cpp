@@ -2,6 +2,8 @@
 
 #include "host/styles.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "attribute_xfer.h"
@@ -35,7 +37,7 @@ public:
         std::u16string path(fName.View());
         IDataBase* db = GetBoss()->GetDataBase();
         UID parent = fParent;
-        for (int32 depth = 0; parent != kInvalidUID && depth < 256; ++depth) {
+        for (int32 depth = 0; parent != kInvalidUID && depth < kMaxStyleGroupDepth; ++depth) {
             InterfacePtr<IStyleTreeNode> node(db, parent, UseDefaultIID());
             if (!node || node->GetKind() == kRootGroup)
                 break;
@@ -47,12 +49,10 @@ public:
     }
     int32 GetKind() const override { return fKind; }
     UID FindChildByName(const PMString& name) const override {
-        for (int32 i = 0; i < GetChildCount(); ++i) {
-            InterfacePtr<IStyleTreeNode> child(QueryChild(i));
-            if (child && child->GetNodeName().View() == name.View())
-                return GetChildUID(i);
-        }
-        return kInvalidUID;
+        if (!fIndexed)
+            Reindex();
+        const auto found = fChildOfName.find(std::u16string(name.View()));
+        return found == fChildOfName.end() ? kInvalidUID : found->second;
     }
     UID GetParentUID() const override { return fParent; }
     UID GetBasedOnUID() const override { return fBasedOn; }
@@ -69,6 +69,8 @@ public:
     void AddChild(UID child) override {
         PreDirty();
         fChildren.push_back(child);
+        if (fIndexed)
+            Index(child);
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {
@@ -79,14 +81,33 @@ public:
         XferUID(stream, fParent);
         XferUID(stream, fBasedOn);
         XferUIDs(stream, fChildren);
+        if (stream->IsReading())
+            fIndexed = false;
     }
 
 private:
+    // The first child of each name. A node is named before it is added and never renamed, and
+    // a read (an open, an abort) makes the index again at the next search, so that finding or
+    // making a style by name stays cheap however many a group holds.
+    void Index(UID child) const {
+        InterfacePtr<IStyleTreeNode> node(GetBoss()->GetDataBase(), child, UseDefaultIID());
+        if (node)
+            fChildOfName.emplace(std::u16string(node->GetNodeName().View()), child);
+    }
+    void Reindex() const {
+        fChildOfName.clear();
+        for (const UID child : fChildren)
+            Index(child);
+        fIndexed = true;
+    }
+
     int32 fKind = kStyle;
     PMString fName;
     UID fParent = kInvalidUID;
     UID fBasedOn = kInvalidUID;
     std::vector<UID> fChildren;
+    mutable std::unordered_map<std::u16string, UID> fChildOfName;
+    mutable bool fIndexed = false;
 };
 
 // The attributes a style holds of its own, saved with it.
@@ -258,6 +279,8 @@ UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID p
 }
 
 UID FindOrMakeStyle(IDataBase* db, StyleKind kind, const std::vector<std::u16string>& names) {
+    if (names.size() > std::size_t{kMaxStyleGroupDepth} + 1)
+        return kInvalidUID;
     InterfacePtr<IStyleGroupManager> list = QueryStyleList(db, kind);
     UID parent = list ? list->GetRootGroupUID() : kInvalidUID;
     for (std::size_t i = 0; i < names.size(); ++i) {

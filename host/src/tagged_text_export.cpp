@@ -75,8 +75,9 @@ private:
                 paragraphStart = true;
             } else if (c == kTextChar_Table) {
                 WriteTable(out, at);
-            } else if (c == kTextChar_ObjectReplacementCharacter || c == 0xFEFF) {
-                // Inline items and text anchors have no form in this tagged text.
+            } else if (c == kTextChar_ObjectReplacementCharacter || c == 0xFEFF || c == 0) {
+                // Inline items and text anchors have no form in this tagged text, and neither has
+                // U+0000, which the import drops as a raw NUL and refuses as a code.
             } else if (c == u'"' || c == u'\'' || (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) {
                 // Straight quotes as codes, so that an import's typographic quotes leave them.
                 AppendCode(out, c);

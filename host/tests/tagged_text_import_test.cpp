@@ -24,6 +24,7 @@
 #include "host/tables.h"
 #include "host/tagged_text.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/object_model.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/unicode_translator.h"
@@ -191,6 +192,57 @@ TEST_F(TaggedTextImportTest, StylesAreFoundOrMadeByTheirGroupPaths) {
     const UID again = ImportUnicode(u"<pstyle:Group:Body>z");
     EXPECT_EQ(Strand(again, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr),
               Strand(story, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr));
+}
+
+TEST_F(TaggedTextImportTest, ManyStylesCostLookupsInProportion) {
+    // Every paragraph a style of its own: finding or making each must not look at every style
+    // made before it.
+    constexpr int kStyles = 4000;
+    std::u16string text;
+    for (int i = 0; i < kStyles; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        text += u"<ParaStyle:" + std::u16string(name.begin(), name.end()) + u">x\r";
+    }
+    const int64 before = host::testing::InstantiationCount();
+    ASSERT_NE(ImportUnicode(text), kInvalidUID);
+    EXPECT_LT(host::testing::InstantiationCount() - before, int64{kStyles} * 100);
+}
+
+TEST_F(TaggedTextImportTest, StylePathsDeeperThanTheExportWritesAreRefused) {
+    const auto path = [](int groups) {
+        std::u16string text;
+        for (int i = 0; i < groups; ++i) {
+            const std::string name = "g" + std::to_string(i) + ":";
+            text += std::u16string(name.begin(), name.end());
+        }
+        return text + u"Body";
+    };
+    ErrorCode error = kSuccess;
+    EXPECT_EQ(Import(UTF16Bytes(u"<UNICODE-MAC>\r\n<ParaStyle:" + path(257) + u">x"), &error), kInvalidUID);
+    EXPECT_EQ(error, 1);
+
+    // The deepest path read is written whole, and reads back as the same style.
+    const UID story = ImportUnicode(u"<ParaStyle:" + path(256) + u">x");
+    ASSERT_NE(story, kInvalidUID);
+    std::u16string tagged;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &tagged));
+    EXPECT_NE(tagged.find(u"<ParaStyle:" + path(256) + u">"), std::u16string::npos);
+    const std::vector<uint8> file = host::TaggedTextFileBytes(tagged);
+    const UID again = Import(std::string(file.begin(), file.end()));
+    ASSERT_NE(again, kInvalidUID);
+    EXPECT_EQ(Strand(again, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr),
+              Strand(story, host::kParaAttrStrandBoss)->GetStyleUID(0, nullptr));
+}
+
+TEST_F(TaggedTextImportTest, AStoryHoldingNULExportsWhatTheImportReads) {
+    // The import drops a raw NUL; the export leaves U+0000 out, so its file reads back.
+    const UID story = builder.AddStory(std::u16string(u"a\0b", 3));
+    std::u16string tagged;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &tagged));
+    const std::vector<uint8> file = host::TaggedTextFileBytes(tagged);
+    const UID again = Import(std::string(file.begin(), file.end()));
+    ASSERT_NE(again, kInvalidUID);
+    EXPECT_EQ(Text(again), u"ab\r");
 }
 
 TEST_F(TaggedTextImportTest, AttributeTagsSetAndResetOverrides) {

@@ -13,6 +13,9 @@
 
 // The separator of the names in a style's path: its groups' names and its own.
 constexpr UTF16TextChar kStylePathSeparator = 0xE00B;
+// The most groups a style's path holds: its path name names no more, and no path with more is
+// found or made, so that what is read from a file is what is written back.
+constexpr int32 kMaxStyleGroupDepth = 256;
 
 class IStyleTreeNode : public IPMUnknown {
 public:
@@ -68,8 +71,9 @@ UID NewStyle(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent
              UID basedOn = kInvalidUID);
 UID NewStyleGroup(IDataBase* db, StyleKind kind, std::u16string_view name, UID parent = kInvalidUID);
 // The style at the path of names from the root group down (the last one the style's own); a
-// style or group missing from the document is made. kInvalidUID for an empty path or name, or a
-// path that names a group where a style is wanted (or the other way round).
+// style or group missing from the document is made. kInvalidUID for an empty path or name, a
+// path of more than kMaxStyleGroupDepth groups, or a path that names a group where a style is
+// wanted (or the other way round).
 UID FindOrMakeStyle(IDataBase* db, StyleKind kind, const std::vector<std::u16string>& names);
 void SetDefaultStyle(IDataBase* db, StyleKind kind, UID style);
 // The object style list's defaults of page items (method 4) and text frames (method 14).

@@ -8,6 +8,9 @@ namespace host::testing {
 // Objects alive in the process (in databases or not); the test main checks that a test ends
 // with no more than it started with.
 int64 LiveBossCount();
+// How many times an object of a database was asked for an interface by UID since the process
+// started: what a test compares before and after to bound the lookups of an operation.
+int64 InstantiationCount();
 // Adds (on) or hides (off) one interface on one object.
 void SetHasInterface(const UIDRef& ref, PMIID iid, bool on);
 // The utilities object answers `iid` with `impl` from its next first use of `iid`.
