@@ -1,6 +1,7 @@
 #include "host_program/command_line.h"
 
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <numeric>
@@ -291,6 +292,32 @@ bool ReadActionOption(const ActionSpec& spec, const std::string& word, Action& a
     return false;
 }
 
+// The host names files in Unicode: a name whose bytes are not UTF-8 would reach another file,
+// so it is refused before anything runs. The message shows such bytes as \xHH.
+bool IsUTF8Name(const std::string& name, std::string* error) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
+    const auto length = static_cast<int32_t>(name.size());
+    std::string shown;
+    bool valid = true;
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0) {
+            shown.append(name, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            continue;
+        }
+        valid = false;
+        for (int32_t at = start; at < i; ++at) {
+            static const char kDigits[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kDigits[bytes[at] >> 4], kDigits[bytes[at] & 0xF]};
+        }
+    }
+    if (!valid)
+        *error = "the file name \"" + shown + "\" is not UTF-8; rename the file";
+    return valid;
+}
+
 // A program option at args[at]; moves `at` past its value. False with the message.
 bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, CommandLine* line,
                        std::string* error) {
@@ -324,6 +351,8 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         }
         value = args[++at];
     }
+    if (option == "--open" && !IsUTF8Name(*value, error))
+        return false;
     if (option == "--progress" || option == "--no-progress")
         line->progress = option == "--progress";
     else if (option == "--plugins")
@@ -399,6 +428,9 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
+        for (std::size_t i = 0; i < spec->operands.size(); ++i)
+            if (spec->operands[i] == "FILE" && !IsUTF8Name(action.operands[i], error))
+                return false;
         for (; at < args.size() && args[at].find('=') != std::string::npos && !IsProgramOption(args[at]);
              ++at)
             if (!ReadActionOption(*spec, args[at], action, error))

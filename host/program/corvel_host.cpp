@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
+#include "host/file_utility.h"
 #include "host/files.h"
 #include "host/import_providers.h"
 #include "host/item_labels.h"
@@ -59,6 +61,18 @@
 namespace {
 
 enum ExitCode { kOk = 0, kActionFailed = 1, kUsage = 2, kPlugIn = 3, kDocument = 4 };
+
+// An interrupted run leaves no download's temporary file behind, then ends as the signal says.
+void RemoveTemporaryFilesAndEnd(int signal) {
+    host::RemoveNamedTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RemoveTemporaryFilesWhenInterrupted() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, &RemoveTemporaryFilesAndEnd);
+}
 
 struct Failure {
     int code;
@@ -625,6 +639,7 @@ int Main(int argc, char** argv) {
 
     host::testing::ResetStandIn();
     host::SetClock(nullptr);
+    RemoveTemporaryFilesWhenInterrupted();
     // The program keeps no record of what it did: an import of many records issues many
     // commands, selections and broadcasts.
     host::testing::CommandJournal().SetDetails(false);

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "byte_buffer.h"
+#include "file_system.h"
 #include "host/document.h"
 #include "host/file_manager.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host/volumes.h"
 #include "persistent_data.h"
 
 namespace host {
@@ -251,6 +254,13 @@ ErrorCode SaveDocument(IDataBase* db, const IDFile& file) {
 }
 
 IDataBase* OpenDocument(const IDFile& file, ErrorCode* error) {
+    // Only a regular file is read: opening a FIFO waits for a writer, and a device need not end.
+    struct stat info {};
+    const std::string path = PlatformPathToRealPath(UTF8FromUTF16(file.GetPath().GetText().View()));
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *error = ioErr;
+        return nullptr;
+    }
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);
     if (!stream) {
         *error = file.Exists() ? ioErr : fnfErr;

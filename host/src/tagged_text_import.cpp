@@ -514,6 +514,8 @@ private:
                 names.back().push_back(value[i]);
             }
         }
+        if (names.size() > std::size_t{kMaxStyleGroupDepth} + 1)
+            throw Malformed{fTagAt, "a style path of more than 256 groups, more than an export writes"};
         const UID style = FindOrMakeStyle(fDb, kind, names);
         if (style == kInvalidUID)
             throw Malformed{fTagAt, "a style name the document cannot hold"};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "host/document.h"
@@ -363,6 +364,20 @@ TEST(DocumentFile, SavesAndOpensFiles) {
             &error),
         nullptr);
     EXPECT_EQ(error, fnfErr);
+    EXPECT_EQ(host::GetOpenDocumentCount(), 2);
+
+    // What is not a regular file is refused at once: a FIFO would wait for a writer for ever.
+    const std::string pipe = folder.Path("pipe.hdoc");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& item : {pipe, folder.Root()}) {
+        error = kSuccess;
+        EXPECT_EQ(
+            host::OpenDocument(
+                IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(item.begin(), item.end())))),
+                &error),
+            nullptr);
+        EXPECT_EQ(error, ioErr) << item;
+    }
     EXPECT_EQ(host::GetOpenDocumentCount(), 2);
 }
 

@@ -195,5 +195,20 @@ printf '<ASCII-MAC>\n<pstyle:>a\n<pstyel:Body>b' >"$work/typo.tagged"
 expect 2 "cannot read the tagged text of $work/typo.tagged, line 3, column 1: unknown tag <pstyel>, at \"<pstyel:Body>b\"" \
     story S "$work/typo.tagged"
 
+# Big-endian UTF-16 tagged text is read as tagged text, as the little-endian form is.
+printf '<UNICODE-MAC>\r\n<ParaStyle:Body>Hello\r\n' | iconv -f utf-8 -t utf-16be >"$work/be.body"
+{ printf '\xfe\xff'; cat "$work/be.body"; } >"$work/tagged_be.txt"
+expect 0 '' story S "$work/tagged_be.txt" text S "$work/be.txt"
+[[ $(cat "$work/be.txt") == Hello ]] || { echo "FAILED: big-endian tagged text"; failures=$((failures + 1)); }
+# A file name that is not UTF-8 is refused before anything runs; nothing is written anywhere.
+mkdir "$work/names" && cp "$sample/empty.txt" "$work/names/$(printf 'data_\xff.csv')"
+expect 2 'file name ".*data_\\xFF.csv" is not UTF-8' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
+    import T P "$work/names/$(printf 'data_\xff.csv')"
+expect 2 'doc_\\xFF.hdoc" is not UTF-8' story P "$sample/prototype.txt" save "$work/names/$(printf 'doc_\xff.hdoc')"
+[[ $(ls "$work/names" | wc -l) -eq 1 ]] || { echo "FAILED: a file was written for a name not UTF-8"; failures=$((failures + 1)); }
+# Opening what is not a regular file fails at once.
+mkfifo "$work/pipe.hdoc"
+expect 4 "cannot open $work/pipe.hdoc" --open "$work/pipe.hdoc" story S "$sample/empty.txt"
+
 [[ $failures -eq 0 ]] && echo "corvel-host: all cases passed"
 exit $((failures > 0))
