@@ -28,13 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (const host_program::Action& action : line.actions) {
         using host_program::ActionKind;
-        const std::size_t operands = action.kind == ActionKind::kSave || action.kind == ActionKind::kLayout ||
-                                             action.kind == ActionKind::kUpdate ||
-                                             action.kind == ActionKind::kReport
-                                         ? 1
-                                     : action.kind == ActionKind::kImport ? 3
-                                                                          : 2;
+        const std::size_t operands = action.kind == ActionKind::kImport ? 3
+                                     : action.kind == ActionKind::kStory ||
+                                             action.kind == ActionKind::kText ||
+                                             action.kind == ActionKind::kExport
+                                         ? 2
+                                         : 1;
         if (action.operands.size() != operands)
+            std::abort();
+        const host_program::SelectObject& object = action.object;
+        if (action.kind == ActionKind::kSelect &&
+            (object.story.empty() || object.start < 0 || object.start > object.end))
             std::abort();
         const host_program::ImportSettings& settings = action.import;
         if (settings.firstRecord && *settings.firstRecord < 1)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core_plug_in.h"
 #include "engine/corvel_utils.h"
 #include "engine/custom_text_attributes.h"
 #include "engine/data_import_preferences.h"
@@ -27,7 +28,6 @@
 #include "host/object_model.h"
 #include "host/persist_uid_data.h"
 #include "host/persistence.h"
-#include "host/plug_in.h"
 #include "host/pm_stream.h"
 #include "host/strands.h"
 #include "host/text_commands.h"
@@ -162,14 +162,7 @@ void FuzzAttribute(IDataBase* db, UID story, Record record, const uint8_t* data,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool loaded = [] {
-        if (GetPlugIn()->Load(nullptr) == kFalse)
-            return false;
-        // Unloaded at exit while the host's registries, made during the load, still stand.
-        std::atexit([] { GetPlugIn()->Unload(); });
-        return true;
-    }();
-    Check(loaded);
+    LoadCorePlugInOnce();
     if (size == 0)
         return 0;
     const auto record = static_cast<Record>(data[0] % kRecords);

@@ -1,10 +1,12 @@
 // The host's ICML import on any bytes, into a new document each time: a story or an error, never
-// a crash or a hang. A story that comes back is exported again, which walks all it holds.
+// a crash or a hang. A story that comes back is exported again, which walks all it holds. The core
+// is loaded, so that the attributes of its marks, mark references and sub-story names are read too.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "core_plug_in.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/icml.h"
@@ -31,6 +33,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadCorePlugInOnce();
     IDataBase* db = host::NewDocument();
     {
         InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());

@@ -1,10 +1,12 @@
 // The host's tagged-text import on any bytes, into a new document each time: a story or error 1,
-// never a crash or a hang. A story that comes back is read whole, every thread of it.
+// never a crash or a hang. A story that comes back is read whole, every thread of it. The core is
+// loaded, so that the tags of its marks, mark references and sub-story names are read too.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "core_plug_in.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/import_providers.h"
@@ -16,6 +18,7 @@
 #include "host/text_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadCorePlugInOnce();
     IDataBase* db = host::NewDocument();
     {
         InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());

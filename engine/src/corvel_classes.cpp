@@ -7,6 +7,7 @@
 #include "engine/place_options.h"
 #include "engine/story_names.h"
 #include "engine_impl_ids.h"
+#include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/command.h"
 #include "host/command_data.h"
@@ -18,23 +19,27 @@ namespace {
 
 constexpr PMIID kReportIID{IAttrReport::kDefaultIID};
 constexpr PMIID kIdentityIID{IAttributeIdentity::kDefaultIID};
+constexpr PMIID kTagsIID{IAttrImportExport::kDefaultIID};
 
 const ClassDescription kClasses[] = {
     {kTAMarkBoss,
      ClassID{},
      {{IID_ITEXTATTRMARK, kTAMarkDataImpl},
       {kReportIID, kTAMarkReportImpl},
-      {kIdentityIID, kTAMarkIdentityImpl}}},
+      {kIdentityIID, kTAMarkIdentityImpl},
+      {kTagsIID, kTAMarkImportExportImpl}}},
     {kTAMarkRefBoss,
      ClassID{},
      {{IID_ITEXTATTRMARKREF, kTAMarkRefDataImpl},
       {kReportIID, kTAMarkRefReportImpl},
-      {kIdentityIID, kTAMarkRefIdentityImpl}}},
+      {kIdentityIID, kTAMarkRefIdentityImpl},
+      {kTagsIID, kTAMarkRefImportExportImpl}}},
     {kTASubStoryBoss,
      ClassID{},
      {{PMIID{ITextAttrWideString::kDefaultIID}, kTASubStoryDataImpl},
       {kReportIID, kTASubStoryReportImpl},
-      {kIdentityIID, kTASubStoryIdentityImpl}}},
+      {kIdentityIID, kTASubStoryIdentityImpl},
+      {kTagsIID, kTASubStoryImportExportImpl}}},
     {kCorvelPlaceOptionsBoss,
      ClassID{},
      {{PMIID{IObserver::kDefaultIID}, kPDFPlaceCmdObserverImpl},

@@ -1,11 +1,13 @@
 #pragma once
 // What the core's custom text attributes share: their value as bytes, the report that makes
-// them character attributes of their value interface, and the identity through which the host
-// compares, copies and merges them.
+// them character attributes of their value interface and describes their value, the identity
+// through which the host compares, copies and merges them, and their tagged-text form.
 
 #include <cstring>
 #include <string>
 
+#include "attribute_value_text.h"
+#include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/boss.h"
 #include "host/pm_string.h"
@@ -52,13 +54,57 @@ private:
     std::size_t fAt = 0;
 };
 
-// A character attribute whose value interface is `ValueIID`.
-template <uint32 ValueIID>
+// A character attribute whose value implementation `Data` answers `Data::Interface` and says
+// in words what its value is (`Data::AppendDescription`).
+template <class Data>
 class CustomAttrReport final : public CPMUnknown<IAttrReport> {
 public:
     using CPMUnknown::CPMUnknown;
     bool16 IsParagraphAttribute() const override { return kFalse; }
-    PMIID GetValueIID() const override { return PMIID{ValueIID}; }
+    PMIID GetValueIID() const override { return PMIID{Data::Interface::kDefaultIID}; }
+    void AppendDescription(PMString* description) const override {
+        if (!description)
+            return;
+        InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+        if (value)
+            static_cast<const Data*>(value.get())->AppendDescription(description);
+        description->SetTranslatable(kFalse);
+    }
+};
+
+// The tagged-text form of an attribute whose value implementation `Data` answers
+// `Data::Interface`, is named `Data::kLongTag` and `Data::kShortTag`, writes its value text
+// (`Data::AppendValueText`) and reads one (`Data::ReadValueText`, answering a ReadStatus).
+template <class Data>
+class CustomAttrImportExport final : public CPMUnknown<IAttrImportExport> {
+public:
+    using CPMUnknown::CPMUnknown;
+    PMString GetLongTagName() const override { return Untranslatable(Data::kLongTag); }
+    PMString GetShortTagName() const override { return Untranslatable(Data::kShortTag); }
+    PMString GetValueText(IDataBase*) const override { return Untranslatable(ValueText(false)); }
+    int32 ReadValueText(const PMString& text, IDataBase*) override {
+        InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+        return Data::ReadValueText(text.View(), static_cast<Data*>(value.get()));
+    }
+    PMIID GetValueIID() const override { return PMIID{Data::Interface::kDefaultIID}; }
+    ClassID GetAttributeClass() const override { return Data::kAttributeClass; }
+    void WriteValue(IPMStream* stream, int32 format, IDataBase*) const override {
+        WriteValueTextTo(stream, format, ValueText(true));
+    }
+
+private:
+    std::u16string ValueText(bool punctuation) const {
+        std::u16string text;
+        InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+        if (value)
+            static_cast<const Data*>(value.get())->AppendValueText(text, punctuation);
+        return text;
+    }
+    static PMString Untranslatable(std::u16string_view text) {
+        PMString string(text.data(), static_cast<int32>(text.size()));
+        string.SetTranslatable(kFalse);
+        return string;
+    }
 };
 
 // The identity of an attribute whose value implementation `Data` answers `Data::Interface` and

@@ -44,5 +44,9 @@ constexpr ImplementationID kTASubStoryDataImpl = CorvelImpl(0x6B);
 constexpr ImplementationID kTAMarkIdentityImpl = CorvelImpl(0xC0);
 constexpr ImplementationID kTAMarkRefIdentityImpl = CorvelImpl(0xC1);
 constexpr ImplementationID kTASubStoryIdentityImpl = CorvelImpl(0xC2);
+// Their tagged-text forms.
+constexpr ImplementationID kTAMarkImportExportImpl = CorvelImpl(0x02);
+constexpr ImplementationID kTAMarkRefImportExportImpl = CorvelImpl(0x03);
+constexpr ImplementationID kTASubStoryImportExportImpl = CorvelImpl(0x09);
 
 // 0x13 is the PDF place observer's (engine/place_options.h), which the language implements.

@@ -4,6 +4,7 @@
 #include "engine_impl_ids.h"
 #include "host/clock.h"
 #include "host/register_implementation.h"
+#include "host/unicode_translator.h"
 
 namespace {
 
@@ -56,6 +57,51 @@ void TAMarkData::SetValueBytes(const std::string& bytes) {
     fName = name;
 }
 
+void TAMarkData::AppendValueText(std::u16string& text, bool punctuation) const {
+    if (fKind < 0x20 || fKind > 0x10FFFF)
+        return;
+    const ValueTextEscapes escapes{.commas = true, .punctuation = punctuation};
+    AppendValueField(text, static_cast<UTF32TextChar>(fKind), escapes);
+    if (fName.empty())
+        return;
+    text += u',';
+    AppendValueField(text, fName.View(), escapes);
+}
+
+int32 TAMarkData::ReadValueText(std::u16string_view text, TAMarkData* value) {
+    std::size_t at = 0;
+    std::u16string kind, name;
+    if (!ReadValueField(text, &at, true, &kind))
+        return IAttrImportExport::kValueBelowRange;
+    const int32 character = SingleCharacterOf(kind);
+    if (character < 0)
+        return IAttrImportExport::kValueAboveRange;
+    // What follows a further comma is not the mark's.
+    if (!ReadValueField(text, &at, true, &name))
+        return IAttrImportExport::kValueBelowRange;
+    if (!value)
+        return IAttrImportExport::kValueRefused;
+    value->Set(character, WideString(name));
+    return IAttrImportExport::kValueTaken;
+}
+
+void TAMarkData::AppendDescription(PMString* description) const {
+    description->Append(PMString("+ Corvel Mark: '"));
+    description->Append(EightBitCharacter(fKind));
+    description->Append(PMString("' \""));
+    description->Append(PMString(fName.GrabUTF16Buffer(), fName.Length()));
+    description->Append(PMString("\""));
+}
+
+PMString EightBitCharacter(int32 code) {
+    // The low byte as a character of the host's 8-bit encoding.
+    const char byte = static_cast<char>(code & 0xFF);
+    UTF16TextChar unit = 0;
+    CTUnicodeTranslator::Instance()->CharToTextChar(&byte, 1, &unit, 1);
+    return PMString(&unit, 1);
+}
+
 REGISTER_IMPLEMENTATION(TAMarkData, kTAMarkDataImpl);
-REGISTER_IMPLEMENTATION(CustomAttrReport<ITextAttrMark::kDefaultIID>, kTAMarkReportImpl);
+REGISTER_IMPLEMENTATION(CustomAttrReport<TAMarkData>, kTAMarkReportImpl);
+REGISTER_IMPLEMENTATION(CustomAttrImportExport<TAMarkData>, kTAMarkImportExportImpl);
 REGISTER_IMPLEMENTATION(CustomAttrIdentity<TAMarkData>, kTAMarkIdentityImpl);

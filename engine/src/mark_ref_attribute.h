@@ -2,6 +2,7 @@
 // The mark-reference attribute's value (class kTAMarkRefBoss).
 
 #include <string>
+#include <string_view>
 
 #include "engine/custom_text_attributes.h"
 #include "host/boss.h"
@@ -23,6 +24,19 @@ public:
 
     std::string GetValueBytes() const;
     void SetValueBytes(const std::string& bytes);
+
+    // The tagged-text form: four fields, always three commas (the kind; the letters f, p, s
+    // and c of the flags set; the line limit when not 0; the name). A reference without a kind
+    // writes nothing, which resets the attribute.
+    static constexpr std::u16string_view kLongTag = u"cZqMarkRef";
+    static constexpr std::u16string_view kShortTag = u"czqmr";
+    static constexpr ClassID kAttributeClass = kTAMarkRefBoss;
+    void AppendValueText(std::u16string& text, bool punctuation) const;
+    // 0; 1 without a value to set or without the flags' field; 2 no single kind character or a
+    // line limit beyond 16 bits; 3 a backslash at the end, an unknown flag letter, no line
+    // limit field or one that is no number.
+    static int32 ReadValueText(std::u16string_view text, TAMarkRefData* value);
+    void AppendDescription(PMString* description) const;
 
 private:
     uint8 fFirst = 0;

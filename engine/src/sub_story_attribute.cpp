@@ -2,6 +2,7 @@
 // wide-string attribute value.
 
 #include <string>
+#include <string_view>
 
 #include "custom_attribute_base.h"
 #include "engine/custom_text_attributes.h"
@@ -30,6 +31,30 @@ public:
             fName = name;
     }
 
+    // The tagged-text form: the name alone, commas and all.
+    static constexpr std::u16string_view kLongTag = u"cZqSubStory";
+    static constexpr std::u16string_view kShortTag = u"czqss";
+    static constexpr ClassID kAttributeClass = kTASubStoryBoss;
+    void AppendValueText(std::u16string& text, bool punctuation) const {
+        AppendValueField(text, fName.View(), {.commas = false, .punctuation = punctuation});
+    }
+    // 0, 1 without a value to set, 3 a backslash at the end.
+    static int32 ReadValueText(std::u16string_view text, TASubStoryData* value) {
+        std::size_t at = 0;
+        std::u16string name;
+        if (!ReadValueField(text, &at, false, &name))
+            return IAttrImportExport::kValueBelowRange;
+        if (!value)
+            return IAttrImportExport::kValueRefused;
+        value->Set(WideString(name));
+        return IAttrImportExport::kValueTaken;
+    }
+    void AppendDescription(PMString* description) const {
+        description->Append(PMString("+ Corvel SubStoryName: \""));
+        description->Append(PMString(fName.GrabUTF16Buffer(), fName.Length()));
+        description->Append(PMString("\""));
+    }
+
 private:
     WideString fName;
 };
@@ -37,5 +62,6 @@ private:
 }  // namespace
 
 REGISTER_IMPLEMENTATION(TASubStoryData, kTASubStoryDataImpl);
-REGISTER_IMPLEMENTATION(CustomAttrReport<ITextAttrWideString::kDefaultIID>, kTASubStoryReportImpl);
+REGISTER_IMPLEMENTATION(CustomAttrReport<TASubStoryData>, kTASubStoryReportImpl);
+REGISTER_IMPLEMENTATION(CustomAttrImportExport<TASubStoryData>, kTASubStoryImportExportImpl);
 REGISTER_IMPLEMENTATION(CustomAttrIdentity<TASubStoryData>, kTASubStoryIdentityImpl);

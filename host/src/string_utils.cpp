@@ -1,6 +1,9 @@
 #include "host/string_utils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace StringUtils {
 
@@ -22,6 +25,38 @@ void ReplaceStringParameters(PMString* text, const PMString& p1, const PMString&
     const bool16 translatable = text->GetTranslatable();
     text->SetXString(result.data(), static_cast<int32>(result.size()));
     text->SetTranslatable(translatable);
+}
+
+int32 ReadNumber(const PMString& text, int32* error) {
+    auto answer = [error](int32 code, int32 value) {
+        if (error)
+            *error = code;
+        return value;
+    };
+    const std::u16string_view units = text.View();
+    std::size_t at = 0, end = units.size();
+    while (at < end && units[at] == u' ')
+        ++at;
+    while (end > at && units[end - 1] == u' ')
+        --end;
+    const bool negative = at < end && units[at] == u'-';
+    if (at < end && (units[at] == u'-' || units[at] == u'+'))
+        ++at;
+    if (at == end)
+        return answer(kNotANumber, 0);
+    // Digits beyond 32 bits only keep the value out of range.
+    constexpr int64 kBeyond = int64{1} << 32;
+    int64 value = 0;
+    for (; at < end; ++at) {
+        if (units[at] < u'0' || units[at] > u'9')
+            return answer(kNotANumber, 0);
+        value = std::min(value * 10 + (units[at] - u'0'), kBeyond);
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return answer(kNumberOutOfRange, negative ? INT32_MIN : INT32_MAX);
+    return answer(kNumberRead, static_cast<int32>(value));
 }
 
 }  // namespace StringUtils

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "host/pm_string.h"
@@ -81,5 +82,32 @@ TEST(PMString, AsNumberRoundsAndDropsTrailingZeros) {
         PMString text("old");
         text.AsNumber(c.value, c.precision, c.round, c.dropZeros);
         EXPECT_EQ(text.GetUTF8String(), c.expected) << c.value;
+    }
+}
+
+TEST(StringUtils, ReadNumberReadsWholeDecimalNumbers) {
+    struct Case {
+        const char* text;
+        int32 value;
+        int32 error;
+    };
+    const Case cases[] = {
+        {"40", 40, StringUtils::kNumberRead},
+        {" -7 ", -7, StringUtils::kNumberRead},
+        {"+12", 12, StringUtils::kNumberRead},
+        {"2147483647", INT32_MAX, StringUtils::kNumberRead},
+        {"-2147483648", INT32_MIN, StringUtils::kNumberRead},
+        {"2147483648", INT32_MAX, StringUtils::kNumberOutOfRange},
+        {"-99999999999999999999", INT32_MIN, StringUtils::kNumberOutOfRange},
+        {"", 0, StringUtils::kNotANumber},
+        {"-", 0, StringUtils::kNotANumber},
+        {"12a", 0, StringUtils::kNotANumber},
+        {"1 2", 0, StringUtils::kNotANumber},
+        {"1.5", 0, StringUtils::kNotANumber},
+    };
+    for (const Case& c : cases) {
+        int32 error = -1;
+        EXPECT_EQ(StringUtils::ReadNumber(PMString(c.text), &error), c.value) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
     }
 }

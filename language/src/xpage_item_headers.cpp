@@ -167,11 +167,10 @@ void XPageItem::UpdateMarkReferences(ZqStory* story, const TextRange& pageRange,
             threadStart + ref.start, threadStart + ref.end, &runStart, &runLength));
         U16String text;
         bool earlier = false;
-        const bool found =
-            XStory::FindMarkText(story, static_cast<uint16>(data.markChar), (data.flags & kMarkRefFirst) != 0,
-                                 (data.flags & kMarkRefOnPage) != 0 ? pageRange : spreadRange,
-                                 (data.flags & kMarkRefOccurrenceGiven) != 0, data.occurrence,
-                                 (data.flags & kMarkRefContinued) != 0, &earlier, &text);
+        const bool found = XStory::FindMarkText(story, data.markChar, (data.flags & kMarkRefFirst) != 0,
+                                                (data.flags & kMarkRefOnPage) != 0 ? pageRange : spreadRange,
+                                                (data.flags & kMarkRefOccurrenceGiven) != 0, data.occurrence,
+                                                (data.flags & kMarkRefContinued) != 0, &earlier, &text);
         if (!found || text.empty()) {
             text = u" ";
             earlier = false;

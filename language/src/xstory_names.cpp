@@ -32,7 +32,7 @@ InterfacePtr<ITextAttrMarkRef> MarkRefRunAt(ITextModel* model, int32 index, int3
 
 void ReadMarkRefData(const ITextAttrMarkRef* ref, MarkRefData* data) {
     const int16 occurrence = ref->GetOccurrence() < 0 ? int16{1} : ref->GetOccurrence();
-    data->markChar = static_cast<int16>(ref->GetMarkChar());
+    data->markChar = static_cast<uint16>(ref->GetMarkChar());
     data->occurrence = static_cast<uint16>(occurrence);
     data->flags = static_cast<uint8>(
         (data->flags & kMarkRefCarriedBits) | (ref->IsFirst() ? kMarkRefFirst : 0) |
@@ -112,7 +112,8 @@ bool XStory::SetSubStoryName(TextRange* range, const WideString& name) {
 bool XStory::GetMarkRef(TextRange* range, MarkRefData* data) {
     InterfacePtr<ITextAttrMarkRef> run(
         static_cast<ITextAttrMarkRef*>(FindAttributeRunAt(range, kTAMarkRefBoss, IID_ITEXTATTRMARKREF)));
-    if (!run)
+    // A kind above U+FFFF does not fit the record.
+    if (!run || run->GetMarkChar() > 0xFFFF)
         return false;
     if (data)
         ReadMarkRefData(run.get(), data);

@@ -58,7 +58,7 @@ struct HeaderFixture : ::testing::Test {
     void Reference(UID story, int32 start, int32 length, int32 markChar, uint8 flags,
                    std::u16string_view name = {}, uint16 occurrence = 0) {
         MarkRefData data;
-        data.markChar = static_cast<int16>(markChar);
+        data.markChar = static_cast<uint16>(markChar);
         data.flags = flags;
         data.occurrence = occurrence;
         data.nameLength = static_cast<uint16>(name.size());

@@ -53,7 +53,7 @@ struct XStoryTest : ::testing::Test {
     int32 BreakKindAt(int32 index) const {
         return AttributeAt<ITextAttrBreakKind>(index, host::kTextAttrBreakBeforeBoss)->Get();
     }
-    static MarkRefData Record(int16 markChar, uint8 flags, uint16 occurrence, std::u16string_view name) {
+    static MarkRefData Record(uint16 markChar, uint8 flags, uint16 occurrence, std::u16string_view name) {
         MarkRefData data;
         data.markChar = markChar;
         data.flags = flags;

@@ -72,10 +72,11 @@ constexpr uint8 kMarkRefCarriedBits = 0xE0;
 
 constexpr int32 kMarkRefNameCapacity = 63;
 
-// A mark reference as a plain record; the name is not terminated.
+// A mark reference as a plain record; the name is not terminated. Its kind holds the code
+// points up to U+FFFF.
 struct MarkRefData {
     uint8 flags = 0;
-    int16 markChar = 0;
+    uint16 markChar = 0;
     uint16 occurrence = 0;
     uint16 nameLength = 0;
     UTF16TextChar name[kMarkRefNameCapacity] = {};

@@ -34,6 +34,9 @@ public:
     // 3: whether the class belongs to the paragraph strand.
     virtual bool16 IsParagraphAttribute() const = 0;
     virtual PMIID GetValueIID() const = 0;
+    // 9: appends the words that describe the attribute's value to `description`; the host's
+    // own classes append nothing.
+    virtual void AppendDescription(PMString* description) const = 0;
 };
 
 // Base of the value interfaces.

@@ -11,4 +11,11 @@ void ReplaceStringParameters(PMString* text, const PMString& p1 = {}, const PMSt
                              const PMString& p3 = {}, const PMString& p4 = {}, const PMString& p5 = {},
                              const PMString& p6 = {}, const PMString& p7 = {});
 
+// What ReadNumber found.
+enum NumberError : int32 { kNumberRead = 0, kNotANumber = 1, kNumberOutOfRange = 2 };
+// Reads the text as a whole decimal number: blanks around it, an optional sign, ASCII digits.
+// `error` receives kNumberRead, kNotANumber (0 is answered) or kNumberOutOfRange (a number
+// beyond 32 bits; the nearer limit is answered).
+int32 ReadNumber(const PMString& text, int32* error = nullptr);
+
 }  // namespace StringUtils

@@ -1,0 +1,99 @@
+#include "attribute_value_text.h"
+
+#include "host/attribute_tags.h"
+#include "host/pm_stream.h"
+#include "host/unicode_class.h"
+#include "host/unicode_translator.h"
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+bool NeedsBackslash(UTF32TextChar c, ValueTextEscapes escapes) {
+    if (c == u'\\' || (c == u',' && escapes.commas))
+        return true;
+    if (!escapes.punctuation || c == u'.' || c == u'-')
+        return false;
+    return c == u'<' || c == u'>' || UnicodeClass::IsPunctuation(c);
+}
+
+void AppendCodePoint(std::u16string& out, UTF32TextChar c) {
+    if (c > 0xFFFF) {
+        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
+}
+
+}  // namespace
+
+void AppendValueField(std::u16string& out, std::u16string_view text, ValueTextEscapes escapes) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        UTF32TextChar c = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((static_cast<UTF32TextChar>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c < 0x20) {
+            continue;
+        }
+        if (NeedsBackslash(c, escapes))
+            out += u'\\';
+        AppendCodePoint(out, c);
+    }
+}
+
+void AppendValueField(std::u16string& out, UTF32TextChar codePoint, ValueTextEscapes escapes) {
+    std::u16string units;
+    AppendCodePoint(units, codePoint);
+    AppendValueField(out, units, escapes);
+}
+
+bool ReadValueField(std::u16string_view text, std::size_t* at, bool toComma, std::u16string* field,
+                    bool* endedAtComma) {
+    field->clear();
+    if (endedAtComma)
+        *endedAtComma = false;
+    while (*at < text.size()) {
+        const char16_t unit = text[(*at)++];
+        if (unit == u'\\') {
+            if (*at >= text.size())
+                return false;
+            field->push_back(text[(*at)++]);
+        } else if (unit == u',' && toComma) {
+            if (endedAtComma)
+                *endedAtComma = true;
+            return true;
+        } else {
+            field->push_back(unit);
+        }
+    }
+    return true;
+}
+
+int32 SingleCharacterOf(std::u16string_view field) {
+    if (field.size() == 2 && IsHighSurrogate(field[0]) && IsLowSurrogate(field[1]))
+        return 0x10000 + ((field[0] - 0xD800) << 10) + (field[1] - 0xDC00);
+    if (field.size() != 1 || field[0] < 0x20)
+        return -1;
+    return field[0];
+}
+
+void WriteValueTextTo(IPMStream* stream, int32 format, std::u16string_view text) {
+    if (!stream || !stream->IsWriting() || text.empty())
+        return;
+    if (format == IAttrImportExport::kUTF16Format) {
+        for (char16_t unit : text) {
+            uint8 bytes[2] = {static_cast<uint8>(unit & 0xFF), static_cast<uint8>(unit >> 8)};
+            stream->XferByte(bytes, 2);
+        }
+        return;
+    }
+    // Mac Roman has at most one byte per unit.
+    std::string bytes(text.size(), '\0');
+    bytes.resize(static_cast<std::size_t>(CTUnicodeTranslator::Instance()->TextCharToChar(
+        text.data(), static_cast<int32>(text.size()), bytes.data(), static_cast<int32>(bytes.size()))));
+    if (!bytes.empty())
+        stream->XferByte(reinterpret_cast<uint8*>(bytes.data()), static_cast<int32>(bytes.size()));
+}
