@@ -20,4 +20,18 @@ public:
                                       const ImportOptions& options, int32 flags, IDataImportAgent* agent,
                                       IDataImportProgress* progress) override;
     int32 Update(const UIDRef& story, IHeadersUpdateProgress* progress) override;
+
+    int32 FindPrototypeAt(const UIDRef& story, const TextRange& range, UIDRef* out) override;
+    int32 CheckPrototypeSyntax(const UIDRef& story, int32* errorPosition) override;
+    bool16 IsPrototypeStory(const UIDRef& story) override;
+    bool16 CanBePrototype(const UIDRef& story) override;
+    int32 SetPrototypeStory(const UIDRef& story, bool16 set) override;
+
+    bool16 GetStoryName(const UIDRef& story, WideString* name) override;
+    int32 SetStoryName(const UIDRef& story, const WideString& name) override;
+    bool16 FindSubStory(const UIDRef& story, const WideString& name, TextRange* out) override;
+    bool16 GetSubStoryName(const UIDRef& story, TextRange* range, WideString* name) override;
+    int32 SetSubStoryName(const UIDRef& story, const WideString& name, TextRange* range) override;
+    bool16 GetMarkRef(const UIDRef& story, TextRange* range, MarkRefData* out) override;
+    int32 SetMarkRef(const UIDRef& story, TextRange* range, const MarkRefData& data) override;
 };

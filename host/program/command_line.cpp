@@ -164,7 +164,8 @@ const std::vector<ActionSpec>& Actions() {
          ActionKind::kImport,
          {"TARGET", "PROTOTYPE", "FILE"},
          kImportOptions,
-         "runs story PROTOTYPE once per record of the data FILE into story TARGET",
+         "runs story PROTOTYPE (- the document's prototype) once per record of the data FILE into story "
+         "TARGET",
          "import Target Prototype products.csv header=1 field=semicolon"},
         {"text",
          ActionKind::kText,
@@ -197,6 +198,24 @@ const std::vector<ActionSpec>& Actions() {
          {},
          "writes the document as JSON (- for standard output)",
          "report -"},
+        {"prototype",
+         ActionKind::kPrototype,
+         {"NAME"},
+         {},
+         "makes story NAME the document's prototype, which import TARGET - FILE runs",
+         "prototype Prototype"},
+        {"check",
+         ActionKind::kCheck,
+         {"NAME"},
+         {},
+         "checks the code at the start of story NAME and names the line of an error",
+         "check Prototype"},
+        {"select",
+         ActionKind::kSelect,
+         {"OBJECT"},
+         {},
+         "selects text:NAME:START:END, the whole text of story:NAME, or the frame of frame:NAME",
+         "select text:Target:0:5"},
     };
     return kActions;
 }
@@ -218,6 +237,33 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--help", "", "prints this text (also -h)", "--help"},
     {"--version", "", "prints the program's and the core's versions", "--version"},
 };
+
+// text:NAME:START:END, story:NAME or frame:NAME; a name may hold colons.
+bool ReadSelectObject(const std::string& text, SelectObject& object) {
+    const std::size_t colon = text.find(':');
+    const std::string kind = text.substr(0, colon);
+    std::string name = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    if (name.empty())
+        return false;
+    if (kind == "story" || kind == "frame") {
+        object.kind = kind == "story" ? SelectObject::kStory : SelectObject::kFrame;
+        object.story = name;
+        return true;
+    }
+    if (kind != "text")
+        return false;
+    const std::size_t endColon = name.rfind(':');
+    if (endColon == std::string::npos || endColon == 0)
+        return false;
+    const std::size_t startColon = name.rfind(':', endColon - 1);
+    if (startColon == std::string::npos || startColon == 0 ||
+        !ReadNumber(name.substr(startColon + 1, endColon - startColon - 1), object.start) ||
+        !ReadNumber(name.substr(endColon + 1), object.end) || object.start > object.end)
+        return false;
+    object.kind = SelectObject::kText;
+    object.story = name.substr(0, startColon);
+    return true;
+}
 
 // A word of the command line in quotes, its control characters written as codes so that the
 // message stays one line.
@@ -424,13 +470,18 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}};
+        Action action{spec->kind, {}, {}, {}, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
         for (std::size_t i = 0; i < spec->operands.size(); ++i)
             if (spec->operands[i] == "FILE" && !IsUTF8Name(action.operands[i], error))
                 return false;
+        if (action.kind == ActionKind::kSelect && !ReadSelectObject(action.operands[0], action.object)) {
+            *error = "bad object " + Quoted(action.operands[0]) +
+                     "; objects are text:NAME:START:END, story:NAME or frame:NAME";
+            return false;
+        }
         for (; at < args.size() && args[at].find('=') != std::string::npos && !IsProgramOption(args[at]);
              ++at)
             if (!ReadActionOption(*spec, args[at], action, error))
@@ -470,7 +521,8 @@ std::string UsageText() {
         "\nEXAMPLE\n"
         "  corvel-host story Prototype prototype.txt story Target empty.txt \\\n"
         "      import Target Prototype products.csv header=1 text Target catalog.txt save catalog.hdoc\n"
-        "\nExit codes: 0 done, 1 an import failed, 2 a usage error or an unreadable story file,\n"
+        "\nExit codes: 0 done, 1 an action failed, 2 a usage error, an unknown story or an unreadable\n"
+        "story file, "
         "3 no core plug-in, 4 a document or output file that cannot be opened or written.\n";
     return text;
 }

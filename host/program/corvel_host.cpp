@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include <unicode/unistr.h>
 
 #include "engine/corvel_facade.h"
+#include "engine/corvel_utils.h"
 #include "host/clock.h"
 #include "host/document.h"
 #include "host/document_file.h"
@@ -238,14 +240,17 @@ public:
     Failure Run(const std::vector<host_program::Action>& actions) {
         using host_program::ActionKind;
         for (const host_program::Action& action : actions) {
-            const Failure failure = action.kind == ActionKind::kStory    ? Story(action)
-                                    : action.kind == ActionKind::kText   ? Text(action.operands)
-                                    : action.kind == ActionKind::kExport ? Export(action.operands)
-                                    : action.kind == ActionKind::kSave   ? Save(action.operands)
-                                    : action.kind == ActionKind::kLayout ? Layout(action.operands)
-                                    : action.kind == ActionKind::kUpdate ? Update(action.operands)
-                                    : action.kind == ActionKind::kReport ? Report(action.operands)
-                                                                         : Import(action);
+            const Failure failure = action.kind == ActionKind::kStory       ? Story(action)
+                                    : action.kind == ActionKind::kText      ? Text(action.operands)
+                                    : action.kind == ActionKind::kExport    ? Export(action.operands)
+                                    : action.kind == ActionKind::kSave      ? Save(action.operands)
+                                    : action.kind == ActionKind::kLayout    ? Layout(action.operands)
+                                    : action.kind == ActionKind::kUpdate    ? Update(action.operands)
+                                    : action.kind == ActionKind::kReport    ? Report(action.operands)
+                                    : action.kind == ActionKind::kPrototype ? Prototype(action.operands[0])
+                                    : action.kind == ActionKind::kCheck     ? Check(action.operands[0])
+                                    : action.kind == ActionKind::kSelect    ? Select(action.object)
+                                                                            : Import(action);
             if (failure.code != kOk)
                 return failure;
         }
@@ -439,13 +444,134 @@ private:
         return {kOk, {}};
     }
 
+    // "ACTION: error 0x...: TEXT".
+    static Failure ActionError(const char* action, int32 status, const std::string& text) {
+        char code[32];
+        std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
+        return {kActionFailed, std::string(action) + ": error " + code + (text.empty() ? "" : ": " + text)};
+    }
+
+    // The document's prototype becomes the story, when the story may be one.
+    Failure Prototype(const std::string& name) {
+        const auto story = fStories.find(name);
+        if (story == fStories.end())
+            return {kUsage, "no story \"" + name + "\""};
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no prototypes"};
+        const UIDRef ref(fDataBase, story->second);
+        if (!facade->CanBePrototype(ref))
+            return ActionError("prototype", kFailure, "story \"" + name + "\" cannot be the prototype");
+        const int32 status = facade->SetPrototypeStory(ref, kTrue);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (status != kSuccess)
+            return ActionError("prototype", status, "story \"" + name + "\" did not become the prototype");
+        std::printf("prototype: %s\n", name.c_str());
+        return {kOk, {}};
+    }
+
+    // The code blocks at the start of the story: "check: ok", else the line of the error, which
+    // the core selects.
+    Failure Check(const std::string& name) {
+        const auto story = fStories.find(name);
+        if (story == fStories.end())
+            return {kUsage, "no story \"" + name + "\""};
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no syntax check"};
+        int32 position = 0;
+        if (facade->CheckPrototypeSyntax(UIDRef(fDataBase, story->second), &position) == 0) {
+            std::printf("check: ok\n");
+            return {kOk, {}};
+        }
+        const int32 line = SelectedLine(story->second).value_or(LineAt(story->second, position));
+        return {kActionFailed, "check: error at line " + std::to_string(line)};
+    }
+
+    // Makes the active selection: text of a story, a story's whole text, or a story's first
+    // frame.
+    Failure Select(const host_program::SelectObject& object) {
+        const auto story = fStories.find(object.story);
+        if (story == fStories.end())
+            return {kUsage, "no story \"" + object.story + "\""};
+        InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+        InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+        if (!manager)
+            return {kPlugIn, "the host has no selection"};
+        InterfacePtr<ITextModel> model(fDataBase, story->second, UseDefaultIID());
+        const int32 length = model->GetPrimaryStoryThreadSpan() - 1;
+        SelectionState selection;
+        if (object.kind == host_program::SelectObject::kFrame) {
+            const UID frame = FirstFrameOf(UIDRef(fDataBase, story->second));
+            if (frame == kInvalidUID)
+                return ActionError("select", kFailure, "story \"" + object.story + "\" has no frame");
+            selection.kind = SelectionState::kLayout;
+            selection.items = UIDList(fDataBase, frame);
+        } else {
+            if (object.kind == host_program::SelectObject::kText && object.end > length)
+                return ActionError(
+                    "select", kFailure,
+                    "story \"" + object.story + "\" has " + std::to_string(length) + " characters");
+            selection.kind = SelectionState::kText;
+            selection.story = UIDRef(fDataBase, story->second);
+            selection.start = object.kind == host_program::SelectObject::kText ? object.start : 0;
+            selection.end = object.kind == host_program::SelectObject::kText ? object.end : length;
+        }
+        manager->SelectInView(selection);
+        return {kOk, {}};
+    }
+
+    // The line where the view's text selection starts, when it lies in the story.
+    std::optional<int32> SelectedLine(UID story) const {
+        InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
+        InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+        const SelectionState selection = manager ? manager->GetSelection() : SelectionState();
+        if (selection.kind != SelectionState::kText || selection.story != UIDRef(fDataBase, story))
+            return std::nullopt;
+        return LineAt(story, selection.start);
+    }
+
+    // The line, from 1, that holds a position of the story.
+    int32 LineAt(UID story, int32 position) const {
+        InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
+        const std::u16string text =
+            model->GetText(0, std::clamp(position, 0, model->GetPrimaryStoryThreadSpan()));
+        return 1 + static_cast<int32>(std::count(text.begin(), text.end(), u'\r'));
+    }
+
+    // The document's prototype story, when it names one.
+    std::optional<UID> DocumentPrototype() const {
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        InterfacePtr<ICorvelUtils> utils = UtilsBoss::QueryUtils<ICorvelUtils>();
+        UIDRef prototype;
+        if (!document || !utils || !utils->GetPrototypeStory(document.get(), &prototype))
+            return std::nullopt;
+        return prototype.GetUID();
+    }
+
+    // The frame that shows the story's first column.
+    UID FirstFrameOf(const UIDRef& story) const {
+        InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+        if (!frames || frames->GetFrameCount() == 0)
+            return kInvalidUID;
+        // Column, text frame, frame.
+        UID item = frames->GetNthFrameUID(0);
+        for (int32 up = 0; up < 2 && item != kInvalidUID; ++up) {
+            InterfacePtr<IHierarchy> hierarchy(fDataBase, item, UseDefaultIID());
+            item = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+        }
+        return item;
+    }
+
     Failure Import(const host_program::Action& action) {
         const std::vector<std::string>& operands = action.operands;
         const auto target = fStories.find(operands[0]);
-        const auto prototype = fStories.find(operands[1]);
+        // "-": the document's prototype, else the target itself.
+        const bool documentPrototype = operands[1] == "-";
+        const auto prototype = documentPrototype ? fStories.end() : fStories.find(operands[1]);
         if (target == fStories.end())
             return {kUsage, "no story \"" + operands[0] + "\""};
-        if (prototype == fStories.end())
+        if (!documentPrototype && prototype == fStories.end())
             return {kUsage, "no story \"" + operands[1] + "\""};
         ImportOptions options;
         SetImportOptionsDefaults(&options);
@@ -475,9 +601,13 @@ private:
         HeadersProgress headers(progress.Display());
         if (fProgress)
             agent.headers = &headers;
+        const UIDRef targetRef(fDataBase, target->second);
+        IDataImportProgress* shown = fProgress ? &progress : nullptr;
         const int32 status =
-            facade->Import(UIDRef(fDataBase, target->second), {}, UIDRef(fDataBase, prototype->second), {},
-                           nullptr, options, 0, &agent, fProgress ? &progress : nullptr);
+            documentPrototype
+                ? facade->ImportWithDocumentPrototype(targetRef, {}, nullptr, options, 0, &agent, shown)
+                : facade->Import(targetRef, {}, UIDRef(fDataBase, prototype->second), {}, nullptr, options, 0,
+                                 &agent, shown);
         progress.Display().Finish();
         std::vector<std::string> report;
         if (status == 2)
@@ -504,7 +634,8 @@ private:
         for (const std::string& line : report)
             std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
         if (status != 0 && status != 2)
-            for (const std::string& line : PrototypeLines(prototype->second))
+            for (const std::string& line : PrototypeLines(
+                     documentPrototype ? DocumentPrototype().value_or(target->second) : prototype->second))
                 std::fprintf(stderr, "%s\n", line.c_str());
         if (empty || status != 0)
             return {kActionFailed, {}};
@@ -552,15 +683,9 @@ private:
         InterfacePtr<IStoryList> stories(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
         for (int32 n = 0; stories && n < stories->GetStoryCount(); ++n) {
             const UIDRef story = stories->GetNthStoryRef(n);
-            InterfacePtr<IFrameList> frames(story, UseDefaultIID());
-            if (!frames || frames->GetFrameCount() == 0)
+            const UID item = FirstFrameOf(story);
+            if (item == kInvalidUID)
                 continue;
-            // Column, text frame, frame.
-            UID item = frames->GetNthFrameUID(0);
-            for (int32 up = 0; up < 2 && item != kInvalidUID; ++up) {
-                InterfacePtr<IHierarchy> hierarchy(fDataBase, item, UseDefaultIID());
-                item = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
-            }
             InterfacePtr<ILabelText> label(fDataBase, item, UseDefaultIID());
             const std::string name = label ? label->GetLabel().GetUTF8String() : std::string();
             if (!name.empty())

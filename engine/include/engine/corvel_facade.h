@@ -5,6 +5,7 @@
 
 #include "docmodel/text_range.h"
 #include "engine/corvel_errors.h"
+#include "engine/custom_text_attributes.h"
 #include "engine/import_callbacks.h"
 #include "engine/import_options.h"
 #include "host/pm_unknown.h"
@@ -35,4 +36,40 @@ public:
     // 5: updates the mark references of the story's frames spread by spread: 0, 1 when the
     // story cannot be read, 2 cancelled, kCorvelUpdateOrderErrorCode.
     virtual int32 Update(const UIDRef& story, IHeadersUpdateProgress* progress) = 0;
+
+    // 6: the story shown in the text frames of the page that shows the range's start, the
+    // prototype's frames left out: 0 one story (in `out`), -1 none, 1 more than one. `out`,
+    // when given, always receives the story's database and the UID found (0 for none).
+    virtual int32 FindPrototypeAt(const UIDRef& story, const TextRange& range, UIDRef* out) = 0;
+    // 7: checks the code blocks at the start of the story: 0, or the parser's failure with the
+    // place of the error selected and reported. `errorPosition` receives the end of the last
+    // block that was read whole.
+    virtual int32 CheckPrototypeSyntax(const UIDRef& story, int32* errorPosition) = 0;
+    // 8: the story is the document's prototype.
+    virtual bool16 IsPrototypeStory(const UIDRef& story) = 0;
+    // 9: the story may become the document's prototype: it does not lie on a master spread.
+    virtual bool16 CanBePrototype(const UIDRef& story) = 0;
+    // 10: makes the story the document's prototype (`set`), or clears the document's
+    // reference; the command's result, 1 without a story or a command.
+    virtual int32 SetPrototypeStory(const UIDRef& story, bool16 set) = 0;
+
+    // 21: whether the story has a name, copied into `name` when given.
+    virtual bool16 GetStoryName(const UIDRef& story, WideString* name) = 0;
+    // 22: names the story (an empty name removes it); the command's result, 1 without a story
+    // or a command.
+    virtual int32 SetStoryName(const UIDRef& story, const WideString& name) = 0;
+    // 23: the first run of any thread of the story that carries the sub-story name, in
+    // text-model positions.
+    virtual bool16 FindSubStory(const UIDRef& story, const WideString& name, TextRange* out) = 0;
+    // 24: the sub-story name of the run that holds the whole range; the range becomes the run.
+    virtual bool16 GetSubStoryName(const UIDRef& story, TextRange* range, WideString* name) = 0;
+    // 25: names the range (an insertion point: inserts the name and names it; an empty name
+    // clears the range); 0, with the named range written back, else 1.
+    virtual int32 SetSubStoryName(const UIDRef& story, const WideString& name, TextRange* range) = 0;
+    // 26: the mark reference of the run that holds the whole range; the range becomes the run.
+    // False for a kind above U+FFFF, which the record cannot hold.
+    virtual bool16 GetMarkRef(const UIDRef& story, TextRange* range, MarkRefData* out) = 0;
+    // 27: puts a mark reference on the range (at an insertion point, on a placeholder character
+    // inserted there); 0, with the range written back, else 1.
+    virtual int32 SetMarkRef(const UIDRef& story, TextRange* range, const MarkRefData& data) = 0;
 };

@@ -88,6 +88,40 @@ head -c 2000 "$sample/products.xlsx" >"$work/damaged.xlsx"
 expect 1 'damaged.xlsx.*could not be imported' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$work/damaged.xlsx"
 
+# The document's prototype: named by an action, kept with the document, and run by an import
+# whose prototype is "-".
+expect 0 '^prototype: Prototype$' story Prototype "$sample/prototype.txt" story Target "$sample/empty.txt" \
+    prototype Prototype import Target - "$sample/products.csv" header=1 record=10 'subfield=|' \
+    text Target "$work/by-prototype.txt" save "$work/prototype.hdoc"
+cmp -s "$work/catalog.txt" "$work/by-prototype.txt" || { echo "FAILED: import with the document's prototype"; failures=$((failures + 1)); }
+expect 0 '^import: 2 records$' --open "$work/prototype.hdoc" story Extra "$sample/empty.txt" \
+    import Extra - "$sample/products.csv" header=1 record=10 last=2 text Extra "$work/extra-by-prototype.txt"
+[[ $(head -1 "$work/extra-by-prototype.txt") == "Light Hammer P001" ]] || { echo "FAILED: opened document's prototype"; failures=$((failures + 1)); }
+expect 2 'no story "Nobody"' prototype Nobody
+# Without a prototype of the document the target is its own prototype.
+printf '\xc2\xabfields code\xc2\xbb\xc2\xabput code\xc2\xbb\n' >"$work/self.txt"
+expect 0 '^import: 3 records$' story T "$work/self.txt" import T - "$sample/products.csv" header=1 record=10 last=3
+
+# The syntax check of a prototype's leading code, with the line of the error.
+expect 0 '^check: ok$' story P "$sample/prototype.txt" check P
+printf '\xc2\xab-- note\n\xc2\xbbtext\n' >"$work/stray.txt"
+expect 1 '^corvel-host: check: error at line 2$' story P "$work/stray.txt" check P
+expect 2 'no story "Nobody"' check Nobody
+
+# Selections by text range, story and frame; a bad object is a usage error before anything runs.
+expect 0 '' story P "$sample/prototype.txt" select text:P:0:4 select story:P select frame:P
+expect 2 'bad object "text:P:4"' story P "$sample/prototype.txt" select text:P:4
+expect 2 'bad object "page:P"' select page:P
+expect 2 'no story "Nobody"' select story:Nobody
+expect 1 'select: error 0x1: story "P" has [0-9]+ characters' story P "$sample/prototype.txt" \
+    select text:P:0:99999
+
+# Marks travel with the export and read back.
+expect 0 '^import: 50 records$' "${catalog[@]}" export Target "$work/marked.tagged"
+iconv -f utf-16 -t utf-8 "$work/marked.tagged" | grep -q '<cZqMark:P>P001<cZqMark:>' || { echo "FAILED: export without marks"; failures=$((failures + 1)); }
+expect 0 '' story Again "$work/marked.tagged" export Again "$work/again.tagged"
+cmp -s "$work/marked.tagged" "$work/again.tagged" || { echo "FAILED: marks do not read back"; failures=$((failures + 1)); }
+
 # A record range counts only the records it takes.
 expect 0 '^import: 5 records$' "${catalog[@]}" first=3 last=7
 

@@ -33,15 +33,38 @@ struct ImportSettings {
     std::optional<bool> xpressTags;
 };
 
-enum class ActionKind { kStory, kImport, kText, kExport, kSave, kLayout, kUpdate, kReport };
+enum class ActionKind {
+    kStory,
+    kImport,
+    kText,
+    kExport,
+    kSave,
+    kLayout,
+    kUpdate,
+    kReport,
+    kPrototype,
+    kCheck,
+    kSelect
+};
+
+// What `select` selects: a story's text from START to END (exclusive), a story's whole text, or
+// the frame that shows a story first.
+struct SelectObject {
+    enum Kind { kText, kStory, kFrame } kind = kStory;
+    std::string story;
+    int32_t start = 0;
+    int32_t end = 0;
+};
 
 struct Action {
     ActionKind kind;
-    // story: NAME FILE; import: TARGET PROTOTYPE FILE; text, export: NAME FILE; save, layout,
-    // report: FILE; update: NAME.
+    // story: NAME FILE; import: TARGET PROTOTYPE FILE (PROTOTYPE "-": the document's
+    // prototype); text, export: NAME FILE; save, layout, report: FILE; update, prototype,
+    // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME).
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
+    SelectObject object;
 };
 
 struct CommandLine {
