@@ -23,10 +23,10 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
     const Case cases[] = {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
-         "text, export, save, layout, update or report"},
+         "text, export, save, layout, update, report, prototype, check or select"},
         {"frobnicate",
-         "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update or "
-         "report"},
+         "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
+         "report, prototype, check or select"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
@@ -57,6 +57,9 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"story S s.txt charset=latin1",
          "bad value \"latin1\" for \"charset\" of story: utf-8, utf-16, windows-1252 or mac-roman"},
         {"text S out.txt charset=utf-8", "text takes no options, but was given \"charset=utf-8\""},
+        {"select text:P:4",
+         "bad object \"text:P:4\"; objects are text:NAME:START:END, story:NAME or frame:NAME"},
+        {"select page:P", "bad object \"page:P\"; objects are text:NAME:START:END, story:NAME or frame:NAME"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -123,7 +126,7 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 8u + 6u);
+    EXPECT_EQ(examples, 11u + 6u);
 }
 
 }  // namespace
