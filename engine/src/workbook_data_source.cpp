@@ -9,10 +9,9 @@
 #include "foundation/host_strings.h"
 #include "foundation/zq_file.h"
 #include "host/cmd_utils.h"
+#include "host/file_manager.h"
 
 namespace {
-
-constexpr int32 kUserCancelled = -128;
 
 // The package signatures: a zip archive's local header or end record, and a compound file (the
 // form of an encrypted workbook).
@@ -88,7 +87,7 @@ CellTextMode CellTextModeOf(const ImportOptions& run) {
 }
 
 void ResetDelimitedForWorkbook(ImportOptions& run) {
-    const bool skipsHeader = run.delimited.flags != 0;
+    const bool skipsHeader = run.delimited.SkipsHeader();
     run.delimited.SetDefaults();
     run.delimited.characterSet = 2;
     run.delimited.flags = skipsHeader ? 1 : 0;
@@ -102,7 +101,7 @@ int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& ru
         return kCorvelNoSheetsErrorCode;
     WorkbookExcelOptions choices(*workbook, run);
     if (agent && !agent->ChooseWorkbookOptions(&choices))
-        return kUserCancelled;
+        return userCanceledErr;
     const AbortedSequence sequence;
     const std::string title = workbook->SheetTitle(workbook->ActiveSheet());
     try {

@@ -143,6 +143,9 @@ TEST(WorkbookConversion, TheDelimitedBlockIsResetForTheText) {
     EXPECT_EQ(CellTextModeOf(run), kCellTextXPressTags);
     run.defaultIsXPressTagged = 0;
     EXPECT_EQ(CellTextModeOf(run), kCellTextTagged);
+    run.delimited.flags = 0x10000;
+    ResetDelimitedForWorkbook(run);
+    EXPECT_EQ(run.delimited.flags, 0);
     run.delimited.flags = 0;
     ResetDelimitedForWorkbook(run);
     EXPECT_EQ(run.delimited.flags, 0);
@@ -305,6 +308,10 @@ TEST_F(WorkbookImport, RowsAreRecordsAndCellsFields) {
     EXPECT_EQ(Import("{put a};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))), "q\"q;");
     // A workbook is known by its contents, whatever its name.
     EXPECT_EQ(Import("{put a};", "data.txt", workbook_testing::ZipParts(SheetsParts(kTwoSheets))), "q\"q;");
+    // The keep-doubled-quotes bit alone skips no header: the first row is a record.
+    options.delimited.flags = 0x10000;
+    EXPECT_EQ(Import("{put a};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),
+              "a,1;q\"q;");
     EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
