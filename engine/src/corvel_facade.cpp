@@ -19,6 +19,7 @@
 #include "foundation/zq_file.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
+#include "host/file_manager.h"
 #include "host/files.h"
 #include "host/pm_stream.h"
 #include "host/utils_boss.h"
@@ -38,7 +39,6 @@ constexpr int32 kFileErrorPrefix = kCorvelPrefix + 0x01;
 constexpr int16 kImportMessagesList = 21000;
 constexpr int32 kExecInitFailed = 3;
 
-constexpr OSErr kUserCancelled = -128;
 constexpr OSErr kFileNotSet = -37;
 constexpr OSErr kFileMissing = -43;
 constexpr OSErr kNoMemory = -108;
@@ -197,7 +197,7 @@ int32 RunImport(const UIDRef& target, const TextRange& targetRange, const UIDRef
         phases.Set(3);
         IDFile chosen;
         if (!agent->ChooseDataFile(&chosen, &flaggedWorkbook, &run.options))
-            status = kUserCancelled;
+            status = userCanceledErr;
         else
             status = file.SetFromAFile(chosen);
     }
@@ -215,8 +215,8 @@ int32 RunImport(const UIDRef& target, const TextRange& targetRange, const UIDRef
                 OfferFileAsWorkbook(file, run.options, document.get(), agent, flaggedWorkbook != 0, source);
             if (offered == kCorvelNoSheetsErrorCode)
                 return offered;
-            if (offered == kUserCancelled)
-                status = kUserCancelled;
+            if (offered == userCanceledErr)
+                status = userCanceledErr;
         }
     }
     if (GetWarningCount() != 0)

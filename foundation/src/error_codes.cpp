@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/file_manager.h"
 #include "host/plug_in.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr ErrorMessage kErrorMessages[] = {
 };
 constexpr int32 kRowCount = static_cast<int32>(std::size(kErrorMessages));
 
-constexpr int16 kUserCancelled = -128;
-
 // The row that holds the code, searched from the last row down; 0 when none does.
 int32 FindRow(int16 code) {
     for (int32 row = kRowCount - 1; row > 0; --row) {
@@ -53,7 +52,7 @@ int32 RowOfPackedCode(int32 code) { return 255 - (code & 0xFF); }
 int32 PackErrorCode(int16 code, int32 prefix) {
     if (code == 0)
         return kSuccess;
-    if (code == kUserCancelled)
+    if (code == userCanceledErr)
         return kCancel;
     if (prefix == 0)
         prefix = static_cast<int32>(GetPlugIn()->GetPluginID());

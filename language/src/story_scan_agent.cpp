@@ -194,7 +194,7 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
     if (restore)
         RestorePDFPlaceSettings(kept);
     if (placed == 2)
-        return kCancelled;
+        return userCanceledErr;
     if (placed != 0) {
         if (!fPictureFailed) {
             fPictureFailed = true;

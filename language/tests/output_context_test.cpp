@@ -17,6 +17,7 @@
 #include "foundation/file_uri.h"
 #include "foundation/text_stream.h"
 #include "host/attributes.h"
+#include "host/file_manager.h"
 #include "host/folders.h"
 #include "host/hyperlinks.h"
 #include "host/layout.h"
@@ -336,7 +337,7 @@ TEST_F(AnchoredBoxTest, ACancelledDownloadAnswersMinus128) {
     box.picturePath = std::u16string(url.begin(), url.end());
     host::testing::CancelProgressAtQuery(1);
     const UID boxFrame = PutBox();
-    EXPECT_EQ(answer, TextTSAgent::kCancelled);
+    EXPECT_EQ(answer, userCanceledErr);
     ASSERT_NE(boxFrame, kInvalidUID);
     EXPECT_EQ(OnlyChild(boxFrame), kInvalidUID);
 }
@@ -424,6 +425,9 @@ TEST_F(OutputContextTest, AHyperlinkRunsFromItsStartMarkerToItsEnd) {
     shared.SetSharedDestination(PMString(u"dest", 4));
     shared.name = PMString(u"to dest", 7);
     EXPECT_EQ(output.AddHyperlink(shared), 0);
+    EXPECT_EQ(table->GetHyperlinkCount(), 2);
+    // Hyperlinks of other kinds belong to their items: the story and the table stay as they are.
+    EXPECT_EQ(output.PutOtherHyperlink(u"other", 5), 0);
     EXPECT_EQ(table->GetHyperlinkCount(), 2);
 }
 

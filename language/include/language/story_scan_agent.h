@@ -22,8 +22,6 @@ class TextTSAgent : public ZqStoryTSAgent {
 public:
     // The picture resource of the placeholder placed for a picture that cannot be found.
     static constexpr int16 kMissingPictureResource = 15600;
-    // BeginPageItem's answer when the user cancelled a picture download.
-    static constexpr int32 kCancelled = -128;
 
     // Takes a reference on the story. With keepFormatting the tags are read and dropped: the
     // story's formatting stays and no boxes are made.
@@ -42,7 +40,7 @@ public:
     // 28 when the story refused the text.
     int32 PutText(const UTF16TextChar* units, int32 count) override;
     int32 PutTaggedText(const UTF16TextChar* units, int32 count, int32 styled) override;
-    // An anchored picture box; -128 when the user cancelled its download, else 0.
+    // An anchored picture box; userCanceledErr when the user cancelled its download, else 0.
     int32 BeginPageItem(ZqBasePageItemInfo* info, AnchoredBoxRecord* box) override;
     // 0 for an existing file or any URL; -37 without a URI (a relative path in a document that
     // has no file), -1302 for a folder, -43 for a missing file or anything but a file.
