@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_fake.h"
+#include "docmodel/attribute_set.h"
 #include "docmodel/style_info.h"
 #include "docmodel/text_attribute_mgr.h"
 #include "host/attribute_tags.h"
@@ -105,6 +106,14 @@ TEST_F(DocumentCatalogueFixture, StylesResolveTheirOwnAttributesOverTheirBases) 
     EXPECT_EQ(query(body, host::kTextAttrLeadBoss), 14);
     EXPECT_EQ(query(body, host::kTextAttrTrackBoss), -1);
     EXPECT_EQ(query(base, host::kTextAttrPointSizeBoss), 10);
+    // An owned set takes the same resolved attributes into its overrides; without a document
+    // it takes none.
+    K2AttributeSet set;
+    set.AddStyleAttributes(body, nullptr);
+    EXPECT_EQ(set.GetAttributes()->CountBossesWithData(), 0);
+    set.AddStyleAttributes(body, db);
+    EXPECT_EQ(size(*set.GetAttributes(), host::kTextAttrPointSizeBoss), 12);
+    EXPECT_EQ(size(*set.GetAttributes(), host::kTextAttrLeadBoss), 14);
     ZqStyleRecord record;
     ASSERT_TRUE(ZqGetCatalogueLookup().DescribeStyle(db, body, &record));
     EXPECT_EQ(record.ownAttributes.CountBossesWithData(), 1);

@@ -146,6 +146,17 @@ TEST_F(StoryFixture, RangesCoverAtMostTheThreadWithoutItsClosingParagraphEnd) {
         EXPECT_NE(line, "deselect all");
 }
 
+TEST_F(StoryFixture, ReboundToAnotherTextModelItWritesThere) {
+    ZqCounted<ZqStory> story = MakeStory(u"first");
+    const UID other = builder.AddStory(u"second");
+    const TextRange at{2, 2};
+    story->SetTextModel(other, &at);
+    ASSERT_TRUE(story->InsertText(u"X", 1));
+    EXPECT_EQ(Text(), u"first\r");
+    InterfacePtr<ITextModel> second(db, other, UseDefaultIID());
+    EXPECT_EQ(second->GetText(0, second->TotalLength()), u"seXcond\r");
+}
+
 TEST_F(StoryFixture, CharactersAboveTheLastCodePointAreRefused) {
     ZqCounted<ZqStory> story = MakeStory(u"ab");
     EXPECT_FALSE(story->InsertCharAt(1, 0x110000));

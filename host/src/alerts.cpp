@@ -1,7 +1,5 @@
 #include "host/alerts.h"
 
-#include <atomic>
-#include <cstdio>
 #include <mutex>
 
 #include "host/testing/alerts.h"
@@ -10,18 +8,11 @@ namespace {
 
 std::mutex gAlertsMutex;
 std::vector<host::testing::RecordedAlert> gAlerts;
-std::atomic<bool> gEcho{false};
-
-const char* KindName(host::testing::AlertKind kind) {
-    return kind == host::testing::AlertKind::kError ? "error" : "warning";
-}
 
 int16 ShowOKAlert(host::testing::AlertKind kind, const PMString& message) {
     constexpr int16 kOKButton = 1;
     host::testing::RecordedAlert alert{
         kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, kOKButton};
-    if (gEcho.load())
-        std::fprintf(stderr, "alert (%s): %s\n", KindName(kind), alert.text.c_str());
     std::lock_guard lock(gAlertsMutex);
     gAlerts.push_back(std::move(alert));
     return kOKButton;
@@ -36,12 +27,6 @@ int16 CAlert::ErrorAlert(const PMString& message) {
 int16 CAlert::WarningAlert(const PMString& message) {
     return ShowOKAlert(host::testing::AlertKind::kWarning, message);
 }
-
-namespace host {
-
-void EchoAlertsToStandardError(bool echo) { gEcho.store(echo); }
-
-}  // namespace host
 
 namespace host::testing {
 

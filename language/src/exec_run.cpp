@@ -33,8 +33,6 @@ void SetDownloadsFolder(const ImportOptions& options) {
 
 }  // namespace
 
-int32 execlevel() { return gExec.level; }
-
 int32 execprep(XStory* story, ParseContext* context, const ImportOptions& options, IExecAgent* agent,
                ZqDelimitedTextStream* source) {
     gRun.document = story ? story->ZqBaseStory::GetDocument() : nullptr;

@@ -177,10 +177,6 @@ private:
     // of `flags`, unless the face shown already is that one. Without `forced`, a family that has
     // no such face keeps the font's own face.
     void RecomputeFace(uint32 flags, const K2AttributeSetMgr* other, bool forced);
-    // Sets the class to `value` when it differs from what the style alone gives, else removes
-    // the override.
-    void SetIfDifferentFromStyle(ClassID cls, int32 value, int32 styleValue,
-                                 bool (K2AttributeSetMgr::*setter)(ClassID, int32));
 
     AttributeSetStatus fStatus = kAttributeSetOK;
     // The cached font: family 0 means none cached.

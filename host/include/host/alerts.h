@@ -11,10 +11,3 @@ public:
     // A warning alert with one OK button; answers 1.
     static int16 WarningAlert(const PMString& message);
 };
-
-namespace host {
-
-// While on, every alert is also printed on standard error (the host program turns it on).
-void EchoAlertsToStandardError(bool echo);
-
-}  // namespace host
