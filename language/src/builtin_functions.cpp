@@ -468,7 +468,7 @@ int32 ReplaceRange(Call& call) {
 
 int32 FileExists(Call& call) {
     URI uri;
-    call.Result().SetLogical(execresolvefile(uri, call.Argument(0), true));
+    call.Result().SetLogical(resolvefile(uri, call.Argument(0), true));
     return 0;
 }
 
@@ -504,7 +504,7 @@ int32 FileContents(Call& call) {
         return -1;
     }
     URI uri;
-    if (!execresolvefile(uri, name, false)) {
+    if (!resolvefile(uri, name, false)) {
         execerror(kExecFileNotFound, name);
         return -1;
     }
@@ -534,7 +534,7 @@ int32 FileContents(Call& call) {
     if (!call.Reserve(0))
         return -1;
     Symbol* temporary = call.Node()->symbol;
-    switch (execreadfilecontents(temporary, file, *encoding)) {
+    switch (readfilecontents(temporary, file, *encoding)) {
     case noErr:
         return call.Finish(temporary->valueLength);
     case -108:

@@ -21,13 +21,13 @@ int32 execcall(ParseNode* call, ExecValue* arguments, int32 count, ExecValue& re
 // turn) or a URL; the URI of what it found. With `download` a URL exists when it downloads
 // into the cache, without when it is well formed. A path naming anything but a regular file is
 // missing.
-bool execresolvefile(URI& uri, std::u16string_view name, bool download);
+bool resolvefile(URI& uri, std::u16string_view name, bool download);
 bool execurlexists(const URI& uri, bool download);
 
 // Reads the file into the symbol's value: text in the encoding, line ends as CR and the
 // characters that cannot stand in a value dropped, or with encoding 0 its bytes as Base64.
 // 0, or a File Manager error: -108 when the value cannot hold it, -36 for a read that failed.
-int32 execreadfilecontents(Symbol* symbol, const ZqFile& file, ZqTextEncoding encoding);
+int32 readfilecontents(Symbol* symbol, const ZqFile& file, ZqTextEncoding encoding);
 
 // Whether a code point may stand in a value: not a control but for a few, not a noncharacter,
 // not a surrogate.

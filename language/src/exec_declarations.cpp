@@ -68,7 +68,7 @@ int32 SetFile(BoxNode* box, std::u16string_view value) {
     run.hasContent = false;
     run.content.clear();
     run.missing = false;
-    if (execresolvefile(run.uri, value, false))
+    if (resolvefile(run.uri, value, false))
         return 0;
     run.missing = true;
     if (gExec.ignoreMissingPictures) {

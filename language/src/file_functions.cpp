@@ -55,7 +55,7 @@ bool execurlexists(const URI& uri, bool download) {
     return uri.VerifyURI() != 0;
 }
 
-bool execresolvefile(URI& uri, std::u16string_view name, bool download) {
+bool resolvefile(URI& uri, std::u16string_view name, bool download) {
     U16String path(name.data(), name.size());
     ConvertWindowsPath(path);
     if (!IsRelativePath(path.data(), static_cast<int32>(path.size())))
@@ -77,7 +77,7 @@ bool execresolvefile(URI& uri, std::u16string_view name, bool download) {
     return false;
 }
 
-int32 execreadfilecontents(Symbol* symbol, const ZqFile& file, ZqTextEncoding encoding) {
+int32 readfilecontents(Symbol* symbol, const ZqFile& file, ZqTextEncoding encoding) {
     ZqFileStreamAgent agent(encoding);
     if (const OSErr error = agent.Open(file, ZqFileAgentBase::kRead, 0); error != noErr)
         return error;

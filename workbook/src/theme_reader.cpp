@@ -129,7 +129,7 @@ void ThemeReader::EndElement(XmlSpace, std::string_view) {
 
 }  // namespace
 
-ZqWorkbookTheme ReadTheme(const WorkbookPackage& package, const std::string& partName) {
+ZqWorkbookTheme ReadWorkbookTheme(const WorkbookPackage& package, const std::string& partName) {
     ZqWorkbookTheme theme;
     ThemeReader reader(theme);
     try {

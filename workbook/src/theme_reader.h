@@ -10,4 +10,4 @@
 
 class WorkbookPackage;
 
-ZqWorkbookTheme ReadTheme(const WorkbookPackage& package, const std::string& partName);
+ZqWorkbookTheme ReadWorkbookTheme(const WorkbookPackage& package, const std::string& partName);

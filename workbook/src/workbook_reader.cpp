@@ -78,6 +78,6 @@ std::unique_ptr<WorkbookData> ReadWorkbook(std::unique_ptr<WorkbookPackage> pack
     if (const std::string strings = relationships.FindTargetOfType("sharedStrings"); parts.HasPart(strings))
         ReadSharedStrings(parts, strings, data->sharedStrings);
     if (const std::string theme = relationships.FindTargetOfType("theme"); parts.HasPart(theme))
-        data->theme = ReadTheme(parts, theme);
+        data->theme = ReadWorkbookTheme(parts, theme);
     return data;
 }

@@ -219,8 +219,8 @@ void BramoScanner::ReadTranslationFile(ZqTextStream& stream, bool escapes, CodeP
         // A line without a TAB after its source is no entry.
         if (part == Part::kSource || source.empty())
             continue;
-        if (!fTranslations->Add(source.data(), static_cast<int32>(source.size()), replacement.data(),
-                                static_cast<int32>(replacement.size()))) {
+        if (!fTranslations->AddTranslation(source.data(), static_cast<int32>(source.size()),
+                                           replacement.data(), static_cast<int32>(replacement.size()))) {
             SetStatus(kStatusTranslationMemory);
             return;
         }

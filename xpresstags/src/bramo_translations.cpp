@@ -37,8 +37,9 @@ void BramoScanner::TranslationEntryParameters(int32 index, int32 subIndex, K2Att
     if (index == kHandlerCommit) {
         if (fStatus != kTagScanOK || !fTranslations)
             return;
-        if (!fTranslations->Add(fEntrySource.data(), static_cast<int32>(fEntrySource.size()),
-                                fEntryReplacement.data(), static_cast<int32>(fEntryReplacement.size()))) {
+        if (!fTranslations->AddTranslation(fEntrySource.data(), static_cast<int32>(fEntrySource.size()),
+                                           fEntryReplacement.data(),
+                                           static_cast<int32>(fEntryReplacement.size()))) {
             SetStatus(kStatusTranslationMemory);
             return;
         }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <new>
 
-bool TranslationTable::Add(const UTF32TextChar* source, int32 sourceLength, const UTF32TextChar* replacement,
-                           int32 replacementLength) {
+bool TranslationTable::AddTranslation(const UTF32TextChar* source, int32 sourceLength,
+                                      const UTF32TextChar* replacement, int32 replacementLength) {
     if (sourceLength <= 0)
         return true;
     const std::size_t bytes =

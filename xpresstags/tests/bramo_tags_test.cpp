@@ -549,10 +549,10 @@ TEST_F(BramoTagsTest, TranslationsMatchAcrossRefills) {
 TEST(TranslationTableTest, OrderLimitAndMatching) {
     TranslationTable table;
     const UTF32TextChar a[] = {'a'}, ab[] = {'a', 'b'}, one[] = {'1'}, two[] = {'2'}, three[] = {'3'};
-    EXPECT_TRUE(table.Add(a, 1, one, 1));
-    EXPECT_TRUE(table.Add(ab, 2, two, 1));
-    EXPECT_TRUE(table.Add(a, 1, three, 1));  // never matches: the first "a" wins
-    EXPECT_TRUE(table.Add(a, 0, three, 1));  // an empty source adds nothing
+    EXPECT_TRUE(table.AddTranslation(a, 1, one, 1));
+    EXPECT_TRUE(table.AddTranslation(ab, 2, two, 1));
+    EXPECT_TRUE(table.AddTranslation(a, 1, three, 1));  // never matches: the first "a" wins
+    EXPECT_TRUE(table.AddTranslation(a, 0, three, 1));  // an empty source adds nothing
     int32 length = 0;
     const UTF32TextChar* replacement = nullptr;
     int32 replacementLength = 0;
@@ -569,7 +569,7 @@ TEST(TranslationTableTest, OrderLimitAndMatching) {
     EXPECT_FALSE(table.MayStart(0x100));
     // What the input asks before it tries a match.
     const UTF32TextChar qr[] = {0x100, 'q', 'r'};
-    EXPECT_TRUE(table.Add(qr, 3, one, 1));
+    EXPECT_TRUE(table.AddTranslation(qr, 3, one, 1));
     EXPECT_EQ(table.LongestSource('a'), 2);
     EXPECT_EQ(table.LongestSource(0x100), 3);
     EXPECT_EQ(table.LongestSource('b'), 0);
@@ -581,7 +581,7 @@ TEST(TranslationTableTest, OrderLimitAndMatching) {
     int32 added = 0;
     for (UTF32TextChar first = 0x101; first < 0x120; ++first) {
         big[0] = first;
-        if (!table.Add(big.data(), 1, big.data(), static_cast<int32>(big.size())))
+        if (!table.AddTranslation(big.data(), 1, big.data(), static_cast<int32>(big.size())))
             break;
         ++added;
     }

@@ -17,8 +17,8 @@ public:
     static constexpr std::size_t kByteLimit = 16u << 20;
 
     // Adds an entry; an empty source adds nothing. False when the table is full or memory ran out.
-    bool Add(const UTF32TextChar* source, int32 sourceLength, const UTF32TextChar* replacement,
-             int32 replacementLength);
+    bool AddTranslation(const UTF32TextChar* source, int32 sourceLength, const UTF32TextChar* replacement,
+                        int32 replacementLength);
     bool IsEmpty() const { return fBuckets.empty(); }
 
     bool MayStart(UTF32TextChar codePoint) const override;
