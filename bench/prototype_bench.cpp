@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "docmodel/story.h"
-#include "engine/import_options.h"
 #include "foundation/alert_handler.h"
 #include "foundation/delimited_text.h"
+#include "foundation/import_options.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/inline_items.h"

@@ -11,9 +11,9 @@
 
 #include "docmodel/story.h"
 #include "docmodel/tagged_text_scanner.h"
-#include "engine/import_options.h"
 #include "foundation/alert_handler.h"
 #include "foundation/delimited_text.h"
+#include "foundation/import_options.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/document.h"

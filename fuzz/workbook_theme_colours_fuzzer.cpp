@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../engine/src/workbook_cell_text.h"
+#include "engine/workbook_cell_text.h"
 #include "workbook/workbook_error.h"
 #include "workbook_testing/package_builder.h"
 

@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/page_item.h"
 #include "engine/corvel_errors.h"
-#include "engine/place_options.h"
+#include "foundation/place_options.h"
 #include "foundation/pm_string_helpers.h"
 #include "foundation/resource_strings.h"
 #include "host/command_data.h"

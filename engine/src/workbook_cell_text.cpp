@@ -1,4 +1,4 @@
-#include "workbook_cell_text.h"
+#include "engine/workbook_cell_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/import_callbacks.h"
-#include "engine/import_options.h"
+#include "engine/workbook_cell_text.h"
+#include "foundation/import_options.h"
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
-#include "workbook_cell_text.h"
 #include "workbook_sheet_text.h"
 
 class ZqDocument;

@@ -11,7 +11,7 @@
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
 #include "workbook/worksheet_reader.h"
-#include "workbook_cell_text.h"
+#include "engine/workbook_cell_text.h"
 
 class ZqDocument;
 

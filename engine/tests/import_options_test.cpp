@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/import_options.h"
 #include "engine/import_options_stream.h"
+#include "foundation/import_options.h"
 #include "foundation/memory_xfer_bytes.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "../src/workbook_cell_text.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "engine/workbook_cell_text.h"
 #include "foundation/host_strings.h"
 #include "foundation/u16_string.h"
 #include "foundation/zq_object.h"

@@ -2,7 +2,7 @@
 // messages, it forces the PDF page and crop of the place-options object onto each place just
 // before it runs, and gives the place back what it held right after.
 
-#include "engine/place_options.h"
+#include "foundation/place_options.h"
 #include "host/command_data.h"
 #include "host/object_model.h"
 #include "host/pdf_place_prefs.h"

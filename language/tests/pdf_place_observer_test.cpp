@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/place_options.h"
+#include "foundation/place_options.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
 #include "host/object_model.h"

@@ -1,6 +1,6 @@
 #include "place_options_driver.h"
 
-#include "engine/place_options.h"
+#include "foundation/place_options.h"
 #include "host/command_data.h"
 #include "host/database.h"
 #include "host/object_model.h"

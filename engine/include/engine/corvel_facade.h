@@ -7,7 +7,7 @@
 #include "engine/corvel_errors.h"
 #include "engine/custom_text_attributes.h"
 #include "engine/import_callbacks.h"
-#include "engine/import_options.h"
+#include "foundation/import_options.h"
 #include "host/pm_unknown.h"
 #include "host/uid_ref.h"
 

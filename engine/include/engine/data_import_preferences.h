@@ -5,8 +5,8 @@
 // dialogs. Stored records change through the set-preferences command, so that the change is
 // undoable and broadcast. Declarations only: the implementations live in the core plug-in.
 
-#include "engine/import_options.h"
 #include "foundation/corvel_ids.h"
+#include "foundation/import_options.h"
 #include "host/pm_unknown.h"
 
 constexpr PMIID IID_IDATAIMPORTPREFERENCES{kCorvelPrefix + 0x05};

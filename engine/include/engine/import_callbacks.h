@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/import_options.h"
+#include "foundation/import_options.h"
 #include "host/ids.h"
 
 class IDFile;

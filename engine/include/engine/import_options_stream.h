@@ -4,7 +4,7 @@
 // the download settings, version 2 the workbook choices. Writing always stores version 2;
 // reading an older version gives the newer fields their defaults.
 
-#include "engine/import_options.h"
+#include "foundation/import_options.h"
 #include "host/pm_stream.h"
 
 constexpr int16 kImportOptionsStoredVersion = 2;

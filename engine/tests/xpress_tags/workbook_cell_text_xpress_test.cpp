@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../../src/workbook_cell_text.h"
 #include "docmodel/document.h"
 #include "docmodel/tagged_text_scanner.h"
+#include "engine/workbook_cell_text.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "foundation/u16_string.h"

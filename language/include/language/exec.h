@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/import_options.h"
+#include "foundation/import_options.h"
 #include "foundation/u16_string.h"
 #include "host/ids.h"
 
@@ -99,6 +99,3 @@ int32 setcontentvalue(std::vector<uint8>& content, std::u16string_view value);
 // Fills the hyperlink's expressions (name, destination, URL main part, URL subject; each may be
 // null) into the hyperlink spec; one that fails is posted and leaves its part as it was.
 void fillhyperlinkspec(HyperlinkSpec& spec, ParseNode* const* elements);
-
-// The run level: 1 while a record's statements run, one more inside each repeat body.
-int32 execlevel();
