@@ -1,13 +1,14 @@
 # Helpers that keep each folder's CMakeLists short.
 #
-# A folder holds include/<folder>/ (what others may use), src/ and tests/.
-# corvel_library(NAME <name> [SHARED] DEPENDS <targets...>) builds src/*.cpp into one library.
-# corvel_tests(NAME <name> DEPENDS <targets...>) builds tests/*.cpp into one GoogleTest program,
+# A folder holds include/<folder>/ (what others may use), src/ and tests/. What of Corvel a
+# target uses comes from the layer table (cmake/layers.txt, read by CorvelLayers.cmake); what a
+# helper's DEPENDS names is outside libraries only.
+# corvel_library(NAME <name> [SHARED] DEPENDS <outside...> PRIVATE_DEPENDS <outside...>) builds
+# src/*.cpp into one library.
+# corvel_tests(NAME <name> DEPENDS <outside...>) builds tests/*.cpp into one GoogleTest program,
 # which ctest runs whole: the test main puts the stand-in back after every case, and one process
 # per program spares the sanitizers' start-up for each of hundreds of cases (most of the test
-# run's time when every case had its own). A failing case shows in the program's output. A plug-in's libraries are given as
-# "$<LINK_LIBRARY:WHOLE_ARCHIVE,...>", as its deliverable links them, so that no object file
-# that registers an implementation is dropped.
+# run's time when every case had its own). A failing case shows in the program's output.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
 # with hostrc into the target, as a std::span<const CompiledResource> named <name>; the files
 # beside it (pictures it names) are compiled again when they change.
@@ -23,6 +24,8 @@ function(corvel_library)
     target_include_directories(${ARG_NAME}
         PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
         PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    corvel_include_folders(TARGET ${ARG_NAME} FOLDERS "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    corvel_use_layers(TARGET ${ARG_NAME})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
@@ -34,6 +37,7 @@ function(corvel_tests)
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    corvel_use_layers(TARGET ${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest GTest::gmock)
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 600)
