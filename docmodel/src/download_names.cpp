@@ -6,6 +6,7 @@
 
 #include "docmodel/downloads.h"
 #include "foundation/char_class.h"
+#include "foundation/unicode_codec.h"
 #include "foundation/uri_parts.h"
 #include "foundation/zq_file.h"
 
@@ -16,9 +17,6 @@ using adobe::afl::AString;
 // Room for the hash of a changed name: '.' and at most 7 base-36 digits of 32 bits.
 constexpr std::size_t kNameBytes = 255;
 constexpr std::size_t kNameBytesBeforeHash = 247;
-
-bool IsHighSurrogate(UTF16TextChar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(UTF16TextChar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The UTF-8 bytes of the code point at `index` (a lone surrogate as U+FFFD, as the host
 // measures names) and how many units it takes.

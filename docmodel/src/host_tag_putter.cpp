@@ -8,6 +8,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_runs.h"
 #include "foundation/char_tables.h"
+#include "foundation/unicode_codec.h"
 #include "host/attribute_tags.h"
 #include "host/styles.h"
 
@@ -21,10 +22,9 @@ constexpr PMIID kAttributeIdentityIID{257};
 // The code point at *at, a surrogate pair taken whole; *at moves to its last unit.
 UTF32TextChar NextCodePoint(const UTF16TextChar* units, int32* at, int32 count) {
     const int32 i = *at;
-    if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
+    if (IsHighSurrogate(units[i]) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
         ++*at;
-        return 0x10000 + ((static_cast<UTF32TextChar>(units[i]) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        return CombineSurrogates(units[i], units[i + 1]);
     }
     return units[i];
 }

@@ -1,7 +1,9 @@
 #include "docmodel/host_tag_scanner.h"
 
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/text_stream.h"
+#include "foundation/unicode_codec.h"
 #include "host/attribute_tags.h"
 #include "host/object_model.h"
 #include "host_tag_names.h"
@@ -22,8 +24,6 @@ constexpr int32 kMaxCellDepth = 64;
 bool IsTagNameChar(int32 c) {
     return c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-bool IsNonCharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ bool HostTagScanner::ReadContent(int32 stopTag, int32 cellDepth) {
                 return false;
             }
             PutTextChar(static_cast<UTF32TextChar>(next));
-        } else if (!IsNonCharacter(c)) {
+        } else if (!IsNoncharacter(c)) {
             PutTypographicChar(static_cast<UTF32TextChar>(c));
         }
 

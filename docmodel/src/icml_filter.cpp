@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "docmodel/icml.h"
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/host_strings.h"
 #include "foundation/path_text.h"

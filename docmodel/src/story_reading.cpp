@@ -7,6 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/strand_agent.h"
 #include "foundation/host_objects.h"
+#include "foundation/unicode_codec.h"
 #include "host/cmd_utils.h"
 #include "host/composed_text.h"
 #include "host/error_utils.h"
@@ -28,7 +29,6 @@ constexpr int32 kRecomposeLevel = 10;
 constexpr int32 kPassesAtMost = 2;
 constexpr int32 kLargestSymbolCode = 255;
 
-bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsPrivateUse(UTF16TextChar c) { return c >= 0xE000 && c <= 0xF8FF; }
 
 }  // namespace

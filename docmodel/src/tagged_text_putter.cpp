@@ -7,6 +7,7 @@
 #include "docmodel/page_item_iterators.h"
 #include "docmodel/story.h"
 #include "docmodel/style_info.h"
+#include "foundation/unicode_codec.h"
 #include "host/page_items.h"
 #include "host/utils_boss.h"
 
@@ -32,8 +33,8 @@ int32 CTaggedTextPutter::PutChar(UTF32TextChar character) {
     if (static_cast<int32>(fBuffer.size()) + units > fCapacity && Flush(0) != 0)
         return fStatus;
     if (units == 2) {
-        fBuffer.push_back(static_cast<UTF16TextChar>(0xD800 + ((character - 0x10000) >> 10)));
-        fBuffer.push_back(static_cast<UTF16TextChar>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+        fBuffer.push_back(HighSurrogateOf(character));
+        fBuffer.push_back(LowSurrogateOf(character));
     } else {
         fBuffer.push_back(static_cast<UTF16TextChar>(character));
     }

@@ -13,6 +13,7 @@
 #include "docmodel/story.h"
 #include "foundation/char_tables.h"
 #include "foundation/host_objects.h"
+#include "foundation/unicode_codec.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/error_utils.h"
@@ -65,8 +66,7 @@ void SetSessionPreference(int16 value) {
 }
 
 bool IsSurrogatePair(const UTF16TextChar* units, int32 at, int32 count) {
-    return units[at] >= 0xD800 && units[at] <= 0xDBFF && at + 1 < count && units[at + 1] >= 0xDC00 &&
-           units[at + 1] <= 0xDFFF;
+    return IsHighSurrogate(units[at]) && at + 1 < count && IsLowSurrogate(units[at + 1]);
 }
 
 // The text after the header as Mac Roman bytes appended to `out`: characters that Mac Roman
@@ -87,8 +87,7 @@ void AppendEightBit(const UTF16TextChar* units, int32 count, std::vector<char>& 
     };
     auto codePointAt = [&](int32 at, int32* width) {
         *width = IsSurrogatePair(units, at, count) ? 2 : 1;
-        return *width == 2 ? 0x10000 + ((static_cast<UTF32TextChar>(units[at]) - 0xD800) << 10) +
-                                 (units[at + 1] - 0xDC00)
+        return *width == 2 ? CombineSurrogates(units[at], units[at + 1])
                            : static_cast<UTF32TextChar>(units[at]);
     };
     auto lacking = [](UTF32TextChar character) {

@@ -5,6 +5,7 @@
 
 #include "docmodel/story.h"
 #include "docmodel/text_runs.h"
+#include "foundation/unicode_codec.h"
 #include "host/hyperlinks.h"
 #include "host/persistence.h"
 #include "host/strands.h"
@@ -13,9 +14,6 @@
 #include "host/utils_boss.h"
 
 namespace {
-
-bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 template <class T>
 T* QueryModelStrand(ITextModel* model, ClassID strand) {

@@ -18,8 +18,6 @@ void AppendCodePoint(U16String& field, int32 c) {
         field.append(pair, 2);
 }
 
-bool IsNoncharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
-
 }  // namespace
 
 int32 ParseSeparatorSpec(const UTF16TextChar* text, int32 length) {

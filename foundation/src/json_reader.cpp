@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/ascii.h"
 #include "foundation/json_value.h"
 #include "foundation/unicode_codec.h"
 #include "json_text.h"
@@ -15,23 +16,6 @@ constexpr int32 kMaxDepth = 512;
 
 // The accumulator of integer digits saturates here: one more digit would pass 2^64 - 1.
 constexpr uint64 kSaturationThreshold = 1844674407370955161ull;
-
-bool IsDigit(uint32 unit) { return unit >= '0' && unit <= '9'; }
-
-int32 HexValue(uint32 unit) {
-    if (IsDigit(unit))
-        return static_cast<int32>(unit - '0');
-    if (unit >= 'a' && unit <= 'f')
-        return static_cast<int32>(unit - 'a' + 10);
-    if (unit >= 'A' && unit <= 'F')
-        return static_cast<int32>(unit - 'A' + 10);
-    return -1;
-}
-
-// A noncharacter that the UTF-16 reader writes as U+FFFD when it decodes an escaped string.
-bool IsNoncharacter(uint32 codePoint) {
-    return (codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE;
-}
 
 // Unit is uint8 for UTF-8 text and UTF16TextChar for UTF-16 text.
 template <class Unit>
@@ -77,7 +61,7 @@ private:
     bool AtEnd() const { return fPosition >= fCount; }
     uint32 Peek() const { return fText[fPosition]; }
     uint32 At(uint64 index) const { return fText[index]; }
-    bool PeekIsDigit() const { return !AtEnd() && IsDigit(Peek()); }
+    bool PeekIsDigit() const { return !AtEnd() && IsAsciiDigit(Peek()); }
 
     // The space and every control character count as white space.
     void SkipSpace() {
@@ -250,7 +234,7 @@ private:
     uint32 ReadHexUnit(uint64 index) const {
         uint32 unit = 0;
         for (uint64 i = index; i < index + 4; ++i) {
-            const int32 digit = HexValue(At(i));
+            const int32 digit = HexDigitValue(At(i));
             if (digit < 0)
                 return 0xFFFF;
             unit = unit << 4 | static_cast<uint32>(digit);

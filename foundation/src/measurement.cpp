@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 
 namespace {
@@ -24,13 +25,7 @@ constexpr int32 kUnitCount = static_cast<int32>(std::size(kPointsPerUnit));
 // Only the first four fraction digits count.
 constexpr int32 kFractionDigits = 4;
 
-bool IsDigit(UTF16TextChar unit) { return unit >= u'0' && unit <= u'9'; }
-
 bool IsOperator(UTF16TextChar unit) { return unit == u'+' || unit == u'-' || unit == u'*' || unit == u'/'; }
-
-UTF16TextChar LowerASCII(UTF16TextChar unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<UTF16TextChar>(unit + (u'a' - u'A')) : unit;
-}
 
 class MeasurementParser {
 public:
@@ -76,13 +71,13 @@ private:
             sign = fText[fPosition++] == u'-' ? -1 : 1;
         bool hasDigits = false;
         double value = 0;
-        for (; IsDigit(At(fPosition)); ++fPosition, hasDigits = true)
+        for (; IsAsciiDigit(At(fPosition)); ++fPosition, hasDigits = true)
             value = value * 10 + (fText[fPosition] - u'0');
-        if (At(fPosition) == u'.' && IsDigit(At(fPosition + 1))) {
+        if (At(fPosition) == u'.' && IsAsciiDigit(At(fPosition + 1))) {
             ++fPosition;
             hasDigits = true;
             double scale = 1;
-            for (int32 digits = 0; IsDigit(At(fPosition)); ++fPosition, ++digits) {
+            for (int32 digits = 0; IsAsciiDigit(At(fPosition)); ++fPosition, ++digits) {
                 if (digits < kFractionDigits) {
                     scale /= 10;
                     value += (fText[fPosition] - u'0') * scale;
@@ -98,8 +93,8 @@ private:
 
     // The unit that starts at the position, consuming its suffix; nullopt when none does.
     std::optional<ZqMeasureUnit> ReadUnit() {
-        const UTF16TextChar first = LowerASCII(At(fPosition));
-        const UTF16TextChar second = LowerASCII(At(fPosition + 1));
+        const UTF16TextChar first = ToAsciiLower(At(fPosition));
+        const UTF16TextChar second = ToAsciiLower(At(fPosition + 1));
         ZqMeasureUnit unit;
         int32 suffixLength = 2;
         if (first == u'"' || first == u'\u201C' || first == u'\u201D') {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundation/ascii.h"
 #include "foundation/url_text.h"
 #include "host/file_type_registry.h"
 
@@ -14,10 +15,6 @@ Units View(const UTF16TextChar* text, int32 length) {
 }
 
 bool StartsWithHome(Units text) { return text.size() >= 2 && text[0] == u'~' && text[1] == u'/'; }
-
-bool IsASCIILetter(UTF16TextChar unit) {
-    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
-}
 
 bool IsSeparator(UTF16TextChar unit) { return unit == u':' || unit == u'/'; }
 
@@ -44,7 +41,7 @@ bool StartsWithCaseless(Units text, Units prefix) {
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const UTF16TextChar unit = IsASCIILetter(text[i]) ? (text[i] | 0x20) : text[i];
+        const UTF16TextChar unit = ToAsciiLower(text[i]);
         if (unit != prefix[i])
             return false;
     }
@@ -127,7 +124,7 @@ bool ConvertWindowsPath(U16String& path) {
         if (path.find_first_of(u"*?\"<>|") != U16String::npos || path.back() == u' ' || path.back() == u'.')
             return false;
         const std::size_t colon = path.find(u':');
-        const bool isDrive = colon == 1 && IsASCIILetter(path[0]) && path.find(u':', 2) == U16String::npos &&
+        const bool isDrive = colon == 1 && IsAsciiLetter(path[0]) && path.find(u':', 2) == U16String::npos &&
                              path.find_first_of(u"\\/", 2) != U16String::npos;
         if (isDrive)
             ConvertDrive(path);

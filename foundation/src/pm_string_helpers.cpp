@@ -1,4 +1,5 @@
 #include "foundation/pm_string_helpers.h"
+#include "foundation/ascii.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +20,6 @@ bool PMStringsEqualIgnoringCase(const PMString& a, const PMString& b) {
     };
     if (!ascii(x) || !ascii(y))
         return a.IsEqual(b, kFalse, kFalse) != kFalse;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [&lower](char16_t p, char16_t q) { return lower(p) == lower(q); });
+                      [](char16_t p, char16_t q) { return ToAsciiLower(p) == ToAsciiLower(q); });
 }

@@ -1,5 +1,6 @@
 #include "foundation/spreadsheet_escapes.h"
 
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/unicode_codec.h"
 

@@ -3,31 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/unicode_codec.h"
 
 namespace {
 
-bool IsASCIILetter(UTF16TextChar unit) {
-    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
-}
-
-int HexValue(UTF16TextChar unit) {
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    return -1;
-}
-
 // The byte of the escape at `position`, or -1 when there is no %XX there.
 int EscapedByte(std::u16string_view text, std::size_t position) {
     if (text[position] != u'%' || position + 2 >= text.size())
         return -1;
-    const int high = HexValue(text[position + 1]);
-    const int low = HexValue(text[position + 2]);
+    const int high = HexDigitValue(text[position + 1]);
+    const int low = HexDigitValue(text[position + 2]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -59,13 +46,13 @@ void AppendBytes(adobe::afl::AString& decoded, const std::vector<uint8>& bytes) 
 }  // namespace
 
 bool IsURLText(const UTF16TextChar* text, int32 length) {
-    if (!text || length <= 2 || !IsASCIILetter(text[0]))
+    if (!text || length <= 2 || !IsAsciiLetter(text[0]))
         return false;
     const std::u16string_view units(text, static_cast<std::size_t>(length));
     std::size_t colon = 1;
     for (; colon < units.size() && units[colon] != u':'; ++colon) {
         const UTF16TextChar unit = units[colon];
-        if (!IsASCIILetter(unit) && unit != u'+' && unit != u'-' && unit != u'.')
+        if (!IsAsciiLetter(unit) && unit != u'+' && unit != u'-' && unit != u'.')
             return false;
     }
     if (colon == units.size())

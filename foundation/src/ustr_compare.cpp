@@ -1,6 +1,7 @@
 #include "foundation/ustr_compare.h"
 
 #include "code_point_reader.h"
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/char_tables.h"
 
@@ -13,9 +14,7 @@ namespace {
 // A Mac Roman byte with 'A'-'Z' lowered; every other byte keeps its case.
 UTF32TextChar LowerMacRoman(char byte) {
     const uint8 value = static_cast<uint8>(byte);
-    if (value >= 'A' && value <= 'Z')
-        return value + ('a' - 'A');
-    return MacRomanToUnicode(value);
+    return IsAsciiUpper(value) ? ToAsciiLower(value) : MacRomanToUnicode(value);
 }
 
 // The text's code point as it compares with a lowered byte: the host lowers it only when the

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "ascii.h"
+
 namespace {
 
 struct FileType {
@@ -36,8 +38,7 @@ bool SameExtension(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const char16_t lowered = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] + 32) : a[i];
-        if (lowered != b[i])
+        if (host::ToAsciiLower(a[i]) != b[i])
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ascii.h"
 #include "font_catalogue.h"
 #include "host/document.h"
 #include "host/object_model.h"
@@ -31,11 +32,9 @@ bool IsAscii(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
 }
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 bool AsciiEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
+                      [](char16_t x, char16_t y) { return host::ToAsciiLower(x) == host::ToAsciiLower(y); });
 }
 
 // Whether `name` is the face's full name, the family's name, a space and the style name, found

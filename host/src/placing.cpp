@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ascii.h"
 #include "host/cmd_utils.h"
 #include "host/content_objects.h"
 #include "host/error_utils.h"
@@ -281,7 +282,7 @@ public:
         const PlaceAnnouncement place(db);
         std::u16string scheme(uri.GetComponent(URI::kScheme).View());
         for (char16_t& c : scheme)
-            c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+            c = host::ToAsciiLower(c);
         if (scheme == u"http" || scheme == u"https")
             return Fail(kDownloadFirstError);
         IDFile file;

@@ -5,17 +5,21 @@
 #include <array>
 #include <string_view>
 
+#include "ascii.h"
 #include "file_system.h"
 #include "host/volumes.h"
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+using host::HexDigitValue;
+using host::IsAsciiDigit;
 
-bool IsUnreserved(char c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
+
+bool IsUnreserved(char c) {
+    return IsAlpha(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 bool IsSubDelimiter(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
 bool IsGeneralDelimiter(char c) { return std::string_view(":/?#[]@").find(c) != std::string_view::npos; }
 
@@ -77,7 +81,7 @@ std::string UnescapeBytes(std::string_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
-            bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            bytes += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
             i += 2;
         } else {
             bytes += text[i];
@@ -95,7 +99,7 @@ std::size_t SchemeLength(std::string_view text) {
         const char c = text[i];
         if (c == ':')
             return i;
-        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.')
+        if (!IsAlpha(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
             return 0;
     }
     return 0;
@@ -224,7 +228,7 @@ bool IsWellFormedAuthority(std::string_view authority, bool hostRequired) {
     const std::size_t colon = authority.rfind(':');
     if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
         for (const char c : authority.substr(colon + 1)) {
-            if (!IsDigit(c))
+            if (!IsAsciiDigit(c))
                 return false;
         }
         authority = authority.substr(0, colon);

@@ -10,6 +10,7 @@
 #include "docmodel/layout_settings.h"
 #include "exec_state.h"
 #include "foundation/alert_handler.h"
+#include "foundation/ascii.h"
 #include "foundation/delimited_text.h"
 #include "foundation/measurement.h"
 #include "language/evaluation.h"
@@ -426,13 +427,12 @@ bool execfiletype(RunOptions* options, const U16String& value) {
                                                      {u"comma", 0, 44},
                                                      {u"csv", 0, 44},
                                                      {u"merge", 1, 44}}};
-    auto lower = [](UTF16TextChar unit) { return unit >= u'A' && unit <= u'Z' ? unit + 32 : unit; };
     for (const FileType& type : kTypes) {
         if (value.size() < type.word.size())
             continue;
         bool match = true;
         for (std::size_t n = 0; n < type.word.size() && match; ++n)
-            match = lower(value[n]) == type.word[n];
+            match = ToAsciiLower(value[n]) == type.word[n];
         if (!match)
             continue;
         ZqDelimitedTextOptions& delimited = options->options.delimited;

@@ -1,6 +1,6 @@
 #include "font_properties.h"
 
-#include "hex_digit.h"
+#include "foundation/ascii.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "number_format_code.h"
+#include "foundation/ascii.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,13 +8,11 @@ namespace {
 
 constexpr std::size_t kMostSections = 4;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
     if (text.size() - at < word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (LowerAscii(text[at + i]) != word[i])
+        if (ToAsciiLower(text[at + i]) != word[i])
             return false;
     }
     return true;
@@ -114,9 +113,9 @@ bool SectionTokenizer::ReadBracket(std::string_view content) {
         AddLiteral(content.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1));
         return true;
     }
-    const char first = LowerAscii(content.front());
+    const char first = ToAsciiLower(content.front());
     if ((first == 'h' || first == 'm' || first == 's') &&
-        std::all_of(content.begin(), content.end(), [first](char c) { return LowerAscii(c) == first; })) {
+        std::all_of(content.begin(), content.end(), [first](char c) { return ToAsciiLower(c) == first; })) {
         const TokenKind kind = first == 'h'   ? TokenKind::kElapsedHours
                                : first == 'm' ? TokenKind::kElapsedMinutes
                                               : TokenKind::kElapsedSeconds;
@@ -136,7 +135,7 @@ bool SectionTokenizer::ReadBracket(std::string_view content) {
 void SectionTokenizer::Read(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
-        const char lower = LowerAscii(c);
+        const char lower = ToAsciiLower(c);
         if (c == '"') {
             const std::size_t close = text.find('"', i + 1);
             const std::size_t end = close == std::string_view::npos ? text.size() : close;
@@ -176,12 +175,12 @@ void SectionTokenizer::Read(std::string_view text) {
             Add(TokenKind::kGeneral, std::string(text.substr(i, 7)));
             i += 7;
         } else if (StartsWithIgnoringCase(text, i, "am/pm") || StartsWithIgnoringCase(text, i, "a/p")) {
-            const std::size_t length = LowerAscii(text[i + 1]) == 'm' ? 5 : 3;
+            const std::size_t length = ToAsciiLower(text[i + 1]) == 'm' ? 5 : 3;
             Add(TokenKind::kAmPm, std::string(text.substr(i, length)));
             i += length;
         } else if (lower == 'y' || lower == 'm' || lower == 'd' || lower == 'h' || lower == 's') {
             std::size_t end = i;
-            while (end < text.size() && LowerAscii(text[end]) == lower)
+            while (end < text.size() && ToAsciiLower(text[end]) == lower)
                 ++end;
             const TokenKind kind = lower == 'y'   ? TokenKind::kYear
                                    : lower == 'm' ? TokenKind::kMonth

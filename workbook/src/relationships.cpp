@@ -1,6 +1,6 @@
 #include "relationships.h"
 
-#include "hex_digit.h"
+#include "foundation/ascii.h"
 #include "package.h"
 #include "workbook/workbook_error.h"
 #include "xml_part.h"

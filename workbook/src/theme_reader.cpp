@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hex_digit.h"
+#include "foundation/ascii.h"
 #include "workbook/workbook_error.h"
 #include "xml_part.h"
 

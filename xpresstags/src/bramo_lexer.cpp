@@ -1,8 +1,10 @@
 // The lexer: text between tags, control characters, numeric character codes, the header tags and
 // the decision when a run of text goes to the agent.
 
+#include "foundation/ascii.h"
 #include "foundation/char_tables.h"
 #include "foundation/text_encoding.h"
+#include "foundation/unicode_codec.h"
 #include "host/attributes.h"
 #include "xpresstags/bramo_scanner.h"
 
@@ -63,18 +65,6 @@ constexpr ZqTextEncoding kEncodingOfDigit[10] = {
     kZqEncodingUnspecified8Bit, kZqEncodingUnspecified8Bit,
     kZqEncodingUTF16Native,     kZqEncodingUTF8,
 };
-
-bool IsDigit(int32 c) { return c >= '0' && c <= '9'; }
-
-int32 HexDigitValue(int32 c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -330,10 +320,10 @@ int32 BramoScanner::ReadCharCode() {
             c = NextChar();
         }
         PutBack(c);
-        return (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF ? kReplacementQuestion : value;
+        return IsSurrogate(static_cast<uint32>(value)) || value > 0x10FFFF ? kReplacementQuestion : value;
     }
     int32 value = 0;
-    for (int32 digits = 0; digits < 3 && IsDigit(c); ++digits) {
+    for (int32 digits = 0; digits < 3 && IsAsciiDigit(c); ++digits) {
         value = value * 10 + (c - '0');
         c = NextChar();
     }
@@ -353,7 +343,7 @@ int32 BramoScanner::ReadEscapedChar() {
         const int32 code = ReadCharCode();
         return code < 0x20 ? 0 : code;
     }
-    if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    if (c < 0x20 || IsSurrogate(static_cast<uint32>(c)) || c > 0x10FFFF) {
         PutBack(c);
         return 0;
     }
@@ -374,7 +364,7 @@ void BramoScanner::ReadVersionTag() {
 void BramoScanner::ReadEncodingTag() {
     SetTagName("e");
     const int32 c = NextChar();
-    if (!IsDigit(c)) {
+    if (!IsAsciiDigit(c)) {
         PutBack(c);
         return;
     }
@@ -411,8 +401,8 @@ void BramoScanner::AppendTagName(UTF32TextChar character) {
     if (length + (pair ? 2 : 1) > kTagNameUnits - 1)
         return;
     if (pair) {
-        fTagName[length++] = static_cast<UTF16TextChar>(0xD800 + ((character - 0x10000) >> 10));
-        fTagName[length++] = static_cast<UTF16TextChar>(0xDC00 + ((character - 0x10000) & 0x3FF));
+        fTagName[length++] = HighSurrogateOf(character);
+        fTagName[length++] = LowSurrogateOf(character);
     } else {
         fTagName[length++] = static_cast<UTF16TextChar>(character < 0x20 ? '?' : character);
     }

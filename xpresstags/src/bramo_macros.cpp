@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include "foundation/ascii.h"
+#include "foundation/unicode_codec.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
@@ -15,14 +17,13 @@ constexpr int32 kCR = 0x0D;
 constexpr int32 kSaturated = std::numeric_limits<int32>::max() / 4;
 
 bool IsBlank(UTF32TextChar c) { return c == ' ' || c == '\t'; }
-bool IsDigit(UTF32TextChar c) { return c >= '0' && c <= '9'; }
 
 // A run of digits from `at`, saturating; -1 when there is none.
 int32 ReadDigits(const UTF32TextChar* text, int32 length, int32* at) {
-    if (*at >= length || !IsDigit(text[*at]))
+    if (*at >= length || !IsAsciiDigit(text[*at]))
         return -1;
     int32 value = 0;
-    for (; *at < length && IsDigit(text[*at]); ++*at)
+    for (; *at < length && IsAsciiDigit(text[*at]); ++*at)
         value = value >= kSaturated / 10 ? kSaturated : value * 10 + static_cast<int32>(text[*at] - '0');
     return value;
 }
@@ -71,7 +72,7 @@ Found FindMacroPlaceholder(const TagsInput::MacroExpansion& expansion, int32 fro
         Placeholder p;
         p.start = i;
         const UTF32TextChar next = text[i + 1];
-        if (IsDigit(next)) {
+        if (IsAsciiDigit(next)) {
             p.argument = static_cast<int32>(next - '0');
             p.end = i + 2;
         } else if (next == '(') {
@@ -282,11 +283,10 @@ void BramoScanner::SubstituteMacroParameter(int32 number, const U16String& text)
         std::size_t begin = static_cast<std::size_t>(first - 1);
         std::size_t stop = first <= last ? static_cast<std::size_t>(last) : begin;
         // An edge inside a surrogate pair drops the lone half.
-        if (begin < stop && (text[begin] & 0xFC00) == 0xDC00 && begin > 0 &&
-            (text[begin - 1] & 0xFC00) == 0xD800)
+        if (begin < stop && IsLowSurrogate(text[begin]) && begin > 0 && IsHighSurrogate(text[begin - 1]))
             ++begin;
-        if (begin < stop && (text[stop - 1] & 0xFC00) == 0xD800 && stop < text.size() &&
-            (text[stop] & 0xFC00) == 0xDC00)
+        if (begin < stop && IsHighSurrogate(text[stop - 1]) && stop < text.size() &&
+            IsLowSurrogate(text[stop]))
             --stop;
         inserted.clear();
         try {

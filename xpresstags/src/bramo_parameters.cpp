@@ -7,8 +7,10 @@
 #include <iterator>
 #include <new>
 
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/measurement.h"
+#include "foundation/unicode_codec.h"
 #include "xpresstags/bramo_scanner.h"
 
 namespace {
@@ -17,7 +19,6 @@ constexpr int32 kCR = 0x0D;
 constexpr UTF16TextChar kGroupSeparator = 0xE00B;  // separates style groups in a style path
 
 bool IsBlank(int32 c) { return c == ' ' || c == '\t'; }
-bool IsDigit(int32 c) { return c >= '0' && c <= '9'; }
 bool IsQuotationMark(int32 c) { return c == '"' || c == 0x201C || c == 0x201D; }
 bool IsOperator(int32 c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
@@ -28,13 +29,13 @@ int32 ParameterCodePointAt(const U16String& text, int32 index) {
     const auto length = static_cast<int32>(text.size());
     for (int32 i = 0; offset < length; ++i) {
         const UTF16TextChar unit = text[static_cast<std::size_t>(offset)];
-        const bool pair = (unit & 0xFC00) == 0xD800 && offset + 1 < length &&
-                          (text[static_cast<std::size_t>(offset) + 1] & 0xFC00) == 0xDC00;
+        const bool pair = IsHighSurrogate(unit) && offset + 1 < length &&
+                          IsLowSurrogate(text[static_cast<std::size_t>(offset) + 1]);
         if (i == index) {
             if (pair)
-                return ((unit - 0xD800) << 10) + (text[static_cast<std::size_t>(offset) + 1] - 0xDC00) +
-                       0x10000;
-            return (unit & 0xFC00) == 0xDC00 ? -1 : unit;
+                return static_cast<int32>(
+                    CombineSurrogates(unit, text[static_cast<std::size_t>(offset) + 1]));
+            return IsLowSurrogate(unit) ? -1 : unit;
         }
         offset += pair ? 2 : 1;
     }
@@ -65,8 +66,8 @@ bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32T
                                bool escapes) {
     const auto next = [units, count](std::size_t& i) {
         const UTF16TextChar unit = units[i++];
-        if ((unit & 0xFC00) == 0xD800 && i < count && (units[i] & 0xFC00) == 0xDC00)
-            return static_cast<UTF32TextChar>(((unit - 0xD800) << 10) + (units[i++] - 0xDC00) + 0x10000);
+        if (IsHighSurrogate(unit) && i < count && IsLowSurrogate(units[i]))
+            return CombineSurrogates(unit, units[i++]);
         return static_cast<UTF32TextChar>(unit);
     };
     for (std::size_t i = 0; i < count;) {
@@ -140,7 +141,7 @@ int32 BramoScanner::ParseParameterValue(double* value, int32 flags, double min, 
     if (length == 1 && fParameter[0] == '$')
         return (flags & kParamStyleSheetValue) ? kParamIsStyleSheetValue : kStatusNoStyleSheetValue;
     if ((flags & kParamRelative) && length > 0 && fParameter[0] == '.' &&
-        (length == 1 || !IsDigit(fParameter[1]))) {
+        (length == 1 || !IsAsciiDigit(fParameter[1]))) {
         // ".": the current value as it is; "." with an operator and an operand: the current value
         // combined with the operand.
         if (length == 1)
@@ -216,7 +217,7 @@ int32 BramoScanner::ReadNumberParameter(double* value, int32 flags, double min, 
                 const bool sign =
                     c == '-' && (fParameter.empty() || (fParameter.size() == 2 && fParameter[0] == '.'));
                 const bool op = IsOperator(c) && fParameter.size() == 1 && fParameter[0] == '.';
-                if (!IsDigit(c) && c != '.' && !sign && !op)
+                if (!IsAsciiDigit(c) && c != '.' && !sign && !op)
                     break;
                 fParameter.push_back(static_cast<UTF16TextChar>(c));
             }
@@ -335,10 +336,10 @@ void BramoScanner::ReadBareValue(int32 c, ParameterHandler handler, K2AttributeS
                                  int32 variant) {
     fParameter.clear();
     fDisplay.clear();
-    const bool number = c == '-' || c == '.' || IsDigit(c);
+    const bool number = c == '-' || c == '.' || IsAsciiDigit(c);
     try {
         if (number) {
-            for (; c == '-' || c == '.' || IsDigit(c); c = NextChar())
+            for (; c == '-' || c == '.' || IsAsciiDigit(c); c = NextChar())
                 AppendParameterChar(static_cast<UTF32TextChar>(c));
             PutBack(c);
         } else if (c == '\\') {

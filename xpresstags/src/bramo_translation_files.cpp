@@ -12,6 +12,7 @@
 #include "foundation/file_stream_agent.h"
 #include "foundation/file_uri.h"
 #include "foundation/path_text.h"
+#include "foundation/unicode_codec.h"
 #include "host/file_manager.h"
 #include "host/folders.h"
 #include "xpresstags/bramo_scanner.h"

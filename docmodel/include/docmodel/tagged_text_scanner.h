@@ -7,6 +7,7 @@
 
 #include "docmodel/tag_scanner_agent.h"
 #include "docmodel/text_attribute_mgr.h"
+#include "foundation/unicode_codec.h"
 
 class ZqTextStream;
 
@@ -69,9 +70,8 @@ protected:
 // Inline: the readers put every character of the text through it.
 inline void CTaggedTextScanner::PutChar(UTF32TextChar character) {
     if (character > 0xFFFF) {
-        const UTF32TextChar offset = character - 0x10000;
-        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xD800 + (offset >> 10));
-        fBuffer[fBuffered++] = static_cast<UTF16TextChar>(0xDC00 + (offset & 0x3FF));
+        fBuffer[fBuffered++] = HighSurrogateOf(character);
+        fBuffer[fBuffered++] = LowSurrogateOf(character);
     } else {
         fBuffer[fBuffered++] = static_cast<UTF16TextChar>(character);
     }

@@ -13,14 +13,3 @@ bool IsIgnorableChar(UTF32TextChar codePoint);
 
 UTF32TextChar ToLowerChar(UTF32TextChar codePoint);
 UTF32TextChar ToUpperChar(UTF32TextChar codePoint);
-
-// The value of a hexadecimal digit of either case; -1 for any other character.
-constexpr int32 HexDigitValue(UTF32TextChar c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<int32>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int32>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int32>(c - 'A' + 10);
-    return -1;
-}

@@ -7,8 +7,20 @@
 constexpr bool IsHighSurrogate(uint32 unit) { return (unit & 0xFC00) == 0xD800; }
 constexpr bool IsLowSurrogate(uint32 unit) { return (unit & 0xFC00) == 0xDC00; }
 constexpr bool IsSurrogate(uint32 value) { return (value & 0xFFFFF800) == 0xD800; }
+// The noncharacters U+FDD0 to U+FDEF and every code point ending in FFFE or FFFF.
+constexpr bool IsNoncharacter(uint32 codePoint) {
+    return (codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE;
+}
+
 constexpr UTF32TextChar CombineSurrogates(uint32 high, uint32 low) {
     return static_cast<UTF32TextChar>(((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000);
+}
+// The two units of a code point above U+FFFF.
+constexpr UTF16TextChar HighSurrogateOf(UTF32TextChar codePoint) {
+    return static_cast<UTF16TextChar>(0xD800 + ((codePoint - 0x10000) >> 10));
+}
+constexpr UTF16TextChar LowSurrogateOf(UTF32TextChar codePoint) {
+    return static_cast<UTF16TextChar>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
 }
 
 // One code point from the start of the bytes. Answers -1 with 0 consumed for an invalid,

@@ -42,8 +42,6 @@ bool AppendParameterCodePoints(std::vector<UTF32TextChar, ZqHostAllocator<UTF32T
 // The character a backslash escape of a translation source stands for: "\\" a backslash, b U+0008,
 // n U+000A, r U+000D, t U+0009, v U+000B; -1 for any other letter (both are dropped).
 int32 TranslationEscapeValue(int32 letter);
-// The noncharacters U+FDD0 to U+FDEF and every code point ending in FFFE or FFFF.
-inline bool IsNoncharacter(int32 c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 // The text encoding of the encoding header's digit (0 to 9).
 ZqTextEncoding EncodingOfHeaderDigit(int32 digit);
 
