@@ -19,11 +19,14 @@
 
 #include "engine/corvel_facade.h"
 #include "engine/import_callbacks.h"
+#include "engine_testing/quiet_import.h"
+#include "engine_testing/text_files.h"
 #include "host/files.h"
 #include "host/plug_in.h"
 #include "host/pm_stream.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/temp_folder.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "repeated_runs.h"
@@ -138,27 +141,6 @@ private:
     Clock::time_point fLastStart;
 };
 
-class CountingAgent final : public IDataImportAgent {
-public:
-    bool16 ChooseDataFile(IDFile*, int16*, ImportOptions*) override { return kFalse; }
-    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
-    bool16 CanAsk() override { return kFalse; }
-    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
-    void ShowError(const PMString&) override { ++errors; }
-    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
-    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
-    void ReportItemCounts(bool, int32, int32) override {}
-    void ReportDecodingErrors(int32) override {}
-    void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
-    int32 errors = 0;
-    int32 records = 0;
-};
-
-IDFile FileOf(const std::filesystem::path& path) {
-    const std::string text = path.string();
-    return IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(text.begin(), text.end()))));
-}
-
 bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     host::testing::DocumentBuilder builder;
     IDataBase* db = builder.GetDataBase();
@@ -171,12 +153,13 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     options.delimited.subfieldSeparator = '|';
     options.viewMode = 0;
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
-    std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(FileOf(data));
+    std::unique_ptr<IPMStream> stream =
+        StreamUtil::CreateFileStreamRead(host::testing::FileAtPath(data.string()));
     if (!facade || !stream) {
         std::fprintf(stderr, "import_bench: %s\n", facade ? "cannot read the data file" : "no facade");
         return false;
     }
-    CountingAgent agent;
+    engine_testing::QuietImportAgent agent;
     TimingProgress progress(records);
     const int32 commandsBefore = host::testing::CommandJournal().Total();
     const double heapBefore = HeapInUseMegabytes();
@@ -184,9 +167,9 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     const int32 status = facade->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(),
                                         options, 0, &agent, &progress);
     figures->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (status != 0 || agent.errors > 0 || agent.records != records) {
-        std::fprintf(stderr, "import_bench: status 0x%X, %d errors, %d of %d records\n",
-                     static_cast<unsigned>(status), agent.errors, agent.records, records);
+    if (status != 0 || !agent.errors.empty() || agent.records != records) {
+        std::fprintf(stderr, "import_bench: status 0x%X, %zu errors, %d of %d records\n",
+                     static_cast<unsigned>(status), agent.errors.size(), agent.records, records);
         return false;
     }
     figures->heldMegabytes = HeapInUseMegabytes() - heapBefore;

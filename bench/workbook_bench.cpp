@@ -20,6 +20,7 @@
 #include "../engine/src/workbook_data_source.h"
 #include "../engine/src/workbook_sheet_text.h"
 #include "engine/corvel_facade.h"
+#include "engine_testing/quiet_import.h"
 #include "host/files.h"
 #include "host/plug_in.h"
 #include "host/testing/command_journal.h"
@@ -114,32 +115,6 @@ int WriteText(const char* path, const char* textPath) {
     }
 }
 
-// Chooses the file and keeps the statistics; the workbook's own sheet and plain cells.
-class BenchAgent final : public IDataImportAgent {
-public:
-    explicit BenchAgent(const std::string& path) : fPath(path) {}
-    bool16 ChooseDataFile(IDFile* file, int16*, ImportOptions*) override {
-        *file = IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(fPath.begin(), fPath.end()))));
-        return kTrue;
-    }
-    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kTrue; }
-    bool16 CanAsk() override { return kFalse; }
-    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
-    void ShowError(const PMString& text) override {
-        std::fprintf(stderr, "%s\n", text.GetUTF8String().c_str());
-    }
-    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
-    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
-    void ReportItemCounts(bool, int32, int32) override {}
-    void ReportDecodingErrors(int32) override {}
-    void ReportStatistics(int32 count, int64, int32) override { records = count; }
-
-    int32 records = 0;
-
-private:
-    std::string fPath;
-};
-
 // Ten fields a record, each put plainly, one paragraph a record.
 int Import(const char* path) {
     if (!GetPlugIn() || !GetPlugIn()->Load(nullptr)) {
@@ -162,7 +137,8 @@ int Import(const char* path) {
         SetImportOptionsDefaults(&options);
         options.delimited.characterSet = 2;
         options.viewMode = 0;
-        BenchAgent agent(path);
+        // The agent chooses the file and takes the workbook's own sheet and plain cells.
+        engine_testing::QuietImportAgent agent(path);
         const auto start = std::chrono::steady_clock::now();
         const int32 result = UtilsBoss::QueryUtils<ICorvelFacade>()->Import(
             UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent, nullptr);
@@ -175,6 +151,8 @@ int Import(const char* path) {
         } else {
             std::fprintf(stderr, "workbook_bench: the import failed: 0x%X\n", static_cast<unsigned>(result));
         }
+        for (const std::string& error : agent.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
     }
     GetPlugIn()->Unload();
     return status;

@@ -40,9 +40,7 @@ std::u16string_view View(const U16String& text) { return {text.data(), text.size
 
 int32 Length(const std::vector<uint8>& bytes) { return static_cast<int32>(bytes.size()); }
 
-IDFile FileAt(const std::string& path) {
-    return IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
-}
+IDFile FileAt(const std::string& path) { return host::testing::FileAtPath(path); }
 
 std::u16string HostText(ErrorCode code) { return std::u16string(ErrorUtils::PMGetErrorString(code).View()); }
 

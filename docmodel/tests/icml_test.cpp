@@ -125,7 +125,7 @@ struct RichStoryFixture : ICMLFixture {
         run.ApplyAttribute(color.get());
         Strand(Db(), rich, host::kCharAttrStrandBoss)->ApplyOverrides(6, 4, run);
         Strand(Db(), rich, host::kCharAttrStrandBoss)->ApplyStyle(12, 4, characterStyle);
-        const IDFile linked{adobe::afl::APath(adobe::afl::AString(std::u16string(file.begin(), file.end())))};
+        const IDFile linked = host::testing::FileAtPath(file);
         hyperlink = host::NewFileHyperlink(Db(), rich, 23, 4, PMString("docs/manual.pdf"), &linked);
     }
 };
@@ -223,7 +223,7 @@ TEST_F(ICMLFixture, FontsGetPlatformNamesOnlyWhereTheExportLeftThemUnwritten) {
 
 TEST_F(ICMLFixture, OnlyTheFirstStringItemOfAHyperlinksListGetsTheLinkedFilesPath) {
     const std::string file = folder.MakeFile("a&b.pdf");
-    const IDFile linked{adobe::afl::APath(adobe::afl::AString(std::u16string(file.begin(), file.end())))};
+    const IDFile linked = host::testing::FileAtPath(file);
     const UID hyperlink = host::NewFileHyperlink(Db(), story, 0, 5, PMString("a&amp;b.pdf"), &linked);
     const UID unlinked = host::NewFileHyperlink(Db(), story, 6, 5, PMString("c.pdf"));
     auto selfOf = [](UID uid) {

@@ -9,6 +9,7 @@
 #include "../src/import_run_agent.h"
 #include "docmodel/document.h"
 #include "engine/corvel_facade.h"
+#include "engine_testing/text_files.h"
 #include "foundation/alert_handler.h"
 #include "foundation/zq_file.h"
 #include "host/command_data.h"
@@ -36,12 +37,7 @@
 
 namespace {
 
-std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (char16_t unit : text)
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return out;
-}
+using engine_testing::PrintUTF8;
 
 // Prototype text: the code in guillemets.
 std::u16string P(std::u16string_view code) { return u"\u00AB" + std::u16string(code) + u"\u00BB"; }
@@ -52,8 +48,7 @@ public:
         ++chooseCalls;
         if (chosenPath.empty())
             return kFalse;
-        *file = IDFile(
-            adobe::afl::APath(adobe::afl::AString(std::u16string(chosenPath.begin(), chosenPath.end()))));
+        *file = host::testing::FileAtPath(chosenPath);
         *isWorkbook = flagWorkbook;
         if (characterSet >= 0)
             runOptions->delimited.characterSet = characterSet;
@@ -68,7 +63,7 @@ public:
         *answer = WideString(std::u16string_view(reply));
         return kTrue;
     }
-    void ShowError(const PMString& text) override { errors.push_back(Utf8(text.View())); }
+    void ShowError(const PMString& text) override { errors.push_back(PrintUTF8(text.View())); }
     IHeadersUpdateProgress* OpenHeadersProgress() override {
         ++headerOpens;
         return nullptr;
@@ -150,10 +145,7 @@ struct ImportTest : ::testing::Test {
     }
     int32 ImportData(std::string_view data) { return ImportData(data, &agent, &progress); }
 
-    std::u16string Text(UID story) const {
-        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
-        return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
-    }
+    std::u16string Text(UID story) const { return engine_testing::StoryText(db, story); }
 
     host::testing::DocumentBuilder builder;
     IDataBase* db = builder.GetDataBase();
@@ -367,7 +359,7 @@ TEST_F(ImportTest, FileStreamIsClosedAndItsFileRead) {
     MakeStories(P(u"put a"));
     host::testing::TempFolder folder;
     const std::string path = folder.MakeFile("stream.txt", "p\rq\r");
-    const IDFile file(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
+    const IDFile file = host::testing::FileAtPath(path);
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);
     ASSERT_TRUE(stream);
     EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options, 0,
@@ -547,7 +539,7 @@ TEST_F(ImportTest, EveryFailureRestoresTheHandlerAndClosesTheSequence) {
         const int32 status =
             Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {},
                              each.withStream ? stream.get() : nullptr, options, 0, &agent, nullptr);
-        EXPECT_EQ(status != 0, each.failed) << Utf8(each.prototypeText);
+        EXPECT_EQ(status != 0, each.failed) << PrintUTF8(each.prototypeText);
         int32 begun = 0;
         int32 ended = 0;
         for (const JournalEntry& entry : host::testing::CommandJournal().Entries()) {
@@ -556,12 +548,12 @@ TEST_F(ImportTest, EveryFailureRestoresTheHandlerAndClosesTheSequence) {
             begun += entry.kind == JournalEntry::kSequenceBegin;
             ended += entry.kind == JournalEntry::kSequenceEnd || entry.kind == JournalEntry::kSequenceAbort;
         }
-        EXPECT_EQ(begun, 1) << Utf8(each.prototypeText);
-        EXPECT_EQ(ended, 1) << Utf8(each.prototypeText);
+        EXPECT_EQ(begun, 1) << PrintUTF8(each.prototypeText);
+        EXPECT_EQ(ended, 1) << PrintUTF8(each.prototypeText);
         // The caller's handler is current again.
         const int32 before = outer.shown;
         PostError(AlertText{u"x", 1});
-        EXPECT_EQ(outer.shown, before + 1) << Utf8(each.prototypeText);
+        EXPECT_EQ(outer.shown, before + 1) << PrintUTF8(each.prototypeText);
     }
 }
 
@@ -586,7 +578,7 @@ TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
         bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kFalse; }
         bool16 CanAsk() override { return kFalse; }
         bool16 Ask(const WideString&, WideString*) override { return kFalse; }
-        void ShowError(const PMString& text) override { shown.push_back(Utf8(text.View())); }
+        void ShowError(const PMString& text) override { shown.push_back(PrintUTF8(text.View())); }
         IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
         void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
         void ReportItemCounts(bool, int32, int32) override {}

@@ -10,6 +10,7 @@
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
+#include "engine_testing/text_files.h"
 #include "host/adornments.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
@@ -318,10 +319,8 @@ TEST_F(StoryNamesTest, TheImportWithTheDocumentPrototypeTakesTheStoredStory) {
     EXPECT_EQ(facade->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(), options, 0, nullptr,
                                                   nullptr),
               0);
-    InterfacePtr<ITextModel> output(db, target, UseDefaultIID());
-    EXPECT_EQ(output->GetText(0, output->GetPrimaryStoryThreadSpan() - 1), u"x;y;");
-    InterfacePtr<ITextModel> kept(db, prototype, UseDefaultIID());
-    EXPECT_EQ(kept->GetText(0, kept->GetPrimaryStoryThreadSpan() - 1), u"\u00ABput a\u00BB;");
+    EXPECT_EQ(engine_testing::StoryText(db, target), u"x;y;");
+    EXPECT_EQ(engine_testing::StoryText(db, prototype), u"\u00ABput a\u00BB;");
 }
 
 }  // namespace

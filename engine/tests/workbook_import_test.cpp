@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "engine/corvel_errors.h"
 #include "engine/corvel_facade.h"
+#include "engine_testing/text_files.h"
 #include "foundation/alert_handler.h"
 #include "host/document.h"
 #include "host/files.h"
@@ -241,16 +242,11 @@ protected:
                                                                 {}, nullptr, options, 0, this, nullptr);
         if (status != 0)
             return "status " + std::to_string(status);
-        InterfacePtr<ITextModel> model(db, target, UseDefaultIID());
-        const std::u16string out = model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
-        std::string narrow;
-        for (char16_t unit : out)
-            narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
-        return narrow;
+        return engine_testing::PrintUTF8(engine_testing::StoryText(db, target));
     }
 
     bool16 ChooseDataFile(IDFile* file, int16* isWorkbook, ImportOptions*) override {
-        *file = IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(chosen.begin(), chosen.end()))));
+        *file = host::testing::FileAtPath(chosen);
         *isWorkbook = flagWorkbook;
         return kTrue;
     }

@@ -93,8 +93,7 @@ TEST(PMStreamStreamAgent, WithoutAStream) {
 TEST(PMStreamStreamAgent, FileStreamNamesItsFile) {
     host::testing::TempFolder folder;
     const std::string path = folder.MakeFile("data.csv", "a,b\r\n");
-    const IDFile file(
-        adobe::afl::APath(adobe::afl::AString(U16FromUTF8(path.data(), static_cast<int32>(path.size())))));
+    const IDFile file = host::testing::FileAtPath(path);
     auto stream = StreamUtil::CreateFileStreamRead(file);
     ASSERT_TRUE(stream);
     ZqPMStreamStreamAgent agent(stream.get(), kZqEncodingWindows1252);

@@ -346,7 +346,7 @@ TEST(DocumentFile, SavesAndOpensFiles) {
     host::testing::TempFolder folder;
     SampleDocument sample;
     const std::string path = folder.Path("sample.hdoc");
-    const IDFile file(adobe::afl::APath(adobe::afl::AString(std::u16string(path.begin(), path.end()))));
+    const IDFile file = host::testing::FileAtPath(path);
     ASSERT_EQ(host::SaveDocument(sample.doc.GetDataBase(), file), kSuccess);
     EXPECT_FALSE(sample.doc.GetDataBase()->IsModified());
     ASSERT_NE(sample.doc.GetDataBase()->GetSysFile(), nullptr);
@@ -358,11 +358,7 @@ TEST(DocumentFile, SavesAndOpensFiles) {
     EXPECT_EQ(host::WriteDocumentBytes(opened), host::WriteDocumentBytes(sample.doc.GetDataBase()));
 
     const std::string missing = folder.Path("missing.hdoc");
-    EXPECT_EQ(
-        host::OpenDocument(
-            IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(missing.begin(), missing.end())))),
-            &error),
-        nullptr);
+    EXPECT_EQ(host::OpenDocument(host::testing::FileAtPath(missing), &error), nullptr);
     EXPECT_EQ(error, fnfErr);
     EXPECT_EQ(host::GetOpenDocumentCount(), 2);
 

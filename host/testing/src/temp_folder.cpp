@@ -9,7 +9,16 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unicode/unistr.h>
+
 namespace host::testing {
+
+IDFile FileAtPath(std::string_view path) {
+    const icu::UnicodeString units =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(path.data(), static_cast<int32_t>(path.size())));
+    return IDFile(adobe::afl::APath(adobe::afl::AString(
+        std::u16string_view(units.getBuffer(), static_cast<std::size_t>(units.length())))));
+}
 
 TempFolder::TempFolder() {
     const char* base = std::getenv("TMPDIR");

@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
+
 namespace host::testing {
+
+// The host's file at a path given in UTF-8, as the paths of TempFolder are.
+IDFile FileAtPath(std::string_view path);
 
 class TempFolder {
 public:

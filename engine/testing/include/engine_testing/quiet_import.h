@@ -1,0 +1,39 @@
+#pragma once
+// An import agent that asks nothing and shows nothing, for tests and benchmarks that run imports
+// through the facade: it hands over the file it was given (if any), accepts a workbook's own
+// choices, and keeps what it was told.
+
+#include <string>
+#include <vector>
+
+#include "engine/import_callbacks.h"
+
+namespace engine_testing {
+
+class QuietImportAgent final : public IDataImportAgent {
+public:
+    QuietImportAgent() = default;
+    // The data file the agent chooses when the import asks for one, a path in UTF-8.
+    explicit QuietImportAgent(std::string dataFile) : fDataFile(std::move(dataFile)) {}
+
+    bool16 ChooseDataFile(IDFile* file, int16* isWorkbook, ImportOptions* runOptions) override;
+    bool16 ChooseWorkbookOptions(ICorvelExcelOptions*) override { return kTrue; }
+    bool16 CanAsk() override { return kFalse; }
+    bool16 Ask(const WideString&, WideString*) override { return kFalse; }
+    void ShowError(const PMString& text) override;
+    IHeadersUpdateProgress* OpenHeadersProgress() override { return nullptr; }
+    void CloseHeadersProgress(IHeadersUpdateProgress*) override {}
+    void ReportItemCounts(bool, int32, int32) override {}
+    void ReportDecodingErrors(int32 count) override { decodingErrors = count; }
+    void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
+
+    // The errors shown, in UTF-8; the records and undecodable characters reported.
+    std::vector<std::string> errors;
+    int32 records = 0;
+    int32 decodingErrors = 0;
+
+private:
+    std::string fDataFile;
+};
+
+}  // namespace engine_testing
