@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "docmodel/command_runner.h"
 #include "docmodel/layout_settings.h"
 #include "docmodel/page_item.h"
 #include "host/cmd_utils.h"
@@ -29,15 +30,6 @@ constexpr PMReal kSmallestTextHeight = 2;
 constexpr PMReal kUnsetScale = kUnsetDimension;
 
 PMReal ClampScale(PMReal scale) { return std::clamp(scale, kSmallestScale, kLargestScale); }
-
-// Processes a command on the items; a failure clears the host's error code.
-void ProcessOn(ICommand* cmd, const UIDRef& item) {
-    if (!cmd)
-        return;
-    cmd->SetItemList(UIDList(item));
-    if (CmdUtils::ProcessCommand(cmd) != kSuccess)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-}
 
 PMRect ContentBounds(const UIDRef& content) {
     InterfacePtr<IImageContent> image(content, UseDefaultIID());
@@ -110,9 +102,11 @@ void ZqPageItem::SetContentScale(PMReal xScale, PMReal yScale) const {
     if (yScale == kUnsetScale)
         yScale = transform->GetItemScaleY();
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kTransformItemsCmdBoss));
-    if (cmd)
-        InterfacePtr<ITransformCmdData>(cmd.get(), UseDefaultIID())->SetScale(xScale, yScale, reference);
-    ProcessOn(cmd.get(), content);
+    if (!cmd)
+        return;
+    InterfacePtr<ITransformCmdData>(cmd.get(), UseDefaultIID())->SetScale(xScale, yScale, reference);
+    cmd->SetItemList(UIDList(content));
+    ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
 }
 
 namespace {
@@ -176,7 +170,10 @@ void ZqPageItem::CenterContent() const {
     if (content.GetDataBase() == nullptr)
         return;
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kCenterContentCmdBoss));
-    ProcessOn(cmd.get(), content);
+    if (!cmd)
+        return;
+    cmd->SetItemList(UIDList(content));
+    ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
 }
 
 void ZqPageItem::ApplyFitting(FittingMode mode) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "docmodel/command_runner.h"
 #include "docmodel/page_item.h"
 #include "docmodel/page_location.h"
 #include "host/cmd_utils.h"
@@ -24,14 +25,6 @@ PMReal ChooseLength(bool onlyShrink, PMReal requested, PMReal current) {
     if (requested == kUnsetDimension || SameLength(requested, current))
         return current;
     return !onlyShrink || current > requested ? requested : current;
-}
-
-// Processes a command; a failure clears the host's error code.
-bool ProcessAndClear(ICommand* cmd) {
-    if (CmdUtils::ProcessCommand(cmd) == kSuccess)
-        return true;
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return false;
 }
 
 // A transform command moving `items` by a pasteboard offset; null when none is made.
@@ -81,7 +74,7 @@ int32 ZqPageItem::SetSize(bool onlyShrink, PMReal width, PMReal height) const {
     InterfacePtr<IGraphicFrameData> frame(item, UseDefaultIID());
     const bool isTextFrame = frame && frame->GetTextFrameUID() != kInvalidUID;
     if (!isInline || newHeight == box.Height() || isTextFrame)
-        return ProcessAndClear(resize.get()) ? 0 : -3;
+        return ZqRunCommand(resize.get(), ZqOnFailure::kClearError) == kSuccess ? 0 : -3;
 
     // An inline graphic frame grows or shrinks upwards; its content moves with its top.
     PMPoint offset{0, box.Height() - newHeight};
@@ -99,7 +92,7 @@ int32 ZqPageItem::SetSize(bool onlyShrink, PMReal width, PMReal height) const {
     InterfacePtr<ICommandListData> list(compound.get(), UseDefaultIID());
     list->Append(resize.get());
     list->Append(move.get());
-    return ProcessAndClear(compound.get()) ? 0 : -3;
+    return ZqRunCommand(compound.get(), ZqOnFailure::kClearError) == kSuccess ? 0 : -3;
 }
 
 bool ZqPageItem::SetBounds(const PMRect& bounds, int32 spreadIndex) const {
@@ -149,12 +142,12 @@ bool ZqPageItem::SetBounds(const PMRect& bounds, int32 spreadIndex) const {
             return false;
         cmd->SetItemList(UIDList(item));
         InterfacePtr<ISetBoundsCmdData>(cmd.get(), UseDefaultIID())->Set({target});
-        return ProcessAndClear(cmd.get());
+        return ZqRunCommand(cmd.get(), ZqOnFailure::kClearError) == kSuccess;
     }
     if (SameLength(box.left, target.left) && SameLength(box.top, target.top))
         return true;
     InterfacePtr<ICommand> cmd(NewMoveCommand(UIDList(item), {target.left - box.left, target.top - box.top}));
-    return cmd && ProcessAndClear(cmd.get());
+    return cmd && ZqRunCommand(cmd.get(), ZqOnFailure::kClearError) == kSuccess;
 }
 
 bool ZqPageItem::Move(PMReal dx, PMReal dy) const {
@@ -166,7 +159,7 @@ bool ZqPageItem::Move(PMReal dx, PMReal dy) const {
     if (!GetDataBase())
         return false;
     InterfacePtr<ICommand> cmd(NewMoveCommand(UIDList(GetRef()), {dx, dy}));
-    return cmd && ProcessAndClear(cmd.get());
+    return cmd && ZqRunCommand(cmd.get(), ZqOnFailure::kClearError) == kSuccess;
 }
 
 int32 ZqPageItem::GetPageIndex() const {

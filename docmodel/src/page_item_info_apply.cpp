@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "docmodel/command_runner.h"
 #include "docmodel/page_item.h"
 #include "docmodel/page_item_info.h"
 #include "docmodel/resource_bindings.h"
@@ -31,14 +32,6 @@
 namespace {
 
 const PMIID kObjectStyles = host::StyleListIID(host::StyleKind::kObject);
-
-// Processes a command; a failure clears the host's error code. Answers the command's code.
-ErrorCode ProcessAndClear(ICommand* cmd) {
-    const ErrorCode code = CmdUtils::ProcessCommand(cmd);
-    if (code != kSuccess)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return code;
-}
 
 bool IsSet(double value) { return value != kUnsetInfoValue; }
 
@@ -143,7 +136,7 @@ public:
         for (const InterfacePtr<IGraphicAttribute>& attribute : fAttributes)
             list->Append(attribute.get());
         cmd->SetItemList(UIDList(frame.GetRef()));
-        ProcessAndClear(cmd.get());
+        ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
     }
 
 private:
@@ -278,7 +271,7 @@ bool CreateStyleGroupPath(PMString& path, UID* group, const UIDRef& workspace, P
                 InterfacePtr<IStyleGroupNameData>(cmd.get(), UseDefaultIID())->SetName(segment);
                 InterfacePtr<IStyleGroupParentData>(cmd.get(), UseDefaultIID())
                     ->SetParent(UIDRef(db, *group));
-                ProcessAndClear(cmd.get());
+                ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
             }
             next = current->FindChildByName(segment);
         }
@@ -367,7 +360,7 @@ int32 ZqTextItemInfo::ApplyText(const ZqPageItem& frame) const {
         }
         setData(cmd.get());
         cmd->SetItemList(UIDList(item));
-        status = ProcessAndClear(cmd.get());
+        status = ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
     };
     auto integer = [](int32 value) {
         return [value](ICommand* cmd) { InterfacePtr<IIntData>(cmd, UseDefaultIID())->Set(value); };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "docmodel/command_runner.h"
 #include "docmodel/page_item.h"
 #include "docmodel/story.h"
 #include "docmodel/text_range.h"
@@ -14,29 +15,20 @@
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
 
-namespace {
-
-// Processes a command on the item; a failure is cleared and answered false.
-bool ProcessOn(ICommand* cmd, const UIDRef& item) {
-    if (!cmd)
-        return false;
-    cmd->SetItemList(UIDList(item));
-    if (CmdUtils::ProcessCommand(cmd) == kSuccess)
-        return true;
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return false;
-}
-
-}  // namespace
-
 void ZqPageItem::Delete() {
     if (FromAssociatedItem(*this).GetUID() != kInvalidUID) {
         InterfacePtr<ICommand> associated(CmdUtils::CreateCommand(host::kDeleteAssociatedItemCmdBoss));
-        ProcessOn(associated.get(), GetRef());
+        if (associated) {
+            associated->SetItemList(UIDList(GetRef()));
+            ZqRunCommand(associated.get(), ZqOnFailure::kClearError);
+        }
     }
     InterfacePtr<IItemCommands> commands(GetRef(), UseDefaultIID());
     InterfacePtr<ICommand> cmd(commands ? commands->GetDeleteCmd(kTrue) : nullptr);
-    if (ProcessOn(cmd.get(), GetRef()))
+    if (!cmd)
+        return;
+    cmd->SetItemList(UIDList(GetRef()));
+    if (ZqRunCommand(cmd.get(), ZqOnFailure::kClearError) == kSuccess)
         SetUID(kInvalidUID);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "docmodel/command_runner.h"
 #include "docmodel/page_item.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
@@ -19,14 +20,6 @@ bool IsMultipleOfTurn(PMReal degrees) {
             return true;
     }
     return false;
-}
-
-// Processes a command; a failure clears the host's error code. Answers the command's code.
-ErrorCode ProcessAndClear(ICommand* cmd) {
-    const ErrorCode code = CmdUtils::ProcessCommand(cmd);
-    if (code != kSuccess)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return code;
 }
 
 PMRect InnerBounds(const UIDRef& item) {
@@ -64,7 +57,7 @@ int32 ZqPageItem::SetTransform(PMReal xScale, PMReal yScale, PMReal skew, PMReal
         return kFailure;
     cmd->SetItemList(UIDList(GetRef()));
     InterfacePtr<IMatrixCmdData>(cmd.get(), UseDefaultIID())->SetMatrices({m});
-    return ProcessAndClear(cmd.get());
+    return ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
 }
 
 void ZqPageItem::OffsetContent(PMReal dx, PMReal dy) const {
@@ -82,7 +75,7 @@ void ZqPageItem::OffsetContent(PMReal dx, PMReal dy) const {
         return;
     cmd->SetItemList(UIDList(content));
     InterfacePtr<IPointData>(cmd.get(), UseDefaultIID())->Set(point);
-    ProcessAndClear(cmd.get());
+    ZqRunCommand(cmd.get(), ZqOnFailure::kClearError);
 }
 
 bool ZqPageItem::GetContentOffset(PMPoint* offset) const {

@@ -1,4 +1,5 @@
 #include "docmodel/story.h"
+#include "docmodel/command_runner.h"
 
 #include <algorithm>
 #include <string_view>
@@ -19,12 +20,6 @@ namespace {
 
 boost::shared_ptr<WideString> SharedText(const UTF16TextChar* units, int32 count) {
     return boost::shared_ptr<WideString>(new WideString(units, std::max(count, 0)));
-}
-
-// Processes and releases the command; whether it succeeded.
-bool Process(ICommand* cmd) {
-    InterfacePtr<ICommand> owned(cmd);
-    return owned && CmdUtils::ProcessCommand(owned.get()) == kSuccess;
 }
 
 // The code point as UTF-16 units; 0 units above U+10FFFF.
@@ -268,7 +263,7 @@ bool ZqStory::InsertTextAt(int32 position, const UTF16TextChar* units, int32 cou
         ICommand* cmd = cmds->InsertCmd(fThreadStart + position, shared, 0);
         if (!cmd)
             return false;
-        if (!Process(cmd)) {
+        if (ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError) != kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
             return false;
         }
@@ -311,7 +306,8 @@ bool ZqStory::ApplyPendingAttributes(int32 start, int32 end, bool character, boo
 
 bool ZqStory::DeleteRange(int32 start, int32 end) {
     InterfacePtr<ITextModelCmds> cmds(fTextModel, UseDefaultIID());
-    if (!cmds || !Process(cmds->DeleteCmd(fThreadStart + start, end - start, 0)))
+    if (!cmds || ZqRunOwnedCommand(cmds->DeleteCmd(fThreadStart + start, end - start, 0),
+                                   ZqOnFailure::kKeepError) != kSuccess)
         return false;
     OnInsertDelete(start, start - end);
     return true;
@@ -322,7 +318,8 @@ bool ZqStory::ReplaceRange(int32 start, int32 end, const UTF16TextChar* units, i
     if (!cmds)
         return false;
     const boost::shared_ptr<WideString> text = SharedText(units, count);
-    if (!Process(cmds->ReplaceCmd(fThreadStart + start, end - start, text, 0, kTrue)))
+    if (ZqRunOwnedCommand(cmds->ReplaceCmd(fThreadStart + start, end - start, text, 0, kTrue),
+                          ZqOnFailure::kKeepError) != kSuccess)
         return false;
     OnReplace(start, end - start, text->Length(), true);
     return true;
@@ -336,7 +333,7 @@ bool ZqStory::ReplaceRangeWithChar(int32 start, int32 end, UTF32TextChar codePoi
 
 void ZqStory::DeleteStoryAndRelease() {
     InterfacePtr<IItemCommands> source(fTextModel, UseDefaultIID());
-    if (source && !Process(source->GetDeleteCmd(kTrue)))
+    if (source && ZqRunOwnedCommand(source->GetDeleteCmd(kTrue), ZqOnFailure::kKeepError) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     ZqRelease(this);
 }

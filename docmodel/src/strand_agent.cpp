@@ -1,4 +1,5 @@
 #include "docmodel/strand_agent.h"
+#include "docmodel/command_runner.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,22 +19,6 @@ InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID stra
     return InterfacePtr<IAttributeStrand>(model ? static_cast<IAttributeStrand*>(model->QueryStrand(
                                                       strand, PMIID{IAttributeStrand::kDefaultIID}))
                                                 : nullptr);
-}
-
-// Processes and releases the command; whether it succeeded.
-bool Process(ICommand* cmd) {
-    InterfacePtr<ICommand> owned(cmd);
-    return CmdUtils::ProcessCommand(owned.get()) == kSuccess;
-}
-
-// As Process, clearing the global error code after a failure; false without a command.
-bool ProcessClearingError(ICommand* cmd) {
-    if (!cmd)
-        return false;
-    const bool done = Process(cmd);
-    if (!done)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return done;
 }
 
 boost::shared_ptr<AttributeBossList> Shared(const AttributeBossList& list) {
@@ -120,7 +105,7 @@ bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, Clas
     if (attributes->GetStyleUID(start, &runLength) == style && runLength >= count)
         return true;
     ICommand* cmd = cmds->ApplyStyleCmd(start, count, style, strand, 0);
-    return cmd && Process(cmd);
+    return cmd && ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError) == kSuccess;
 }
 
 bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
@@ -148,7 +133,7 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
             extra->ClearOverrides(list);
             ICommand* cmd = cmds->ClearOverridesCmd(at, length, Shared(*extra), strand);
             if (cmd)
-                Process(cmd);
+                ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
             else
                 built = false;
             if (present && !wantAll) {
@@ -162,7 +147,7 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
     if (wantAll) {
         ICommand* cmd = cmds->ApplyCmd(start, count, Shared(*list), strand);
         if (cmd)
-            Process(cmd);
+            ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
         else
             built = false;
     }
@@ -172,9 +157,10 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
 bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
                         const IPMUnknown* attribute) {
     InterfacePtr<ITextAttributeUtils> utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
-    return ProcessClearingError(utils && model && attribute
-                                    ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand)
-                                    : nullptr);
+    ICommand* cmd = utils && model && attribute
+                        ? utils->BuildApplyTextAttrCmd(model, start, count, attribute, strand)
+                        : nullptr;
+    return cmd && ZqRunOwnedCommand(cmd, ZqOnFailure::kClearError) == kSuccess;
 }
 
 bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count, ClassID cls) {
@@ -184,7 +170,8 @@ bool ClearTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 co
         return false;
     AttributeBossList classes;
     classes.ApplyAttribute(bare.get());
-    return ProcessClearingError(cmds->ClearOverridesCmd(start, count, Shared(classes), strand));
+    ICommand* cmd = cmds->ClearOverridesCmd(start, count, Shared(classes), strand);
+    return cmd && ZqRunOwnedCommand(cmd, ZqOnFailure::kClearError) == kSuccess;
 }
 
 IPMUnknown* QueryAttributeAt(const IAttributeStrand* strand, ClassID cls, PMIID iid, int32 index,

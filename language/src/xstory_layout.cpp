@@ -1,5 +1,6 @@
 // The story wrapper's tables, masters and observers.
 
+#include "docmodel/command_runner.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/command_data.h"
@@ -27,13 +28,6 @@ bool GetTableText(const ZqTableModel& table, int32* anchor, int32* length) {
     return true;
 }
 
-bool Processed(ICommand* cmd) {
-    if (cmd && CmdUtils::ProcessCommand(cmd) == kSuccess)
-        return true;
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return false;
-}
-
 void Suspend(const IPMUnknown* object, bool suspend) {
     if (InterfacePtr<ISubject> subject(object, UseDefaultIID()); subject)
         subject->SuspendObservers(suspend ? kTrue : kFalse);
@@ -54,14 +48,14 @@ UIDRef CreateTableLike(ITextModel* model, int32 index, const UIDRef& source) {
               geometry->GetColumnWidths(0, 1), ClassID{});
     if (InterfacePtr<IUIDData> target(create.get(), UseDefaultIID()); target)
         target->Set(UIDRef());
-    if (!Processed(create.get()) || create->GetItemList().IsEmpty())
+    if (ZqRunCommand(create.get(), ZqOnFailure::kClearError) != kSuccess || create->GetItemList().IsEmpty())
         return UIDRef();
     const UIDRef made = create->GetItemList().GetRef(0);
 
     InterfacePtr<ICommand> format(CmdUtils::CreateCommand(host::kCopyRowsCmdBoss));
     if (InterfacePtr<ICopyRowsCmdData> formatData(format.get(), UseDefaultIID()); formatData) {
         formatData->Set(source, RowRange{}, GridAddress{}, UIDList(made), kCopyTableFormattingOptions);
-        Processed(format.get());
+        ZqRunCommand(format.get(), ZqOnFailure::kClearError);
     }
     return made;
 }
