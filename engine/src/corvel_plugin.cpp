@@ -11,6 +11,7 @@
 #include "host/session.h"
 #include "host/subject.h"
 #include "mark_attribute.h"
+#include "xpresstags/bramo_registration.h"
 
 // The core's resources, compiled from resources/corvel.rsrc.
 extern const std::span<const CompiledResource> kCorvelResources;
@@ -28,7 +29,10 @@ CorvelPlugIn::CorvelPlugIn()
                                                 .addIns = CorvelAddIns(),
                                                 .services = CorvelServices(),
                                                 .resources = kCorvelResources,
-                                                .version = CORVEL_VERSION}) {}
+                                                .version = CORVEL_VERSION}) {
+    // The language's output makes the XPress Tags reader through the document model.
+    RegisterBramoScanner();
+}
 
 bool16 CorvelPlugIn::Load(ISession* session) {
     if (IsLoaded())

@@ -6,6 +6,7 @@
 
 class CorvelPlugIn : public PlugIn {
 public:
+    // Registers the XPress Tags reader with the document model.
     CorvelPlugIn();
     // Refuses a host whose locale setting has flag 0x400; also starts the marks' stamp counter
     // again and attaches the document-list observer when the session has one.

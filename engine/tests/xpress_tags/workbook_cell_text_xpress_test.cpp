@@ -16,6 +16,7 @@
 #include "foundation/u16_string.h"
 #include "host/plug_in.h"
 #include "host/testing/document_builder.h"
+#include "xpresstags/bramo_registration.h"
 
 // The document model reaches its plug-in only for what these reads never do.
 extern "C" PlugIn* GetPlugIn() { return nullptr; }
@@ -42,6 +43,9 @@ std::u16string U16(const std::string& utf8) {
     const U16String units = U16FromUTF8(utf8.data(), static_cast<int32>(utf8.size()));
     return {units.data(), units.size()};
 }
+
+// The reader is registered as the core registers it when it loads.
+[[maybe_unused]] const bool gReaderRegistered = (RegisterBramoScanner(), true);
 
 struct XPressTagsReadBack : ::testing::Test {
     host::testing::DocumentBuilder builder;
