@@ -18,8 +18,8 @@
 #include <string>
 
 #include "../engine/src/workbook_data_source.h"
-#include "../engine/src/workbook_sheet_text.h"
 #include "engine/corvel_facade.h"
+#include "engine/workbook_sheet_text.h"
 #include "engine_testing/quiet_import.h"
 #include "host/files.h"
 #include "host/plug_in.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../engine/src/workbook_sheet_text.h"
+#include "engine/workbook_sheet_text.h"
 #include "quiet_alert_handler.h"
 #include "workbook/workbook_error.h"
 #include "workbook_testing/package_builder.h"

@@ -8,10 +8,10 @@
 
 #include "engine/import_callbacks.h"
 #include "engine/workbook_cell_text.h"
+#include "engine/workbook_sheet_text.h"
 #include "foundation/import_options.h"
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
-#include "workbook_sheet_text.h"
 
 class ZqDocument;
 

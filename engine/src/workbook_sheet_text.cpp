@@ -1,4 +1,4 @@
-#include "workbook_sheet_text.h"
+#include "engine/workbook_sheet_text.h"
 
 #include <algorithm>
 #include <exception>
