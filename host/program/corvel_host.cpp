@@ -81,6 +81,9 @@ struct Failure {
     std::string message;
 };
 
+// A story name that no story of the document has: a usage error, as an unknown word is.
+Failure UnknownStory(const std::string& name) { return {kUsage, "no story \"" + name + "\""}; }
+
 // The host's files are absolute paths.
 IDFile FileOf(const std::string& path) {
     std::error_code error;
@@ -339,7 +342,7 @@ private:
     Failure Update(const std::vector<std::string>& operands) {
         const auto found = fStories.find(operands[0]);
         if (found == fStories.end())
-            return {kUsage, "no story \"" + operands[0] + "\""};
+            return UnknownStory(operands[0]);
         InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
         if (!facade)
             return {kPlugIn, "the core plug-in offers no header update"};
@@ -399,7 +402,7 @@ private:
     Failure Text(const std::vector<std::string>& operands) {
         const auto found = fStories.find(operands[0]);
         if (found == fStories.end())
-            return {kUsage, "no story \"" + operands[0] + "\""};
+            return UnknownStory(operands[0]);
         InterfacePtr<ITextModel> model(fDataBase, found->second, UseDefaultIID());
         // Paragraphs end in LF in the text file.
         std::u16string units = model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
@@ -413,7 +416,7 @@ private:
     Failure Export(const std::vector<std::string>& operands) {
         const auto found = fStories.find(operands[0]);
         if (found == fStories.end())
-            return {kUsage, "no story \"" + operands[0] + "\""};
+            return UnknownStory(operands[0]);
         std::u16string tagged;
         if (!host::WriteTaggedText(UIDRef(fDataBase, found->second), &tagged))
             return {kDocument, "cannot export story \"" + operands[0] + "\""};
@@ -455,7 +458,7 @@ private:
     Failure Prototype(const std::string& name) {
         const auto story = fStories.find(name);
         if (story == fStories.end())
-            return {kUsage, "no story \"" + name + "\""};
+            return UnknownStory(name);
         InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
         if (!facade)
             return {kPlugIn, "the core plug-in offers no prototypes"};
@@ -475,7 +478,7 @@ private:
     Failure Check(const std::string& name) {
         const auto story = fStories.find(name);
         if (story == fStories.end())
-            return {kUsage, "no story \"" + name + "\""};
+            return UnknownStory(name);
         InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
         if (!facade)
             return {kPlugIn, "the core plug-in offers no syntax check"};
@@ -493,7 +496,7 @@ private:
     Failure Select(const host_program::SelectObject& object) {
         const auto story = fStories.find(object.story);
         if (story == fStories.end())
-            return {kUsage, "no story \"" + object.story + "\""};
+            return UnknownStory(object.story);
         InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
         InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
         if (!manager)
@@ -570,9 +573,9 @@ private:
         const bool documentPrototype = operands[1] == "-";
         const auto prototype = documentPrototype ? fStories.end() : fStories.find(operands[1]);
         if (target == fStories.end())
-            return {kUsage, "no story \"" + operands[0] + "\""};
+            return UnknownStory(operands[0]);
         if (!documentPrototype && prototype == fStories.end())
-            return {kUsage, "no story \"" + operands[1] + "\""};
+            return UnknownStory(operands[1]);
         ImportOptions options;
         SetImportOptionsDefaults(&options);
         options.delimited.characterSet = 2;
