@@ -149,9 +149,9 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     builder.AddTextFrame(target, {36, 36, 576, 756});
     ImportOptions options;
     SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = 2;
+    options.delimited.characterSet = kZqCharacterSetUTF8;
     options.delimited.subfieldSeparator = '|';
-    options.viewMode = 0;
+    options.viewMode = kImportViewHidden;
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     std::unique_ptr<IPMStream> stream =
         StreamUtil::CreateFileStreamRead(host::testing::FileAtPath(data.string()));

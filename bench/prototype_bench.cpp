@@ -104,7 +104,7 @@ bool Run(int records, const std::string& picture, Figures* figures) {
     }
     RunOptions options;
     SetImportOptionsDefaults(&options.options);
-    options.options.delimited.characterSet = 2;
+    options.options.delimited.characterSet = kZqCharacterSetUTF8;
     if (execdecls(&context, &options) != 0)
         return false;
     const std::string data = Records(records, picture);

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "../engine/src/workbook_data_source.h"
 #include "engine/corvel_facade.h"
 #include "engine/workbook_sheet_text.h"
 #include "engine_testing/quiet_import.h"
@@ -135,8 +134,8 @@ int Import(const char* path) {
         builder.AddTextFrame(target, {0, 0, 400, 600});
         ImportOptions options{};
         SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = 2;
-        options.viewMode = 0;
+        options.delimited.characterSet = kZqCharacterSetUTF8;
+        options.viewMode = kImportViewHidden;
         // The agent chooses the file and takes the workbook's own sheet and plain cells.
         engine_testing::QuietImportAgent agent(path);
         const auto start = std::chrono::steady_clock::now();

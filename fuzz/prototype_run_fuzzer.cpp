@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         RunOptions options;
         SetImportOptionsDefaults(&options.options);
-        options.options.delimited.characterSet = 2;
+        options.options.delimited.characterSet = kZqCharacterSetUTF8;
         options.options.defaultIsStyled = static_cast<int16>(size % 2);
         options.options.defaultIsXPressTagged = static_cast<int16>(size / 2 % 2);
         if (execdecls(&context, &options) != 0)

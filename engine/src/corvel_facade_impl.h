@@ -1,5 +1,6 @@
 #pragma once
-// The core's facade on the host's utilities object, and the import and header update it runs.
+// The core's facade on the host's utilities object, and the import (import_run.cpp) and the
+// header update it runs.
 
 #include "engine/corvel_facade.h"
 #include "host/boss.h"

@@ -20,6 +20,7 @@
 #include "host/text_model.h"
 #include "host/text_reading.h"
 #include "host/utils_boss.h"
+#include "import_phases.h"
 #include "language/xpage_item.h"
 
 namespace {
@@ -27,9 +28,6 @@ namespace {
 constexpr int16 kImportMessagesList = 21000;
 constexpr int32 kInternalErrorBefore = 1;
 constexpr int32 kInternalErrorAfter = 2;
-
-constexpr int32 kPhaseSkipping = 6;
-constexpr int32 kPhaseImporting = 7;
 
 }  // namespace
 
@@ -58,13 +56,13 @@ int32 ImportExecAgent::NextRecord(int32 recordNumber, int32 position) {
         if (recordNumber == 1 || recordNumber == fFirstRecord) {
             if (fFirstRecord > recordNumber) {
                 fProgress->SetRecordRange(1, fFirstRecord - 1);
-                fProgress->SetPhase(kPhaseSkipping);
+                fProgress->SetPhase(kImportPhaseSkipping);
             } else {
                 if (bounded)
                     fProgress->SetRecordRange(fFirstRecord, fLastRecord);
                 else
                     fProgress->SetRecordRange(0, ClampToInt32(fDataLength));
-                fProgress->SetPhase(kPhaseImporting);
+                fProgress->SetPhase(kImportPhaseImporting);
             }
         }
         int32 shown = recordNumber;

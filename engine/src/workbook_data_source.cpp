@@ -1,6 +1,5 @@
 #include "workbook_data_source.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -17,13 +16,7 @@ namespace {
 // form of an encrypted workbook).
 enum class Signature : uint8 { kNone, kZip, kCompound };
 
-Signature SignatureOf(const std::string& path) {
-    unsigned char head[8] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return Signature::kNone;
-    const std::size_t count = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+Signature SignatureOf(const unsigned char* head, int32 count) {
     static constexpr unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (count == 8 && std::memcmp(head, kCompound, 8) == 0)
         return Signature::kCompound;
@@ -31,6 +24,24 @@ Signature SignatureOf(const std::string& path) {
         ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6) || (head[2] == 7 && head[3] == 8)))
         return Signature::kZip;
     return Signature::kNone;
+}
+
+// A read that failed, rather than one that met the end: its error; else noErr.
+OSErr ReadErrorOf(const ZqFileStreamAgent& file) {
+    const OSErr error = file.GetLastError();
+    return error == eofErr ? noErr : error;
+}
+
+// The whole file, read from its start in one call on the fork. noErr, or the read's error.
+OSErr ReadWholeFile(ZqFileStreamAgent& file, std::string& bytes) {
+    bytes.resize(static_cast<std::size_t>(file.GetLength()));
+    ByteCount count = 0;
+    const OSErr error =
+        FSReadFork(file.GetForkReference(), fsFromStart, 0, bytes.size(), bytes.data(), &count);
+    if (error != noErr && error != eofErr)
+        return error;
+    bytes.resize(count);
+    return noErr;
 }
 
 // An abortable sequence for the life of the object, always aborted: what the conversion added to
@@ -51,19 +62,31 @@ private:
 
 }  // namespace
 
-WorkbookTrial TryOpenWorkbook(const std::string& path) {
+WorkbookTrial TryOpenWorkbook(ZqFileStreamAgent& file) {
     WorkbookTrial trial;
-    const Signature signature = SignatureOf(path);
+    if (!file.IsOpen())
+        return trial;
+    unsigned char head[8] = {};
+    const Signature signature = SignatureOf(head, file.Read(head, sizeof head));
+    trial.readError = ReadErrorOf(file);
+    if (trial.readError != noErr)
+        return trial;
     if (signature == Signature::kCompound) {
         trial.refused = true;
         trial.reason = "the workbook is encrypted, or not in the .xlsx format";
         return trial;
     }
-    // Only a zip archive can be a workbook; any other file is text.
-    if (signature != Signature::kZip)
+    // Only a zip archive can be a workbook; any other file is text, read from its start.
+    if (signature != Signature::kZip) {
+        file.Seek(0, ZqStreamAgent::kFromStart, ZqStreamAgent::kGetPosition);
+        return trial;
+    }
+    std::string bytes;
+    trial.readError = ReadWholeFile(file, bytes);
+    if (trial.readError != noErr)
         return trial;
     try {
-        trial.workbook = ZqWorkbook::Open(path);
+        trial.workbook = ZqWorkbook::OpenBytes(std::move(bytes));
     } catch (const std::exception& error) {
         trial.refused = true;
         trial.reason = error.what();
@@ -89,8 +112,8 @@ CellTextMode CellTextModeOf(const ImportOptions& run) {
 void ResetDelimitedForWorkbook(ImportOptions& run) {
     const bool skipsHeader = run.delimited.SkipsHeader();
     run.delimited.SetDefaults();
-    run.delimited.characterSet = 2;
-    run.delimited.flags = skipsHeader ? 1 : 0;
+    run.delimited.characterSet = kZqCharacterSetUTF8;
+    run.delimited.SetSkipsHeader(skipsHeader);
     if (run.keepCellFormatting != 0)
         run.defaultIsStyled = 1;
 }
@@ -118,16 +141,18 @@ int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& ru
     return 0;
 }
 
-int32 OfferFileAsWorkbook(const ZqFile& file, ImportOptions& run, ZqDocument* document,
+int32 OfferFileAsWorkbook(std::unique_ptr<ZqFileStreamAgent> file, ImportOptions& run, ZqDocument* document,
                           IDataImportAgent* agent, bool flaggedWorkbook,
                           std::unique_ptr<ZqStreamAgent>& source) {
-    PMString path;
-    file.GetPathPMString(path, true);
-    PMString leaf;
-    file.GetNamePMString(leaf);
-    WorkbookTrial trial = TryOpenWorkbook(path.GetUTF8String());
+    WorkbookTrial trial = TryOpenWorkbook(*file);
+    if (trial.readError != noErr)
+        return trial.readError;
     if (trial.workbook)
         return ImportWorkbookData(std::move(trial.workbook), run, document, agent, source);
+    ZqFile named;
+    file->GetFile(named);
+    PMString leaf;
+    named.GetNamePMString(leaf);
     if (trial.refused) {
         PostWorkbookWarning(leaf.GetUTF8String(), trial.reason);
         return kCorvelCustomErrorCode;
@@ -137,5 +162,8 @@ int32 OfferFileAsWorkbook(const ZqFile& file, ImportOptions& run, ZqDocument* do
         PostWarning(AlertText{warning.GetUTF16Buffer(), warning.NumUTF16TextChars()});
         return kCorvelCustomErrorCode;
     }
+    if (!file->IsOpen())
+        return file->GetLastError() != noErr ? file->GetLastError() : ioErr;
+    source = std::move(file);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/import_callbacks.h"
 #include "engine/workbook_cell_text.h"
 #include "engine/workbook_sheet_text.h"
+#include "foundation/file_stream_agent.h"
 #include "foundation/import_options.h"
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
@@ -17,14 +18,18 @@ class ZqDocument;
 
 // What trying a file as a workbook gives: the workbook; or no workbook, because the file is no
 // package at all (read it as text) or because it is one that cannot be read (a zip archive that
-// does not load, or a compound file: an encrypted workbook), with the reason.
+// does not load, or a compound file: an encrypted workbook), with the reason; or the error of a
+// read that failed.
 struct WorkbookTrial {
     std::unique_ptr<ZqWorkbook> workbook;
     bool refused = false;
     std::string reason;
+    OSErr readError = noErr;
 };
 
-WorkbookTrial TryOpenWorkbook(const std::string& path);
+// Tries the file, open for reading at its start, as a workbook: a zip archive is read whole and
+// loaded. A file that is no package is left at its start, to be read as text.
+WorkbookTrial TryOpenWorkbook(ZqFileStreamAgent& file);
 
 // The workbook choices over the loaded workbook and the import's run options.
 class WorkbookExcelOptions final : public ICorvelExcelOptions {
@@ -66,12 +71,11 @@ void ResetDelimitedForWorkbook(ImportOptions& run);
 int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& run, ZqDocument* document,
                          IDataImportAgent* agent, std::unique_ptr<ZqStreamAgent>& source);
 
-class ZqFile;
-
-// Offers the import's file as a workbook. A workbook leaves its text in `source` (see
-// ImportWorkbookData); a package that cannot be read posts "A671eExcelImp" with the file's leaf
-// name; a text file flagged as a workbook posts "A671eNotWrkbk"; any other file leaves `source`
-// empty to be read as delimited text. Answers as ImportWorkbookData.
-int32 OfferFileAsWorkbook(const ZqFile& file, ImportOptions& run, ZqDocument* document,
+// Offers the import's file, as ZqFileStreamAgent::Open left it, as a workbook. A workbook
+// leaves its text in `source` (see ImportWorkbookData); a package that cannot be read posts
+// "A671eExcelImp" with the file's leaf name; a text file flagged as a workbook posts
+// "A671eNotWrkbk"; any other file becomes `source` itself, to be read as delimited text. Answers
+// as ImportWorkbookData, or with the error of the file's open or of a read that failed.
+int32 OfferFileAsWorkbook(std::unique_ptr<ZqFileStreamAgent> file, ImportOptions& run, ZqDocument* document,
                           IDataImportAgent* agent, bool flaggedWorkbook,
                           std::unique_ptr<ZqStreamAgent>& source);

@@ -11,6 +11,7 @@
 #include "engine/corvel_facade.h"
 #include "engine_testing/text_files.h"
 #include "foundation/alert_handler.h"
+#include "foundation/error_codes.h"
 #include "foundation/zq_file.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
@@ -24,6 +25,7 @@
 #include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/faults.h"
 #include "host/testing/global_error_log.h"
 #include "host/testing/recorders.h"
 #include "host/testing/selection.h"
@@ -253,6 +255,35 @@ TEST_F(ImportTest, AgentCancelAndMissingFiles) {
                                            options, 0, &agent, &progress);
     EXPECT_EQ(missing & ~0xFF, static_cast<int32>(kCorvelPrefix)) << missing;
     EXPECT_NE(missing, kCorvelCustomErrorCode);
+}
+
+// The data file is opened and read through the host's file services only: a failing open or
+// read there fails the import with that error, before any record runs, for text and workbooks.
+TEST_F(ImportTest, FailingFileOperationsOfTheDataFileFailTheImport) {
+    using host::testing::FileOperation;
+    MakeStories(P(u"put a"));
+    host::testing::TempFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+        FileOperation operation;
+        OSErr error;
+    } cases[] = {
+        {"data.txt", "1\r2\r", FileOperation::kOpenFork, permErr},
+        {"data.txt", "1\r2\r", FileOperation::kReadFork, ioErr},
+        {"data.xlsx", std::string("PK\x03\x04", 4) + "rest of an archive", FileOperation::kReadFork, ioErr},
+    };
+    for (const auto& each : cases) {
+        agent.chosenPath = folder.MakeFile(each.name, each.bytes);
+        NewTarget();
+        host::testing::FailFileOperation(each.operation, each.error);
+        const int32 status = Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr,
+                                              options, 0, &agent, &progress);
+        host::testing::ClearFileOperationFailures();
+        EXPECT_EQ(status, PackErrorCode(each.error, kCorvelPrefix + 0x01)) << each.name;
+        EXPECT_EQ(Text(target), u"") << each.name;
+    }
+    EXPECT_TRUE(agent.errors.empty());
 }
 
 TEST_F(ImportTest, ChosenFileIsReadInTheRunCharacterSet) {

@@ -65,7 +65,7 @@ void ZqDelimitedRecord::ClearFields() {
 ZqDelimitedRecord& ZqDelimitedRecord::Read(ZqDelimitedTextStream& stream) {
     ZqDelimitedTextOptions& options = stream.GetOptions();
     if (options.SkipsHeader()) {
-        options.flags &= ~0xFFFF;
+        options.SetSkipsHeader(false);
         Read(stream);
         if (fStatus != kDelimitedRecordRead && fStatus != kDelimitedTooManyFields)
             return *this;

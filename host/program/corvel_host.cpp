@@ -578,13 +578,13 @@ private:
             return UnknownStory(operands[1]);
         ImportOptions options;
         SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = 2;
-        options.viewMode = 0;
+        options.delimited.characterSet = kZqCharacterSetUTF8;
+        options.viewMode = kImportViewHidden;
         const host_program::ImportSettings& settings = action.import;
         options.firstRecord = settings.firstRecord.value_or(options.firstRecord);
         options.lastRecord = settings.lastRecord.value_or(options.lastRecord);
         if (settings.headerRecord)
-            options.delimited.flags = (options.delimited.flags & ~0xFFFF) | (*settings.headerRecord ? 1 : 0);
+            options.delimited.SetSkipsHeader(*settings.headerRecord);
         options.delimited.fieldSeparator = settings.fieldSeparator.value_or(options.delimited.fieldSeparator);
         options.delimited.subfieldSeparator =
             settings.subfieldSeparator.value_or(options.delimited.subfieldSeparator);
@@ -613,7 +613,7 @@ private:
                                  &agent, shown);
         progress.Display().Finish();
         std::vector<std::string> report;
-        if (status == 2)
+        if (status == kCorvelCancelledCode)
             report.push_back(agent.messages.empty() ? "cancelled" : agent.messages.back());
         else if (status != 0 && agent.messages.empty())
             report.push_back(DataFileProblem(agent, status));
@@ -636,7 +636,7 @@ private:
             report.push_back(agent.dataFile + ": the data file is empty: there are no records to import");
         for (const std::string& line : report)
             std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
-        if (status != 0 && status != 2)
+        if (status != 0 && status != kCorvelCancelledCode)
             for (const std::string& line : PrototypeLines(
                      documentPrototype ? DocumentPrototype().value_or(target->second) : prototype->second))
                 std::fprintf(stderr, "%s\n", line.c_str());

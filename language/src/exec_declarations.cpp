@@ -436,7 +436,7 @@ bool execfiletype(RunOptions* options, const U16String& value) {
         if (!match)
             continue;
         ZqDelimitedTextOptions& delimited = options->options.delimited;
-        delimited.flags = (delimited.flags & ~0xFFFF) | type.header;
+        delimited.SetSkipsHeader(type.header != 0);
         delimited.fieldSeparator = type.separator;
         delimited.subfieldSeparator = 29;
         delimited.recordSeparator = 13;

@@ -8,6 +8,8 @@
 
 using CorvelErrorCode = int32;
 
+// Cancelled by the user, from the agent's choices or a progress.
+constexpr CorvelErrorCode kCorvelCancelledCode = 2;
 // Failed, and the message was handed to the caller's agent or script already: its text is the
 // calling thread's custom error text.
 constexpr CorvelErrorCode kCorvelCustomErrorCode = kCorvelPrefix + 0x00;

@@ -8,20 +8,45 @@
 #include "foundation/text_stream.h"
 #include "foundation/u16_string.h"
 
+// The character sets of delimited data as the options store them; any other number reads as
+// Windows-1252.
+enum ZqCharacterSet : int32 {
+    kZqCharacterSetMacRoman = 0,
+    kZqCharacterSetWindows1252 = 1,
+    kZqCharacterSetUTF8 = 2,
+};
+
 struct ZqDelimitedTextOptions {
     int32 flags = 0;  // low 16 bits: skip one header record; third byte: no "" escape
     int32 fieldSeparator = ',';
     int32 subfieldSeparator = 29;  // group separator; stored as U+200B inside the field
     int32 recordSeparator = '\r';
     int32 quote = '"';
-    int32 crReplacement = '\r';  // stored for a CR inside a field; 0 or below drops it
-    int32 lfReplacement = -1;    // the same for LF
-    int32 vtReplacement = '\n';  // the same for VT
-    int32 characterSet = 0;      // 0 Mac Roman, 1 Windows-1252, 2 UTF-8
+    int32 crReplacement = '\r';                    // stored for a CR inside a field; 0 or below drops it
+    int32 lfReplacement = -1;                      // the same for LF
+    int32 vtReplacement = '\n';                    // the same for VT
+    int32 characterSet = kZqCharacterSetMacRoman;  // a ZqCharacterSet
 
     void SetDefaults() { *this = ZqDelimitedTextOptions{}; }
-    bool SkipsHeader() const { return (flags & 0xFFFF) != 0; }
-    bool KeepsDoubledQuotes() const { return (flags & 0xFF0000) != 0; }
+    bool SkipsHeader() const { return (flags & kHeaderMask) != 0; }
+    // Sets or clears the header half of the flags; the other half stays as it is.
+    void SetSkipsHeader(bool skips) { flags = (flags & ~kHeaderMask) | (skips ? 1 : 0); }
+    bool KeepsDoubledQuotes() const { return (flags & kDoubledQuotesMask) != 0; }
+    // The text encoding the character set names.
+    ZqTextEncoding Encoding() const {
+        switch (characterSet) {
+        case kZqCharacterSetMacRoman:
+            return kZqEncodingMacRoman;
+        case kZqCharacterSetUTF8:
+            return kZqEncodingUTF8;
+        default:
+            return kZqEncodingWindows1252;
+        }
+    }
+
+private:
+    static constexpr int32 kHeaderMask = 0xFFFF;
+    static constexpr int32 kDoubledQuotesMask = 0xFF0000;
 };
 
 // The separator code that a user's text names, up to its first space: one character stands

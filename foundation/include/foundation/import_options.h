@@ -17,12 +17,20 @@
 // Units of the downloads folder, its terminator included; the text holds at most 63.
 constexpr int32 kDownloadsFolderCapacity = 64;
 
+// How the layout shows an import as it runs: hidden until the end, refreshed when the host
+// chooses, or recomposed every viewFrequency records.
+enum ImportViewMode : int16 {
+    kImportViewHidden = 0,
+    kImportViewHostSchedule = 1,
+    kImportViewEveryFrequency = 2,
+};
+
 struct ImportOptions {
     // How data text splits into records, fields and sub-fields; the low 16 bits of the last word
     // are the character set (0 Mac Roman, 1 Windows-1252, 2 UTF-8; others read as Windows-1252).
     ZqDelimitedTextOptions delimited;
     int16 picturePosition;
-    // Layout refresh during an import: 0 never, 1 the host's own, 2 every viewFrequency records.
+    // Layout refresh during an import: an ImportViewMode.
     int16 viewMode;
     int32 viewFrequency;
     // The first record imported (from 1) and the last (0: through the end of the data).
@@ -49,6 +57,11 @@ struct ImportOptions {
     int16 reserved;
     int32 workbookFirstRecord;
     int32 workbookLastRecord;
+
+    // Whether the layout stays hidden while the records run.
+    bool HidesLayout() const { return viewMode == kImportViewHidden; }
+    // Records between two recompositions of the output, 0 when the run does not count them.
+    int32 RecomposeInterval() const { return viewMode == kImportViewEveryFrequency ? viewFrequency : 0; }
 };
 
 static_assert(sizeof(ZqDelimitedTextOptions) == 36);
@@ -99,7 +112,7 @@ inline void SetImportOptionsDefaults(ImportOptions* options) {
     std::memset(static_cast<void*>(options), 0, sizeof *options);
     options->delimited.SetDefaults();
     options->picturePosition = 1;
-    options->viewMode = 1;
+    options->viewMode = kImportViewHostSchedule;
     options->viewFrequency = 10;
     options->firstRecord = 1;
     options->lastRecord = 0;
