@@ -17,9 +17,9 @@
 
 #include "core_plug_in.h"
 #include "engine/corvel_utils.h"
-#include "engine/custom_text_attributes.h"
 #include "engine/data_import_preferences.h"
 #include "engine/story_names.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/memory_xfer_bytes.h"
 #include "host/attributes.h"
 #include "host/cmd_utils.h"

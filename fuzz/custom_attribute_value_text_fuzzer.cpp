@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core_plug_in.h"
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/attribute_tags.h"
 #include "host/object_model.h"
 #include "host/pm_stream.h"

@@ -2,10 +2,10 @@
 
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
-#include "engine/custom_text_attributes.h"
 #include "engine/data_import_preferences.h"
 #include "engine/story_names.h"
 #include "engine_impl_ids.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/place_options.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"

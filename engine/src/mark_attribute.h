@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/boss.h"
 
 class TAMarkData final : public CPMUnknown<ITextAttrMark> {

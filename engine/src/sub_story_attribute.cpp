@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "custom_attribute_base.h"
-#include "engine/custom_text_attributes.h"
 #include "engine_impl_ids.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/register_implementation.h"
 
 namespace {

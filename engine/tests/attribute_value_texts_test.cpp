@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/memory_xfer_bytes.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"

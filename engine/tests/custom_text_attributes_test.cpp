@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/cmd_utils.h"

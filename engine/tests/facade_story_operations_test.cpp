@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/corvel_facade.h"
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/document.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/attributes.h"
 #include "host/command_data.h"
 #include "host/document.h"

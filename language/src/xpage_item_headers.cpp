@@ -8,7 +8,7 @@
 #include "docmodel/strand_agent.h"
 #include "docmodel/tag_scanner_agent.h"
 #include "docmodel/text_runs.h"
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/cmd_utils.h"

@@ -5,8 +5,8 @@
 
 #include "docmodel/text_range.h"
 #include "engine/corvel_errors.h"
-#include "engine/custom_text_attributes.h"
 #include "engine/import_callbacks.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/import_options.h"
 #include "host/pm_unknown.h"
 #include "host/uid_ref.h"

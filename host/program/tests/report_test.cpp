@@ -5,7 +5,7 @@
 
 #include "docmodel/strand_agent.h"
 #include "engine/corvel_facade.h"
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "host/hyperlink_files.h"
 #include "host/inline_items.h"
 #include "host/links.h"

@@ -9,7 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/page_item.h"
 #include "docmodel/streaming_story.h"
-#include "engine/custom_text_attributes.h"
+#include "foundation/custom_text_attributes.h"
 #include "foundation/u16_string.h"
 #include "host/pm_string.h"
 
