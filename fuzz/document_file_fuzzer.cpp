@@ -5,11 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include <zlib.h>
 
 #include "host/document_file.h"
+#include "sealed_document.h"
 
 namespace {
 
@@ -23,14 +21,6 @@ void ReadAndWriteBack(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReadAndWriteBack(data, size);
-    if (size < 4)
-        return 0;
-    std::vector<uint8_t> sealed(data, data + size);
-    const auto crc =
-        static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), sealed.data(), static_cast<uInt>(size - 4)));
-    for (int i = 0; i < 4; ++i)
-        sealed[size - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
-    ReadAndWriteBack(sealed.data(), sealed.size());
+    TryAsItIsAndSealed(data, size, ReadAndWriteBack);
     return 0;
 }

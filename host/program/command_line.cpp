@@ -152,6 +152,43 @@ const std::vector<ActionOption> kImportOptions = {
      }},
 };
 
+// The largest PNG resolution: an A4 page is then about 9,900 pixels high.
+constexpr int32_t kLargestDpi = 1200;
+
+const ActionOption kPagesOption{
+    "pages", "a page number from 1, or a range N-M", [](const std::string& value, Action& action) {
+        const std::size_t dash = value.find('-');
+        int32_t first = 0, last = 0;
+        if (!ReadNumber(value.substr(0, dash), first) || first < 1)
+            return false;
+        last = first;
+        if (dash != std::string::npos && (!ReadNumber(value.substr(dash + 1), last) || last < first))
+            return false;
+        action.draw.pages = std::pair{first, last};
+        return true;
+    }};
+const ActionOption kViewOption{"view", "screen or print", [](const std::string& value, Action& action) {
+                                   if (value != "screen" && value != "print")
+                                       return false;
+                                   action.draw.print = value == "print";
+                                   return true;
+                               }};
+const ActionOption kEdgesOption{"edges", "0 or 1", [](const std::string& value, Action& action) {
+                                    std::optional<bool> edges;
+                                    if (!ReadFlag(value, edges))
+                                        return false;
+                                    action.draw.edges = *edges;
+                                    return true;
+                                }};
+const ActionOption kDpiOption{"dpi", "a resolution from 1 to 1200",
+                              [](const std::string& value, Action& action) {
+                                  int32_t dpi = 0;
+                                  if (!ReadNumber(value, dpi) || dpi < 1 || dpi > kLargestDpi)
+                                      return false;
+                                  action.draw.dpi = dpi;
+                                  return true;
+                              }};
+
 const std::vector<ActionSpec>& Actions() {
     static const std::vector<ActionSpec> kActions = {
         {"story",
@@ -216,6 +253,18 @@ const std::vector<ActionSpec>& Actions() {
          {},
          "selects text:NAME:START:END, the whole text of story:NAME, or the frame of frame:NAME",
          "select text:Target:0:5"},
+        {"pdf",
+         ActionKind::kPdf,
+         {"FILE"},
+         {kPagesOption, kViewOption, kEdgesOption},
+         "draws the document's pages into a PDF, each at its size",
+         "pdf catalog.pdf pages=1-4 view=print"},
+        {"png",
+         ActionKind::kPng,
+         {"FOLDER"},
+         {kDpiOption, kPagesOption, kViewOption, kEdgesOption},
+         "draws each page as FOLDER/page-0001.png, ...",
+         "png pages dpi=150"},
     };
     return kActions;
 }
@@ -470,7 +519,7 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}, {}};
+        Action action{spec->kind, {}, {}, {}, {}, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();

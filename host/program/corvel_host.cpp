@@ -57,6 +57,7 @@
 #include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
 #include "host_program/output_file.h"
+#include "host_program/page_output.h"
 #include "host_program/progress_display.h"
 #include "host_program/story_file.h"
 
@@ -253,7 +254,9 @@ public:
                                     : action.kind == ActionKind::kPrototype ? Prototype(action.operands[0])
                                     : action.kind == ActionKind::kCheck     ? Check(action.operands[0])
                                     : action.kind == ActionKind::kSelect    ? Select(action.object)
-                                                                            : Import(action);
+                                    : action.kind == ActionKind::kPdf || action.kind == ActionKind::kPng
+                                        ? DrawPages(action)
+                                        : Import(action);
             if (failure.code != kOk)
                 return failure;
         }
@@ -368,6 +371,26 @@ private:
             return {kOk, {}};
         }
         return WriteOut(operands[0], json);
+    }
+
+    // `pdf` and `png`: pictures that cannot be drawn are told on standard error, once each.
+    Failure DrawPages(const host_program::Action& action) {
+        const bool pdf = action.kind == host_program::ActionKind::kPdf;
+        const std::string name = pdf ? "pdf" : "png";
+        const auto warn = [&name](const std::string& message) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+        };
+        const host_program::PageOutputResult result =
+            pdf ? host_program::WritePDFPages(fDataBase, action.operands[0], action.draw, warn)
+                : host_program::WritePNGPages(fDataBase, action.operands[0], action.draw, warn);
+        switch (result.kind) {
+        case host_program::PageOutputResult::kBadRequest:
+            return {kUsage, result.message};
+        case host_program::PageOutputResult::kNotWritten:
+            return {kDocument, result.message};
+        default:
+            return {kOk, {}};
+        }
     }
 
     Failure TaggedStory(const std::string& path, const std::string& bytes, UID& story) {

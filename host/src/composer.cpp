@@ -33,15 +33,11 @@ namespace {
 // Places the inline frames of the line start..end whose top lies at `top` of the column.
 void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
                        const UIDRef& column, const PMRect& area, int32 start, int32 end, PMReal top) {
-    PMReal x = 0;
-    for (int32 i = start; i < end; ++i) {
-        const UTF16TextChar ch = text.At(i);
-        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
-        const UID holder = anchor ? inlines.HolderAt(i) : kInvalidUID;
+    WalkLine(text, metrics, inlines, start, end, [&](int32 i, UTF16TextChar ch, PMReal x, PMReal) {
+        const UID holder = ch == kTextChar_ObjectReplacementCharacter ? inlines.HolderAt(i) : kInvalidUID;
         if (holder != kInvalidUID)
             inlines.Place(holder, column, {area.left + x, area.top + top + inlines.OffsetOf(holder)});
-        x = AdvanceAfter(ch, metrics.At(i), x, anchor ? inlines.WidthAt(i) : 0);
-    }
+    });
 }
 
 }  // namespace
@@ -174,6 +170,21 @@ bool Composition::GetColumnLines(int32 n, PMReal* top, PMReal* baseline) const {
     *top = lines.front().bottom - lines.front().height;
     *baseline = lines.back().bottom - lines.back().height + lines.back().ascent;
     return true;
+}
+
+std::vector<Composition::LineSpan> Composition::LinesOf(int32 n) const {
+    std::vector<LineSpan> spans;
+    if (n < 0 || static_cast<std::size_t>(n) >= fColumns.size())
+        return spans;
+    const Column& column = fColumns[static_cast<std::size_t>(n)];
+    for (std::size_t k = 0; k < column.lines.size(); ++k) {
+        const Line& line = column.lines[k];
+        const int32 end = k + 1 < column.lines.size() ? column.lines[k + 1].start : column.end;
+        // A table's rows share its index; each stands for the table character alone.
+        spans.push_back({line.start, line.row >= 0 ? line.start + 1 : end, line.bottom - line.height,
+                         line.ascent, line.bottom, line.row});
+    }
+    return spans;
 }
 
 // The first line, or line tried that did not fit, that the damaged index decided. Within a

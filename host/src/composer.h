@@ -49,6 +49,17 @@ public:
     // Where the n-th column's lines lie: from the first one's top to the last one's baseline;
     // false for a column without lines.
     bool GetColumnLines(int32 n, PMReal* top, PMReal* baseline) const;
+    // A line of the frame-list entry n as last composed, in its column: a line of text
+    // (row -1) or a table row (the row of the table whose U+0016 is at `start`).
+    struct LineSpan {
+        int32 start = 0;
+        int32 end = 0;
+        PMReal top = 0;
+        PMReal ascent = 0;
+        PMReal bottom = 0;
+        int32 row = -1;
+    };
+    std::vector<LineSpan> LinesOf(int32 n) const;
 
 private:
     static constexpr int32 kUndamaged = std::numeric_limits<int32>::max();

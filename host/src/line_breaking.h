@@ -160,6 +160,22 @@ struct LineBreak {
 // Where the pen stands after `ch` when it stood at `x` (a U+FFFC advances `inlineWidth`).
 PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x, PMReal inlineWidth = 0);
 
+// Walks the characters start..end of a laid-out line from x = 0, as the composer places them:
+// `visit(index, character, x, next x)` for each. Composition places inline frames by it and
+// drawing draws characters by it, so both stand where the line breaking measured them.
+template <class Visit>
+void WalkLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start, int32 end,
+              Visit&& visit) {
+    PMReal x = 0;
+    for (int32 i = start; i < end; ++i) {
+        const UTF16TextChar ch = text.At(i);
+        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
+        const PMReal next = AdvanceAfter(ch, metrics.At(i), x, anchor ? inlines.WidthAt(i) : 0);
+        visit(i, ch, x, next);
+        x = next;
+    }
+}
+
 // The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
 // space or hyphen that fits (trailing spaces do not count), else after the last character that
 // fits, or before a U+0016 (a table starts a line), and holds at least one character. Its

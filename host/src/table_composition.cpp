@@ -8,18 +8,13 @@ namespace host {
 
 CellTextFit FitCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
                         int32 threadID, PMReal width, PMReal limit) {
-    int32 start = 0, length = 0;
-    if (!model->GetThreadRangeByID(threadID, &start, &length))
-        return {};
-    TextReader text(model, start);
     CellTextFit fit;
-    for (int32 at = start; at < start + length;) {
-        const LineBreak line = BreakLine(text, metrics, inlines, at, start + length, width);
-        if (fit.height + line.largestSize > limit + kSlack)
-            fit.overset = true;
-        fit.height += line.height;
-        at = line.end;
-    }
+    BreakCellText(model, metrics, inlines, threadID, width,
+                  [&](TextReader&, int32, const LineBreak& line, PMReal) {
+                      if (fit.height + line.largestSize > limit + kSlack)
+                          fit.overset = true;
+                      fit.height += line.height;
+                  });
     return fit;
 }
 

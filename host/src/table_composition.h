@@ -22,6 +22,25 @@ struct CellTextFit {
 CellTextFit FitCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
                         int32 threadID, PMReal width, PMReal limit);
 
+// Breaks the text of the cell with that thread into lines at `width`, top down from the cell's
+// top: `visit(text, line start, line, line top)` for each. Row heights and drawing both take
+// the cell's lines from here.
+template <class Visit>
+void BreakCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
+                   int32 threadID, PMReal width, Visit&& visit) {
+    int32 start = 0, length = 0;
+    if (!model->GetThreadRangeByID(threadID, &start, &length))
+        return;
+    TextReader text(model, start);
+    PMReal top = 0;
+    for (int32 at = start; at < start + length;) {
+        const LineBreak line = BreakLine(text, metrics, inlines, at, start + length, width);
+        visit(text, at, line, top);
+        top += line.height;
+        at = line.end;
+    }
+}
+
 // Takes the table's frames off its rows from `fromRow` on: frames still showing earlier rows
 // show those only; answers the frames left showing none (for the caller to reuse or delete).
 std::vector<UID> UnshowTableRows(const UIDRef& table, int32 fromRow);

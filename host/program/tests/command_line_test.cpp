@@ -23,10 +23,10 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
     const Case cases[] = {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
-         "text, export, save, layout, update, report, prototype, check or select"},
+         "text, export, save, layout, update, report, prototype, check, select, pdf or png"},
         {"frobnicate",
          "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
-         "report, prototype, check or select"},
+         "report, prototype, check, select, pdf or png"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
@@ -60,6 +60,13 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"select text:P:4",
          "bad object \"text:P:4\"; objects are text:NAME:START:END, story:NAME or frame:NAME"},
         {"select page:P", "bad object \"page:P\"; objects are text:NAME:START:END, story:NAME or frame:NAME"},
+        {"pdf out.pdf view=proof", "bad value \"proof\" for \"view\" of pdf: screen or print"},
+        {"pdf out.pdf pages=3-2",
+         "bad value \"3-2\" for \"pages\" of pdf: a page number from 1, or a range N-M"},
+        {"pdf out.pdf pages=0", "bad value \"0\" for \"pages\" of pdf: a page number from 1, or a range N-M"},
+        {"pdf out.pdf dpi=72", "unknown option \"dpi\" of pdf; pdf takes pages, view or edges"},
+        {"png pages dpi=1201", "bad value \"1201\" for \"dpi\" of png: a resolution from 1 to 1200"},
+        {"png pages edges=yes", "bad value \"yes\" for \"edges\" of png: 0 or 1"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -107,6 +114,28 @@ TEST(ReadCommandLine, ReadsOptionsAnywhereAndActionsWithTheirOwnOptions) {
     EXPECT_EQ(line.actions[2].kind, ActionKind::kSave);
 }
 
+TEST(ReadCommandLine, ReadsHowPagesAreDrawn) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ReadCommandLine(
+        Words("pdf a.pdf pages=2-5 view=print edges=1 png out dpi=150 pages=3 pdf b.pdf"), &line, &error))
+        << error;
+    ASSERT_EQ(line.actions.size(), 3u);
+    const DrawSettings& pdf = line.actions[0].draw;
+    EXPECT_EQ(pdf.pages, (std::pair{2, 5}));
+    EXPECT_TRUE(pdf.print);
+    EXPECT_TRUE(pdf.edges);
+    const DrawSettings& png = line.actions[1].draw;
+    EXPECT_EQ(png.dpi, 150);
+    EXPECT_EQ(png.pages, (std::pair{3, 3}));
+    EXPECT_FALSE(png.print);
+    // Without options: every page on screen, no edges, 72 dpi.
+    const DrawSettings& plain = line.actions[2].draw;
+    EXPECT_FALSE(plain.pages);
+    EXPECT_FALSE(plain.print || plain.edges);
+    EXPECT_EQ(plain.dpi, 72);
+}
+
 TEST(NearestWord, SuggestsOnlySlipsOfTheKeyboard) {
     const std::vector<std::string_view> known = {"story", "import", "text", "export", "save", "report"};
     EXPECT_EQ(NearestWord("imoprt", known), "import");
@@ -118,15 +147,33 @@ TEST(NearestWord, SuggestsOnlySlipsOfTheKeyboard) {
 
 TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
     const std::string usage = UsageText();
-    for (const char* word : {"story NAME FILE", "import TARGET PROTOTYPE FILE", "text NAME FILE",
-                             "export NAME FILE", "save FILE", "--plugins DIR", "--open FILE", "--progress",
-                             "--no-progress", "--help", "--version", "charset=", "field=", "sheet=", "tags="})
+    for (const char* word : {"story NAME FILE",
+                             "import TARGET PROTOTYPE FILE",
+                             "text NAME FILE",
+                             "export NAME FILE",
+                             "save FILE",
+                             "--plugins DIR",
+                             "--open FILE",
+                             "--progress",
+                             "--no-progress",
+                             "--help",
+                             "--version",
+                             "charset=",
+                             "field=",
+                             "sheet=",
+                             "tags=",
+                             "pdf FILE",
+                             "png FOLDER",
+                             "pages=",
+                             "view=",
+                             "edges=",
+                             "dpi="})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 11u + 6u);
+    EXPECT_EQ(examples, 13u + 6u);
 }
 
 }  // namespace

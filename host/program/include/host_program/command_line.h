@@ -44,7 +44,18 @@ enum class ActionKind {
     kReport,
     kPrototype,
     kCheck,
-    kSelect
+    kSelect,
+    kPdf,
+    kPng
+};
+
+// How `pdf` and `png` draw: the pages (unset: all), the view (screen draws adornments, frame
+// edges on request and the overset mark; print what prints) and a PNG's resolution.
+struct DrawSettings {
+    std::optional<std::pair<int32_t, int32_t>> pages;
+    bool print = false;
+    bool edges = false;
+    int32_t dpi = 72;
 };
 
 // What `select` selects: a story's text from START to END (exclusive), a story's whole text, or
@@ -60,11 +71,13 @@ struct Action {
     ActionKind kind;
     // story: NAME FILE; import: TARGET PROTOTYPE FILE (PROTOTYPE "-": the document's
     // prototype); text, export: NAME FILE; save, layout, report: FILE; update, prototype,
-    // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME).
+    // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME); pdf: FILE;
+    // png: FOLDER.
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
     SelectObject object;
+    DrawSettings draw;
 };
 
 struct CommandLine {
