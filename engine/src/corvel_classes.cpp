@@ -1,6 +1,7 @@
 #include "corvel_classes.h"
 
 #include "engine/corvel_facade.h"
+#include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
 #include "engine/data_import_preferences.h"
 #include "engine/story_names.h"
@@ -13,6 +14,7 @@
 #include "host/command_data.h"
 #include "host/error_string_service.h"
 #include "host/pdf_place_prefs.h"
+#include "host/selection_suites.h"
 #include "host/subject.h"
 
 namespace {
@@ -74,6 +76,10 @@ const AddIn kAddIns[] = {
     {host::kUtilsBoss,
      {{PMIID{ICorvelFacade::kDefaultIID}, kCorvelFacadeImpl},
       {PMIID{ICorvelUtils::kDefaultIID}, kCorvelUtilsImpl}}},
+    // The selection suite on every selection, and the concrete suites it forwards to.
+    {host::kSelectionManagerBoss, {{IID_ICORVELSUITE, kCorvelSuiteASBImpl}}},
+    {host::kLayoutSelectionBoss, {{IID_ICORVELSUITE, kCorvelSuiteLayoutCSBImpl}}},
+    {host::kTextSelectionBoss, {{IID_ICORVELSUITE, kCorvelSuiteTextCSBImpl}}},
 };
 
 const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};

@@ -23,6 +23,12 @@ constexpr ImplementationID kPersistDataImportPreferencesImpl = CorvelImpl(0x0B);
 constexpr ImplementationID kDataImportPreferencesImpl = CorvelImpl(0x0C);
 constexpr ImplementationID kSetPrefsCmdImpl = CorvelImpl(0x12);
 
+// The selection suite: on the active selection, forwarding to the concrete suites; on a text
+// selection; on a layout selection.
+constexpr ImplementationID kCorvelSuiteASBImpl = CorvelImpl(0x6C);
+constexpr ImplementationID kCorvelSuiteTextCSBImpl = CorvelImpl(0x6D);
+constexpr ImplementationID kCorvelSuiteLayoutCSBImpl = CorvelImpl(0x6E);
+
 // The core utilities on the host's utilities object.
 constexpr ImplementationID kCorvelUtilsImpl = CorvelImpl(0x71);
 

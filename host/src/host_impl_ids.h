@@ -79,6 +79,12 @@ namespace host {
     X(kLayoutUIUtilsImpl, HostImpl(77)) \
     X(kSelectionUtilsImpl, HostImpl(78)) \
     \
+    /* Concrete selections and their suites (selection_suites.cpp). */ \
+    X(kConcreteSelectionImpl, HostImpl(2300)) \
+    X(kLayoutTargetImpl, HostImpl(2301)) \
+    X(kTextEditSuiteImpl, HostImpl(2302)) \
+    X(kTextAttributeSuiteImpl, HostImpl(2303)) \
+    \
     /* Layout windows (layout_window.cpp). */ \
     X(kLayoutWindowImpl, HostImpl(80)) \
     X(kLayoutControlViewImpl, HostImpl(81)) \

@@ -78,6 +78,10 @@ void RegisterTextCommandClasses();
 void RegisterKerningMethods();
 void RegisterPersistenceClasses();
 void RegisterSelectionClasses();
+// The suite list and the concrete selection classes (selection_suites.cpp); the reset between
+// tests forgets the classes tests added.
+void RegisterSelectionSuiteClasses();
+void ResetConcreteSelectionClasses();
 void RegisterLayoutWindowClasses();
 void RegisterPageItemClasses();
 void RegisterLayoutCommandClasses();

@@ -35,6 +35,7 @@ void RegisterHostModules() {
     RegisterStrandClasses();
     RegisterTextCommandClasses();
     RegisterSelectionClasses();
+    RegisterSelectionSuiteClasses();
     RegisterLayoutWindowClasses();
     RegisterPageItemClasses();
     RegisterLayoutCommandClasses();

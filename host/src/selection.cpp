@@ -9,9 +9,11 @@
 
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/selection_suites.h"
 #include "host/testing/recorders.h"
 #include "host/testing/selection.h"
 #include "host/text_focus.h"
+#include "host/utils_boss.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -156,26 +158,18 @@ private:
     InterfacePtr<ITextFocus> fFocus{nullptr};
 };
 
-class SuiteList final : public CPMUnknown<ISuiteList> {
-public:
-    using CPMUnknown::CPMUnknown;
-    // The host's own text suite lives on the manager.
-    int32 GetSuiteCount() const override { return 1; }
-    IPMUnknown* QueryNthSuite(int32 n) const override {
-        return n == 0 ? QueryInterface(PMIID{ITextTarget::kDefaultIID}) : nullptr;
-    }
-};
-
 class TextTarget final : public CPMUnknown<ITextTarget> {
 public:
     using CPMUnknown::CPMUnknown;
     SelectionState ReportSelection() const override {
-        InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
+        InterfacePtr<ISelectionManager> manager(QueryServingSelectionManager(this));
         SelectionState state = manager ? manager->GetSelection() : SelectionState{};
         return state.kind == SelectionState::kText ? state : SelectionState{};
     }
     void SelectText(const UIDRef& story, int32 start, int32 end) override {
-        InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
+        InterfacePtr<ISelectionManager> manager(QueryServingSelectionManager(this));
+        if (!manager)
+            return;
         SelectionState state;
         state.kind = SelectionState::kText;
         state.story = story;
@@ -231,7 +225,6 @@ void RegisterSelectionClasses() {
         {kViewWidgetImpl, &MakeImplementation<ViewWidget>},
         {kViewSelectionImpl, &MakeImplementation<ViewSelection>},
         {kSelectionManagerImpl, &MakeImplementation<SelectionManager>},
-        {kSuiteListImpl, &MakeImplementation<SuiteList>},
         {kTextTargetImpl, &MakeImplementation<TextTarget>},
         {kDeselectPermissionImpl, &MakeImplementation<DeselectPermission>},
         {kLayoutUIUtilsImpl, &MakeImplementation<LayoutUIUtils>},
@@ -280,7 +273,28 @@ void SetActiveContext(IDataBase* db) { World().active = db; }
 
 void RefuseDeselect(bool refuse) { World().refuseDeselect = refuse; }
 
+namespace {
+void SelectInActiveView(const SelectionState& selection) {
+    InterfacePtr<ISelectionUtils> utils = UtilsBoss::QueryUtils<ISelectionUtils>();
+    InterfacePtr<ISelectionManager> manager(utils ? utils->QueryActiveSelectionManager() : nullptr);
+    if (manager)
+        manager->SelectInView(selection);
+}
+}  // namespace
+
+void SelectTextInActiveView(const UIDRef& story, int32 start, int32 end) {
+    SelectInActiveView({SelectionState::kText, {}, story, start, end});
+}
+
+void SelectItemsInActiveView(IDataBase* db, const std::vector<UID>& items) {
+    UIDList list(db);
+    for (UID uid : items)
+        list.Append(uid);
+    SelectInActiveView({items.empty() ? SelectionState::kNone : SelectionState::kLayout, list, {}, 0, 0});
+}
+
 void ResetSelection() {
+    ResetConcreteSelectionClasses();
     World().log.clear();
     World().refuseDeselect = false;
     World().active = nullptr;

@@ -62,6 +62,10 @@ public:
 
     int32 GetRunCount() const override { return RunCount(); }
 
+    const AttributeBossList* GetInsertionPointOverrides(int32 index) const override {
+        return fInsertionPoint.run.start == index && index >= 0 ? &fInsertionPoint.run.overrides : nullptr;
+    }
+
     void ApplyStyle(int32 start, int32 length, UID style) override {
         if (!fParagraph && length == 0) {
             InsertionPointAt(start).style = style;

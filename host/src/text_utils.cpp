@@ -248,6 +248,21 @@ public:
         }
         return items;
     }
+    UIDList ListTextFrames(const UIDList& items) const override {
+        IDataBase* db = items.GetDataBase();
+        UIDList frames(db);
+        for (UID uid : items.UIDs()) {
+            if (InterfacePtr<ITextFrameColumn>(db, uid, UseDefaultIID())) {
+                frames.Append(uid);
+                continue;
+            }
+            InterfacePtr<IGraphicFrameData> frame(db, uid, UseDefaultIID());
+            const UID text = frame ? frame->GetTextFrameUID() : kInvalidUID;
+            if (text != kInvalidUID && InterfacePtr<ITextFrameColumn>(db, text, UseDefaultIID()))
+                frames.Append(text);
+        }
+        return frames;
+    }
 };
 
 }  // namespace

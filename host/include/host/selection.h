@@ -3,6 +3,8 @@
 // selection manager (386) holding none, page items or a text range of a story; the active
 // context is the view that was activated last. The utilities 411 and 90371 reach them.
 
+#include <vector>
+
 #include "host/database.h"
 #include "host/host_ids.h"
 
@@ -48,12 +50,18 @@ public:
     virtual bool16 CanDeselectAll() const = 0;  // through 119557
 };
 
-// The suites of the current selection; the host's text suite answers 638.
+// The concrete selection of the current selection (host/selection_suites.h): for page items the
+// objects of the layout selection classes, for text those of the text selection classes, each
+// made anew on request. Nothing for no selection.
 class ISuiteList : public IPMUnknown {
 public:
     enum { kDefaultIID = 414 };
     virtual int32 GetSuiteCount() const = 0;
+    // The n-th concrete selection object, with a reference; null outside the list.
     virtual IPMUnknown* QueryNthSuite(int32 n) const = 0;
+    // The concrete suites `iid` of the current selection, in the list's order: the objects that
+    // answer it. The caller owns the list.
+    virtual std::vector<InterfacePtr<IPMUnknown>> QueryConcreteSuites(PMIID iid) const = 0;
 };
 
 class ITextTarget : public IPMUnknown {

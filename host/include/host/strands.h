@@ -23,6 +23,9 @@ public:
     virtual const AttributeBossList* GetLocalOverrides(int32 index, int32* count, int32* runStart) const = 0;
 
     virtual int32 GetRunCount() const = 0;
+    // The overrides that a command of length 0 gave the insertion point at `index` and that text
+    // inserted there next takes; null when it holds none.
+    virtual const AttributeBossList* GetInsertionPointOverrides(int32 index) const = 0;
 
     // The host's edits (the text commands'). On the paragraph strand a range grows to the
     // whole paragraphs it touches; an empty range there means the paragraph holding it.

@@ -27,6 +27,9 @@ public:
     // layers, layer by layer (its pages are not items); for any other node, its children. Empty
     // for a node that cannot be reached.
     virtual UIDList ListPageItemsUnder(const UIDRef& node) const = 0;
+    // The text frames of the items, in their order: an item that answers 51730 (a text frame or
+    // a column) itself, a frame (5837) its text frame; items of neither kind are skipped.
+    virtual UIDList ListTextFrames(const UIDList& items) const = 0;
 };
 
 namespace host {

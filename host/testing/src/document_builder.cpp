@@ -1,12 +1,16 @@
 #include "host/testing/document_builder.h"
 
+#include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/page_items.h"
 #include "host/picture_import.h"
+#include "host/strands.h"
 #include "host/tables.h"
+#include "host/text_commands.h"
 #include "host/text_model.h"
+#include "host/utils_boss.h"
 
 namespace host::testing {
 
@@ -148,6 +152,23 @@ UID DocumentBuilder::AddInlineFrame(UID story, int32 index, PMReal width, PMReal
 void DocumentBuilder::SetCellContent(UID table, int32 row, int32 col, ClassID content) {
     InterfacePtr<ITableModel> model(fDataBase, table, UseDefaultIID());
     model->SetCellContentClass(model->GetCellAnchor({row, col}), content);
+}
+
+bool DocumentBuilder::ApplyCharacterAttribute(UID story, int32 start, int32 end,
+                                              const IPMUnknown* attribute) {
+    InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
+    InterfacePtr<ITextAttributeUtils> utils = UtilsBoss::QueryUtils<ITextAttributeUtils>();
+    InterfacePtr<ICommand> cmd(utils ? utils->BuildApplyTextAttrCmd(model.get(), start, end - start,
+                                                                    attribute, host::kCharAttrStrandBoss)
+                                     : nullptr);
+    return cmd && CmdUtils::ProcessCommand(cmd.get()) == kSuccess;
+}
+
+bool DocumentBuilder::TypeText(UID story, int32 index, std::u16string_view text) {
+    InterfacePtr<ITextModelCmds> cmds(fDataBase, story, UseDefaultIID());
+    InterfacePtr<ICommand> cmd(
+        cmds ? cmds->InsertCmd(index, boost::shared_ptr<WideString>(new WideString(text)), 0) : nullptr);
+    return cmd && CmdUtils::ProcessCommand(cmd.get()) == kSuccess;
 }
 
 }  // namespace host::testing

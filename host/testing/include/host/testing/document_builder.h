@@ -65,6 +65,11 @@ public:
     UID AddTextOnPath(UID item, UID story, const PMRect& bounds = {0, 0, 100, 20});
     // The content class of the cell at `row`, `col` (host::kTextCellContentBoss, ...).
     void SetCellContent(UID table, int32 row, int32 col, ClassID content);
+    // Applies a character attribute object to start..end of `story` (at an insertion point: to
+    // the text inserted there next), and inserts text at an index as typing does, each through
+    // the host's text command; false when the command fails.
+    bool ApplyCharacterAttribute(UID story, int32 start, int32 end, const IPMUnknown* attribute);
+    bool TypeText(UID story, int32 index, std::u16string_view text);
 
     // Master spreads (document_builder_masters.cpp): a new master spread at the end of the list,
     // named by its prefix and base name; a master's spread and layer by index; the master

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/selection.h"
+
 class IDataBase;
 
 namespace host::testing {
@@ -16,5 +18,11 @@ void SetActiveContext(IDataBase* db);
 // The selection managers refuse to deselect everything.
 void RefuseDeselect(bool refuse);
 void ResetSelection();
+// Makes a range of a story's text, or a list of page items, the selection of the active view.
+void SelectTextInActiveView(const UIDRef& story, int32 start, int32 end);
+void SelectItemsInActiveView(IDataBase* db, const std::vector<UID>& items);
+// Objects of `cls` join the concrete selection of selections of the kind, after the host's own
+// and those added before; until the reset between tests.
+void AddConcreteSelectionClass(SelectionState::Kind kind, ClassID cls);
 
 }  // namespace host::testing
