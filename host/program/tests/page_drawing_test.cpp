@@ -16,8 +16,16 @@
 #include <set>
 
 #include "drawn_pages.h"
+#include "host/attributes.h"
+#include "host/cmd_utils.h"
+#include "host/command.h"
 #include "host/composed_text.h"
+#include "host/graphic_attributes.h"
+#include "host/object_model.h"
+#include "host/strands.h"
+#include "host/swatches.h"
 #include "host/tables.h"
+#include "host/utils_boss.h"
 #include "host_drawing/page_drawing.h"
 #include "host_program/page_output.h"
 #include "layout_fixture.h"
@@ -430,6 +438,123 @@ TEST_F(DrawingFixture, DrawsPngPagesWhosePixelsShowFillsMissingPicturesAndTheOve
     ASSERT_GT(bottom - top, 20);
     const unsigned middle = screen.At((left + right) / 2, (top + bottom) / 2);
     EXPECT_LT(middle & 0xFF, 0xA0u) << std::hex << middle;
+}
+
+// A run's attributes as drawn, read back from the PDF (its words and fonts) and from PNG pixels.
+struct AttributeFixture : DrawingFixture {
+    template <class Value, class T>
+    void Apply(int32 start, int32 length, ClassID cls, const T& value) {
+        InterfacePtr<Value> attribute(static_cast<Value*>(CreateObject(cls, PMIID{Value::kDefaultIID})));
+        attribute->Set(value);
+        AttributeBossList list;
+        list.ApplyAttribute(attribute.get());
+        InterfacePtr<ITextModel> model(Db(), story, UseDefaultIID());
+        InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
+                                           host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
+            ->ApplyOverrides(start, length, list);
+    }
+
+    std::string Png() {
+        const std::string path = (folder / "page.png").string();
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::string message;
+        host_drawing::DrawOptions options;
+        options.dpi = 144;
+        EXPECT_TRUE(host_drawing::PageDrawer(Db(), options, nullptr)
+                        .WritePNG(host_drawing::ListDocumentPages(Db()).front(), out, &message))
+            << message;
+        std::fclose(out);
+        return path;
+    }
+
+    UID story = kInvalidUID;
+};
+
+TEST_F(AttributeFixture, DrawsSizeScaleFaceColourTintShiftAndLines) {
+    // Each line in a frame at (100, 100), 14.4 pt apart (the shift does not move lines):
+    // 0 "abc" twice as wide, 1 "def" 6 pt higher, 2 "bold" bold, 3 "oblique" italic,
+    // 4 blocks in red at half tint, 5 "..." underlined, 6 "..." struck through, 7 "..." plain.
+    story = builder.AddStory(u"abc\rdef\rbold\roblique\r\u2588\u2588\r...\r...\r...");
+    builder.AddTextFrame(story, {100, 100, 400, 400});
+    Apply<ITextAttrRealNumber>(0, 3, host::kTextAttrXGlyphScaleBoss, 2.0);
+    Apply<ITextAttrRealNumber>(4, 3, host::kTextAttrBaselineShiftBoss, 6.0);
+    Apply<ITextAttrFont>(8, 4, host::kTextAttrFontStyleBoss, PMString("Bold"));
+    Apply<ITextAttrFont>(13, 7, host::kTextAttrFontStyleBoss, PMString("Italic"));
+    const UID red = host::NewColorSwatch(Db(), u"Red", ISwatch::kRGB, {1, 0, 0});
+    Apply<ITextAttrUID>(21, 2, host::kTextAttrColorBoss, red);
+    Apply<ITextAttrRealNumber>(21, 2, host::kTextAttrShadeBoss, 50.0);
+    Apply<ITextAttrUnderline>(24, 3, host::kTextAttrUnderlineBoss, 1);
+    Apply<ITextAttrBoolean>(28, 3, host::kTextAttrStrikethroughBoss, kTrue);
+
+    const std::string pdf = Pdf();
+    const std::vector<PdfWord> words = ReadPdfWords(pdf);
+    const auto baseline = [](int line) { return 100 + 14.4 * line + 9.6; };
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "abc");
+    EXPECT_NEAR(words[0].xMax - words[0].xMin, 36, kTolerance);
+    EXPECT_TRUE(WordAt(words, "def", {1, 100, baseline(1) - 6}));
+    const std::string fonts = RunTool("pdffonts " + Shell(pdf)).output;
+    for (const char* face : {"DejaVuSansMono ", "DejaVuSansMono-Bold ", "DejaVuSansMono-Oblique "})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << "\n" << fonts;
+
+    const PngPixels png(Png());
+    ASSERT_TRUE(png.Loaded());
+    const auto pixel = [&png](double x, double y) {
+        return png.At(static_cast<int>(x * 2), static_cast<int>(y * 2));
+    };
+    // The blocks' middle: red mixed half with white.
+    const unsigned block = pixel(106, baseline(4) - 4);
+    EXPECT_EQ(block >> 16, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((block >> 8) & 0xFF), 0x80, 2);
+    // Under the dots' baseline, and halfway up them: a line only where one is drawn.
+    EXPECT_NE(pixel(103, baseline(5) + 1.2), 0xFFFFFFu);
+    EXPECT_EQ(pixel(103, baseline(7) + 1.2), 0xFFFFFFu);
+    EXPECT_NE(pixel(103, baseline(6) - 3), 0xFFFFFFu);
+    EXPECT_EQ(pixel(103, baseline(7) - 3), 0xFFFFFFu);
+}
+
+// Fills and strokes from process swatches at their tints.
+TEST_F(AttributeFixture, FillsFramesWithProcessColoursAtTheirTints) {
+    struct Case {
+        const char* name;
+        int32 space;
+        std::vector<double> components;
+        double tint;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"RGB", ISwatch::kRGB, {0, 0.5, 1}, -1, 0x0080FF},
+        {"CMYK cyan", ISwatch::kCMYK, {1, 0, 0, 0}, -1, 0x00FFFF},
+        {"CMYK with black", ISwatch::kCMYK, {0, 1, 0, 0.5}, -1, 0x800080},
+        {"RGB at 20 %", ISwatch::kRGB, {0, 0, 0}, 20, 0xCCCCCC},
+    };
+    InterfacePtr<IGraphicAttributeUtils> utils = UtilsBoss::QueryUtils<IGraphicAttributeUtils>();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        const std::string name = c.name;
+        const UID swatch =
+            host::NewColorSwatch(Db(), std::u16string(name.begin(), name.end()), c.space, c.components);
+        const UID frame = builder.AddGraphicFrame({10.0 + 50 * n, 10, 50.0 + 50 * n, 50});
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(host::kApplyGraphicAttributesCmdBoss));
+        InterfacePtr<IGraphicAttributeListData> list(command.get(), UseDefaultIID());
+        list->Append(
+            InterfacePtr<IGraphicAttribute>(utils->CreateIntegerAttribute(host::kFillColorAttr, swatch))
+                .get());
+        if (c.tint >= 0)
+            list->Append(
+                InterfacePtr<IGraphicAttribute>(utils->CreateRealAttribute(host::kFillTintAttr, c.tint))
+                    .get());
+        command->SetItemList(UIDList(Db(), frame));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    }
+    const PngPixels png(Png());
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const unsigned got = png.At(static_cast<int>(2 * (30 + 50 * n)), 60);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                        static_cast<int>((cases[n].expected >> shift) & 0xFF), 1)
+                << cases[n].name;
+    }
 }
 
 }  // namespace
