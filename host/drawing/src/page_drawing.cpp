@@ -42,6 +42,11 @@ namespace {
 
 // Masters based on masters are followed this far, so that a cycle ends.
 constexpr int kMasterDepth = 8;
+// The largest page drawn, in points a side: a layout's largest, well inside the range of cairo's
+// fixed-point coordinates.
+constexpr double kLargestPage = 1'000'000;
+// The largest PNG page, in pixels a side (cairo's limit).
+constexpr double kLargestPngSide = 32767;
 // The overset mark: a square this wide at the frame's bottom-right corner.
 constexpr double kOversetMarkSize = 9;
 
@@ -357,6 +362,13 @@ bool PageDrawer::WritePDF(const std::vector<DocumentPage>& pages, std::FILE* out
         *error = fState->fontError;
         return false;
     }
+    for (const DocumentPage& page : pages) {
+        if (!(page.bounds.Width() > 0 && page.bounds.Height() > 0 && page.bounds.Width() <= kLargestPage &&
+              page.bounds.Height() <= kLargestPage)) {
+            *error = "page " + std::to_string(page.number) + " is not between 0 and 1,000,000 pt a side";
+            return false;
+        }
+    }
     const LinkTargets links(fState->db, pages);
     const double width = pages.empty() ? 612 : pages.front().bounds.Width();
     const double height = pages.empty() ? 792 : pages.front().bounds.Height();
@@ -394,12 +406,15 @@ bool PageDrawer::WritePNG(const DocumentPage& page, std::FILE* out, std::string*
         return false;
     }
     const double scale = fState->options.dpi / 72;
-    const auto width = static_cast<int>(std::ceil(page.bounds.Width() * scale - 1e-6));
-    const auto height = static_cast<int>(std::ceil(page.bounds.Height() * scale - 1e-6));
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
+    const double pixelsAcross = std::ceil(page.bounds.Width() * scale - 1e-6);
+    const double pixelsDown = std::ceil(page.bounds.Height() * scale - 1e-6);
+    if (!(pixelsAcross >= 1 && pixelsAcross <= kLargestPngSide && pixelsDown >= 1 &&
+          pixelsDown <= kLargestPngSide)) {
         *error = "the page is too large for a PNG at this resolution";
         return false;
     }
+    const auto width = static_cast<int>(pixelsAcross);
+    const auto height = static_cast<int>(pixelsDown);
     const LinkTargets links(fState->db, {});  // a picture has no links
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
