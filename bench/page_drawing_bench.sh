@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Draws a catalog of 100,000 generated records to PDF: the catalog sample's layout, its body
-# grown by pages, each record with one of four pictures (two PNG, two JPEG) inline. Prints the
-# pages drawn per second, the peak memory of drawing a tenth of the pages beside drawing all of
-# them (flat when nothing is held per page), and the PDF's bytes per page. The argument is the
-# configured benchmark build folder.
+# grown by pages, each record with one of four pictures (two PNG, two JPEG) inline. corvel-host
+# lays it out, imports and saves it; page_drawing_bench draws the saved document and prints the
+# pages drawn per second, the peak memory after a tenth of the pages and after all of them (flat
+# when nothing is held per page), and the PDF's bytes per page; then corvel-host's pdf action on
+# the saved document is timed whole. The argument is the configured benchmark build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 records=${2:-100000}
 
-cmake --build "$build" --target corvel-host Corvel -j 4 >/dev/null
+cmake --build "$build" --target corvel-host Corvel page_drawing_bench -j 4 >/dev/null
 work=/tmp/corvel_bench_drawing
 mkdir -p "$work"
 python3 - "$work" "$records" <<'PY'
@@ -50,25 +51,9 @@ sed 's#"story": "header.txt"#"story": "'"$PWD"'/samples/catalog/header.txt"#; s#
 program="$build/corvel-host"
 "$program" --no-progress layout "$work/layout.json" story Prototype "$work/prototype.txt" \
     import Target Prototype "$work/records.csv" header=1 record=10 'subfield=|' \
-    save "$work/catalog.hdoc" report "$work/report.json" >/dev/null
-pages=$(python3 -c "import json; print(len(json.load(open('$work/report.json'))['pages']))")
-tenth=$((pages / 10))
-
-# run NAME ARGS...: seconds and peak kilobytes of one corvel-host run on the saved catalog.
-run() {
-    /usr/bin/time -f "%e %M" -o "$work/time" "$program" --no-progress --open "$work/catalog.hdoc" "$@" >/dev/null
-    cat "$work/time"
-}
-read -r open_seconds open_kb < <(run report "$work/opened.json")
-read -r tenth_seconds tenth_kb < <(run pdf "$work/tenth.pdf" pages=1-$tenth)
-read -r all_seconds all_kb < <(run pdf "$work/catalog.pdf")
-bytes=$(stat -c %s "$work/catalog.pdf")
-python3 - <<PY
-pages, tenth = $pages, $tenth
-draw = max($all_seconds - $open_seconds, 0.01)
-print(f"page drawing: $records records, {pages} pages, {draw:.1f} s drawing ({$all_seconds:.1f} s with opening and "
-      f"composing, {$open_seconds:.1f} s of it to open and compose for a report), {pages / draw:.0f} pages/s")
-print(f"page drawing: peak memory {$tenth_kb / 1024:.0f} MB for {tenth} pages, {$all_kb / 1024:.0f} MB for {pages} "
-      f"pages ({$open_kb / 1024:.0f} MB to open and report); {$bytes / pages / 1024:.1f} KB per page, "
-      f"{$bytes / 1e6:.1f} MB in all")
-PY
+    save "$work/catalog.hdoc" >/dev/null
+"$build/bench/page_drawing_bench" "$work/catalog.hdoc" "$work/bench.pdf"
+/usr/bin/time -f "%e %M" -o "$work/time" "$program" --no-progress --open "$work/catalog.hdoc" pdf "$work/catalog.pdf"
+read -r seconds kilobytes <"$work/time"
+echo "page drawing: corvel-host --open catalog.hdoc pdf: $seconds s, peak memory $((kilobytes / 1024)) MB," \
+    "$(pdfimages -list "$work/catalog.pdf" | awk 'NR > 2 {print $11}' | sort -u | wc -l) pictures embedded"
