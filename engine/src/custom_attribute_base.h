@@ -62,6 +62,14 @@ public:
     using CPMUnknown::CPMUnknown;
     bool16 IsParagraphAttribute() const override { return kFalse; }
     PMIID GetValueIID() const override { return PMIID{Data::Interface::kDefaultIID}; }
+    // A value that draws over its runs says which adornments (`Data::RequestAdornments`).
+    void RequestAdornments(TextAdornmentRequests* requests) const override {
+        if constexpr (requires(const Data& data) { data.RequestAdornments(requests); }) {
+            InterfacePtr<typename Data::Interface> value(this, UseDefaultIID());
+            if (value && requests)
+                static_cast<const Data*>(value.get())->RequestAdornments(requests);
+        }
+    }
     void AppendDescription(PMString* description) const override {
         if (!description)
             return;

@@ -206,6 +206,7 @@ public:
         const AttributeClassInfo* info = FindAttributeClass(GetBoss()->GetClass());
         return info ? info->valueIID : PMIID{};
     }
+    void RequestAdornments(TextAdornmentRequests*) const override {}
     void AppendDescription(PMString*) const override {}
 };
 

@@ -405,7 +405,13 @@ namespace host {
     \
     /* Page-item adornments and their commands (adornments.cpp). */ \
     X(kPageItemAdornmentListImpl, HostImpl(1900)) \
-    X(kAdornmentCmdImpl, HostImpl(1901))
+    X(kAdornmentCmdImpl, HostImpl(1901)) \
+    \
+    /* The recording port (graphics_port.cpp), drawn runs and their lines (text_adornments.cpp). */ \
+    X(kRecordingPortImpl, HostImpl(2450)) \
+    X(kPortRecordingImpl, HostImpl(2451)) \
+    X(kComposedRunDataImpl, HostImpl(2452)) \
+    X(kComposedLineDataImpl, HostImpl(2453))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

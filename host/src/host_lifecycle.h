@@ -22,6 +22,8 @@ void RegisterUtilsClasses();
 void RegisterCommandClasses();
 void RegisterLayoutClasses();
 void RegisterAdornmentClasses();
+void RegisterGraphicsPortClasses();
+void RegisterTextAdornmentClasses();
 void RegisterTextClasses();
 void RegisterDocumentClasses();
 void RegisterTextFrameClasses();

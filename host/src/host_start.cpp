@@ -15,6 +15,8 @@ void RegisterHostModules() {
     RegisterCommandDataClasses();
     RegisterLayoutClasses();
     RegisterAdornmentClasses();
+    RegisterGraphicsPortClasses();
+    RegisterTextAdornmentClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();
     RegisterTableClasses();

@@ -16,7 +16,19 @@
 namespace host {
 namespace {
 
-constexpr int32 kUIColorCount = 30;
+// The host's UI colours, by index: red, green and blue from 0 to 255.
+struct UIColorRGB {
+    uint8 red, green, blue;
+};
+constexpr UIColorRGB kUIColors[] = {
+    {79, 153, 255},  {255, 0, 0},     {79, 255, 79},   {0, 0, 255},     {255, 255, 79},  {255, 79, 255},
+    {0, 255, 255},   {128, 128, 128}, {0, 0, 0},       {255, 102, 0},   {0, 84, 0},      {0, 153, 153},
+    {204, 153, 102}, {153, 51, 0},    {153, 51, 255},  {255, 153, 0},   {0, 0, 135},     {255, 153, 204},
+    {153, 153, 255}, {153, 0, 0},     {102, 102, 0},   {255, 153, 153}, {153, 0, 51},    {153, 204, 0},
+    {153, 102, 0},   {102, 0, 102},   {186, 186, 186}, {140, 130, 140}, {122, 186, 217}, {255, 181, 107},
+    {247, 89, 107},  {140, 166, 107}, {230, 0, 90},
+};
+constexpr int32 kUIColorCount = static_cast<int32>(std::size(kUIColors));
 
 class Swatch final : public CPMUnknown<ISwatch> {
 public:
@@ -164,8 +176,9 @@ public:
     UID GetUID(int32 index) override {
         if (index < 0 || index >= kUIColorCount)
             return kInvalidUID;
-        if (fColors.empty())
-            fColors.assign(kUIColorCount, kInvalidUID);
+        // A document saved with fewer colours gets the new ones on first use.
+        if (fColors.size() < static_cast<std::size_t>(kUIColorCount))
+            fColors.resize(kUIColorCount, kInvalidUID);
         UID& color = fColors[static_cast<std::size_t>(index)];
         if (color == kInvalidUID) {
             PreDirty();
@@ -197,6 +210,15 @@ public:
     int32 GetUIColorIndex(UID color, IDataBase* db) const override {
         InterfacePtr<IUIColorTable> table = QueryUIColors(db);
         return table ? table->GetIndex(color) : -1;
+    }
+    bool16 GetUIColorRGB(int32 index, PMReal* red, PMReal* green, PMReal* blue) const override {
+        if (index < 0 || index >= kUIColorCount)
+            return kFalse;
+        const UIColorRGB& color = kUIColors[index];
+        *red = color.red / 255.0;
+        *green = color.green / 255.0;
+        *blue = color.blue / 255.0;
+        return kTrue;
     }
 };
 

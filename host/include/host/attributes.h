@@ -17,6 +17,8 @@
 #include "host/pm_unknown.h"
 #include "host/tab_stops.h"
 
+class TextAdornmentRequests;
+
 // What every attribute object answers, also under the ID used to make a bare object of a class.
 class IAttributeIdentity : public IPMUnknown {
 public:
@@ -34,6 +36,9 @@ public:
     // 3: whether the class belongs to the paragraph strand.
     virtual bool16 IsParagraphAttribute() const = 0;
     virtual PMIID GetValueIID() const = 0;
+    // 8: asks for the text adornments to draw over runs that carry the attribute
+    // (host/text_adornments.h); the host's own classes ask for none.
+    virtual void RequestAdornments(TextAdornmentRequests* requests) const = 0;
     // 9: appends the words that describe the attribute's value to `description`; the host's
     // own classes append nothing.
     virtual void AppendDescription(PMString* description) const = 0;

@@ -1,12 +1,13 @@
 #pragma once
 // Swatches: the workspace's swatch list (7938) with the four special swatches (None, Black,
 // Paper, Registration) and named ones, the swatch utility (90376), and the UI colours that
-// hyperlink borders use (utility 90374).
+// hyperlink borders and adornments use (utility 90374).
 
 #include <string_view>
 #include <vector>
 
 #include "host/database.h"
+#include "host/geometry.h"
 #include "host/host_ids.h"
 #include "host/pm_string.h"
 
@@ -53,10 +54,13 @@ public:
 class IUIColorUtils : public IPMUnknown {
 public:
     enum { kDefaultIID = 90374 };
-    // 6: the UID of the UI colour with an index (0 to 29), kInvalidUID for other indices.
+    // 6: the UID of the UI colour with an index (0 to 32), kInvalidUID for other indices.
     virtual UID GetUIColorUID(int32 index, IDataBase* db) const = 0;
     // 7: the index of a UI colour's UID, -1 for a UID that is no UI colour.
     virtual int32 GetUIColorIndex(UID color, IDataBase* db) const = 0;
+    // 8: the red, green and blue (0 to 1) of the UI colour with an index; false, leaving them
+    // as they are, for an index that is no UI colour.
+    virtual bool16 GetUIColorRGB(int32 index, PMReal* red, PMReal* green, PMReal* blue) const = 0;
 };
 
 namespace host {
