@@ -16,6 +16,7 @@
 #include "host/pdf_place_prefs.h"
 #include "host/selection_suites.h"
 #include "host/subject.h"
+#include "host/text_adornments.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ const ClassDescription kClasses[] = {
       {kReportIID, kTAMarkRefReportImpl},
       {kIdentityIID, kTAMarkRefIdentityImpl},
       {kTagsIID, kTAMarkRefImportExportImpl}}},
+    {kTAMarkRefTextAdornmentBoss,
+     ClassID{},
+     {{PMIID{ITextAdornment::kDefaultIID}, kTAMarkRefTextAdornmentImpl}}},
     {kTASubStoryBoss,
      ClassID{},
      {{PMIID{ITextAttrWideString::kDefaultIID}, kTASubStoryDataImpl},

@@ -54,5 +54,8 @@ constexpr ImplementationID kTASubStoryIdentityImpl = CorvelImpl(0xC2);
 constexpr ImplementationID kTAMarkImportExportImpl = CorvelImpl(0x02);
 constexpr ImplementationID kTAMarkRefImportExportImpl = CorvelImpl(0x03);
 constexpr ImplementationID kTASubStoryImportExportImpl = CorvelImpl(0x09);
+// The brackets drawn around mark references, and their class.
+constexpr ImplementationID kTAMarkRefTextAdornmentImpl = CorvelImpl(0x1A);
+constexpr ClassID kTAMarkRefTextAdornmentBoss{kCorvelPrefix + 0x18};
 
 // 0x13 is the PDF place observer's (engine/place_options.h), which the language implements.

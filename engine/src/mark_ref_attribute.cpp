@@ -4,6 +4,7 @@
 #include "engine_impl_ids.h"
 #include "host/register_implementation.h"
 #include "host/string_utils.h"
+#include "host/text_adornments.h"
 #include "mark_attribute.h"
 
 void TAMarkRefData::Set(int32 markChar, bool16 first, bool16 onPage, bool16 optionS, int16 occurrence,
@@ -126,6 +127,11 @@ void TAMarkRefData::AppendDescription(PMString* description) const {
     description->Append(EightBitCharacter(fMarkChar));
     description->Append(PMString(fFirst ? "'first on " : "'last on "));
     description->Append(PMString(fOnPage ? "page" : "spread"));
+}
+
+void TAMarkRefData::RequestAdornments(TextAdornmentRequests* requests) const {
+    if (fMarkChar != 0)
+        requests->Add(kTAMarkRefTextAdornmentBoss, kTAMarkRefBoss, 0);
 }
 
 REGISTER_IMPLEMENTATION(TAMarkRefData, kTAMarkRefDataImpl);

@@ -7,6 +7,8 @@
 #include "foundation/custom_text_attributes.h"
 #include "host/boss.h"
 
+class TextAdornmentRequests;
+
 class TAMarkRefData final : public CPMUnknown<ITextAttrMarkRef> {
 public:
     using Interface = ITextAttrMarkRef;
@@ -37,6 +39,8 @@ public:
     // limit field or one that is no number.
     static int32 ReadValueText(std::u16string_view text, TAMarkRefData* value);
     void AppendDescription(PMString* description) const;
+    // A reference to a mark kind is drawn with brackets.
+    void RequestAdornments(TextAdornmentRequests* requests) const;
 
 private:
     uint8 fFirst = 0;
