@@ -24,6 +24,7 @@
 #include "host/strands.h"
 #include "host/styles.h"
 #include "host/swatches.h"
+#include "host/tables.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/icml.h"
 #include "host/testing/temp_folder.h"
@@ -92,7 +93,8 @@ struct ICMLFixture : ::testing::Test {
 
 // A story with everything the ICML carries: paragraphs with styles in a group, character
 // runs with overrides (a font whose platform name the export leaves unwritten), an inline
-// frame, a special character and a hyperlink to a file given by a relative path.
+// frame, a special character, a hyperlink to a file given by a relative path, a table and a
+// text anchor with a hyperlink to it.
 struct RichStoryFixture : ICMLFixture {
     std::string file = folder.MakeFile("docs/manual.pdf", "%PDF-");
     UID rich = doc.AddStory(u"Title\rBody \x07text  and a link\rLast");
@@ -127,6 +129,10 @@ struct RichStoryFixture : ICMLFixture {
         Strand(Db(), rich, host::kCharAttrStrandBoss)->ApplyStyle(12, 4, characterStyle);
         const IDFile linked = host::testing::FileAtPath(file);
         hyperlink = host::NewFileHyperlink(Db(), rich, 23, 4, PMString("docs/manual.pdf"), &linked);
+        // At the end, a table with text in a cell and a text anchor that "Title" links to.
+        doc.SetCellText(doc.AddTable(rich, 34, 2, 2), 1, 1, u"cell & <text>");
+        host::NewHyperlinkFromText(Db(), rich, 0, 5,
+                                   host::NewTextDestination(Db(), rich, 30, PMString("Last")));
     }
 };
 
@@ -167,9 +173,17 @@ TEST_F(RichStoryFixture, AStoryExportedFilteredAndImportedIsEqualInTextAndFormat
     InterfacePtr<IGeometry> frame(Db(), holder->GetChildUID(0), UseDefaultIID());
     EXPECT_EQ(frame->GetInnerBounds().Width(), 20);
     EXPECT_EQ(frame->GetInnerBounds().Height(), 10);
-    // The hyperlink comes back with the file's full path, linked to the file.
+    // The table and the anchor, which the hyperlink from "Title" leads to, come back.
+    EXPECT_TRUE(InterfacePtr<ITableModel>(Db(), owned->GetOwnedUID(35), UseDefaultIID()));
+    InterfacePtr<ITextMarker> marker(Db(), owned->GetOwnedUID(30), UseDefaultIID());
+    ASSERT_TRUE(marker);
     InterfacePtr<IHyperlinkTable> table(Db(), Db()->GetRootUID(), UseDefaultIID());
-    InterfacePtr<IHyperlink> restored(Db(), table->GetNthHyperlinkUID(table->GetHyperlinkCount() - 1),
+    InterfacePtr<IHyperlink> toAnchor(Db(), table->GetNthHyperlinkUID(table->GetHyperlinkCount() - 1),
+                                      UseDefaultIID());
+    EXPECT_EQ(toAnchor->GetDestinationUID(), marker->GetDestinationUID());
+    EXPECT_EQ(InterfacePtr<IRangeObject>(Db(), toAnchor->GetSourceUID(), UseDefaultIID())->GetStart(), 0);
+    // The hyperlink to the file comes back with the file's full path, linked to the file.
+    InterfacePtr<IHyperlink> restored(Db(), table->GetNthHyperlinkUID(table->GetHyperlinkCount() - 2),
                                       UseDefaultIID());
     InterfacePtr<IRangeObject> source(Db(), restored->GetSourceUID(), UseDefaultIID());
     EXPECT_EQ(source->GetTextModelUID(), imported.GetUID());

@@ -10,6 +10,14 @@
 
 namespace host::icml {
 
+// What the reader takes, and so the most the writer writes: text frames inside inline frames
+// nest at most so deep, the tables of a document hold at most so many cells in all, and a text
+// frame has at most as many columns as its options allow. The limits keep hostile input from
+// exhausting the stack, memory or time.
+constexpr int32 kMaxTextFrameDepth = 8;
+constexpr int64 kMaxTableCells = 4096;
+constexpr int32 kMaxColumns = 40;
+
 std::string UTF8Of(std::u16string_view units);
 std::u16string UTF16Of(std::string_view bytes);
 

@@ -1,33 +1,31 @@
 // The host's ICML export (utility 103682): a story as one ICML document, written through a host
 // write stream in pieces whose size tests choose.
 
-#include <unicode/utf16.h>
-
-#include <algorithm>
-#include <charconv>
 #include <random>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "font_catalogue.h"
-#include "host/attribute_tags.h"
+#include "host/command_data.h"
+#include "host/document.h"
 #include "host/fonts.h"
 #include "host/hyperlink_files.h"
 #include "host/hyperlinks.h"
 #include "host/icml.h"
-#include "host/inline_items.h"
-#include "host/layout.h"
 #include "host/object_model.h"
 #include "host/pm_stream.h"
-#include "host/strands.h"
 #include "host/testing/icml.h"
-#include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 #include "icml_format.h"
+#include "icml_writer.h"
 
 namespace host {
 namespace {
+
+using icml::Attribute;
+using icml::Escaped;
+using icml::NumberText;
 
 struct WritePieces {
     testing::ICMLWritePieces pieces = testing::ICMLWritePieces::kWhole;
@@ -39,66 +37,20 @@ WritePieces& CurrentWritePieces() {
     return pieces;
 }
 
-std::string Escaped(std::string_view text, bool attribute) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += attribute ? "&quot;" : "\"";
-            break;
-        case '\t':
-            escaped += attribute ? "&#9;" : "\t";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::string Attribute(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + Escaped(value, true) + "\"";
-}
-
-template <class T>
-std::string NumberText(T value) {
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    return error == std::errc() ? std::string(digits, end) : std::string("0");
-}
-
-InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* text, ClassID strand) {
-    return InterfacePtr<IAttributeStrand>(
-        text ? static_cast<IAttributeStrand*>(text->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID}))
-             : nullptr);
-}
-
-// Writes one story of a document as ICML text.
-class StoryWriter {
+// One ICML document of a story: the fonts its runs name, the story (with the stories of its
+// inline text frames inside), the destinations its hyperlinks lead to that are not text anchors
+// of it, and those hyperlinks.
+class DocumentWriter {
 public:
-    StoryWriter(IDataBase* db, UID story) : fDb(db), fStory(story) {}
+    DocumentWriter(IDataBase* db, UID story) : fDb(db), fStory(story), fStories(db) {}
 
     // False when the story has no text model.
     bool Write(std::string& out) {
-        InterfacePtr<ITextModel> text(fDb, fStory, UseDefaultIID());
-        fParagraphs = QueryStrand(text.get(), kParaAttrStrandBoss);
-        fCharacters = QueryStrand(text.get(), kCharAttrStrandBoss);
-        fOwned = InterfacePtr<IOwnedItemStrand>(fDb, fStory, UseDefaultIID());
-        if (!text || !fParagraphs || !fCharacters)
+        std::string story;
+        if (!fStories.WriteStory(fStory, story))
             return false;
-        const std::u16string_view units = text->GetUnits();
-        fUnits =
-            units.substr(0, static_cast<std::size_t>(std::max(text->GetPrimaryStoryThreadSpan() - 1, 0)));
-        fExportedIndex.assign(fUnits.size() + 1, 0);
+        std::string hyperlinks;
+        WriteHyperlinks(hyperlinks);
         out +=
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<?aid style=\"50\" type=\"snippet\" readerVersion=\"6.0\" featureSet=\"513\" "
@@ -106,32 +58,14 @@ public:
             "<?aid SnippetType=\"StoryInterchange\"?>\n"
             "<Document DOMVersion=\"19.0\" Self=\"d\">\n";
         WriteFonts(out);
-        out += "<Story" + Attribute("Self", icml::SelfOf(fStory)) + ">\n";
-        WriteParagraphs(out);
-        out += "</Story>\n";
-        WriteHyperlinks(out);
-        out += "</Document>\n";
+        out += story + fDestinations + hyperlinks + "</Document>\n";
         return true;
     }
 
 private:
-    // The families the story's runs name, each with all its faces.
+    // Each family with all its faces.
     void WriteFonts(std::string& out) {
-        std::vector<UID> families;
-        for (IAttributeStrand* strand : {fParagraphs.get(), fCharacters.get()}) {
-            for (int32 index = 0; index <= static_cast<int32>(fUnits.size());) {
-                int32 count = 0, start = 0;
-                const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &start);
-                InterfacePtr<ITextAttrUID> font(static_cast<ITextAttrUID*>(
-                    overrides
-                        ? overrides->QueryByClassID(kTextAttrFontUIDBoss, PMIID{ITextAttrUID::kDefaultIID})
-                        : nullptr));
-                if (font && std::find(families.begin(), families.end(), font->Get()) == families.end())
-                    families.push_back(font->Get());
-                index += std::max(count, 1);
-            }
-        }
-        for (UID uid : families) {
+        for (UID uid : fStories.GetFontFamilies()) {
             InterfacePtr<IFontFamily> family(fDb, uid, UseDefaultIID());
             const FontFamilyRecord* record = family ? CatalogueFamily(family->GetFamilyIndex()) : nullptr;
             if (!record)
@@ -155,106 +89,47 @@ private:
         }
     }
 
-    // The overrides of a run as attributes named by their long tag names.
-    std::string Overrides(const AttributeBossList* overrides) const {
-        std::string attributes;
-        for (int32 n = 0; overrides && n < overrides->CountBossesWithData(); ++n) {
-            InterfacePtr<IAttrImportExport> tags(static_cast<IAttrImportExport*>(
-                overrides->QueryBossN(n, PMIID{IAttrImportExport::kDefaultIID})));
-            const std::string name = tags ? tags->GetLongTagName().GetUTF8String() : std::string();
-            if (!name.empty())
-                attributes += Attribute(name, tags->GetValueText(fDb).GetUTF8String());
+    // The reference a hyperlink's destination gets ("HyperlinkURLDestination/u12"), writing the
+    // destination the first time; empty for a destination the ICML cannot carry.
+    std::string DestinationReference(UID uid) {
+        InterfacePtr<IHyperlinkDestination> destination(fDb, uid, UseDefaultIID());
+        if (!destination)
+            return {};
+        const std::string self = icml::SelfOf(uid);
+        const std::string common =
+            Attribute("Self", self) + Attribute("Name", destination->GetName().GetUTF8String()) +
+            Attribute("AutomaticName", destination->IsNameAutomatic() ? "true" : "false");
+        const bool first = fWritten.insert(uid).second;
+        if (InterfacePtr<ITextDestination>(destination.get(), UseDefaultIID())) {
+            // A text anchor outside the story is named only, to be found by its name.
+            if (first && !fStories.WroteAnchor(uid))
+                fDestinations += "<HyperlinkTextDestination" + common + "/>\n";
+            return "HyperlinkTextDestination/" + self;
         }
-        return attributes;
-    }
-
-    std::string RunAttributes(IAttributeStrand* strand, StyleKind kind, int32 index, int32* end) const {
-        int32 count = 0, start = 0;
-        const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &start);
-        *end = index + std::max(count, 1);
-        const std::string style = icml::StyleReference(fDb, kind, strand->GetStyleUID(index, nullptr));
-        const char* styleName =
-            kind == StyleKind::kParagraph ? "AppliedParagraphStyle" : "AppliedCharacterStyle";
-        return (style.empty() ? std::string() : Attribute(styleName, style)) + Overrides(overrides);
-    }
-
-    // Paragraph runs holding character runs; at least one of each, for an empty story too.
-    void WriteParagraphs(std::string& out) {
-        const auto length = static_cast<int32>(fUnits.size());
-        int32 index = 0;
-        do {
-            int32 paragraphEnd = 0;
-            out += "<ParagraphStyleRange" +
-                   RunAttributes(fParagraphs.get(), StyleKind::kParagraph, index, &paragraphEnd) + ">\n";
-            paragraphEnd = std::min(paragraphEnd, length);
-            do {
-                int32 runEnd = 0;
-                out += "<CharacterStyleRange" +
-                       RunAttributes(fCharacters.get(), StyleKind::kCharacter, index, &runEnd) + ">";
-                runEnd = std::min(std::max(runEnd, index), paragraphEnd);
-                WriteText(out, index, runEnd);
-                out += "</CharacterStyleRange>\n";
-                index = runEnd;
-            } while (index < paragraphEnd);
-            out += "</ParagraphStyleRange>\n";
-        } while (index < length);
-    }
-
-    UID OwnedAt(int32 index) const { return fOwned ? fOwned->GetOwnedUID(index) : kInvalidUID; }
-
-    // The text from..to: characters in Content elements, paragraph ends as Br, inline frames as
-    // Rectangle, other control characters as ACE instructions. Text-anchor markers and tables
-    // are left out.
-    void WriteText(std::string& out, int32 from, int32 to) {
-        std::u16string content;
-        auto flush = [&] {
-            if (!content.empty())
-                out += "<Content>" + Escaped(icml::UTF8Of(content), false) + "</Content>";
-            content.clear();
-        };
-        for (int32 i = from; i < to; ++i) {
-            const char16_t c = fUnits[static_cast<std::size_t>(i)];
-            fExportedIndex[static_cast<std::size_t>(i)] = fExported;
-            if ((c == 0xFEFF || c == 0x16) && OwnedAt(i) != kInvalidUID)
-                continue;
-            if (c == 0xFFFE || c == 0xFFFF)
-                continue;
-            ++fExported;
-            if (c == kTextChar_CR) {
-                flush();
-                out += "<Br/>";
-            } else if (c == 0xFFFC && InterfacePtr<IAnchoredObjectData>(fDb, OwnedAt(i), UseDefaultIID())) {
-                flush();
-                WriteInlineFrame(out, OwnedAt(i));
-            } else if (c < 0x20 && c != u'\t') {
-                flush();
-                out += "<?ACE " + std::to_string(static_cast<int>(c)) + "?>";
-            } else if (U16_IS_LEAD(c) && i + 1 < to &&
-                       U16_IS_TRAIL(fUnits[static_cast<std::size_t>(i) + 1])) {
-                content += c;
-                content += fUnits[static_cast<std::size_t>(++i)];
-                fExportedIndex[static_cast<std::size_t>(i)] = fExported++;
-            } else {
-                content += U16_IS_SURROGATE(c) ? u'\uFFFD' : c;
-            }
+        if (InterfacePtr<IPageDestination> page(destination.get(), UseDefaultIID()); page) {
+            InterfacePtr<IPageList> pages(fDb, fDb->GetRootUID(), UseDefaultIID());
+            const int32 index = pages ? pages->GetPageIndex(page->GetPageUID()) : -1;
+            if (index < 0)
+                return {};
+            if (first)
+                fDestinations += "<HyperlinkPageDestination" + common +
+                                 Attribute("PageIndex", std::to_string(index)) +
+                                 Attribute("Zoom", NumberText(page->GetZoom())) +
+                                 Attribute("ZoomSetting", std::to_string(page->GetZoomSetting())) + "/>\n";
+            return "HyperlinkPageDestination/" + self;
         }
-        flush();
-        fExportedIndex[static_cast<std::size_t>(to)] = fExported;
+        if (InterfacePtr<IStringData> url(destination.get(), UseDefaultIID());
+            url && destination->GetKind() == IHyperlinkDestination::kURL) {
+            if (first)
+                fDestinations += "<HyperlinkURLDestination" + common +
+                                 Attribute("DestinationURL", url->Get().GetUTF8String()) + "/>\n";
+            return "HyperlinkURLDestination/" + self;
+        }
+        return {};
     }
 
-    void WriteInlineFrame(std::string& out, UID holder) {
-        InterfacePtr<IHierarchy> hierarchy(fDb, holder, UseDefaultIID());
-        InterfacePtr<IGeometry> frame(fDb, hierarchy ? hierarchy->GetChildUID(0) : kInvalidUID,
-                                      UseDefaultIID());
-        InterfacePtr<IAnchoredObjectData> anchored(fDb, holder, UseDefaultIID());
-        const PMRect bounds = frame ? frame->GetInnerBounds() : PMRect();
-        out += "<Rectangle" + Attribute("Self", icml::SelfOf(holder)) +
-               Attribute("Width", NumberText(bounds.Width())) +
-               Attribute("Height", NumberText(bounds.Height())) +
-               Attribute("AnchoredPosition", NumberText(anchored->GetPosition())) + "/>";
-    }
-
-    // Hyperlinks from text of the story to files, with their sources' ranges in the text written.
+    // Hyperlinks from text of the stories written: each with its source's range in the text as
+    // written and its destination, a file by its path, any other by reference.
     void WriteHyperlinks(std::string& out) {
         InterfacePtr<IHyperlinkTable> table(fDb, fDb->GetRootUID(), UseDefaultIID());
         for (int32 n = 0; table && n < table->GetHyperlinkCount(); ++n) {
@@ -262,35 +137,59 @@ private:
             InterfacePtr<IHyperlink> hyperlink(fDb, uid, UseDefaultIID());
             InterfacePtr<IRangeObject> range(fDb, hyperlink ? hyperlink->GetSourceUID() : kInvalidUID,
                                              UseDefaultIID());
-            InterfacePtr<IFileDestination> file(fDb, hyperlink ? hyperlink->GetDestinationUID() : kInvalidUID,
-                                                UseDefaultIID());
-            if (!range || !file || range->GetTextModelUID() != fStory)
+            if (!range || !fStories.Wrote(range->GetTextModelUID()) ||
+                hyperlink->GetDestinationRef().GetDataBase() != fDb)
                 continue;
-            const auto limit = static_cast<int32>(fUnits.size());
-            const int32 start =
-                fExportedIndex[static_cast<std::size_t>(std::clamp(range->GetStart(), 0, limit))];
-            const int32 end = fExportedIndex[static_cast<std::size_t>(
-                std::clamp(range->GetStart() + range->GetLength(), 0, limit))];
+            InterfacePtr<IFileDestination> file(fDb, hyperlink->GetDestinationUID(), UseDefaultIID());
+            const std::string reference =
+                file ? std::string() : DestinationReference(hyperlink->GetDestinationUID());
+            int32 start = 0, length = 0;
+            fStories.MapRange(range->GetTextModelUID(), range->GetStart(), range->GetLength(), &start,
+                              &length);
+            if ((!file && reference.empty()) || start < 0)
+                continue;
             const std::string source = icml::SelfOf(hyperlink->GetSourceUID());
             out += "<HyperlinkTextSource" + Attribute("Self", source) +
-                   Attribute("Start", std::to_string(start)) +
-                   Attribute("Length", std::to_string(end - start)) + "/>\n";
+                   Attribute("Story", icml::SelfOf(range->GetTextModelUID())) +
+                   Attribute("Start", std::to_string(start)) + Attribute("Length", std::to_string(length)) +
+                   CrossReferenceAttributes(hyperlink->GetSourceUID()) + "/>\n";
+            InterfacePtr<IHyperlinkAppearance> look(hyperlink.get(), UseDefaultIID());
             out += "<Hyperlink" + Attribute("Self", icml::SelfOf(uid)) + Attribute("Source", source) +
-                   "><Properties><Destination type=\"list\"><ListItem type=\"string\">" +
-                   Escaped(file->GetPath().GetUTF8String(), false) +
-                   "</ListItem></Destination></Properties></Hyperlink>\n";
+                   Attribute("Name", hyperlink->GetName().GetUTF8String()) +
+                   Attribute("Hidden", hyperlink->IsHidden() ? "true" : "false");
+            if (look)
+                out += Attribute("BorderVisible", look->IsVisible() ? "true" : "false") +
+                       Attribute("Width", std::to_string(look->GetWidth())) +
+                       Attribute("Highlight", std::to_string(look->GetHighlight())) +
+                       Attribute("BorderColor", std::to_string(look->GetColorUID())) +
+                       Attribute("BorderStyle", std::to_string(look->GetBorderStyle()));
+            out += "><Properties>";
+            if (file)
+                out += "<Destination type=\"list\"><ListItem type=\"string\">" +
+                       Escaped(file->GetPath().GetUTF8String(), false) + "</ListItem></Destination>";
+            else
+                out += "<Destination type=\"object\">" + Escaped(reference, false) + "</Destination>";
+            out += "</Properties></Hyperlink>\n";
         }
+    }
+
+    // A cross-reference's format by name, and whether its text is kept as it stands.
+    std::string CrossReferenceAttributes(UID source) const {
+        InterfacePtr<ICrossReferenceInfo> info(fDb, source, UseDefaultIID());
+        InterfacePtr<ICrossReferenceFormat> format(fDb, info ? info->GetFormatUID() : kInvalidUID,
+                                                   UseDefaultIID());
+        if (!info || !info->IsCrossReference() || !format)
+            return {};
+        return Attribute("CrossReferenceFormat", format->GetName().GetUTF8String()) +
+               Attribute("UsesDestinationText", format->UsesDestinationText() ? "true" : "false") +
+               Attribute("Locked", info->IsLocked() ? "true" : "false");
     }
 
     IDataBase* fDb;
     UID fStory;
-    InterfacePtr<IAttributeStrand> fParagraphs{nullptr};
-    InterfacePtr<IAttributeStrand> fCharacters{nullptr};
-    InterfacePtr<IOwnedItemStrand> fOwned{nullptr};
-    std::u16string_view fUnits;
-    // For each index of the story's text, the index its character has in the text written.
-    std::vector<int32> fExportedIndex;
-    int32 fExported = 0;
+    icml::StoryWriter fStories;
+    std::set<UID> fWritten;
+    std::string fDestinations;
 };
 
 // Hands the bytes to the stream in the pieces tests chose; false when the stream took fewer.
@@ -319,7 +218,7 @@ public:
         if (stories.Length() != 1 || !stories.GetDataBase() || !stream || !stream->IsWriting())
             return kFailure;
         std::string bytes;
-        if (!StoryWriter(stories.GetDataBase(), stories[0]).Write(bytes))
+        if (!DocumentWriter(stories.GetDataBase(), stories[0]).Write(bytes))
             return kFailure;
         return WriteInPieces(stream, bytes) ? kSuccess : kFailure;
     }

@@ -120,6 +120,12 @@ public:
         PreDirty();
         fValues[{cell, static_cast<uint32>(cls)}] = bytes;
     }
+    CellAttributeList GetAttributes(GridID cell) const override {
+        CellAttributeList list;
+        for (auto at = fValues.lower_bound({cell, 0}); at != fValues.end() && at->first.first == cell; ++at)
+            list.emplace_back(static_cast<ClassID>(at->first.second), at->second);
+        return list;
+    }
     // A count, then per value its cell, class and bytes.
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)

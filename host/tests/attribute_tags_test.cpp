@@ -10,24 +10,12 @@
 #include "host/pm_stream.h"
 #include "host/session.h"
 #include "host/swatches.h"
+#include "host/testing/byte_sink.h"
 #include "host/utils_boss.h"
 
 namespace {
 
-// Keeps what a write stream writes.
-class ByteSink final : public IXferBytes {
-public:
-    std::string bytes;
-    uint32 Read(void*, uint32) override { return 0; }
-    uint32 Write(const void* buffer, uint32 count) override {
-        bytes.append(static_cast<const char*>(buffer), count);
-        return count;
-    }
-    uint64 Seek(int64, SeekFromWhere) override { return bytes.size(); }
-    void Flush() override {}
-    StreamState GetStreamState() override { return kStreamStateGood; }
-    void SetEndOfStream() override {}
-};
+using host::testing::ByteSink;
 
 InterfacePtr<IAttrImportExport> TagsOf(ClassID cls) { return CreateObject2<IAttrImportExport>(cls); }
 

@@ -5,11 +5,16 @@
 // class 0x43A12, read and applied through the table's cell attributes (table_rows.h).
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/attributes.h"
 #include "host/host_ids.h"
 #include "host/tables.h"
 #include "host/uid_ref.h"
+
+// A cell's attributes: each its class and its value bytes, by class.
+using CellAttributeList = std::vector<std::pair<ClassID, std::string>>;
 
 // The attributes that the cells of a table hold, by class: each the value bytes of an attribute
 // object of that class (table models).
@@ -19,6 +24,7 @@ public:
     // The value bytes of the cell's attribute of the class; false when it holds none.
     virtual bool16 GetAttribute(GridID cell, ClassID cls, std::string* bytes) const = 0;
     virtual void SetAttribute(GridID cell, ClassID cls, const std::string& bytes) = 0;
+    virtual CellAttributeList GetAttributes(GridID cell) const = 0;
 };
 
 namespace host {

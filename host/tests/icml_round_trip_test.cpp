@@ -1,0 +1,589 @@
+// A story saved as ICML and read back: its text and runs, text anchors with the hyperlinks that
+// lead to them, URL and page hyperlinks, cross-references, tables with their cells, and inline
+// frames with their pictures or their text frames' stories come back as they were, into another
+// document and into the same one after the story's text was replaced.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host/attribute_tags.h"
+#include "host/command_data.h"
+#include "host/document.h"
+#include "host/error_utils.h"
+#include "host/hyperlinks.h"
+#include "host/icml.h"
+#include "host/import_providers.h"
+#include "host/inline_items.h"
+#include "host/label_records.h"
+#include "host/layout.h"
+#include "host/links.h"
+#include "host/object_model.h"
+#include "host/picture_import.h"
+#include "host/pm_stream.h"
+#include "host/services.h"
+#include "host/session.h"
+#include "host/strands.h"
+#include "host/styles.h"
+#include "host/table_rows.h"
+#include "host/testing/byte_sink.h"
+#include "host/testing/document_builder.h"
+#include "host/text_model.h"
+#include "host/uri.h"
+#include "host/utils_boss.h"
+
+namespace {
+
+std::string ExportICML(IDataBase* db, UID story) {
+    host::testing::ByteSink sink;
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&sink);
+    EXPECT_EQ(UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(db, story), stream.get()),
+              kSuccess);
+    return sink.bytes;
+}
+
+InterfacePtr<IImportProvider> ICMLProvider() {
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    InterfacePtr<IPMUnknown> service(
+        registry->QueryServiceProviderByClassID(host::kTextImportService, host::kICMLImportProviderBoss));
+    return InterfacePtr<IImportProvider>(service.get(), UseDefaultIID());
+}
+
+// The story the provider makes of the bytes in `db`; the null UID when it refuses them, with the
+// global error code left set.
+UID ImportICML(IDataBase* db, const std::string& bytes) {
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
+    UIDRef story;
+    if (ICMLProvider()->ImportThis(db, stream.get(), 0, &story) != kSuccess)
+        return kInvalidUID;
+    return story.GetUID();
+}
+
+std::string Utf8(const PMString& text) { return text.GetUTF8String(); }
+
+std::string Escaped(std::u16string_view units) {
+    std::ostringstream out;
+    for (char16_t c : units) {
+        if (c >= 0x20 && c < 0x7F)
+            out << static_cast<char>(c);
+        else
+            out << "<" << std::hex << static_cast<int>(c) << std::dec << ">";
+    }
+    return out.str();
+}
+
+// A story's model written out without UIDs, so that two stories compare by what they hold:
+// text, the attributes of each character, the objects its characters stand for and the
+// hyperlinks from its text.
+class StoryDescription {
+public:
+    explicit StoryDescription(IDataBase* db) : fDb(db) {}
+
+    std::string Of(UID story) {
+        std::ostringstream out;
+        Describe(story, out);
+        DescribeHyperlinks(story, out);
+        return out.str();
+    }
+
+private:
+    void Describe(UID story, std::ostringstream& out) {
+        InterfacePtr<ITextModel> text(fDb, story, UseDefaultIID());
+        const std::u16string_view units = text->GetUnits();
+        out << "text " << Escaped(units) << "\n";
+        for (ClassID strandClass : {host::kParaAttrStrandBoss, host::kCharAttrStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
+                text->QueryStrand(strandClass, PMIID{IAttributeStrand::kDefaultIID})));
+            std::string last;
+            int32 from = 0;
+            for (int32 i = 0; i <= static_cast<int32>(units.size()); ++i) {
+                const std::string here =
+                    i < static_cast<int32>(units.size()) ? RunAt(strand.get(), i) : "end";
+                if (i > 0 && here != last) {
+                    out << (strandClass == host::kParaAttrStrandBoss ? "paragraph " : "character ") << from
+                        << ".." << i << " " << last << "\n";
+                    from = i;
+                }
+                last = here;
+            }
+        }
+        InterfacePtr<IOwnedItemStrand> owned(fDb, story, UseDefaultIID());
+        for (int32 i = 0; i < static_cast<int32>(units.size()); ++i) {
+            if (const UID uid = owned->GetOwnedUID(i); uid != kInvalidUID) {
+                out << "at " << i << ": ";
+                DescribeObject(uid, out);
+            }
+        }
+    }
+
+    std::string RunAt(IAttributeStrand* strand, int32 index) {
+        int32 count = 0, start = 0;
+        InterfacePtr<IStyleTreeNode> style(fDb, strand->GetStyleUID(index, nullptr), UseDefaultIID());
+        std::string run = style ? Utf8(style->GetName()) : "-";
+        const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &start);
+        for (int32 n = 0; overrides && n < overrides->CountBossesWithData(); ++n) {
+            InterfacePtr<IAttrImportExport> tags(static_cast<IAttrImportExport*>(
+                overrides->QueryBossN(n, PMIID{IAttrImportExport::kDefaultIID})));
+            run += " " + Utf8(tags->GetLongTagName()) + "=" + Utf8(tags->GetValueText(fDb));
+        }
+        return run;
+    }
+
+    void DescribeObject(UID uid, std::ostringstream& out) {
+        if (InterfacePtr<ITextMarker> marker(fDb, uid, UseDefaultIID()); marker) {
+            InterfacePtr<ITextDestination> anchor(fDb, marker->GetDestinationUID(), UseDefaultIID());
+            out << "anchor " << Utf8(anchor->GetName()) << (anchor->GetFlag() ? " flagged" : "") << "\n";
+        } else if (InterfacePtr<ITableModel> table(fDb, uid, UseDefaultIID()); table) {
+            DescribeTable(table.get(), out);
+        } else if (InterfacePtr<IAnchoredObjectData> anchored(fDb, uid, UseDefaultIID()); anchored) {
+            const AnchoredSettings& s = anchored->GetSettings();
+            out << "inline frame position " << s.position << " offset " << s.offset.x << "," << s.offset.y
+                << " points " << s.objectPointH << s.objectPointV << s.anchorPointH << s.anchorPointV
+                << " relative " << s.xRelativeTo << s.yRelativeTo << " above " << s.aboveLineSpace
+                << " options " << s.option1 << s.option2 << s.option3 << "\n";
+            InterfacePtr<IHierarchy> holder(fDb, uid, UseDefaultIID());
+            DescribeItem(holder->GetChildUID(0), out);
+        } else {
+            out << "something else\n";
+        }
+    }
+
+    void DescribeTable(const ITableModel* table, std::ostringstream& out) {
+        out << "table " << table->GetRowCount() << "x" << table->GetColumnCount() << " header "
+            << table->GetHeaderRowCount() << " footer " << table->GetFooterRowCount() << "\n";
+        for (int32 r = 0; r < table->GetRowCount(); ++r) {
+            out << " row " << r;
+            for (const RowAttribute& attribute : table->GetRowAttributeList(r))
+                out << " " << static_cast<uint32>(attribute.cls) << "=" << attribute.value;
+            out << "\n";
+        }
+        InterfacePtr<ICellAttributes> attributes(table, UseDefaultIID());
+        InterfacePtr<ITextModel> text(table->GetTextModelRef(), UseDefaultIID());
+        for (int32 r = 0; r < table->GetRowCount(); ++r) {
+            for (int32 c = 0; c < table->GetColumnCount(); ++c) {
+                if (table->GetCellAnchor({r, c}) != GridAddress{r, c})
+                    continue;
+                const GridArea area = table->GetCellArea({r, c});
+                const GridID id = table->GetGridID({r, c});
+                int32 start = 0, length = 0;
+                text->GetThreadRangeByID(table->GetCellThread(id), &start, &length);
+                out << " cell " << r << "," << c << " to " << area.bottomRow << "," << area.rightCol
+                    << " content " << static_cast<uint32>(table->GetCellContentClass({r, c})) << " text at "
+                    << start << ": " << Escaped(text->GetText(start, length)) << "\n";
+                for (const auto& [cls, bytes] : attributes->GetAttributes(id))
+                    out << "  attribute " << static_cast<uint32>(cls) << " of " << bytes.size() << " bytes, "
+                        << static_cast<int>(bytes[0]) << " " << static_cast<int>(bytes.back()) << "\n";
+                InterfacePtr<IHierarchy> content(fDb, table->GetCellContentUID({r, c}), UseDefaultIID());
+                if (content && content->GetChildCount() > 0)
+                    DescribeItem(content->GetChildUID(0), out);
+            }
+        }
+    }
+
+    static std::string Numbers(const PMRect& r) {
+        std::ostringstream out;
+        out << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        return out.str();
+    }
+    static std::string Numbers(const PMMatrix& m) {
+        std::ostringstream out;
+        out << m.A() << " " << m.B() << " " << m.C() << " " << m.D() << " " << m.Tx() << " " << m.Ty();
+        return out.str();
+    }
+
+    // A frame, a picture or a text frame with its story.
+    void DescribeItem(UID item, std::ostringstream& out) {
+        InterfacePtr<IGeometry> geometry(fDb, item, UseDefaultIID());
+        InterfacePtr<ITransform> transform(fDb, item, UseDefaultIID());
+        out << " item of class " << static_cast<uint32>(fDb->GetClass(item)) << " bounds "
+            << Numbers(geometry->GetInnerBounds()) << " matrix "
+            << Numbers(transform->GetInnerToParentMatrix()) << "\n";
+        if (InterfacePtr<IImageContent> image(fDb, item, UseDefaultIID()); image) {
+            out << "  picture " << static_cast<int32>(image->GetPictureKind()) << " "
+                << Numbers(image->GetContentBounds());
+            InterfacePtr<ILink> link(fDb, UtilsBoss::QueryUtils<ILinkUtils>()->GetLinkOfItem(fDb, item),
+                                     UseDefaultIID());
+            InterfacePtr<ILinkResource> resource(fDb, link ? link->GetResourceUID() : kInvalidUID,
+                                                 UseDefaultIID());
+            if (resource)
+                out << " linked to " << resource->GetURI().GetURI() << " by "
+                    << Utf8(resource->GetProviderName());
+            out << "\n";
+            return;
+        }
+        InterfacePtr<IGraphicFrameData> frame(fDb, item, UseDefaultIID());
+        InterfacePtr<IMultiColumnTextFrame> textFrame(fDb, frame ? frame->GetTextFrameUID() : kInvalidUID,
+                                                      UseDefaultIID());
+        InterfacePtr<IHierarchy> children(fDb, item, UseDefaultIID());
+        if (textFrame) {
+            out << "  text frame of " << textFrame->GetColumnCount() << " columns, gutter "
+                << textFrame->GetGutter() << ", showing:\n";
+            Describe(textFrame->GetTextModelRef().GetUID(), out);
+            fInner.push_back(textFrame->GetTextModelRef().GetUID());
+        } else if (children->GetChildCount() > 0) {
+            DescribeItem(children->GetChildUID(0), out);
+        }
+    }
+
+    std::string DescribeDestination(UID uid) {
+        InterfacePtr<IHyperlinkDestination> destination(fDb, uid, UseDefaultIID());
+        if (!destination)
+            return "nowhere";
+        std::string text =
+            "'" + Utf8(destination->GetName()) + "'" + (destination->IsNameAutomatic() ? " auto" : "");
+        if (InterfacePtr<ITextDestination> anchor(destination.get(), UseDefaultIID()); anchor) {
+            InterfacePtr<ITextMarker> marker(fDb, anchor->GetMarkerUID(), UseDefaultIID());
+            return "anchor " + text + " at " + std::to_string(marker->GetPosition());
+        }
+        if (InterfacePtr<IPageDestination> page(destination.get(), UseDefaultIID()); page) {
+            InterfacePtr<IPageList> pages(fDb, fDb->GetRootUID(), UseDefaultIID());
+            return "page " + text + " " + std::to_string(pages->GetPageIndex(page->GetPageUID())) + " zoom " +
+                   std::to_string(page->GetZoom()) + " setting " + std::to_string(page->GetZoomSetting());
+        }
+        InterfacePtr<IStringData> url(destination.get(), UseDefaultIID());
+        return "url " + text + " " + Utf8(url->Get());
+    }
+
+    void DescribeHyperlinks(UID story, std::ostringstream& out) {
+        InterfacePtr<IHyperlinkTable> table(fDb, fDb->GetRootUID(), UseDefaultIID());
+        for (int32 n = 0; n < table->GetHyperlinkCount(); ++n) {
+            InterfacePtr<IHyperlink> hyperlink(fDb, table->GetNthHyperlinkUID(n), UseDefaultIID());
+            InterfacePtr<IRangeObject> range(fDb, hyperlink->GetSourceUID(), UseDefaultIID());
+            const UID in = range ? range->GetTextModelUID() : kInvalidUID;
+            const int inner = in == story ? 0 : std::count(fInner.begin(), fInner.end(), in) > 0 ? 1 : -1;
+            if (inner < 0)
+                continue;
+            InterfacePtr<IHyperlinkAppearance> look(hyperlink.get(), UseDefaultIID());
+            out << "hyperlink '" << Utf8(hyperlink->GetName()) << "' from " << (inner ? "inner " : "")
+                << range->GetStart() << "+" << range->GetLength() << (hyperlink->IsHidden() ? " hidden" : "")
+                << " look " << look->IsVisible() << look->GetWidth() << look->GetHighlight()
+                << look->GetBorderStyle() << " to " << DescribeDestination(hyperlink->GetDestinationUID());
+            InterfacePtr<ICrossReferenceInfo> info(fDb, hyperlink->GetSourceUID(), UseDefaultIID());
+            InterfacePtr<ICrossReferenceFormat> format(fDb, info ? info->GetFormatUID() : kInvalidUID,
+                                                       UseDefaultIID());
+            if (info && info->IsCrossReference())
+                out << " cross-reference " << Utf8(format->GetName()) << (info->IsLocked() ? " locked" : "");
+            out << "\n";
+        }
+    }
+
+    IDataBase* fDb;
+    std::vector<UID> fInner;
+};
+
+// A story holding what the ICML carries beyond plain text: a styled paragraph with overrides, a
+// text anchor that a hyperlink and a cross-reference lead to, URL and page hyperlinks, a table
+// (header row, merged cells, row heights, a cell attribute, a graphic cell with a picture, an
+// anchor and a hyperlink in cell text) and two inline frames: a linked picture with its own
+// anchored settings, and a two-column text frame whose story holds an anchor and a hyperlink.
+struct RichStory : ::testing::Test {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
+    UID story = doc.AddStory(u"Heading\rSee Target here and the site.\rTable:\rFrames: and \rEnd");
+    UID anchor = kInvalidUID;
+    UID url = kInvalidUID;
+    UID table = kInvalidUID;
+    UID inner = kInvalidUID;
+
+    UID Hyperlink(UID in, int32 start, int32 end, UID destination, const char* name,
+                  bool crossReference = false) {
+        UID source = kInvalidUID;
+        const UIDRef text(db, in);
+        const UID format = InterfacePtr<IHyperlinkTable>(db, db->GetRootUID(), UseDefaultIID())
+                               ->FindCrossReferenceFormat(PMString("Text Anchor Name"));
+        EXPECT_EQ(crossReference
+                      ? utils->NewCrossReferenceSource(text, start, end, format, kTrue, &source)
+                      : utils->NewHyperlinkTextSource(text, start, end, kInvalidUID, kTrue, &source),
+                  kSuccess);
+        UID made = kInvalidUID;
+        EXPECT_EQ(utils->CreateHyperlink(db, source, db, destination, 0, PMString(name), !crossReference, 0,
+                                         kTrue, 2, kInvalidUID, 1, 3, PMString(), &made),
+                  kSuccess);
+        return made;
+    }
+
+    void ApplyCharacterOverride(UID in, int32 start, int32 end, double size) {
+        InterfacePtr<ITextAttrRealNumber> attribute =
+            CreateObject2<ITextAttrRealNumber>(host::kTextAttrPointSizeBoss);
+        attribute->Set(size);
+        ASSERT_TRUE(doc.ApplyCharacterAttribute(in, start, end, attribute.get()));
+    }
+
+    UID LinkedPicture(UID frame, PMReal width, PMReal height, const char* uri) {
+        const UID image = doc.AddPicture(frame, width, height);
+        UID resource = kInvalidUID;
+        InterfacePtr<ILinkResourceUtils> resources = UtilsBoss::QueryUtils<ILinkResourceUtils>();
+        EXPECT_EQ(resources->CreateLinkResource(db, URI(WideString(std::u16string(uri, uri + strlen(uri)))),
+                                                host::kDocumentLinkClient, PMString("PNG"), &resource),
+                  kSuccess);
+        UID link = kInvalidUID;
+        EXPECT_EQ(resources->CreateLink(db, nullptr, host::kDocumentLinkClient, image, resource, 0, &link),
+                  kSuccess);
+        return image;
+    }
+
+    RichStory() {
+        const UID heading = host::NewStyle(db, host::StyleKind::kParagraph, u"Heading",
+                                           host::NewStyleGroup(db, host::StyleKind::kParagraph, u"Titles"));
+        InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
+            InterfacePtr<ITextModel>(db, story, UseDefaultIID())
+                ->QueryStrand(host::kParaAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+        paragraphs->ApplyStyle(0, 8, heading);
+        ApplyCharacterOverride(story, 12, 18, 14.5);
+        // "See ^Target here and the site." — the anchor before "Target".
+        anchor = host::NewTextDestination(db, story, 12, PMString("Target"), kTrue);
+        Hyperlink(story, 13, 19, anchor, "To target");
+        utils->NewURLDestination(db, PMString("https://example.com/a?b&c"), &url, PMString("Site"), kTrue, 0);
+        Hyperlink(story, 33, 37, url, "Web");
+        UID page = kInvalidUID;
+        utils->NewPageDestination(db, doc.GetPage(0), &page, PMString("Cover"), kTrue, 1.5, {}, 0, 2);
+        Hyperlink(story, 0, 7, page, "");
+        // A cross-reference after "Table:" takes the anchor's name as its text.
+        Hyperlink(story, 45, 45, anchor, "Ref", true);
+
+        // A table after the cross-reference: a header row; the last row's cells merged.
+        table = doc.AddTable(story, 51, 3, 2, 1);
+        doc.SetCellText(table, 0, 0, u"Name");
+        doc.SetCellText(table, 0, 1, u"Value");
+        doc.SetCellText(table, 1, 0, u"one\rtwo");
+        doc.MergeCells(table, {2, 0, 3, 2});
+        doc.SetCellText(table, 2, 0, u"merged");
+        InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+        model->SetRowAttributeList(1,
+                                   {{host::kRowMinHeightAttrBoss, 20}, {host::kRowFixedHeightAttrBoss, 30}});
+        InterfacePtr<ICellAttributes>(model.get(), UseDefaultIID())
+            ->SetAttribute(model->GetGridID({0, 1}), host::kCellAttrLabelBoss,
+                           std::string("\x01label\x02", 7));
+        doc.SetCellContent(table, 1, 1, host::kGraphicCellContentBoss);
+        LinkedPicture(model->GetCellContentUID({1, 1}), 16, 12, "file:///pictures/cell.png");
+        int32 cellStart = 0, cellLength = 0;
+        InterfacePtr<ITextModel>(db, story, UseDefaultIID())
+            ->GetThreadRangeByID(model->GetCellThread(model->GetGridID({2, 0})), &cellStart, &cellLength);
+        host::NewTextDestination(db, story, cellStart + 2, PMString("In cell"));
+        ApplyCharacterOverride(story, cellStart, cellStart + 2, 9);
+        Hyperlink(story, cellStart + 3, cellStart + 6, url, "From cell");
+
+        // After "Frames: ", a picture frame; after "and ", a text frame.
+        const UID pictureFrame = doc.AddInlineFrame(story, 61, 40, 30);
+        LinkedPicture(pictureFrame, 40, 30, "file:///pictures/a%20b.png");
+        InterfacePtr<IHierarchy> holder(db, pictureFrame, UseDefaultIID());
+        InterfacePtr<IAnchoredObjectData> settings(db, holder->GetParentUID(), UseDefaultIID());
+        settings->SetYOffset(-4.25);
+        settings->SetOption2(kTrue);
+        settings->SetAnchorPointV(2);
+        inner = doc.AddStory(u"Inner text\rsecond");
+        ApplyCharacterOverride(inner, 0, 5, 8);
+        host::NewTextDestination(db, inner, 6, PMString("Inner"));
+        Hyperlink(inner, 12, 18, url, "From inner");
+        host::AddTextFrame(db, doc.AddInlineFrame(story, 66, 100, 50), inner, 2, 6);
+    }
+};
+
+TEST_F(RichStory, ReadIntoAnotherDocumentItIsTheSameStory) {
+    const std::string icml = ExportICML(db, story);
+    host::testing::DocumentBuilder other;
+    const UID imported = ImportICML(other.GetDataBase(), icml);
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    const std::string before = StoryDescription(db).Of(story);
+    EXPECT_EQ(StoryDescription(other.GetDataBase()).Of(imported), before) << icml;
+    // What the description looks for is there.
+    for (const char* part :
+         {"anchor Target flagged", "table 3x2 header 1", "cell 2,0 to 3,2", "picture 1",
+          "linked to file:///pictures/a%20b.png by PNG", "text frame of 2 columns", "anchor Inner",
+          "anchor In cell", "hyperlink 'From inner' from inner", "cross-reference Text Anchor Name",
+          "page 'Cover' 0 zoom 1.5", "url 'Site' https://example.com/a?b&c", "offset 0,-4.25"})
+        EXPECT_NE(before.find(part), std::string::npos) << part;
+    // Exported again, the story gives the same ICML but for the objects' own names.
+    EXPECT_EQ(ExportICML(other.GetDataBase(), imported).size(), icml.size());
+}
+
+// As a lock does: the story's text is replaced after its ICML was taken, which leaves its text
+// anchor without a character; read back into the same document, the anchor takes over the old
+// one with its UID, so a hyperlink from another story that led to it leads to the new one.
+TEST_F(RichStory, ReadBackAfterItsTextWasReplacedItTakesItsAnchorsBack) {
+    const UID elsewhere = doc.AddStory(u"Go to the target");
+    const UID incoming = Hyperlink(elsewhere, 10, 16, anchor, "Incoming");
+    const std::string before = StoryDescription(db).Of(story);
+    const std::string icml = ExportICML(db, story);
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    ASSERT_TRUE(text->Delete(0, text->GetPrimaryStoryThreadSpan() - 1));
+    InterfacePtr<IHyperlinkTable> hyperlinks(db, db->GetRootUID(), UseDefaultIID());
+    for (int32 n = hyperlinks->GetHyperlinkCount() - 1; n >= 0; --n) {
+        if (hyperlinks->GetNthHyperlinkUID(n) != incoming)
+            hyperlinks->RemoveHyperlink(hyperlinks->GetNthHyperlinkUID(n));
+    }
+
+    const UID imported = ImportICML(db, icml);
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    EXPECT_EQ(StoryDescription(db).Of(imported), before);
+    InterfacePtr<ITextDestination> taken(db, anchor, UseDefaultIID());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->GetTextModelUID(), imported);
+    EXPECT_EQ(InterfacePtr<ITextMarker>(db, taken->GetMarkerUID(), UseDefaultIID())->GetPosition(), 12);
+    EXPECT_EQ(InterfacePtr<IHyperlink>(db, incoming, UseDefaultIID())->GetDestinationUID(), anchor);
+
+    // Read once more while that anchor stands, the new one gets a name of the host's.
+    const UID again = ImportICML(db, icml);
+    ASSERT_NE(again, kInvalidUID);
+    InterfacePtr<IOwnedItemStrand> owned(db, again, UseDefaultIID());
+    InterfacePtr<ITextMarker> marker(db, owned->GetOwnedUID(12), UseDefaultIID());
+    InterfacePtr<ITextDestination> second(db, marker->GetDestinationUID(), UseDefaultIID());
+    EXPECT_TRUE(InterfacePtr<IHyperlinkDestination>(second.get(), UseDefaultIID())->IsNameAutomatic());
+    EXPECT_NE(Utf8(second->GetName()), "Target");
+}
+
+// Tables, anchors and frames that cannot be, and limits on size and nesting, are damage: the
+// import says where, makes nothing and leaves the document's stories as they were.
+TEST(ICMLRoundTripTest, MalformedTablesAnchorsAndFramesAreReportedAndMakeNothing) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const auto icml = [](const std::string& story) {
+        return "<?xml version=\"1.0\"?><?aid SnippetType=\"StoryInterchange\"?><Document><Story Self=\"u1\">"
+               "<ParagraphStyleRange><CharacterStyleRange>" +
+               story + "</CharacterStyleRange></ParagraphStyleRange></Story></Document>";
+    };
+    const std::string table =
+        "<Table HeaderRowCount=\"0\" FooterRowCount=\"0\" BodyRowCount=\"2\" ColumnCount=\"2\">";
+    const std::string cell = "<Cell Name=\"0:0\"><ParagraphStyleRange><CharacterStyleRange>";
+    std::string deep = "<Content>x</Content>";
+    for (int n = 0; n < 10; ++n)
+        deep =
+            "<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\"><TextFrame><Story>"
+            "<ParagraphStyleRange><CharacterStyleRange>" +
+            deep + "</CharacterStyleRange></ParagraphStyleRange></Story></TextFrame></Rectangle>";
+    const struct {
+        std::string story;
+        const char* why;
+    } cases[] = {
+        {table + "<Cell Name=\"2:0\"/></Table>", "a cell outside its table"},
+        {table + "<Cell Name=\"0:0\" RowSpan=\"2\"/><Cell Name=\"0:1\"/></Table>", "cells that overlap"},
+        {table + "<Cell Name=\"x\"/></Table>", "a cell outside its table"},
+        {table + "<Row Name=\"5\"/></Table>", "a row outside its table"},
+        {table + "<Cell Name=\"0:0\"><CellAttribute Class=\"1\" Value=\"0g\"/></Cell></Table>",
+         "a cell attribute value that is not hexadecimal bytes"},
+        {table + cell + table + "</Table></CharacterStyleRange></ParagraphStyleRange></Cell></Table>",
+         "a table inside a table"},
+        {"<Table HeaderRowCount=\"0\" FooterRowCount=\"0\" BodyRowCount=\"0\" ColumnCount=\"2\"/>",
+         "a table with a bad or too large shape"},
+        {"<Table HeaderRowCount=\"0\" FooterRowCount=\"0\" BodyRowCount=\"70000\" ColumnCount=\"1\"/>",
+         "a table with a bad or too large shape"},
+        {"<Table HeaderRowCount=\"-1\" FooterRowCount=\"0\" BodyRowCount=\"2\" ColumnCount=\"1\"/>",
+         "a table with a bad or too large shape"},
+        {"<Table HeaderRowCount=\"0\" FooterRowCount=\"0\" ColumnCount=\"1\"/>",
+         "a bad or missing number BodyRowCount"},
+        {"<HyperlinkTextDestination Name=\"A\" Flagged=\"yes\"/>",
+         "a flag Flagged that is neither true nor false"},
+        {"<Rectangle Width=\"1\" Height=\"-1\" AnchoredPosition=\"0\"/>",
+         "an inline frame of a negative size"},
+        {"<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\" ItemTransform=\"1 0 0 1 0\" Bounds=\"0 "
+         "0 1 1\"/>",
+         "bad numbers ItemTransform"},
+        {"<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\"><Image PictureKind=\"9\"/></Rectangle>",
+         "an unknown picture kind"},
+        {"<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\"><Image/><Image/></Rectangle>",
+         "two pictures in one frame or cell"},
+        {"<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\"><TextFrame "
+         "ColumnCount=\"0\"/></Rectangle>",
+         "a text frame with a bad column count or gutter"},
+        {"<Rectangle Width=\"1\" Height=\"1\" AnchoredPosition=\"0\"><TextFrame><Story/><Story/></TextFrame>"
+         "</Rectangle>",
+         "a text frame with two stories"},
+        {deep, "inline text frames nested too deep"},
+    };
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    const int32 count = stories->GetStoryCount();
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportICML(db, icml(c.story)), kInvalidUID) << c.story;
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kDamagedICMLError) << c.story;
+        EXPECT_EQ(Utf8(ErrorUtils::PMGetGlobalErrorString()), std::string("ICML: ") + c.why) << c.story;
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_EQ(stories->GetStoryCount(), count) << c.story;
+    }
+}
+
+// The export writes nothing the import would refuse: a story whose text frames nest as deep as
+// the import takes comes back whole, one level deeper or with too large a table is refused.
+TEST(ICMLRoundTripTest, TheExportRefusesWhatTheImportWouldNotTake) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const auto nested = [&](int depth) {
+        UID story = doc.AddStory(u"deepest");
+        for (int n = 0; n < depth; ++n) {
+            const UID outer = doc.AddStory(u"level");
+            host::AddTextFrame(db, doc.AddInlineFrame(outer, 2, 10, 10), story);
+            story = outer;
+        }
+        return story;
+    };
+    const UID deep = nested(8);
+    host::testing::DocumentBuilder other;
+    const UID imported = ImportICML(other.GetDataBase(), ExportICML(db, deep));
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    EXPECT_EQ(StoryDescription(other.GetDataBase()).Of(imported), StoryDescription(db).Of(deep));
+
+    const UID tooLarge = doc.AddStory(u"x");
+    doc.AddTable(tooLarge, 0, 65, 64);
+    for (UID refused : {nested(9), tooLarge}) {
+        host::testing::ByteSink sink;
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&sink);
+        EXPECT_EQ(
+            UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(db, refused), stream.get()),
+            kFailure);
+        EXPECT_TRUE(sink.bytes.empty());
+    }
+}
+
+// What a hyperlink or picture leads to that the document cannot give is left out, not damage:
+// a page beyond the document, a reference to no destination, an anchor elsewhere that does not
+// exist, a picture link that names no file; the story and the rest come back.
+TEST(ICMLRoundTripTest, DestinationsTheDocumentCannotGiveAreLeftOut) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const UID elsewhere = doc.AddStory(u"x");
+    host::NewTextDestination(db, elsewhere, 0, PMString("Elsewhere"));
+    const std::string icml =
+        "<?xml version=\"1.0\"?><?aid SnippetType=\"StoryInterchange\"?><Document><Story Self=\"u1\">"
+        "<ParagraphStyleRange><CharacterStyleRange><Content>abcdef</Content>"
+        "<Rectangle Width=\"4\" Height=\"4\" AnchoredPosition=\"0\"><Image Bounds=\"0 0 4 4\">"
+        "<Link LinkResourceURI=\"https://example.com/p.png\" ProviderName=\"PNG\"/></Image></Rectangle>"
+        "</CharacterStyleRange></ParagraphStyleRange></Story>"
+        "<HyperlinkPageDestination Self=\"p\" Name=\"Far\" PageIndex=\"7\"/>"
+        "<HyperlinkTextDestination Self=\"t\" Name=\"Elsewhere\"/>"
+        "<HyperlinkTextDestination Self=\"m\" Name=\"Missing\"/>"
+        "<HyperlinkTextSource Self=\"s1\" Start=\"0\" Length=\"1\"/>"
+        "<HyperlinkTextSource Self=\"s2\" Start=\"1\" Length=\"1\"/>"
+        "<HyperlinkTextSource Self=\"s3\" Start=\"2\" Length=\"1\"/>"
+        "<HyperlinkTextSource Self=\"s4\" Start=\"3\" Length=\"9\"/>"
+        "<HyperlinkTextSource Self=\"s5\" Story=\"u9\" Start=\"0\" Length=\"1\"/>"
+        "<Hyperlink Source=\"s1\"><Properties><Destination type=\"object\">HyperlinkPageDestination/p"
+        "</Destination></Properties></Hyperlink>"
+        "<Hyperlink Source=\"s2\" Name=\"Out\"><Properties><Destination "
+        "type=\"object\">HyperlinkTextDestination/t"
+        "</Destination></Properties></Hyperlink>"
+        "<Hyperlink Source=\"s3\"><Properties><Destination type=\"object\">HyperlinkTextDestination/m"
+        "</Destination></Properties></Hyperlink>"
+        "<Hyperlink Source=\"s4\"><Properties><Destination type=\"object\">HyperlinkTextDestination/t"
+        "</Destination></Properties></Hyperlink>"
+        "<Hyperlink Source=\"s5\"><Properties><Destination type=\"object\">HyperlinkTextDestination/t"
+        "</Destination></Properties></Hyperlink>"
+        "</Document>";
+    const UID imported = ImportICML(db, icml);
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    const std::string description = StoryDescription(db).Of(imported);
+    EXPECT_EQ(description.find("linked"), std::string::npos) << description;
+    EXPECT_NE(description.find("picture 0"), std::string::npos) << description;
+    // Only the hyperlink to the anchor that exists elsewhere comes back.
+    EXPECT_NE(description.find("hyperlink 'Out' from 1+1 look 0100 to anchor 'Elsewhere' at 0"),
+              std::string::npos)
+        << description;
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    EXPECT_EQ(table->GetHyperlinkCount(), 1);
+}
+
+}  // namespace
