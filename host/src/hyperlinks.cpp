@@ -29,6 +29,7 @@ public:
     enum { kDefaultIID = HostIID(810) };
     virtual const std::vector<UID>& GetRangeObjects() const = 0;
     virtual void Add(UID rangeObject) = 0;
+    virtual void Remove(UID rangeObject) = 0;
 };
 
 class RangeObjectList final : public CPMUnknown<IRangeObjectList> {
@@ -38,6 +39,10 @@ public:
     void Add(UID rangeObject) override {
         PreDirty();
         fUIDs.push_back(rangeObject);
+    }
+    void Remove(UID rangeObject) override {
+        PreDirty();
+        fUIDs.erase(std::remove(fUIDs.begin(), fUIDs.end(), rangeObject), fUIDs.end());
     }
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) != 0)
@@ -483,6 +488,21 @@ void MoveRangeObjects(const UIDRef& story, int32 index, int32 count) {
         if (InterfacePtr<IRangeObject> range(story.GetDataBase(), uid, UseDefaultIID()); range)
             range->Moved(index, count);
     }
+}
+
+std::vector<UID> RangeObjectsOf(const UIDRef& story) {
+    InterfacePtr<IRangeObjectList> list(story, UseDefaultIID());
+    return list ? list->GetRangeObjects() : std::vector<UID>{};
+}
+
+void GiveRangeObject(const UIDRef& rangeObject, UID target, int32 start, int32 length) {
+    IDataBase* db = rangeObject.GetDataBase();
+    InterfacePtr<IRangeObject> range(rangeObject, UseDefaultIID());
+    if (!range || !InterfacePtr<IRangeObjectList>(db, target, UseDefaultIID()))
+        return;
+    if (InterfacePtr<IRangeObjectList> list(db, range->GetTextModelUID(), UseDefaultIID()); list)
+        list->Remove(rangeObject.GetUID());
+    AddRangeObject(db, target, rangeObject.GetUID(), start, length);
 }
 
 void AddRangeObject(IDataBase* db, UID story, UID rangeObject, int32 start, int32 length) {

@@ -8,6 +8,7 @@
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/object_model.h"
@@ -17,6 +18,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "range_objects.h"
 #include "text_stretch.h"
 
 namespace host {
@@ -84,7 +86,8 @@ void WriteRuns(IAttributeStrand* strand, int32 at, const std::vector<StrandRun>&
 }
 
 // The objects the first `length` units of the story stand for, by index; false when one of
-// them is neither a table nor an inline item (which the move cannot carry).
+// them is neither a table, an inline item nor a text anchor's marker (which the move cannot
+// carry).
 bool CollectObjects(const UIDRef& story, int32 length, std::vector<std::pair<int32, UID>>* objects) {
     InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
     for (int32 index = 0; owned && index < length; ++index) {
@@ -93,19 +96,82 @@ bool CollectObjects(const UIDRef& story, int32 length, std::vector<std::pair<int
             continue;
         const UIDRef object(story.GetDataBase(), uid);
         if (!InterfacePtr<ITableModel>(object, UseDefaultIID()) &&
-            !InterfacePtr<IInlineAnchor>(object, UseDefaultIID()))
+            !InterfacePtr<IInlineAnchor>(object, UseDefaultIID()) &&
+            !InterfacePtr<ITextMarker>(object, UseDefaultIID()))
             return false;
         objects->emplace_back(index, uid);
     }
     return true;
 }
 
-// Moves each cell's thread of the table, with its text and runs, from the source story to the
-// target, and makes the table the target's.
+// A range object (a hyperlink's source) in the moved text: where it lies, in the main thread
+// or in a cell of a moved table, relative to its thread's start.
+struct MovedRange {
+    UID uid = kInvalidUID;
+    UID table = kInvalidUID;  // none: the main thread
+    GridID cell = kInvalidGridID;
+    int32 offset = 0;
+    int32 length = 0;
+};
+
+// The range objects of the source that lie in the moved main-thread text (`length` units) or in
+// the cells of the moved tables; the others stay with the source.
+std::vector<MovedRange> CollectRanges(const UIDRef& story, const ITextModel* model, int32 length,
+                                      const std::vector<std::pair<int32, UID>>& objects) {
+    std::vector<MovedRange> ranges;
+    for (UID uid : RangeObjectsOf(story)) {
+        InterfacePtr<IRangeObject> range(story.GetDataBase(), uid, UseDefaultIID());
+        const int32 start = range ? range->GetStart() : -1;
+        if (start >= 0 && start + range->GetLength() <= length) {
+            ranges.push_back({uid, kInvalidUID, kInvalidGridID, start, range->GetLength()});
+            continue;
+        }
+        for (const auto& [index, object] : objects) {
+            InterfacePtr<ITableModel> table(story.GetDataBase(), object, UseDefaultIID());
+            for (int32 row = 0; table && row < table->GetRowCount(); ++row) {
+                for (int32 col = 0; col < table->GetColumnCount(); ++col) {
+                    const GridID cell = table->GetGridID(table->GetCellAnchor({row, col}));
+                    int32 threadStart = 0, threadLength = 0;
+                    if (model->GetThreadRangeByID(table->GetCellThread(cell), &threadStart, &threadLength) &&
+                        start >= threadStart && start + range->GetLength() < threadStart + threadLength)
+                        ranges.push_back({uid, object, cell, start - threadStart, range->GetLength()});
+                }
+            }
+        }
+    }
+    return ranges;
+}
+
+// The object the source's character at `from` stands for is the target's character's at `to`,
+// and names the target as its story.
+void GiveOwnedObject(const ITextModel* source, const ITextModel* target, int32 from, int32 to) {
+    InterfacePtr<IOwnedItemStrand> sourceOwned(source, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> targetOwned(target, UseDefaultIID());
+    const UIDRef story = target->GetStoryRef();
+    const UIDRef object(story.GetDataBase(), sourceOwned->GetOwnedUID(from));
+    sourceOwned->SetOwnedUID(from, kInvalidUID);
+    targetOwned->SetOwnedUID(to, object.GetUID());
+    if (InterfacePtr<IInlineAnchor> anchor(object, UseDefaultIID()); anchor) {
+        anchor->Set(story, to);
+    } else if (InterfacePtr<ITextMarker> marker(object, UseDefaultIID()); marker) {
+        marker->Set(story.GetUID());
+        InterfacePtr<ITextDestination> destination(story.GetDataBase(), marker->GetDestinationUID(),
+                                                   UseDefaultIID());
+        if (destination)
+            destination->Set(object.GetUID(), story.GetUID(), destination->GetFlag(), destination->GetName());
+    }
+}
+
+// Moves each cell's thread of the table, with its text, runs and the inline items and text
+// anchors in it, from the source story to the target, and makes the table the target's.
 void MoveTableThreads(ITableModel* table, ITextModel* source, ITextModel* target, const UIDRef& targetRef) {
     const ClassID strands[] = {kParaAttrStrandBoss, kCharAttrStrandBoss};
+    InterfacePtr<IOwnedItemStrand> sourceOwned(source, UseDefaultIID());
     for (int32 row = 0; row < table->GetRowCount(); ++row) {
         for (int32 col = 0; col < table->GetColumnCount(); ++col) {
+            // A merged cell is moved once, at its anchor.
+            if (table->GetCellAnchor({row, col}) != GridAddress{row, col})
+                continue;
             const GridID cell = table->GetGridID({row, col});
             int32 start = 0;
             int32 length = 0;
@@ -132,6 +198,10 @@ void MoveTableThreads(ITableModel* table, ITextModel* source, ITextModel* target
             target->GetThreadRangeByID(moved, &movedStart, &movedLength);
             for (std::size_t i = 0; i < std::size(strands); ++i)
                 WriteRuns(QueryStrand(target, strands[i]).get(), movedStart, runs[i]);
+            for (int32 index = start; index < start + length - 1; ++index) {
+                if (sourceOwned->GetOwnedUID(index) != kInvalidUID)
+                    GiveOwnedObject(source, target, index, movedStart + index - start);
+            }
             table->SetCellThread(cell, moved);
             source->RemoveThread(thread);
         }
@@ -161,6 +231,7 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
+        const std::vector<MovedRange> ranges = CollectRanges(data->source, source.get(), length, objects);
         const std::u16string text = source->GetText(0, length);
         const ClassID strands[] = {kParaAttrStrandBoss, kCharAttrStrandBoss};
         std::vector<std::vector<StrandRun>> runs;
@@ -172,17 +243,21 @@ protected:
             target->Delete(range.start + length, replaced);
         for (std::size_t i = 0; i < std::size(strands) && length > 0; ++i)
             WriteRuns(QueryStrand(target.get(), strands[i]).get(), range.start, runs[i]);
-        // Tables and inline items go with their characters.
-        InterfacePtr<IOwnedItemStrand> sourceOwned(data->source, UseDefaultIID());
-        InterfacePtr<IOwnedItemStrand> targetOwned(data->target, UseDefaultIID());
+        // Tables, inline items and text anchors go with their characters.
         for (const auto& [index, uid] : objects) {
-            const UIDRef object(data->source.GetDataBase(), uid);
-            sourceOwned->SetOwnedUID(index, kInvalidUID);
-            targetOwned->SetOwnedUID(range.start + index, uid);
-            if (InterfacePtr<ITableModel> table(object, UseDefaultIID()); table)
+            GiveOwnedObject(source.get(), target.get(), index, range.start + index);
+            if (InterfacePtr<ITableModel> table(data->source.GetDataBase(), uid, UseDefaultIID()); table)
                 MoveTableThreads(table.get(), source.get(), target.get(), data->target);
-            else if (InterfacePtr<IInlineAnchor> anchor(object, UseDefaultIID()); anchor)
-                anchor->Set(data->target, range.start + index);
+        }
+        // Hyperlink sources go with the text they cover.
+        for (const MovedRange& moved : ranges) {
+            int32 start = range.start;
+            int32 threadLength = 0;
+            InterfacePtr<ITableModel> table(data->target.GetDataBase(), moved.table, UseDefaultIID());
+            if (table && !target->GetThreadRangeByID(table->GetCellThread(moved.cell), &start, &threadLength))
+                continue;
+            GiveRangeObject(UIDRef(data->target.GetDataBase(), moved.uid), data->target.GetUID(),
+                            start + moved.offset, moved.length);
         }
         if (length > 0)
             source->Delete(0, length);

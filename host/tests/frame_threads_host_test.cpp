@@ -158,19 +158,81 @@ TEST_F(MoveFixture, TheSourcesTextReplacesTheRangeWithItsAttributes) {
     EXPECT_EQ(chars->GetLocalOverrides(9, nullptr, nullptr)->CountBossesWithData(), 0);
 }
 
-TEST_F(MoveFixture, AMoveRefusesRangesItCannotReplaceAndSourcesWithTextAnchors) {
+TEST_F(MoveFixture, AMoveRefusesRangesItCannotReplace) {
     const std::u16string before = Text(target);
     EXPECT_EQ(Move(5, 11), kFailure);  // takes the closing CR
     EXPECT_EQ(Move(-1, 2), kFailure);
     EXPECT_EQ(Move(4, 2), kFailure);
-    // Tables and inline items go with the text; a text anchor cannot.
-    host::NewTextDestination(db, source, 0, PMString("here"));
-    EXPECT_EQ(Move(0, 0), kFailure);
     EXPECT_EQ(Text(target), before);
     InterfacePtr<ITextUtils> utils = UtilsBoss::QueryUtils<ITextUtils>();
     InterfacePtr<ICommand> self(
         utils->CreateMoveStoryTextCmd(UIDRef(db, target), UIDRef(db, target), RangeData{0, 0}, 0));
     EXPECT_EQ(CmdUtils::ProcessCommand(self.get()), kFailure);
+}
+
+// Text anchors and hyperlink sources go with the text they stand in, in the main thread and in
+// the cells of a table; a hyperlink from elsewhere still leads to the anchor.
+TEST_F(MoveFixture, TextAnchorsAndHyperlinkSourcesGoWithTheText) {
+    const UID anchor = host::NewTextDestination(db, source, 4, PMString("here"), kTrue);  // "new\r|text"
+    const UID table = doc.AddTable(source, 9, 1, 2);
+    doc.SetCellText(table, 0, 1, u"in cell");
+    const UID toAnchor = host::NewHyperlinkFromText(db, source, 5, 4, anchor);
+    InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+    int32 cellStart = 0, cellLength = 0;
+    InterfacePtr<ITextModel>(db, source, UseDefaultIID())
+        ->GetThreadRangeByID(model->GetCellThread(model->GetGridID({0, 1})), &cellStart, &cellLength);
+    const UID inCell = host::NewHyperlinkFromText(db, source, cellStart + 3, 4, anchor);
+    const UID elsewhere = doc.AddStory(u"see here");
+    const UID incoming = host::NewHyperlinkFromText(db, elsewhere, 4, 4, anchor);
+
+    ASSERT_EQ(Move(1, 3), kSuccess);
+    EXPECT_EQ(Text(target).substr(0, 14), u"0new\r\uFEFFtext\u0016345");
+    InterfacePtr<ITextDestination> destination(db, anchor, UseDefaultIID());
+    InterfacePtr<ITextMarker> marker(db, destination->GetMarkerUID(), UseDefaultIID());
+    EXPECT_EQ(destination->GetTextModelUID(), target);
+    EXPECT_EQ(marker->GetPosition(), 5);
+    InterfacePtr<IOwnedItemStrand> owned(db, target, UseDefaultIID());
+    EXPECT_EQ(owned->GetOwnedUID(5), destination->GetMarkerUID());
+    const auto rangeOf = [&](UID hyperlink) {
+        return InterfacePtr<IRangeObject>(
+            db, InterfacePtr<IHyperlink>(db, hyperlink, UseDefaultIID())->GetSourceUID(), UseDefaultIID());
+    };
+    EXPECT_EQ(rangeOf(toAnchor)->GetTextModelUID(), target);
+    EXPECT_EQ(rangeOf(toAnchor)->GetStart(), 6);
+    EXPECT_EQ(rangeOf(toAnchor)->GetLength(), 4);
+    InterfacePtr<ITextModel> text(db, target, UseDefaultIID());
+    ASSERT_TRUE(
+        text->GetThreadRangeByID(model->GetCellThread(model->GetGridID({0, 1})), &cellStart, &cellLength));
+    EXPECT_EQ(rangeOf(inCell)->GetTextModelUID(), target);
+    EXPECT_EQ(text->GetText(rangeOf(inCell)->GetStart(), rangeOf(inCell)->GetLength()), u"cell");
+    EXPECT_EQ(rangeOf(incoming)->GetTextModelUID(), elsewhere);
+    EXPECT_EQ(InterfacePtr<IHyperlink>(db, incoming, UseDefaultIID())->GetDestinationUID(), anchor);
+    // The source keeps nothing of them: edits there move them no more.
+    InterfacePtr<ITextModel>(db, source, UseDefaultIID())->Insert(0, u"xx");
+    EXPECT_EQ(rangeOf(toAnchor)->GetStart(), 6);
+    EXPECT_EQ(marker->GetPosition(), 5);
+}
+
+// A merged cell's thread moves once: moving it again from a later grid position of the cell
+// would take whatever thread of the source has the moved thread's new ID.
+TEST_F(MoveFixture, EachCellsTextMovesOnceAndStaysWithItsCell) {
+    doc.AddTable(target, 0, 1, 2);  // the target's threads 1 and 2
+    const UID merged = doc.AddTable(source, 0, 1, 2);
+    doc.MergeCells(merged, {0, 0, 1, 2});
+    doc.SetCellText(merged, 0, 0, u"wide");
+    const UID single = doc.AddTable(source, 1, 1, 1);
+    doc.SetCellText(single, 0, 0, u"b");
+    ASSERT_EQ(Move(5, 5), kSuccess);
+    InterfacePtr<ITextModel> text(db, target, UseDefaultIID());
+    const auto cellText = [&](UID table) {
+        InterfacePtr<ITableModel> model(db, table, UseDefaultIID());
+        int32 start = 0, length = 0;
+        EXPECT_TRUE(
+            text->GetThreadRangeByID(model->GetCellThread(model->GetGridID({0, 0})), &start, &length));
+        return text->GetText(start, length);
+    };
+    EXPECT_EQ(cellText(merged), u"wide\r");
+    EXPECT_EQ(cellText(single), u"b\r");
 }
 
 TEST_F(FrameThreadFixture, LabelsFileRecordsAndAssociatedItemsAreKept) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/attribute_tags.h"
+#include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
@@ -33,6 +34,7 @@
 #include "host/testing/byte_sink.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
+#include "host/text_utils.h"
 #include "host/uri.h"
 #include "host/utils_boss.h"
 
@@ -435,6 +437,19 @@ TEST_F(RichStory, ReadBackAfterItsTextWasReplacedItTakesItsAnchorsBack) {
     InterfacePtr<ITextDestination> second(db, marker->GetDestinationUID(), UseDefaultIID());
     EXPECT_TRUE(InterfacePtr<IHyperlinkDestination>(second.get(), UseDefaultIID())->IsNameAutomatic());
     EXPECT_NE(Utf8(second->GetName()), "Target");
+}
+
+// As an unlock does: the story read back is moved into another story (the text utility's move),
+// and all it holds goes with its text.
+TEST_F(RichStory, ReadBackAndMovedIntoAnotherStoryAllItHoldsGoesWithIt) {
+    const UID imported = ImportICML(db, ExportICML(db, story));
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    const std::string read = StoryDescription(db).Of(imported);
+    const UID prototype = doc.AddStory(u"");
+    InterfacePtr<ICommand> move(UtilsBoss::QueryUtils<ITextUtils>()->CreateMoveStoryTextCmd(
+        UIDRef(db, imported), UIDRef(db, prototype), RangeData{0, 0}, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(move.get()), kSuccess);
+    EXPECT_EQ(StoryDescription(db).Of(prototype), read);
 }
 
 // Tables, anchors and frames that cannot be, and limits on size and nesting, are damage: the
