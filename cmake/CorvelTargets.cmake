@@ -11,7 +11,8 @@
 # run's time when every case had its own). A failing case shows in the program's output.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
 # with hostrc into the target, as a std::span<const CompiledResource> named <name>; the files
-# beside it (pictures it names) are compiled again when they change.
+# beside it (pictures it names) are compiled again when they change. The project's version
+# stands for @VERSION@ in its PLUGIN line.
 
 function(corvel_library)
     cmake_parse_arguments(ARG "SHARED" "NAME" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
@@ -51,7 +52,7 @@ function(corvel_resources)
     get_filename_component(folder "${input}" DIRECTORY)
     file(GLOB beside CONFIGURE_DEPENDS "${folder}/*")
     add_custom_command(OUTPUT "${output}"
-        COMMAND hostrc "${input}" "${output}" ${ARG_SYMBOL}
+        COMMAND hostrc "${input}" "${output}" ${ARG_SYMBOL} "${PROJECT_VERSION}"
         DEPENDS hostrc ${beside}
         COMMENT "Compiling the resources of ${ARG_SOURCE}")
     target_sources(${ARG_TARGET} PRIVATE "${output}")

@@ -28,8 +28,7 @@ CorvelPlugIn::CorvelPlugIn()
     : PlugIn(kCorvelPluginID, PluginDescription{.classes = CorvelClasses(),
                                                 .addIns = CorvelAddIns(),
                                                 .services = CorvelServices(),
-                                                .resources = kCorvelResources,
-                                                .version = CORVEL_VERSION}) {
+                                                .resources = kCorvelResources}) {
     // The language's output makes the XPress Tags reader through the document model.
     RegisterBramoScanner();
 }

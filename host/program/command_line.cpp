@@ -277,14 +277,14 @@ struct ProgramOption {
 };
 
 constexpr ProgramOption kProgramOptions[] = {
-    {"--plugins", "DIR", "loads the core plug-in from DIR (default: plugins beside the program)",
+    {"--plugins", "DIR", "loads the plug-ins of DIR (default: plugins beside the program)",
      "--plugins build/plugins"},
     {"--open", "FILE", "works on the document FILE instead of a new one", "--open catalog.hdoc"},
     {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
      "--progress"},
     {"--no-progress", "", "shows no progress", "--no-progress"},
     {"--help", "", "prints this text (also -h)", "--help"},
-    {"--version", "", "prints the program's and the core's versions", "--version"},
+    {"--version", "", "prints the program's and the plug-ins' versions", "--version"},
 };
 
 // text:NAME:START:END, story:NAME or frame:NAME; a name may hold colons.

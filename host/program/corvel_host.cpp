@@ -2,8 +2,9 @@
 // the actions of its command line in order and writes their results.
 //
 // Exit codes: 0 every action succeeded; 1 an import failed; 2 a usage error (unknown option or
-// action, missing or bad value, unreadable input file); 3 no core plug-in or one that could not
-// be loaded; 4 a document that could not be opened or saved, or a story that could not be written.
+// action, missing or bad value, unreadable input file); 3 no core plug-in, or a plug-in that
+// could not be loaded or refused to; 4 a document that could not be opened or saved, or a story
+// that could not be written.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
+#include "foundation/corvel_ids.h"
 #include "host/clock.h"
 #include "host/document.h"
 #include "host/document_file.h"
@@ -37,12 +39,14 @@
 #include "host/item_labels.h"
 #include "host/layout.h"
 #include "host/plug_in.h"
+#include "host/plugin_list.h"
 #include "host/plugin_loader.h"
 #include "host/pm_stream.h"
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
 #include "host/tagged_text.h"
+#include "host/testing/alerts.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/recorders.h"
@@ -738,21 +742,61 @@ std::string PlugInsBesideProgram(const char* argv0) {
 
 constexpr char kHelpHint[] = "Run 'corvel-host --help' for usage.";
 
-// The program's version, and the core's as the plug-in names it.
+// The plug-in libraries of the folder in name order, which puts the core (Corvel.so) before
+// the user-interface plug-in (CorvelUI.so).
+std::vector<std::string> PlugInFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".so")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// An alert the plug-ins show, on standard error.
+void PrintAlert(const host::testing::RecordedAlert& alert) {
+    std::fprintf(stderr, "corvel-host: %s: %s\n",
+                 alert.kind == host::testing::AlertKind::kError ? "alert" : "warning", alert.text.c_str());
+}
+
+// Loads every plug-in of the folder; the core must be among them. False, with the reason
+// printed, when it is not or a plug-in cannot be loaded or refuses.
+bool LoadPlugIns(const std::string& folder, host::PlugInLoader& loader) {
+    const std::string core = folder + "/Corvel.so";
+    if (access(core.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "corvel-host: no core plug-in at %s\n", core.c_str());
+        return false;
+    }
+    for (const std::string& file : PlugInFiles(folder)) {
+        std::string error;
+        if (!loader.Load(file, GetExecutionContextSession(), error)) {
+            std::fprintf(stderr, "corvel-host: cannot load %s: %s\n", file.c_str(), error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The program's version, and each plug-in's as the host's plug-in list holds it.
 int PrintVersions(const std::string& plugins) {
     std::printf("corvel-host %s\n", CORVEL_VERSION);
-    const std::string core = plugins + "/Corvel.so";
     host::testing::ResetStandIn();
+    host::testing::SetAlertEcho(&PrintAlert);
     host::PlugInLoader loader;
-    std::string error;
-    const PlugIn* plugIn = loader.Load(core, GetExecutionContextSession(), error);
-    if (!plugIn) {
-        std::fprintf(stderr, "corvel-host: no core plug-in at %s: %s\n", core.c_str(), error.c_str());
+    if (!LoadPlugIns(plugins, loader))
         return kPlugIn;
+    const struct {
+        const char* name;
+        PluginID id;
+        const char* file;
+    } kPlugIns[] = {{"Corvel", kCorvelPluginID, "Corvel.so"},
+                    {"Corvel UI", kCorvelUIPluginID, "CorvelUI.so"}};
+    for (const auto& plugIn : kPlugIns) {
+        const std::optional<std::string> version = host::PlugInVersion(plugIn.id);
+        if (version)
+            std::printf("%s %s (%s/%s)\n", plugIn.name, version->c_str(), plugins.c_str(), plugIn.file);
     }
-    const std::string_view version = plugIn->GetDescription().version;
-    std::printf("Corvel %s (%s)\n", version.empty() ? "of no version" : std::string(version).c_str(),
-                core.c_str());
     loader.UnloadAll();
     host::testing::ResetStandIn();
     return kOk;
@@ -796,18 +840,12 @@ int Main(int argc, char** argv) {
     host::testing::CommandJournal().SetDetails(false);
     host::testing::SetRecording(false);
 
-    const std::string core = plugins + "/Corvel.so";
-    if (access(core.c_str(), R_OK) != 0) {
-        std::fprintf(stderr, "corvel-host: no core plug-in at %s\n", core.c_str());
-        return kPlugIn;
-    }
+    host::testing::SetAlertEcho(&PrintAlert);
     int code = kOk;
     {
         host::PlugInLoader loader;
-        if (!loader.Load(core, GetExecutionContextSession(), error)) {
-            std::fprintf(stderr, "corvel-host: cannot load %s: %s\n", core.c_str(), error.c_str());
+        if (!LoadPlugIns(plugins, loader))
             return kPlugIn;
-        }
         IDataBase* db = nullptr;
         if (line.open) {
             ErrorCode openError = kSuccess;

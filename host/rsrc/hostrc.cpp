@@ -1,5 +1,6 @@
 // hostrc: compiles a plug-in's resource file into a C++ table, at build time.
-//   hostrc <resource file> <output .cpp> <symbol>
+//   hostrc <resource file> <output .cpp> <symbol> [<version>]
+// The version, the build's, takes the place of @VERSION@ in the PLUGIN line.
 
 #include <cstdio>
 #include <fstream>
@@ -9,8 +10,8 @@
 #include "resource_file.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: hostrc <resource file> <output .cpp> <symbol>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: hostrc <resource file> <output .cpp> <symbol> [<version>]\n");
         return 2;
     }
     std::ifstream input(argv[1], std::ios::binary);
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    if (!host::rsrc::ReadResourceFile(text.str(), file, error, folder)) {
+    if (!host::rsrc::ReadResourceFile(text.str(), file, error, folder, argc == 5 ? argv[4] : "")) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }

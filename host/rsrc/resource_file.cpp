@@ -120,7 +120,8 @@ bool SplitQuotedPair(std::string_view text, std::string_view& first, std::string
 
 class Reader {
 public:
-    Reader(ResourceFile& file, const std::string& folder) : fFile(file), fFolder(folder) {}
+    Reader(ResourceFile& file, const std::string& folder, const std::string& version)
+        : fFile(file), fFolder(folder), fVersion(version) {}
 
     bool ReadLine(std::string_view line, std::string& error) {
         std::string_view rest = Trim(line);
@@ -135,6 +136,10 @@ public:
             return AddPicture(rest, error);
         if (keyword == "KEY")
             return AddKey(rest, error);
+        if (keyword == "PLUGIN")
+            return SetPlugIn(rest, error);
+        if (keyword == "ACTION")
+            return AddAction(rest, error);
         if (fBlock == kErrorTable) {
             long long code = 0;
             if (ParseCode(keyword, code))
@@ -150,6 +155,12 @@ public:
     bool Finish(std::string& error) {
         if (!FinishBlock(error))
             return false;
+        if (!fActions.empty()) {
+            BinaryResource list{kActionListResourceType, 0, {}};
+            if (!MakeActionListBytes(fActions, list.bytes, error))
+                return false;
+            fFile.others.push_back(std::move(list));
+        }
         if (fKeyTexts.empty())
             return true;
         BinaryResource table{kKeyTableResourceType, 0, {}};
@@ -235,6 +246,61 @@ private:
         return MakeKeyTableBytes(fKeyTexts, checked, error);
     }
 
+    // PLUGIN <id> "<name>" VERSION "<text>"; @VERSION@ in the text stands for the build's version.
+    bool SetPlugIn(std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        constexpr char kForm[] = "PLUGIN needs an ID, a quoted name, VERSION and a quoted text";
+        long long id = 0;
+        std::string_view namePart;
+        std::string_view versionPart;
+        PlugInRecord record;
+        if (!ParseCode(TakeWord(rest), id) || id <= 0 || id > UINT32_MAX ||
+            !SplitQuotedPair(rest, namePart, versionPart) || !ParseQuotedText(namePart, record.name) ||
+            TakeWord(versionPart) != "VERSION" || !ParseQuotedText(versionPart, record.version)) {
+            error = kForm;
+            return false;
+        }
+        if (HasOther(kPlugInResourceType, 0)) {
+            error = "a second PLUGIN line";
+            return false;
+        }
+        for (std::size_t at; (at = record.version.find("@VERSION@")) != std::string::npos;)
+            record.version.replace(at, 9, fVersion);
+        record.id = PluginID{static_cast<uint32>(id)};
+        BinaryResource resource{kPlugInResourceType, 0, {}};
+        if (!MakePlugInRecordBytes(record, resource.bytes, error))
+            return false;
+        fFile.others.push_back(std::move(resource));
+        return true;
+    }
+
+    // ACTION <id> <name> "<menu text key>" decides|host
+    bool AddAction(std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        long long id = 0;
+        ActionRecord action;
+        const std::string_view idWord = TakeWord(rest);
+        action.name = std::string(TakeWord(rest));
+        rest = Trim(rest);
+        const std::size_t closing = rest.rfind('"');
+        const std::string_view state =
+            closing == std::string_view::npos ? "" : Trim(rest.substr(closing + 1));
+        if (!ParseCode(idWord, id) || id <= 0 || id > UINT32_MAX || action.name.empty() ||
+            action.name.front() == '"' || closing == std::string_view::npos ||
+            !ParseQuotedText(rest.substr(0, closing + 1), action.key) ||
+            (state != "decides" && state != "host")) {
+            error = "ACTION needs an ID, a name, a quoted menu text key and decides or host";
+            return false;
+        }
+        action.id = ActionID{static_cast<uint32>(id)};
+        action.decides = state == "decides";
+        fActions.push_back(std::move(action));
+        std::vector<uint8> checked;
+        return MakeActionListBytes(fActions, checked, error);
+    }
+
     bool AddPicture(std::string_view rest, std::string& error) {
         if (!FinishBlock(error))
             return false;
@@ -295,19 +361,21 @@ private:
 
     ResourceFile& fFile;
     std::string fFolder;
+    std::string fVersion;
     Block fBlock = kNone;
     int16 fID = 0;
     std::vector<std::string> fTexts;
     std::vector<ErrorText> fErrorTexts;
     std::vector<KeyText> fKeyTexts;
+    std::vector<ActionRecord> fActions;
 };
 
 }  // namespace
 
 bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error,
-                      const std::string& folder) {
+                      const std::string& folder, const std::string& version) {
     file = {};
-    Reader reader(file, folder);
+    Reader reader(file, folder, version);
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;

@@ -9,6 +9,11 @@
 // decimal or hexadecimal (0x...), each code once. `PNGA <id> <file>` is a picture: the bytes of
 // a PNG file, named relative to the resource file's folder. `KEY "<key>" "<text>"` translates a
 // key; each key once in a file, and all of them make the file's one key table.
+// `PLUGIN <id> "<name>" VERSION "<text>"` names the plug-in and its version, at most once in a
+// file; @VERSION@ in the text stands for the build's version. `ACTION <id> <name> "<key>"
+// decides|host` is a menu action: its ID, the name a user calls it by, the key of its menu text,
+// and whether the plug-in's action component decides its state or the host enables it; all of
+// them make the file's one action list.
 
 #include <string>
 #include <vector>
@@ -39,7 +44,7 @@ struct ResourceFile {
 // duplicate ID, a malformed line, a string-list text that is not Mac Roman or exceeds 255
 // bytes, an error text that is not UTF-8, or a picture file that is missing or not a PNG file.
 bool ReadResourceFile(const std::string& text, ResourceFile& file, std::string& error,
-                      const std::string& folder = ".");
+                      const std::string& folder = ".", const std::string& version = {});
 
 // The C++ source that defines `symbol`, a std::span<const CompiledResource> over the file's
 // resources.

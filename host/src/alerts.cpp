@@ -8,11 +8,14 @@ namespace {
 
 std::mutex gAlertsMutex;
 std::vector<host::testing::RecordedAlert> gAlerts;
+host::testing::AlertEcho gEcho = nullptr;
 
 int16 ShowOKAlert(host::testing::AlertKind kind, const PMString& message) {
     constexpr int16 kOKButton = 1;
     host::testing::RecordedAlert alert{
         kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, kOKButton};
+    if (gEcho)
+        gEcho(alert);
     std::lock_guard lock(gAlertsMutex);
     gAlerts.push_back(std::move(alert));
     return kOKButton;
@@ -39,5 +42,7 @@ void ClearRecordedAlerts() {
     std::lock_guard lock(gAlertsMutex);
     gAlerts.clear();
 }
+
+void SetAlertEcho(AlertEcho echo) { gEcho = echo; }
 
 }  // namespace host::testing

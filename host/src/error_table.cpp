@@ -1,5 +1,6 @@
 // The bytes of the text tables hostrc compiles from a resource file, and the lookups in them:
-// error-string tables (ERRORS blocks) and key tables (KEY lines).
+// error-string tables (ERRORS blocks), key tables (KEY lines), the plug-in's record (its PLUGIN
+// line) and its menu actions (ACTION lines).
 
 #include <set>
 
@@ -37,7 +38,108 @@ uint32 GetBigEndian(std::span<const uint8> bytes, std::size_t at, int byteCount)
     return value;
 }
 
+bool PutText(std::vector<uint8>& bytes, const std::string& text, std::string& error) {
+    if (!IsUTF8(text)) {
+        error = "not UTF-8 text: " + text;
+        return false;
+    }
+    if (text.size() > kMaxTextBytes) {
+        error = "longer than 65535 bytes: " + text.substr(0, 40);
+        return false;
+    }
+    PutBigEndian(bytes, static_cast<uint32>(text.size()), 2);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return true;
+}
+
+// Reads bytes from the front of a table, each read checked against its end.
+class TableReader {
+public:
+    explicit TableReader(std::span<const uint8> table) : fTable(table) {}
+    bool Number(int byteCount, uint32& value) {
+        if (fTable.size() - fAt < static_cast<std::size_t>(byteCount))
+            return false;
+        value = GetBigEndian(fTable, fAt, byteCount);
+        fAt += static_cast<std::size_t>(byteCount);
+        return true;
+    }
+    bool Text(std::string& text) {
+        uint32 length = 0;
+        if (!Number(2, length) || fTable.size() - fAt < length)
+            return false;
+        text.assign(reinterpret_cast<const char*>(fTable.data() + fAt), length);
+        fAt += length;
+        return true;
+    }
+
+private:
+    std::span<const uint8> fTable;
+    std::size_t fAt = 0;
+};
+
 }  // namespace
+
+bool MakePlugInRecordBytes(const PlugInRecord& record, std::vector<uint8>& bytes, std::string& error) {
+    bytes.clear();
+    PutBigEndian(bytes, static_cast<uint32>(record.id), 4);
+    return PutText(bytes, record.name, error) && PutText(bytes, record.version, error);
+}
+
+bool ReadPlugInRecord(std::span<const uint8> bytes, PlugInRecord& record) {
+    TableReader reader(bytes);
+    uint32 id = 0;
+    if (!reader.Number(4, id) || !reader.Text(record.name) || !reader.Text(record.version))
+        return false;
+    record.id = PluginID{id};
+    return true;
+}
+
+bool MakeActionListBytes(const std::vector<ActionRecord>& actions, std::vector<uint8>& bytes,
+                         std::string& error) {
+    if (actions.size() > kMaxTexts) {
+        error = "an action list holds at most 32767 actions";
+        return false;
+    }
+    std::set<uint32> ids;
+    std::set<std::string> names;
+    bytes.clear();
+    PutBigEndian(bytes, static_cast<uint32>(actions.size()), 2);
+    for (const ActionRecord& action : actions) {
+        if (!ids.insert(static_cast<uint32>(action.id)).second) {
+            error = "action " + std::to_string(static_cast<uint32>(action.id)) + " listed twice";
+            return false;
+        }
+        if (!names.insert(action.name).second) {
+            error = "action name listed twice: " + action.name;
+            return false;
+        }
+        PutBigEndian(bytes, static_cast<uint32>(action.id), 4);
+        if (!PutText(bytes, action.name, error) || !PutText(bytes, action.key, error))
+            return false;
+        PutBigEndian(bytes, action.decides ? 1 : 0, 1);
+    }
+    return true;
+}
+
+bool ReadActionList(std::span<const uint8> bytes, std::vector<ActionRecord>& actions) {
+    TableReader reader(bytes);
+    uint32 count = 0;
+    if (!reader.Number(2, count))
+        return false;
+    actions.clear();
+    for (uint32 n = 0; n < count; ++n) {
+        ActionRecord action;
+        uint32 id = 0;
+        uint32 decides = 0;
+        if (!reader.Number(4, id) || !reader.Text(action.name) || !reader.Text(action.key) ||
+            !reader.Number(1, decides))
+            return false;
+        action.id = ActionID{id};
+        action.decides = decides != 0;
+        actions.push_back(std::move(action));
+    }
+    return true;
+}
 
 bool MakeErrorTableBytes(const std::vector<ErrorText>& texts, std::vector<uint8>& bytes, std::string& error) {
     if (texts.size() > kMaxTexts) {

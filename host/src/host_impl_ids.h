@@ -26,6 +26,7 @@ namespace host {
     X(kServiceRegistryImpl, HostImpl(2)) \
     X(kServiceProviderImpl, HostImpl(3)) \
     X(kActiveContextImpl, HostImpl(5)) \
+    X(kPlugInListImpl, HostImpl(6)) \
     \
     /* Layout nodes and their utilities (layout.cpp). */ \
     X(kHierarchyImpl, HostImpl(20)) \

@@ -14,6 +14,8 @@ namespace host {
 // Registers the host's own modules (host_start.cpp).
 void RegisterHostModules();
 IPMUnknown* MakeServiceRegistry(Boss* boss);
+// The plug-in list (270) of the session (plugin_list.cpp).
+IPMUnknown* MakePlugInList(Boss* boss);
 
 // Each module registers its own implementations and classes (host_start.cpp calls them).
 void RegisterSessionClasses();

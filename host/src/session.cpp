@@ -7,8 +7,10 @@
 #include "host/attribute_tags.h"
 #include "host/document.h"
 #include "host/object_model.h"
+#include "host/plugin_list.h"
 #include "host/selection.h"
 #include "host/services.h"
+#include "host/testing/object_model.h"
 #include "host/utils_boss.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -42,6 +44,8 @@ public:
     IPMUnknown* QueryAttributeList() const override {
         return InterfacePtr<ITextAttributeList>(this, UseDefaultIID()).forget();
     }
+
+    void SetHasInterface(PMIID iid, bool on) const { GetBoss()->SetHasInterface(iid, on); }
 
 private:
     // Made on first use; it lives as long as the session.
@@ -81,6 +85,7 @@ void RegisterSessionClasses() {
         {kSessionImpl, [](Boss* boss) -> IPMUnknown* { return new Session(boss); }},
         {kServiceRegistryImpl, &MakeServiceRegistry},
         {kActiveContextImpl, &MakeImplementation<ActiveContext>},
+        {kPlugInListImpl, &MakePlugInList},
     };
     static const ClassDescription kClasses[] = {
         {kSessionBoss,
@@ -88,6 +93,7 @@ void RegisterSessionClasses() {
          {{PMIID{ISession::kDefaultIID}, kSessionImpl},
           {PMIID{IActiveContext::kDefaultIID}, kActiveContextImpl},
           {PMIID{IServiceRegistry::kDefaultIID}, kServiceRegistryImpl},
+          {PMIID{IPlugInList::kDefaultIID}, kPlugInListImpl},
           {PMIID{ITextAttributeList::kDefaultIID}, kTextAttributeListImpl}}},
     };
     static const ClassDescription kWorkspace[] = {{kSessionWorkspaceBoss, ClassID{}, {}}};
@@ -103,6 +109,14 @@ void ShutDownSession() {
 }
 
 }  // namespace host
+
+namespace host::testing {
+
+void SetSessionHasInterface(PMIID iid, bool on) {
+    static_cast<Session*>(GetExecutionContextSession())->SetHasInterface(iid, on);
+}
+
+}  // namespace host::testing
 
 ISession* GetExecutionContextSession() {
     if (!host::gSession) {

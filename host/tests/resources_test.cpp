@@ -171,6 +171,19 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         {"ERRORS\n", "line 1: ERRORS needs one ID from -32768 to 32767"},
         {"PNGA 1\n", "line 1: PNGA needs an ID from -32768 to 32767 and a file"},
         {"PNGA 1 missing.png\n", "line 1: cannot read missing.png"},
+        {"PLUGIN 0x10 \"A\"\n", "line 1: PLUGIN needs an ID, a quoted name, VERSION and a quoted text"},
+        {"PLUGIN 0x10 \"A\" \"1\"\n", "line 1: PLUGIN needs an ID, a quoted name, VERSION and a quoted text"},
+        {"PLUGIN x \"A\" VERSION \"1\"\n",
+         "line 1: PLUGIN needs an ID, a quoted name, VERSION and a quoted text"},
+        {"PLUGIN 1 \"A\" VERSION \"1\"\nPLUGIN 1 \"A\" VERSION \"1\"\n", "line 2: a second PLUGIN line"},
+        {"ACTION 0x10 open \"Open\"\n",
+         "line 1: ACTION needs an ID, a name, a quoted menu text key and decides or host"},
+        {"ACTION 0x10 \"Open\" decides\n",
+         "line 1: ACTION needs an ID, a name, a quoted menu text key and decides or host"},
+        {"ACTION 0x10 open Open decides\n",
+         "line 1: ACTION needs an ID, a name, a quoted menu text key and decides or host"},
+        {"ACTION 1 a \"A\" host\nACTION 1 b \"B\" host\n", "line 2: action 1 listed twice"},
+        {"ACTION 1 a \"A\" host\nACTION 2 a \"B\" host\n", "line 2: action name listed twice: a"},
     };
     for (const Case& c : cases) {
         host::rsrc::ResourceFile file;
@@ -219,6 +232,40 @@ TEST(ReadResourceFile, ReadsErrorTablesAndPictures) {
     EXPECT_FALSE(host::rsrc::ReadResourceFile("PNGA 1 pictures/p.png\nPNGA 1 pictures/p.png\n", file, error,
                                               folder.Root()));
     EXPECT_EQ(error, "line 2: duplicate PNGA 1");
+}
+
+// The plug-in's record carries the build's version; the actions make one list in file order.
+TEST(ReadResourceFile, ReadsThePlugInRecordAndTheActionList) {
+    const std::string text =
+        "PLUGIN 0x157901 \"Corvel UI\" VERSION \"v@VERSION@\"\n"
+        "ACTION 0x157905 prototype \"1579mnProto\" decides\n"
+        "ACTION 0x157908 find-story \"Find \\\"it\\\"\" host\n";
+    host::rsrc::ResourceFile file;
+    std::string error;
+    ASSERT_TRUE(host::rsrc::ReadResourceFile(text, file, error, ".", "2.3.4")) << error;
+    ASSERT_EQ(file.others.size(), 2u);
+    EXPECT_EQ(file.others[0].type, kPlugInResourceType);
+    host::PlugInRecord record;
+    ASSERT_TRUE(host::ReadPlugInRecord(file.others[0].bytes, record));
+    EXPECT_EQ(record.id, PluginID{0x157901});
+    EXPECT_EQ(record.name, "Corvel UI");
+    EXPECT_EQ(record.version, "v2.3.4");
+    for (std::size_t cut = 0; cut < file.others[0].bytes.size(); ++cut)
+        EXPECT_FALSE(host::ReadPlugInRecord(std::span(file.others[0].bytes.data(), cut), record)) << cut;
+
+    EXPECT_EQ(file.others[1].type, kActionListResourceType);
+    std::vector<host::ActionRecord> actions;
+    ASSERT_TRUE(host::ReadActionList(file.others[1].bytes, actions));
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].id, ActionID{0x157905});
+    EXPECT_EQ(actions[0].name, "prototype");
+    EXPECT_EQ(actions[0].key, "1579mnProto");
+    EXPECT_TRUE(actions[0].decides);
+    EXPECT_EQ(actions[1].name, "find-story");
+    EXPECT_EQ(actions[1].key, "Find \"it\"");
+    EXPECT_FALSE(actions[1].decides);
+    for (std::size_t cut = 0; cut < file.others[1].bytes.size(); ++cut)
+        EXPECT_FALSE(host::ReadActionList(std::span(file.others[1].bytes.data(), cut), actions)) << cut;
 }
 
 TEST(FindErrorTableText, StopsAtTheTablesEnd) {

@@ -32,8 +32,6 @@ struct PluginDescription {
     std::span<const AddIn> addIns = {};
     std::span<const ServiceDescription> services = {};
     std::span<const CompiledResource> resources = {};
-    // The plug-in's version as people read it ("0.1.0"); empty when it has none.
-    std::string_view version = {};
 };
 
 class PlugIn {

@@ -7,7 +7,11 @@
 // error code, a big-endian uint16 length and that many bytes of UTF-8 text. A key table ('KEYS',
 // ID 0) holds a big-endian int16 count, then per entry the key and its translation, each a
 // big-endian uint16 length and that many bytes of UTF-8 text. A picture ('PNGA') holds the
-// bytes of a PNG file.
+// bytes of a PNG file. A plug-in record ('PLUG', ID 0) holds the plug-in's big-endian uint32 ID,
+// then its name and its version, each a big-endian uint16 length and that many bytes of UTF-8
+// text. An action list ('ACTN', ID 0) holds a big-endian int16 count, then per action its
+// big-endian uint32 ID, its name and its menu text key (each as the record's texts) and one
+// byte, 1 when the plug-in's action component decides the action's state.
 
 #include <cstddef>
 #include <span>
@@ -31,6 +35,8 @@ constexpr ResType kStringListResourceType = MakeResType("STR#");
 constexpr ResType kErrorTableResourceType = MakeResType("ERRS");
 constexpr ResType kPictureResourceType = MakeResType("PNGA");
 constexpr ResType kKeyTableResourceType = MakeResType("KEYS");
+constexpr ResType kPlugInResourceType = MakeResType("PLUG");
+constexpr ResType kActionListResourceType = MakeResType("ACTN");
 
 struct CompiledResource {
     ResType type;
@@ -82,6 +88,34 @@ bool MakeKeyTableBytes(const std::vector<KeyText>& texts, std::vector<uint8>& by
 // The UTF-8 text of `key` in a key table's bytes; false when the table has none for it or its
 // bytes end early.
 bool FindKeyTableText(std::span<const uint8> table, std::string_view key, std::string& utf8);
+
+// A plug-in's record: who it is and its version as people read it ("0.1.0").
+struct PlugInRecord {
+    PluginID id{};
+    std::string name;
+    std::string version;
+};
+// The bytes of a plug-in record. False, with a message in `error`, for a text that is not valid
+// UTF-8 or takes more than 65535 bytes.
+bool MakePlugInRecordBytes(const PlugInRecord& record, std::vector<uint8>& bytes, std::string& error);
+// False when the bytes end early.
+bool ReadPlugInRecord(std::span<const uint8> bytes, PlugInRecord& record);
+
+// One menu action of a plug-in: its ID, the name a user calls it by, the key of its menu text,
+// and whether the plug-in's action component decides its state (else the host enables it).
+struct ActionRecord {
+    ActionID id{};
+    std::string name;
+    std::string key;
+    bool decides = false;
+};
+// The bytes of an action list. False, with a message in `error`, for an ID or a name listed
+// twice, a text that is not valid UTF-8 or takes more than 65535 bytes, or more than 32767
+// actions.
+bool MakeActionListBytes(const std::vector<ActionRecord>& actions, std::vector<uint8>& bytes,
+                         std::string& error);
+// False when the bytes end early.
+bool ReadActionList(std::span<const uint8> bytes, std::vector<ActionRecord>& actions);
 
 // The resources of type `type` that the loaded plug-in `plugin` brought (none when it is not
 // loaded), in the order of its table.

@@ -153,6 +153,12 @@ expect 4 'cannot save' "${catalog[@]}" save "$work/no/such/folder/x.hdoc"
 expect 3 'no core plug-in at' --plugins "$work/none" story P "$sample/prototype.txt"
 mkdir "$work/broken" && echo 'not a library' >"$work/broken/Corvel.so"
 expect 3 'cannot load' --plugins "$work/broken"
+# The user-interface plug-in where the core should be: it finds no core of its version, says so
+# in its alert, and the run stops.
+plugins=$(dirname "$program")/plugins
+mkdir "$work/no-core" && cp "$plugins/CorvelUI.so" "$work/no-core/Corvel.so"
+expect 3 'corvel-host: alert: The Corvel UI plug-in is unable to load because its version does not match' \
+    --plugins "$work/no-core" story P "$sample/prototype.txt"
 
 # The command line: exit code and first line of standard output (o) or standard error (e).
 # first LINE CODE STREAM FIRST...: the program run with the words of LINE.
@@ -182,6 +188,7 @@ output=$("$program" frobnicate 2>&1)
 [[ $(wc -l <<<"$output") -eq 2 && $(tail -1 <<<"$output") == "Run 'corvel-host --help' for usage." ]] ||
     { echo "FAILED: a usage error is one line and the hint: $output"; failures=$((failures + 1)); }
 "$program" --version | grep -qE '^Corvel [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no core"; failures=$((failures + 1)); }
+"$program" --version | grep -qE '^Corvel UI [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no user-interface plug-in"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma
 

@@ -15,6 +15,7 @@
 #include "host/testing/layout_limits.h"
 #include "host/testing/locale_setting.h"
 #include "host/testing/object_model.h"
+#include "host/testing/plugin_list.h"
 #include "host/testing/progress.h"
 #include "host/testing/recorders.h"
 #include "host/testing/resources.h"
@@ -32,6 +33,7 @@ void ResetStandIn() {
     SetLocaleNumberSeparators(NumberSeparators{});
     ClearThreadLocalValues();
     ClearRecordedAlerts();
+    ClearPlugInVersionOverrides();
     ClearInstalledResources();
     UseVirtualClock();
     ResetProgressBars();

@@ -13,6 +13,8 @@ int64 LiveBossCount();
 int64 InstantiationCount();
 // Adds (on) or hides (off) one interface on one object.
 void SetHasInterface(const UIDRef& ref, PMIID iid, bool on);
+// Adds (on) or hides (off) one interface on the session, until the reset ends the session.
+void SetSessionHasInterface(PMIID iid, bool on);
 // The utilities object answers `iid` with `impl` from its next first use of `iid`.
 void ReplaceUtility(PMIID iid, ImplementationID impl);
 // Ends the session, the utilities object and open sequences; unloads every loaded plug-in (the

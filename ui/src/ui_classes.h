@@ -1,0 +1,10 @@
+#pragma once
+// The user-interface plug-in's classes and the interfaces it adds to the host's, in place of
+// the class descriptions of resources.
+
+#include <span>
+
+#include "host/object_model.h"
+
+std::span<const ClassDescription> CorvelUIClasses();
+std::span<const AddIn> CorvelUIAddIns();
