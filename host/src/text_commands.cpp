@@ -5,16 +5,21 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "composer.h"
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/hyperlinks.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/links.h"
 #include "host/object_model.h"
 #include "host/services.h"
 #include "host/strands.h"
+#include "host/tables.h"
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
@@ -308,7 +313,83 @@ public:
     }
 };
 
-// Takes the story out of the document's story list and its frames' columns, then deletes it.
+// The stories that the text frames under a layout node show, each once.
+void CollectShownStories(IDataBase* db, UID node, std::vector<UID>* stories) {
+    if (InterfacePtr<ITextFrameColumn> column(db, node, UseDefaultIID()); column) {
+        const UID story = column->GetTextModelRef().GetUID();
+        if (story != kInvalidUID && std::find(stories->begin(), stories->end(), story) == stories->end())
+            stories->push_back(story);
+    }
+    InterfacePtr<IHierarchy> hierarchy(db, node, UseDefaultIID());
+    for (int32 n = 0; hierarchy && n < hierarchy->GetChildCount(); ++n)
+        CollectShownStories(db, hierarchy->GetChildUID(n), stories);
+}
+
+// The hyperlinks whose sources lie in the story go, with their sources.
+void DeleteHyperlinksFrom(IDataBase* db, UID story) {
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
+    for (int32 n = table ? table->GetHyperlinkCount() - 1 : -1; n >= 0; --n) {
+        const UID hyperlink = table->GetNthHyperlinkUID(n);
+        InterfacePtr<IHyperlink> data(db, hyperlink, UseDefaultIID());
+        InterfacePtr<IRangeObject> source(db, data ? data->GetSourceUID() : kInvalidUID, UseDefaultIID());
+        if (!source || source->GetTextModelUID() != story)
+            continue;
+        const UID sourceUID = data->GetSourceUID();
+        data.reset();
+        source.reset();
+        table->RemoveHyperlink(hyperlink);
+        DeleteLinksOfItem(db, hyperlink);
+        db->DeleteUID(sourceUID);
+        db->DeleteUID(hyperlink);
+    }
+}
+
+// Deletes a story with what its text holds: its tables (with their cells' contents), its inline
+// items (with what they hold, and the story of an inline text frame that shows nowhere else) and
+// the hyperlinks from its text. Its text anchors stay, without character, so that hyperlinks to
+// them keep their destinations. Answers false for no story.
+bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0) {
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    if (!stories || !frames || !owned || !text)
+        return false;
+    std::vector<UID> objects;
+    for (int32 i = 0; i < text->TotalLength(); ++i) {
+        if (const UID uid = owned->GetOwnedUID(i); uid != kInvalidUID)
+            objects.push_back(uid);
+    }
+    for (UID uid : objects) {
+        if (InterfacePtr<ITableModel> table(db, uid, UseDefaultIID()); table) {
+            table->Setup(story, 0, 0, 0, 0);  // deletes the cells' contents
+            table.reset();
+            db->DeleteUID(uid);
+        } else if (InterfacePtr<IInlineAnchor>(db, uid, UseDefaultIID())) {
+            // The stories its text frames show, to be deleted when they show nowhere else.
+            std::vector<UID> shown;
+            CollectShownStories(db, uid, &shown);
+            DeleteLayoutNode(db, uid);
+            for (UID inner : shown) {
+                InterfacePtr<IFrameList> innerFrames(db, inner, UseDefaultIID());
+                if (innerFrames && innerFrames->GetFrameCount() == 0 && inner != story && depth < 16)
+                    DeleteStoryAndContents(db, inner, depth + 1);
+            }
+        }
+    }
+    DeleteHyperlinksFrom(db, story);
+    while (frames->GetFrameCount() > 0)
+        frames->RemoveFrame(frames->GetNthFrameUID(0));
+    stories->RemoveStory(story);
+    frames.reset();
+    owned.reset();
+    text.reset();
+    db->DeleteUID(story);
+    return true;
+}
+
+// Takes the story out of the document's story list and its frames' columns, then deletes it
+// with what its text holds.
 class DeleteStoryCmd final : public Command {
 public:
     using Command::Command;
@@ -317,16 +398,8 @@ protected:
     void Do() override {
         const UIDList& items = GetItemList();
         IDataBase* db = items.GetDataBase();
-        InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
-        InterfacePtr<IFrameList> frames(db, items.Length() == 1 ? items[0] : kInvalidUID, UseDefaultIID());
-        if (!stories || !frames) {
+        if (!db || items.Length() != 1 || !DeleteStoryAndContents(db, items[0]))
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
-            return;
-        }
-        while (frames->GetFrameCount() > 0)
-            frames->RemoveFrame(frames->GetNthFrameUID(0));
-        stories->RemoveStory(items[0]);
-        db->DeleteUID(items[0]);
     }
 };
 

@@ -452,6 +452,40 @@ TEST_F(RichStory, ReadBackAndMovedIntoAnotherStoryAllItHoldsGoesWithIt) {
     EXPECT_EQ(StoryDescription(db).Of(prototype), read);
 }
 
+// As an import of a locked prototype does: the story read back is deleted when done, and takes
+// what its text holds with it, so that reading it again gives the same story, names and all.
+TEST_F(RichStory, ADeletedReadBackStoryLeavesNothingBehind) {
+    const std::string icml = ExportICML(db, story);
+    host::testing::DocumentBuilder other;
+    IDataBase* into = other.GetDataBase();
+    const auto counts = [&] {
+        InterfacePtr<IStoryList> stories(into, into->GetRootUID(), UseDefaultIID());
+        InterfacePtr<IHyperlinkTable> hyperlinks(into, into->GetRootUID(), UseDefaultIID());
+        InterfacePtr<ILinkManager> links(into, into->GetRootUID(), UseDefaultIID());
+        return std::to_string(stories->GetStoryCount()) + " stories, " +
+               std::to_string(hyperlinks->GetHyperlinkCount()) + " hyperlinks, " +
+               std::to_string(links->GetLinkCount()) + " links";
+    };
+    const std::string before = counts();
+    const UID first = ImportICML(into, icml);
+    ASSERT_NE(first, kInvalidUID);
+    const std::string read = StoryDescription(into).Of(first);
+    InterfacePtr<IOwnedItemStrand> owned(into, first, UseDefaultIID());
+    const UID readTable = owned->GetOwnedUID(51);
+    const UID holder = owned->GetOwnedUID(61);
+    InterfacePtr<ICommand> remove(
+        InterfacePtr<IItemCommands>(into, first, UseDefaultIID())->GetDeleteCmd(kTrue));
+    owned.reset();
+    ASSERT_EQ(CmdUtils::ProcessCommand(remove.get()), kSuccess);
+    EXPECT_EQ(counts(), before);
+    EXPECT_FALSE(into->IsValidUID(readTable));
+    EXPECT_FALSE(into->IsValidUID(holder));
+
+    const UID second = ImportICML(into, icml);
+    ASSERT_NE(second, kInvalidUID);
+    EXPECT_EQ(StoryDescription(into).Of(second), read);
+}
+
 // Tables, anchors and frames that cannot be, and limits on size and nesting, are damage: the
 // import says where, makes nothing and leaves the document's stories as they were.
 TEST(ICMLRoundTripTest, MalformedTablesAnchorsAndFramesAreReportedAndMakeNothing) {
