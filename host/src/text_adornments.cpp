@@ -142,6 +142,17 @@ void DrawColumnTextAdornments(const UIDRef& column, const GraphicsData& graphics
         return;
     InterfacePtr<ITextFrameColumn> frameColumn(column, UseDefaultIID());
     const UIDRef story = frameColumn ? frameColumn->GetTextModelRef() : kInvalidUIDRef;
+    if (story.GetDataBase())
+        DrawColumnTextAdornments(column, GetPlacedLines(story, column.GetUID()), graphics, drawFlags,
+                                 options);
+}
+
+void DrawColumnTextAdornments(const UIDRef& column, const std::vector<PlacedLine>& lines,
+                              const GraphicsData& graphics, int32 drawFlags, const TextDrawOptions& options) {
+    if (!graphics.port || lines.empty())
+        return;
+    InterfacePtr<ITextFrameColumn> frameColumn(column, UseDefaultIID());
+    const UIDRef story = frameColumn ? frameColumn->GetTextModelRef() : kInvalidUIDRef;
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     InterfacePtr<IGeometry> geometry(column, UseDefaultIID());
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
@@ -162,7 +173,7 @@ void DrawColumnTextAdornments(const UIDRef& column, const GraphicsData& graphics
     run->model = model.get();
     run->line = lineData.get();
 
-    for (const PlacedLine& placed : GetPlacedLines(story, column.GetUID())) {
+    for (const PlacedLine& placed : lines) {
         if (placed.row >= 0)
             continue;
         line->bounds = {area.left, placed.top, area.right, placed.bottom};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "drawing_port.h"
 #include "font_faces.h"
 #include "link_targets.h"
 #include "paints.h"
@@ -22,10 +23,12 @@
 #include "host/composed_lines.h"
 #include "host/document.h"
 #include "host/layout.h"
+#include "host/layout_commands.h"
 #include "host/masters.h"
 #include "host/page_items.h"
 #include "host/picture_import.h"
 #include "host/tables.h"
+#include "host/text_adornments.h"
 #include "host/text_model.h"
 
 namespace host_drawing {
@@ -36,6 +39,7 @@ struct PageDrawer::State {
     const FontFaces* faces = nullptr;
     std::string fontError;
     std::optional<PictureCache> pictures;
+    DrawingPort port;
 };
 
 namespace {
@@ -86,8 +90,13 @@ void PathOfItem(cairo_t* cr, IDataBase* db, UID item, const PMRect& bounds) {
 class PageWalk {
 public:
     PageWalk(cairo_t* cr, IDataBase* db, const DrawOptions& options, const FontFaces& faces,
-             PictureCache& pictures, const LinkTargets& links)
-        : fCr(cr), fDataBase(db), fOptions(options), fPictures(pictures), fText(db, faces, links) {}
+             PictureCache& pictures, const LinkTargets& links, DrawingPort& port)
+        : fCr(cr),
+          fDataBase(db),
+          fOptions(options),
+          fPictures(pictures),
+          fText(db, faces, links),
+          fPort(port) {}
 
     void Draw(const DocumentPage& page) {
         cairo_matrix_t device, toPage;
@@ -261,6 +270,29 @@ private:
             DrawTableRows(story, area, lines, k, last);
             k = last;
         }
+        DrawTextAdornments(column, lines);
+    }
+
+    // The text adornments of the column's runs, drawn through the drawing port over the text. The
+    // print view hands them the printing flag, with which they draw nothing that only the screen
+    // shows.
+    void DrawTextAdornments(UID column, const std::vector<host::PlacedLine>& lines) {
+        const UIDRef columnRef(fDataBase, column);
+        // Adornments start drawing in the pasteboard's coordinates.
+        cairo_matrix_t pasteboardToInner = ToCairo(InnerToPasteboardMatrix(columnRef));
+        if (lines.empty() || cairo_matrix_invert(&pasteboardToInner) != CAIRO_STATUS_SUCCESS)
+            return;
+        cairo_matrix_t innerToDevice;
+        cairo_get_matrix(fCr, &innerToDevice);
+        const cairo_matrix_t m = Then(pasteboardToInner, innerToDevice);
+        cairo_save(fCr);
+        cairo_set_matrix(fCr, &m);
+        fPort.Begin(fCr);
+        const int32 flags = fOptions.view == View::kScreen ? host::kDrawForScreen : host::kDrawForPrint;
+        host::DrawColumnTextAdornments(columnRef, lines,
+                                       {fPort.Port(), PMMatrix(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0)}, flags);
+        fPort.End();
+        cairo_restore(fCr);
     }
 
     // Table rows first..last of the column's lines: each cell's text and its edges. A cell that
@@ -319,6 +351,7 @@ private:
     const DrawOptions& fOptions;
     PictureCache& fPictures;
     TextPainter fText;
+    DrawingPort& fPort;
 };
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
@@ -375,7 +408,7 @@ bool PageDrawer::WritePDF(const std::vector<DocumentPage>& pages, std::FILE* out
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, out, width, height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "corvel-host");
     cairo_t* cr = cairo_create(surface);
-    PageWalk walk(cr, fState->db, fState->options, *fState->faces, *fState->pictures, links);
+    PageWalk walk(cr, fState->db, fState->options, *fState->faces, *fState->pictures, links, fState->port);
     for (const DocumentPage& page : pages) {
         cairo_pdf_surface_set_size(surface, page.bounds.Width(), page.bounds.Height());
         // Each page's content in a structure element of its own: cairo writes the structure
@@ -421,7 +454,8 @@ bool PageDrawer::WritePNG(const DocumentPage& page, std::FILE* out, std::string*
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
-    PageWalk(cr, fState->db, fState->options, *fState->faces, *fState->pictures, links).Draw(page);
+    PageWalk(cr, fState->db, fState->options, *fState->faces, *fState->pictures, links, fState->port)
+        .Draw(page);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS)

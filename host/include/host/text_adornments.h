@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "host/composed_lines.h"
 #include "host/geometry.h"
 #include "host/graphics_port.h"
 #include "host/host_ids.h"
@@ -89,6 +90,11 @@ struct TextDrawOptions {
 // state is saved and the transformation from the line's drawing coordinates to the pasteboard
 // is applied; the state is restored after the line.
 void DrawColumnTextAdornments(const UIDRef& column, const GraphicsData& graphics, int32 drawFlags,
+                              const TextDrawOptions& options = {});
+// The same over the column's lines as the caller already has them (GetPlacedLines), so that a
+// caller drawing the text too composes once.
+void DrawColumnTextAdornments(const UIDRef& column, const std::vector<PlacedLine>& lines,
+                              const GraphicsData& graphics, int32 drawFlags,
                               const TextDrawOptions& options = {});
 // Draws a frame (25089): the text adornments of each column of its text frame.
 void DrawFrame(const UIDRef& frame, const GraphicsData& graphics, int32 drawFlags,

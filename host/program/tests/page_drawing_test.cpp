@@ -440,6 +440,67 @@ TEST_F(DrawingFixture, DrawsPngPagesWhosePixelsShowFillsMissingPicturesAndTheOve
     EXPECT_LT(middle & 0xFF, 0xA0u) << std::hex << middle;
 }
 
+// Mark references are bracketed on screen, in the user-interface colour their adornment asks
+// for at its opacity over white, and not in print: in a frame of the page and in one that its
+// master page shows, whose pasteboard lies elsewhere. Read from the PNG and from the PDF, drawn at
+// 4 pixels a point.
+TEST_F(DrawingFixture, DrawsMarkReferenceBracketsOnScreenNotInPrint) {
+    const std::string tagged = "<ASCII-MAC>\n<pstyle:>ab <cZqMarkRef:H,fp,,>ref<cZqMarkRef:>";
+    Write("header.txt", tagged);
+    Write("body.txt", tagged);
+    const std::string layout = Write("layout.json", R"({"page": {"size": [200, 100]},
+        "masters": [{"name": "A-Page", "frames": [{"name": "Header", "bounds": [20, 20, 180, 40], "story": "header.txt"}]}],
+        "pages": [{"master": "A-Page", "frames": [{"name": "Body", "bounds": [20, 60, 180, 90], "story": "body.txt"}]}]})");
+    const auto draw = [&](const std::string& view) {
+        const std::string png = (folder / view).string(), pdf = (folder / (view + ".pdf")).string();
+        const ProgramRun run = RunProgram(
+            {"layout", layout, "png", png, "dpi=288", "view=" + view, "pdf", pdf, "view=" + view}, folder);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(
+            RunTool("pdftoppm -png -r 288 -singlefile " + Shell(pdf) + " " + Shell(png + "-pdf")).exitCode,
+            0);
+        return std::pair{png + "/page-0001.png", png + "-pdf.png"};
+    };
+    // 0.8 of colour 32 (230, 0, 90) over white.
+    constexpr unsigned kBracket = 0xEB337B;
+    const auto bracketNear = [](const PngPixels& png, double x, double y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const unsigned got = png.At(static_cast<int>(x * 4) + dx, static_cast<int>(y * 4) + dy);
+                bool near = true;
+                for (int shift : {16, 8, 0})
+                    near = near && std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                            static_cast<int>((kBracket >> shift) & 0xFF)) <= 3;
+                if (near)
+                    return true;
+            }
+        return false;
+    };
+    // "ref" stands at 3 characters of 6 pt from the frame's left; each bracket's arm reaches
+    // 11.625 pt above the baseline (9.6 pt below the frame's top), 2.325 pt long.
+    struct Arm {
+        const char* what;
+        double x, y;
+    };
+    const Arm arms[] = {
+        {"master's start bracket", 39, 29.6 - 11.625},
+        {"master's end bracket", 55, 29.6 - 11.625},
+        {"page's start bracket", 39, 69.6 - 11.625},
+        {"page's end bracket", 55, 69.6 - 11.625},
+    };
+    const auto [screenPng, screenPdf] = draw("screen");
+    const auto [printPng, printPdf] = draw("print");
+    for (const std::string& path : {screenPng, screenPdf, printPng, printPdf}) {
+        const PngPixels png(path);
+        ASSERT_TRUE(png.Loaded()) << path;
+        const bool screen = path == screenPng || path == screenPdf;
+        for (const Arm& arm : arms)
+            EXPECT_EQ(bracketNear(png, arm.x, arm.y), screen) << arm.what << " in " << path;
+        // Between the brackets, above the text: nothing.
+        EXPECT_EQ(png.At(47 * 4, static_cast<int>(69.6 - 11.625) * 4), 0xFFFFFFu) << path;
+    }
+}
+
 // A run's attributes as drawn, read back from the PDF (its words and fonts) and from PNG pixels.
 struct AttributeFixture : DrawingFixture {
     template <class Value, class T>
