@@ -10,6 +10,8 @@
 #include "font_faces.h"
 #include "jpeg_decoding.h"
 
+#include "host_drawing/picture_decoding.h"
+
 #include "host/files.h"
 #include "host/layout.h"
 #include "host/links.h"
@@ -107,6 +109,34 @@ bool ReadFile(const std::string& path, std::vector<uint8>* bytes) {
 
 }  // namespace
 
+cairo_surface_t* DecodePicture(const std::vector<uint8>& bytes, double* width, double* height,
+                               std::string* error) {
+    host::PictureHeader header;
+    if (!host::ReadPictureHeader(bytes.data(), bytes.size(), header)) {
+        *error = "the file is no picture Corvel draws";
+        return nullptr;
+    }
+    cairo_surface_t* surface = nullptr;
+    switch (header.kind) {
+    case host::PictureKind::kPNG:
+        surface = DecodePNG(bytes, error);
+        break;
+    case host::PictureKind::kJPEG:
+        surface = DecodeJPEG(bytes, error);
+        break;
+    case host::PictureKind::kPDF:
+        return RecordPDFPage(bytes, width, height, error);
+    default:
+        *error = "GIF and TIFF pictures are not drawn";
+        return nullptr;
+    }
+    if (surface) {
+        *width = cairo_image_surface_get_width(surface);
+        *height = cairo_image_surface_get_height(surface);
+    }
+    return surface;
+}
+
 PictureCache::PictureCache(const FontFaces& faces, DrawingReport report)
     : fFaces(faces), fReport(std::move(report)) {}
 
@@ -143,29 +173,8 @@ PictureCache::Picture& PictureCache::Load(IDataBase* db, UID image) {
     } else if (!linked || !ReadFile(path, &bytes)) {
         failure = "the file is missing";
     }
-    host::PictureHeader header;
-    if (failure.empty() && !host::ReadPictureHeader(bytes.data(), bytes.size(), header))
-        failure = "the file is no picture Corvel draws";
-    if (failure.empty()) {
-        switch (header.kind) {
-        case host::PictureKind::kPNG:
-            picture.surface = DecodePNG(bytes, &failure);
-            break;
-        case host::PictureKind::kJPEG:
-            picture.surface = DecodeJPEG(bytes, &failure);
-            break;
-        case host::PictureKind::kPDF:
-            picture.surface = RecordPDFPage(bytes, &picture.width, &picture.height, &failure);
-            break;
-        default:
-            failure = "GIF and TIFF pictures are not drawn";
-            break;
-        }
-    }
-    if (picture.surface && header.kind != host::PictureKind::kPDF) {
-        picture.width = cairo_image_surface_get_width(picture.surface);
-        picture.height = cairo_image_surface_get_height(picture.surface);
-    }
+    if (failure.empty())
+        picture.surface = DecodePicture(bytes, &picture.width, &picture.height, &failure);
     if (picture.surface) {
         auto* id = new std::string(key);
         cairo_surface_set_mime_data(
