@@ -24,6 +24,7 @@
 #include "host/strands.h"
 #include "host/tagged_text.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/story_imports.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -319,13 +320,9 @@ struct AttributeTrips : AttributeValueTexts {
         EXPECT_TRUE(ValueAt(copy, 18, kTAMarkBoss).empty());
     }
     UID ImportWith(ClassID provider, const std::string& bytes) {
-        InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-        InterfacePtr<IPMUnknown> service(
-            registry->QueryServiceProviderByClassID(host::kTextImportService, provider));
-        InterfacePtr<IImportProvider> importer(service.get(), UseDefaultIID());
-        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
-        UIDRef story;
-        EXPECT_EQ(importer->ImportThis(db, stream.get(), 0, &story), kSuccess);
+        ErrorCode result = kFailure;
+        const UIDRef story = host::testing::ImportStoryBytes(db, provider, bytes, &result);
+        EXPECT_EQ(result, kSuccess);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return story.GetUID();
     }
