@@ -98,6 +98,14 @@ expect 0 '^import: 2 records$' --open "$work/prototype.hdoc" story Extra "$sampl
     import Extra - "$sample/products.csv" header=1 record=10 last=2 text Extra "$work/extra-by-prototype.txt"
 [[ $(head -1 "$work/extra-by-prototype.txt") == "Light Hammer P001" ]] || { echo "FAILED: opened document's prototype"; failures=$((failures + 1)); }
 expect 2 'no story "Nobody"' prototype Nobody
+# A story on a master page cannot be the prototype: the action fails and names it.
+printf '{"masters": [{"name": "A-Page", "frames": [{"name": "Header", "bounds": [20, 10, 280, 30], "story": "header.txt"}]}],
+  "pages": [{"master": "A-Page", "frames": [{"name": "Body", "bounds": [20, 40, 280, 100], "story": "header.txt"}]}]}' \
+    >"$work/masters.json"
+printf 'head\n' >"$work/header.txt"
+expect 1 '^corvel-host: prototype: error 0x1: story "Header" cannot be the prototype$' \
+    layout "$work/masters.json" prototype Header
+expect 0 '^prototype: Body$' layout "$work/masters.json" prototype Body
 # Without a prototype of the document the target is its own prototype.
 printf '\xc2\xabfields code\xc2\xbb\xc2\xabput code\xc2\xbb\n' >"$work/self.txt"
 expect 0 '^import: 3 records$' story T "$work/self.txt" import T - "$sample/products.csv" header=1 record=10 last=3
