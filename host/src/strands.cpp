@@ -41,12 +41,16 @@ public:
                 *count = 0;
             return kInvalidUID;
         }
-        // The stretch is walked only when its length is asked for.
+        // The stretch is walked only when its length is asked for, and once: a walk over the
+        // story's runs in order asks again from each run of the stretch.
         if (count) {
-            int32 end = n;
-            while (end + 1 < RunCount() && fRuns[At(end + 1)].style == fRuns[At(n)].style)
-                ++end;
-            *count = RunEnd(end) - index;
+            if (n < fStretch.first || n > fStretch.last) {
+                int32 end = n;
+                while (end + 1 < RunCount() && fRuns[At(end + 1)].style == fRuns[At(n)].style)
+                    ++end;
+                fStretch = {n, end};
+            }
+            *count = RunEnd(fStretch.last) - index;
         }
         return fRuns[At(n)].style;
     }
@@ -89,6 +93,7 @@ public:
         if (count <= 0)
             return;
         PreDirty();
+        fStretch = {};
         // The run that takes the new text.
         int32 n = RunAt(fParagraph || atParagraphStart ? index : index - 1);
         if (n < 0)
@@ -110,6 +115,7 @@ public:
             return;
         fInsertionPoint = InsertionPoint{};
         PreDirty();
+        fStretch = {};
         const int32 end = index + count;
         // Runs inside the stretch go; runs after it move back.
         std::vector<Run> kept;
@@ -145,6 +151,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;
+        fStretch = {};
         XferInt32(stream, fLength);
         // Each run is at least its start, its style and its override count.
         int32 count = RunCount();
@@ -239,6 +246,7 @@ private:
         if (start >= end)
             return;
         PreDirty();
+        fStretch = {};
         const int32 first = SplitAt(start);
         const int32 last = end < fLength ? SplitAt(end) : RunCount();
         for (int32 i = first; i < last; ++i)
@@ -275,6 +283,13 @@ private:
 
     bool fParagraph;
     InsertionPoint fInsertionPoint;
+    // Runs first..last (by index) that share one style, up to the last of the stretch; any
+    // change of the runs forgets them.
+    struct StyleStretch {
+        int32 first = -1;
+        int32 last = -2;
+    };
+    mutable StyleStretch fStretch;
     // The story starts as one CR.
     int32 fLength = 1;
     std::vector<Run> fRuns;

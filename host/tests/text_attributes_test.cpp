@@ -167,6 +167,26 @@ TEST_F(StoryFixture, OverridesMergeRunsAndClearByClass) {
     EXPECT_EQ(length, 3);
 }
 
+// A style's stretch runs over runs whose overrides differ; once asked for, its length still
+// follows every change made after.
+TEST_F(StoryFixture, AStyleStretchSpansOverrideRunsAndFollowsChanges) {
+    ASSERT_EQ(ApplyStyle(0, 8, 5, host::kCharAttrStrandBoss), kSuccess);
+    ASSERT_EQ(Apply(2, 2, ListOf({{host::kTextAttrPointSizeBoss, 20}}), host::kCharAttrStrandBoss), kSuccess);
+    int32 count = 0;
+    ASSERT_EQ(StyleAt(host::kCharAttrStrandBoss, 1, &count), 5u);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(StyleAt(host::kCharAttrStrandBoss, 5, &count), 5u);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(ApplyStyle(2, 1, 6, host::kCharAttrStrandBoss), kSuccess);
+    EXPECT_EQ(StyleAt(host::kCharAttrStrandBoss, 1, &count), 5u);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(StyleAt(host::kCharAttrStrandBoss, 3, &count), 5u);
+    EXPECT_EQ(count, 5);
+    ASSERT_EQ(Process(cmds->DeleteCmd(2, 1, 0)), kSuccess);
+    EXPECT_EQ(StyleAt(host::kCharAttrStrandBoss, 0, &count), 5u);
+    EXPECT_EQ(count, 7);
+}
+
 TEST_F(StoryFixture, TextCommandsCheckBeforeTheyChange) {
     auto text = boost::shared_ptr<WideString>(new WideString(u"XY"));
     EXPECT_EQ(Process(cmds->ReplaceCmd(3, 2, text, 0, kTrue)), kSuccess);
