@@ -18,13 +18,6 @@ constexpr int32 kHomePathCapacity = 1025;
 
 WideString ComponentOf(const URI& uri, URI::Component which) { return uri.GetComponent(which); }
 
-// The folder that relative texts start from: the base itself when it is a folder, else the
-// folder holding it.
-bool GetBaseFolderPath(const ZqFile& base, U16String& path) {
-    const ZqFileSpec& spec = base.GetSpec();
-    return spec.GetPath(path, spec.IsFolder());
-}
-
 // "~/..." with the home folder's path in front; false when that path does not fit.
 bool ExpandHome(Units text, U16String& path) {
     UTF16TextChar home[kHomePathCapacity];
@@ -65,19 +58,11 @@ void DropParentComponents(std::u16string& path) {
     }
 }
 
-}  // namespace
-
-bool IsFileURI(const URI& uri) { return ComponentOf(uri, URI::kScheme).View() == u"file"; }
-
-void SetFileURIPath(URI& uri, const adobe::afl::AString& path) {
-    uri.Clear();
-    uri.SetComponent(URI::kScheme, WideString(u"file"));
-    uri.SetComponent(URI::kAuthority, WideString());
-    uri.SetComponent(URI::kPath, WideString(path.View()));
-}
-
-void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
-                    const ZqFile* base) {
+// The URI of a path text (SetURIFromPath), relative texts against the folder `baseFolder`
+// gives into its argument (false: no base), asked only when the text is relative.
+template <class BaseFolder>
+void SetURIFromPathWith(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                        const BaseFolder& baseFolder) {
     Units units = text && length > 0 ? Units(text, static_cast<std::size_t>(length)) : Units();
     while (!units.empty() && IsWhiteSpaceChar(units.back()))
         units.remove_suffix(1);
@@ -98,7 +83,7 @@ void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trai
                 uri.Clear();
                 return;
             }
-        } else if (units[0] != u'/' && base && GetBaseFolderPath(*base, path)) {
+        } else if (units[0] != u'/' && baseFolder(path)) {
             path += u'/';
             path.append(units);
         } else {
@@ -111,7 +96,7 @@ void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trai
     const bool hasColon = units.find(u':') != Units::npos;
     if (hasColon && units[0] != u':')
         path.assign(kVolumesPrefix);
-    else if (base && GetBaseFolderPath(*base, path) && !hasColon)
+    else if (baseFolder(path) && !hasColon)
         path += u'/';
     if (hasColon)
         AppendColonPathAsPOSIX(path, units);
@@ -120,6 +105,37 @@ void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trai
     if (trailingSlash && (path.empty() || (path.back() != u'/' && path.back() != u':')))
         path += u'/';
     SetFileURIPath(uri, adobe::afl::AString(std::u16string_view(path)));
+}
+
+}  // namespace
+
+bool GetBaseFolderPath(const ZqFile& base, U16String& path) {
+    const ZqFileSpec& spec = base.GetSpec();
+    return spec.GetPath(path, spec.IsFolder());
+}
+
+bool IsFileURI(const URI& uri) { return ComponentOf(uri, URI::kScheme).View() == u"file"; }
+
+void SetFileURIPath(URI& uri, const adobe::afl::AString& path) {
+    uri.Clear();
+    uri.SetComponent(URI::kScheme, WideString(u"file"));
+    uri.SetComponent(URI::kAuthority, WideString());
+    uri.SetComponent(URI::kPath, WideString(path.View()));
+}
+
+void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                    const ZqFile* base) {
+    SetURIFromPathWith(uri, text, length, trailingSlash,
+                       [base](U16String& path) { return base && GetBaseFolderPath(*base, path); });
+}
+
+void SetURIFromPathInFolder(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                            const U16String* baseFolder) {
+    SetURIFromPathWith(uri, text, length, trailingSlash, [baseFolder](U16String& path) {
+        if (baseFolder)
+            path = *baseFolder;
+        return baseFolder != nullptr;
+    });
 }
 
 void ResolveFileURI(URI& uri) {

@@ -86,8 +86,13 @@ OSErr FSMakeFSRefUnicode(const FSRef* parent, UniCharCount nameLength, const Uni
     const std::string diskName = DiskNameOfHFSName(hfsName);
     if (diskName == "." || diskName == "..")
         return fnfErr;
+    // A reference's path is a canonical folder and a name, so a parent that is itself a folder
+    // (no link) is canonical already; only an alias of a folder needs the walk.
     std::string folder;
-    if (host::CanonicalRealPath(parentPath, folder) != noErr || !IsFolder(folder))
+    struct stat parentInfo {};
+    if (::lstat(parentPath.c_str(), &parentInfo) == 0 && S_ISDIR(parentInfo.st_mode))
+        folder = parentPath;
+    else if (host::CanonicalRealPath(parentPath, folder) != noErr || !IsFolder(folder))
         return dirNFErr;
     const std::string itemPath = host::JoinRealPath(folder, diskName);
     struct stat info {};
@@ -123,8 +128,12 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
     struct stat info {};
     if (::lstat(real.c_str(), &info) != 0)
         return host::OSErrFromErrno(errno);
+    // Only the node and parent IDs, the volume, the name and the parent need the volume table.
+    constexpr FSCatalogInfoBitmap kVolumeInfo = kFSCatInfoVolume | kFSCatInfoNodeID | kFSCatInfoParentDirID;
     int32 volumeIndex = 1;
-    const host::Volume volume = host::VolumeOfRealPath(real, &volumeIndex);
+    host::Volume volume;
+    if ((catalogInfo && (whichInfo & kVolumeInfo)) || outName || parentRef)
+        volume = host::VolumeOfRealPath(real, &volumeIndex);
     const bool isRoot = real == volume.root;
     const std::string parent = host::ParentOfRealPath(real);
 

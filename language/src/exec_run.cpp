@@ -37,7 +37,8 @@ int32 execprep(XStory* story, ParseContext* context, const ImportOptions& option
                ZqDelimitedTextStream* source) {
     gRun.document = story ? story->ZqBaseStory::GetDocument() : nullptr;
     gRun.baseFile.Clear();
-    if (!gRun.document || !gRun.document->GetDocumentFile(gRun.baseFile))
+    const bool documentFile = gRun.document && gRun.document->GetDocumentFile(gRun.baseFile);
+    if (!documentFile)
         gRun.baseFile.GetSpec().SetToFolder(kUserDomain, kDocumentsFolderType, false);
     gExec.context = context;
     gRun.firstRecord = options.firstRecord;
@@ -54,6 +55,8 @@ int32 execprep(XStory* story, ParseContext* context, const ImportOptions& option
     gRun.downloadsLimit = static_cast<uint16>(options.downloadsLimit);
     SetDownloadsFolder(options);
     gRun.downloadsFolder = &gExec.downloadsFolder;
+    gExec.folders = ZqResolvedFolders();
+    gRun.folders = &gExec.folders;
     gInterpreter.recordNumber = 0;
     gExec.skippedMissing = 0;
     gExec.refusedValueReported = false;
@@ -63,6 +66,7 @@ int32 execprep(XStory* story, ParseContext* context, const ImportOptions& option
     const int32 characterSet = source ? source->GetOptions().characterSet : options.delimited.characterSet;
     gExec.output->InitForRun(story, characterSet);
     gExec.output->SetDownloads(gRun.linkDownloads, gRun.downloadsLimit, gRun.downloadsFolder);
+    gExec.output->SetResolvedFolders(gRun.folders, documentFile ? &gRun.baseFile : nullptr);
     gRun.output = gExec.output.get();
     return 0;
 }
@@ -157,5 +161,6 @@ void execfreerun() {
         if (gRun.output == gExec.output.get())
             gRun.output = nullptr;
     }
+    gRun.folders = nullptr;
     gExec = ExecRun();
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "foundation/resolved_folders.h"
 #include "foundation/zq_file.h"
 #include "host/attributes.h"
 #include "host/ids.h"
@@ -23,6 +24,7 @@ struct ExecRun {
     bool refusedValueReported = false;  // a tagged-text value refused in this run was posted
     int32 level = 0;
     ZqFile downloadsFolder;
+    ZqResolvedFolders folders;              // the folders of the pictures and files this run names
     std::unique_ptr<OutputContext> output;  // the run's own output (box runs keep theirs)
 };
 

@@ -2,9 +2,7 @@
 
 #include <sodium.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "builtin_functions.h"
 #include "docmodel/document.h"
@@ -12,6 +10,7 @@
 #include "foundation/file_uri.h"
 #include "foundation/memory_block.h"
 #include "foundation/path_text.h"
+#include "foundation/resolved_folders.h"
 #include "foundation/text_stream.h"
 #include "foundation/unicode_codec.h"
 #include "language/interpreter.h"
@@ -22,22 +21,18 @@ namespace {
 constexpr OSErr kNoMemory = -108;
 constexpr OSErr kReadFailed = -36;
 
-// Only a regular file is read: a device, a pipe or a socket that field data names could block
-// the import or never end.
-bool IsRegularFile(const URI& uri) {
-    IDFile file;
-    if (!GetIDFileFromURI(uri, file))
-        return false;
-    const std::u16string_view path = file.GetPath().GetText().View();
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::u16string(path)), error);
-}
-
 // The URI of the text (a path of any style or URL text), its aliases resolved: whether it names
-// something that exists.
+// something that exists. A run finds its files through its resolved folders.
 bool Exists(URI& uri, const U16String& text, bool download) {
-    SetURIFromPath(uri, text.data(), static_cast<int32>(text.size()), false, &gRun.baseFile);
-    ResolveFileURI(uri);
+    const int32 length = static_cast<int32>(text.size());
+    if (gRun.folders) {
+        gRun.folders->SetURIFromPath(uri, text.data(), length, &gRun.baseFile);
+        if (IsFileURI(uri))
+            return gRun.folders->Resolve(uri) == ZqResolvedItem::kFile;
+    } else {
+        SetURIFromPath(uri, text.data(), length, false, &gRun.baseFile);
+        ResolveFileURI(uri);
+    }
     return execurlexists(uri, download);
 }
 
@@ -46,10 +41,10 @@ bool Exists(URI& uri, const U16String& text, bool download) {
 bool execurlexists(const URI& uri, bool download) {
     if (!uri.HasComponent(URI::kScheme))
         return false;
-    if (IsFileURI(uri)) {
-        bool folder = false;
-        return URIFileExists(uri, &folder) && !folder && IsRegularFile(uri);
-    }
+    // Only a regular file is read: a device, a pipe or a socket that field data names could
+    // block the import or never end.
+    if (IsFileURI(uri))
+        return ClassifyFileURI(uri) == ZqResolvedItem::kFile;
     if (download)
         return gRun.document && gRun.document->DownloadURI(uri, gRun.downloadsFolder, gRun.downloadsLimit);
     return uri.VerifyURI() != 0;

@@ -72,6 +72,8 @@ void OutputContext::InitForRun(XStory* story, int32 xpressTagsEncoding) {
     fLinkDownloads = false;
     fDownloadsLimit = 0;
     fDownloadsFolder = nullptr;
+    fFolders = nullptr;
+    fDocumentFile = nullptr;
     fTable = ZqTableModel();
     fRowsToRemove = {};
     fPendingHyperlink = -1;
@@ -80,6 +82,7 @@ void OutputContext::InitForRun(XStory* story, int32 xpressTagsEncoding) {
 void OutputContext::InitNested(XStory* story, const OutputContext& parent) {
     InitForRun(story, parent.fXPressTagsEncoding);
     SetDownloads(parent.fLinkDownloads, parent.fDownloadsLimit, parent.fDownloadsFolder);
+    SetResolvedFolders(parent.fFolders, parent.fDocumentFile);
 }
 
 void OutputContext::SetDownloads(bool linkDownloads, uint16 downloadsLimit, const ZqFile* downloadsFolder) {
@@ -144,6 +147,7 @@ int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode
     ZqMemoryStreamAgent source(value.data(), value.data() + value.size(), kZqEncodingUTF16Native);
     ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
     TextTSAgent agent(fStory, nonstyled, fLinkDownloads, fDownloadsFolder, fDownloadsLimit);
+    agent.SetResolvedFolders(fFolders, fDocumentFile);
     // What the tags set holds for this text only.
     const K2AttributeSet paragraph(fStory->Paragraph().GetAgent());
     ZqCharacterAttributeMgr::ZqCAttributeSet character;

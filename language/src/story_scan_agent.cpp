@@ -2,15 +2,13 @@
 
 #include "language/story_scan_agent.h"
 
-#include <sys/stat.h>
-
 #include "docmodel/hyperlink_record.h"
 #include "docmodel/layout_settings.h"
 #include "docmodel/page_item_info.h"
 #include "docmodel/streaming_story.h"
 #include "foundation/file_uri.h"
 #include "foundation/path_text.h"
-#include "host/file_manager.h"
+#include "foundation/resolved_folders.h"
 #include "language/labels.h"
 #include "xpresstags/anchored_box_record.h"
 
@@ -23,22 +21,17 @@ constexpr int32 kIsFolder = -1302;
 // The story's own position: where the next text goes.
 int32 Position(ZqStory* story) { return story->GetRange().start; }
 
-// What a file URI names: 0 a file, -1302 a folder, -43 nothing or something that is neither (a
-// pipe or a device would block whoever reads it).
-int32 ClassifyFileURI(const URI& uri) {
-    adobe::afl::AString path;
-    GetURIFilePath(path, uri, false);
-    const std::string real = WideString(path.View()).GetUTF8String();
-    FSRef ref{};
-    Boolean isFolder = false;
-    if (real.empty() || FSPathMakeRef(reinterpret_cast<const UInt8*>(real.c_str()), &ref, &isFolder) != noErr)
-        return kNoSuchFile;
-    if (isFolder)
+// What a resolved file URI names as this agent answers it: 0 a file, -1302 a folder, -43 nothing
+// or something that is neither (a pipe or a device would block whoever reads it).
+int32 FileStatus(ZqResolvedItem item) {
+    switch (item) {
+    case ZqResolvedItem::kFile:
+        return 0;
+    case ZqResolvedItem::kFolder:
         return kIsFolder;
-    FSCatalogInfo info{};
-    if (FSGetCatalogInfo(&ref, kFSCatInfoPermissions, &info, nullptr, nullptr, nullptr) != noErr)
+    default:
         return kNoSuchFile;
-    return S_ISREG(info.permissions.mode) ? 0 : kNoSuchFile;
+    }
 }
 
 }  // namespace
@@ -225,6 +218,9 @@ int32 TextTSAgent::ResolveFile(URI* uri, const UTF16TextChar* path) {
     const int32 length = static_cast<int32>(text.size());
     if (!IsRelativePath(text.data(), length)) {
         SetURIFromPath(*uri, text.data(), length, false, nullptr);
+    } else if (fFolders) {
+        if (fDocumentFile)
+            fFolders->SetURIFromPath(*uri, text.data(), length, fDocumentFile);
     } else {
         ZqStory* story = GetStory();
         ZqDocument* document = story ? story->ZqBaseStory::GetDocument() : nullptr;
@@ -232,10 +228,14 @@ int32 TextTSAgent::ResolveFile(URI* uri, const UTF16TextChar* path) {
         if (document && document->GetDocumentFile(base))
             SetURIFromPath(*uri, text.data(), length, false, &base);
     }
-    ResolveFileURI(*uri);
     if (!uri->HasComponent(URI::kScheme))
         return kBadName;
-    return IsFileURI(*uri) ? ClassifyFileURI(*uri) : 0;
+    if (!IsFileURI(*uri))
+        return 0;
+    if (fFolders)
+        return FileStatus(fFolders->Resolve(*uri));
+    ResolveFileURI(*uri);
+    return FileStatus(ClassifyFileURI(*uri));
 }
 
 int32 TextTSAgent::PlaceTextAnchor(const HyperlinkSpec& anchor) {

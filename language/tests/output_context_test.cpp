@@ -3,6 +3,7 @@
 // and the messages for output that could not be written.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "docmodel/page_item_info.h"
 #include "docmodel/tagged_text_scanner.h"
 #include "foundation/file_uri.h"
+#include "foundation/resolved_folders.h"
 #include "foundation/text_stream.h"
 #include "host/attributes.h"
 #include "host/file_manager.h"
@@ -385,7 +387,11 @@ TEST_F(AnchoredBoxTest, BaselineAnchoredFramesAreAlignedAtTheParagraphEnd) {
 
 TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {
     ASSERT_EQ(::mkfifo(temp.Path("pipe").c_str(), 0600), 0);
-    TextTSAgent agent(story.get(), false, false, nullptr, 0);
+    // Each path walked in full, and through a run's folders, twice so that the folders are kept.
+    ZqResolvedFolders folders;
+    TextTSAgent walking(story.get(), false, false, nullptr, 0);
+    TextTSAgent keeping(story.get(), false, false, nullptr, 0);
+    keeping.SetResolvedFolders(&folders, nullptr);
     struct Case {
         std::u16string path;
         int32 expected;
@@ -394,15 +400,29 @@ TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {
         {Path("pic.png"), 0}, {Path("folder"), -1302}, {Path("gone.png"), -43},           {Path("pipe"), -43},
         {u"/dev/null", -43},  {u"pic.png", -37},       {u"https://example.com/a.png", 0},
     };
-    for (const Case& c : unsaved) {
-        URI uri;
-        EXPECT_EQ(agent.ResolveFile(&uri, c.path.c_str()), c.expected) << Utf8(c.path);
+    for (TextTSAgent* agent : {&walking, &keeping, &keeping}) {
+        for (const Case& c : unsaved) {
+            URI uri;
+            EXPECT_EQ(agent->ResolveFile(&uri, c.path.c_str()), c.expected) << Utf8(c.path);
+        }
     }
-    // Saved beside the picture, the relative name finds it.
+    // Saved beside the picture, the relative name finds it; a picture that comes or goes during
+    // the run is seen.
     db->SetSysFile(IDFile(adobe::afl::APath(adobe::afl::AString(Path("book.hdoc")))));
-    URI uri;
-    EXPECT_EQ(agent.ResolveFile(&uri, u"pic.png"), 0);
-    EXPECT_EQ(agent.ResolveFile(&uri, u"folder"), -1302);
+    ZqFile documentFile;
+    ASSERT_TRUE(document->GetDocumentFile(documentFile));
+    keeping.SetResolvedFolders(&folders, &documentFile);
+    for (TextTSAgent* agent : {&walking, &keeping}) {
+        URI uri;
+        EXPECT_EQ(agent->ResolveFile(&uri, u"pic.png"), 0);
+        EXPECT_EQ(uri.GetURI(), "file://" + temp.Path("pic.png"));
+        EXPECT_EQ(agent->ResolveFile(&uri, u"folder"), -1302);
+        EXPECT_EQ(agent->ResolveFile(&uri, u"new.png"), -43);
+        temp.MakeFile("new.png", "x");
+        EXPECT_EQ(agent->ResolveFile(&uri, u"new.png"), 0);
+        ASSERT_EQ(::unlink(temp.Path("new.png").c_str()), 0);
+        EXPECT_EQ(agent->ResolveFile(&uri, u"new.png"), -43);
+    }
 }
 
 // Hyperlinks and anchors.

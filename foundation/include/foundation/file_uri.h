@@ -20,6 +20,12 @@ void SetFileURIPath(URI& uri, const adobe::afl::AString& path);
 // path's result ends in '/'.
 void SetURIFromPath(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
                     const ZqFile* base);
+// As SetURIFromPath, relative texts against a folder given by its POSIX path (null: no base).
+void SetURIFromPathInFolder(URI& uri, const UTF16TextChar* text, int32 length, bool trailingSlash,
+                            const U16String* baseFolder);
+// The POSIX path of the folder that relative texts start from: the base itself when it is a
+// folder, else the folder holding it; false when it cannot be made.
+bool GetBaseFolderPath(const ZqFile& base, U16String& path);
 
 // For a file URI: resolves the aliases in its path and writes the resolved path back.
 void ResolveFileURI(URI& uri);

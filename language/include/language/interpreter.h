@@ -28,6 +28,7 @@ U_NAMESPACE_END
 class OutputContext;
 class ZqDelimitedTextStream;
 class ZqDocument;
+class ZqResolvedFolders;
 
 // The record buffers, by their place around the current record.
 enum RecordSlot : int32 { kPreviousRecord = 0, kCurrentRecord = 1, kNextRecord = 2 };
@@ -68,7 +69,8 @@ struct RunState {
     bool linkDownloads = false;
     uint16 downloadsLimit = 0;
     const ZqFile* downloadsFolder = nullptr;
-    OutputContext* output = nullptr;  // the current output; a box run puts in its own
+    OutputContext* output = nullptr;       // the current output; a box run puts in its own
+    ZqResolvedFolders* folders = nullptr;  // the folders of files named in this run; null: none
 };
 
 extern InterpreterState gInterpreter;

@@ -21,6 +21,7 @@ class CTaggedTextScanner;
 class IK2AttributeAgent;
 class XStory;
 class ZqFile;
+class ZqResolvedFolders;
 struct AnchoredObjectSettings;
 struct HyperlinkSpec;
 struct TextAnchorSpec;
@@ -45,6 +46,12 @@ public:
     // of the parent.
     void InitNested(XStory* story, const OutputContext& parent);
     void SetDownloads(bool linkDownloads, uint16 downloadsLimit, const ZqFile* downloadsFolder);
+    // The run's resolved folders, which the pictures of tagged text are found through (null:
+    // each path is walked in full), and the document's file as the run found it (null: none).
+    void SetResolvedFolders(ZqResolvedFolders* folders, const ZqFile* documentFile) {
+        fFolders = folders;
+        fDocumentFile = documentFile;
+    }
     // Writes out what the story holds back, frees the readers and forgets the table. Text the
     // story refused then is reported.
     void Release();
@@ -102,6 +109,8 @@ private:
     bool fLinkDownloads = false;
     uint16 fDownloadsLimit = 0;
     const ZqFile* fDownloadsFolder = nullptr;
+    ZqResolvedFolders* fFolders = nullptr;
+    const ZqFile* fDocumentFile = nullptr;
     ZqTableModel fTable;
     RowRange fRowsToRemove;
     std::unique_ptr<CTaggedTextScanner> fReaders[2];

@@ -17,6 +17,7 @@
 
 class ZqFile;
 class ZqImageItemInfo;
+class ZqResolvedFolders;
 
 class TextTSAgent : public ZqStoryTSAgent {
 public:
@@ -30,6 +31,12 @@ public:
     ~TextTSAgent() override;
     TextTSAgent(const TextTSAgent&) = delete;
     TextTSAgent& operator=(const TextTSAgent&) = delete;
+    // Pictures are then found through the run's folders, each walked once, relative names
+    // against the document's file as the run found it (null: the document has none).
+    void SetResolvedFolders(ZqResolvedFolders* folders, const ZqFile* documentFile) {
+        fFolders = folders;
+        fDocumentFile = documentFile;
+    }
 
     int32 BeginScan(ZqTextAttributeMgr* attributes) override;
     int32 EndParagraph(ZqTextAttributeMgr* attributes) override;
@@ -68,6 +75,8 @@ private:
     bool fLinkDownloads;
     uint16 fDownloadsLimit;
     const ZqFile* fDownloadsFolder;
+    ZqResolvedFolders* fFolders = nullptr;
+    const ZqFile* fDocumentFile = nullptr;
     bool fParagraphStyleChanged = false;
     bool fHasLabel = false;
     LabelRecord fLabel;
