@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # corvel-host imports a catalog with a picture per record: each record's picture is one of ten
 # PNG files named relative to the document's folder, three and then eight folders deep. For
-# 10,000 and 100,000 records it prints the records per second, the peak memory and the memory a
+# 10,000 and 100,000 records it prints the records per second (of the clock and of processor
+# time, which a loaded machine disturbs less), the peak memory and the memory a
 # record adds between the two, and (when strace is installed) the file-system calls a record
 # makes. Usage: pictures_bench.sh BUILD_FOLDER
 set -euo pipefail
@@ -30,20 +31,18 @@ for depth in (3, 8):
 PY
 
 cd "$work"
-run() {
-    "$host" --no-progress story Prototype prototype.txt story Target empty.txt import Target Prototype "$1"
-}
 for depth in 3 8; do
     kilobytes=()
     for records in 10000 100000; do
-        /usr/bin/time -f "%e %M" -o time run "records_${depth}_$records.csv" >out 2>&1 || {
+        /usr/bin/time -f "%e %U %S %M" -o time "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
+            import Target Prototype "records_${depth}_$records.csv" >out 2>&1 || {
             echo "corvel-host failed: $(cat out)"
             exit 1
         }
         grep -q "^import: $records records$" out || { echo "corvel-host: $(cat out)"; exit 1; }
-        read -r seconds peak <time
+        read -r seconds user system peak <time
         kilobytes+=("$peak")
-        python3 -c "print(f'pictures {$depth} folders deep: {$records} records, {$seconds:.2f} s, {$records / max($seconds, 0.01):.0f} records/s (start, import, tear-down); peak memory {$peak / 1024:.1f} MB')"
+        python3 -c "print(f'pictures {$depth} folders deep: {$records} records, {$seconds:.2f} s, {$records / max($seconds, 0.01):.0f} records/s; processor {$user + $system:.2f} s, {$records / max($user + $system, 0.01):.0f} records/s (start, import, tear-down); peak memory {$peak / 1024:.1f} MB')"
     done
     python3 -c "print(f'pictures {$depth} folders deep: {(${kilobytes[1]} - ${kilobytes[0]}) * 1024 / 90000 / 1000:.2f} KB a record from 10,000 to 100,000 records')"
     if command -v strace >/dev/null; then
