@@ -1,8 +1,8 @@
 # Reads the layer table (cmake/layers.txt) and gives targets their Corvel dependencies from it.
 #
 # corvel_use_layers(TARGET <target> [ROW <name>]) links the target to what the table names for
-# it (the row of the target's own name unless ROW says another): plain links, links whole, the
-# include folders of targets it takes the headers of, and the include folders of the single
+# it (the row of the target's own name unless ROW says another): its links, the include folders
+# of targets it takes the headers of, and the include folders of the single
 # headers it still includes across a layer. A library passes its links and crossings on to
 # whoever links it, and keeps the folders it takes headers from to itself: whoever links it links
 # those libraries too. A program keeps everything to itself. A target the table does not name
@@ -18,7 +18,7 @@ foreach(line IN LISTS corvel_layer_lines)
     if(line MATCHES "^[ \t]*(#|$)")
         continue()
     endif()
-    if(NOT line MATCHES "^([A-Za-z0-9_.-]+)( (whole|headers|crossing))?:(.*)$")
+    if(NOT line MATCHES "^([A-Za-z0-9_.-]+)( (headers|crossing))?:(.*)$")
         message(FATAL_ERROR "cmake/layers.txt: cannot read the line \"${line}\"")
     endif()
     set(row "${CMAKE_MATCH_1}")
@@ -51,13 +51,9 @@ function(corvel_use_layers)
     else()
         set(scope PUBLIC)
     endif()
-    foreach(kind links whole headers crossing)
+    foreach(kind links headers crossing)
         get_property(${kind} GLOBAL PROPERTY "CORVEL_LAYER_${kind}_${ARG_ROW}")
     endforeach()
-    if(whole)
-        list(JOIN whole "," whole_list)
-        target_link_libraries(${ARG_TARGET} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${whole_list}>")
-    endif()
     if(links)
         target_link_libraries(${ARG_TARGET} ${scope} ${links})
     endif()

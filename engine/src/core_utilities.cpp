@@ -1,6 +1,7 @@
 // The core utilities on the host's utilities object: stories by name, where a story lies, the
 // document's prototype story, and a frame for a story that has none; and the badge flag.
 
+#include "corvel_classes.h"
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
 #include "engine_impl_ids.h"
@@ -15,7 +16,6 @@
 #include "host/persistence.h"
 #include "host/picture_import.h"
 #include "host/placing.h"
-#include "host/register_implementation.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
@@ -150,4 +150,9 @@ bool IsDocumentBadgeShown(const IPMUnknown* object) {
     return !flag || flag->Get() != kFalse;
 }
 
-REGISTER_IMPLEMENTATION(CorvelUtils, kCorvelUtilsImpl);
+std::span<const ImplementationInfo> UtilitiesImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelUtilsImpl, &host::MakeImplementation<CorvelUtils>},
+    };
+    return kImplementations;
+}

@@ -1,5 +1,7 @@
 #include "corvel_classes.h"
 
+#include <vector>
+
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
@@ -17,6 +19,7 @@
 #include "host/selection_suites.h"
 #include "host/subject.h"
 #include "host/text_adornments.h"
+#include "language/language_implementations.h"
 
 namespace {
 
@@ -89,6 +92,24 @@ const AddIn kAddIns[] = {
 const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};
 
 }  // namespace
+
+std::span<const ImplementationInfo> CorvelImplementations() {
+    static const std::vector<ImplementationInfo> implementations = [] {
+        std::vector<ImplementationInfo> all;
+        for (const auto list :
+             {ErrorStringServiceImplementations, FacadeImplementations, UtilitiesImplementations,
+              DataImportPreferencesImplementations, SetPrefsCmdImplementations,
+              PrototypeReferenceImplementations, StoryNameImplementations, SelectionSuiteImplementations,
+              LayoutSuiteImplementations, TextSuiteImplementations, MarkAttributeImplementations,
+              MarkRefAttributeImplementations, MarkRefTextAdornmentImplementations,
+              SubStoryAttributeImplementations, LanguageImplementations}) {
+            const std::span<const ImplementationInfo> entries = list();
+            all.insert(all.end(), entries.begin(), entries.end());
+        }
+        return all;
+    }();
+    return implementations;
+}
 
 std::span<const ClassDescription> CorvelClasses() { return kClasses; }
 

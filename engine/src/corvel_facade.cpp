@@ -1,8 +1,8 @@
 #include "corvel_facade_impl.h"
 #include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
-#include "host/register_implementation.h"
 
+#include "corvel_classes.h"
 #include "engine/corvel_errors.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
@@ -69,4 +69,9 @@ int32 CorvelFacade::Update(const UIDRef& story, IHeadersUpdateProgress* progress
     return RunHeaderUpdate(story, progress);
 }
 
-REGISTER_IMPLEMENTATION(CorvelFacade, kCorvelFacadeImpl);
+std::span<const ImplementationInfo> FacadeImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelFacadeImpl, &host::MakeImplementation<CorvelFacade>},
+    };
+    return kImplementations;
+}

@@ -28,7 +28,8 @@ CorvelPlugIn::CorvelPlugIn()
     : PlugIn(kCorvelPluginID, PluginDescription{.classes = CorvelClasses(),
                                                 .addIns = CorvelAddIns(),
                                                 .services = CorvelServices(),
-                                                .resources = kCorvelResources}) {
+                                                .resources = kCorvelResources,
+                                                .implementations = CorvelImplementations()}) {
     // The language's output makes the XPress Tags reader through the document model.
     RegisterBramoScanner();
 }

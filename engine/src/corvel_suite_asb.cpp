@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "corvel_classes.h"
 #include "engine/corvel_suite.h"
 #include "engine_impl_ids.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
-#include "host/register_implementation.h"
 #include "host/selection.h"
 
 namespace {
@@ -156,4 +156,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(CorvelSuiteASB, kCorvelSuiteASBImpl);
+std::span<const ImplementationInfo> SelectionSuiteImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelSuiteASBImpl, &host::MakeImplementation<CorvelSuiteASB>},
+    };
+    return kImplementations;
+}

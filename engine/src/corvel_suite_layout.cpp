@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "corvel_classes.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
 #include "host/layout.h"
-#include "host/register_implementation.h"
 #include "host/selection_suites.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
@@ -135,4 +135,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(CorvelSuiteLayoutCSB, kCorvelSuiteLayoutCSBImpl);
+std::span<const ImplementationInfo> LayoutSuiteImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelSuiteLayoutCSBImpl, &host::MakeImplementation<CorvelSuiteLayoutCSB>},
+    };
+    return kImplementations;
+}

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "corvel_classes.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
 #include "host/object_model.h"
-#include "host/register_implementation.h"
 #include "host/selection_suites.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -200,4 +200,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(CorvelSuiteTextCSB, kCorvelSuiteTextCSBImpl);
+std::span<const ImplementationInfo> TextSuiteImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelSuiteTextCSBImpl, &host::MakeImplementation<CorvelSuiteTextCSB>},
+    };
+    return kImplementations;
+}

@@ -3,6 +3,7 @@
 // them character attributes of their value interface and describes their value, the identity
 // through which the host compares, copies and merges them, and their tagged-text form.
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/boss.h"
+#include "host/object_model.h"
 #include "host/pm_string.h"
 
 // Appends fields to a value's bytes and takes them back in the same order.
@@ -132,3 +134,17 @@ public:
             static_cast<Data*>(value.get())->SetValueBytes(bytes);
     }
 };
+
+// The four implementations of an attribute whose value implementation is `Data`, for its
+// source file's list: the value, its report, its tagged-text form and its identity, under the
+// IDs given in that order.
+template <class Data>
+std::array<ImplementationInfo, 4> CustomAttributeImplementations(ImplementationID value,
+                                                                 ImplementationID report,
+                                                                 ImplementationID importExport,
+                                                                 ImplementationID identity) {
+    return {{{value, &host::MakeImplementation<Data>},
+             {report, &host::MakeImplementation<CustomAttrReport<Data>>},
+             {importExport, &host::MakeImplementation<CustomAttrImportExport<Data>>},
+             {identity, &host::MakeImplementation<CustomAttrIdentity<Data>>}}};
+}

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvel_classes.h"
 #include "engine/import_options_stream.h"
 #include "engine_impl_ids.h"
-#include "host/register_implementation.h"
 #include "host/session.h"
 
 DataImportPreferences::DataImportPreferences(Boss* boss) : CPMUnknown(boss) {
@@ -156,5 +156,11 @@ void PersistDataImportPreferences::WillChange(bool differs) {
         PreDirty();
 }
 
-REGISTER_IMPLEMENTATION(DataImportPreferences, kDataImportPreferencesImpl);
-REGISTER_PERSISTENT_IMPLEMENTATION(PersistDataImportPreferences, kPersistDataImportPreferencesImpl);
+std::span<const ImplementationInfo> DataImportPreferencesImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kDataImportPreferencesImpl, &host::MakeImplementation<DataImportPreferences>},
+        {kPersistDataImportPreferencesImpl, &host::MakeImplementation<PersistDataImportPreferences>,
+         &host::ReadWriteImplementation<PersistDataImportPreferences>},
+    };
+    return kImplementations;
+}

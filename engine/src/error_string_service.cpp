@@ -4,11 +4,11 @@
 #include <mutex>
 #include <vector>
 
+#include "corvel_classes.h"
 #include "engine/corvel_errors.h"
 #include "engine_impl_ids.h"
 #include "foundation/error_codes.h"
 #include "foundation/thread_value.h"
-#include "host/register_implementation.h"
 
 namespace {
 
@@ -63,4 +63,9 @@ PMString ErrorStringService::GetUserErrorString(ErrorCode code, int32 context) {
     return CErrorStringService::GetUserErrorString(code, context);
 }
 
-REGISTER_IMPLEMENTATION(ErrorStringService, kErrorStringServiceImpl);
+std::span<const ImplementationInfo> ErrorStringServiceImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kErrorStringServiceImpl, &host::MakeImplementation<ErrorStringService>},
+    };
+    return kImplementations;
+}

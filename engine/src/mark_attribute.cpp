@@ -1,9 +1,9 @@
 #include "mark_attribute.h"
 
+#include "corvel_classes.h"
 #include "custom_attribute_base.h"
 #include "engine_impl_ids.h"
 #include "host/clock.h"
-#include "host/register_implementation.h"
 #include "host/unicode_translator.h"
 
 namespace {
@@ -101,7 +101,8 @@ PMString EightBitCharacter(int32 code) {
     return PMString(&unit, 1);
 }
 
-REGISTER_IMPLEMENTATION(TAMarkData, kTAMarkDataImpl);
-REGISTER_IMPLEMENTATION(CustomAttrReport<TAMarkData>, kTAMarkReportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrImportExport<TAMarkData>, kTAMarkImportExportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrIdentity<TAMarkData>, kTAMarkIdentityImpl);
+std::span<const ImplementationInfo> MarkAttributeImplementations() {
+    static const auto kImplementations = CustomAttributeImplementations<TAMarkData>(
+        kTAMarkDataImpl, kTAMarkReportImpl, kTAMarkImportExportImpl, kTAMarkIdentityImpl);
+    return kImplementations;
+}

@@ -1,8 +1,8 @@
 #include "mark_ref_attribute.h"
 
+#include "corvel_classes.h"
 #include "custom_attribute_base.h"
 #include "engine_impl_ids.h"
-#include "host/register_implementation.h"
 #include "host/string_utils.h"
 #include "host/text_adornments.h"
 #include "mark_attribute.h"
@@ -134,7 +134,8 @@ void TAMarkRefData::RequestAdornments(TextAdornmentRequests* requests) const {
         requests->Add(kTAMarkRefTextAdornmentBoss, kTAMarkRefBoss, 0);
 }
 
-REGISTER_IMPLEMENTATION(TAMarkRefData, kTAMarkRefDataImpl);
-REGISTER_IMPLEMENTATION(CustomAttrReport<TAMarkRefData>, kTAMarkRefReportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrImportExport<TAMarkRefData>, kTAMarkRefImportExportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrIdentity<TAMarkRefData>, kTAMarkRefIdentityImpl);
+std::span<const ImplementationInfo> MarkRefAttributeImplementations() {
+    static const auto kImplementations = CustomAttributeImplementations<TAMarkRefData>(
+        kTAMarkRefDataImpl, kTAMarkRefReportImpl, kTAMarkRefImportExportImpl, kTAMarkRefIdentityImpl);
+    return kImplementations;
+}

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "corvel_classes.h"
 #include "engine_impl_ids.h"
 #include "foundation/custom_text_attributes.h"
 #include "host/graphics_port.h"
-#include "host/register_implementation.h"
 #include "host/strands.h"
 #include "host/swatches.h"
 #include "host/text_adornments.h"
@@ -177,4 +177,9 @@ void TAMarkRefTextAdornment::Draw(const host::GraphicsData& graphics, int32 draw
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(TAMarkRefTextAdornment, kTAMarkRefTextAdornmentImpl);
+std::span<const ImplementationInfo> MarkRefTextAdornmentImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kTAMarkRefTextAdornmentImpl, &host::MakeImplementation<TAMarkRefTextAdornment>},
+    };
+    return kImplementations;
+}

@@ -1,6 +1,7 @@
 // The document's prototype reference, on its workspace, and the command that sets it: the badge
 // follows the reference from the old prototype's frames to the new one's.
 
+#include "corvel_classes.h"
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
 #include "engine_impl_ids.h"
@@ -8,7 +9,6 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/persist_uid_data.h"
-#include "host/register_implementation.h"
 #include "host/subject.h"
 #include "host/text_model.h"
 
@@ -72,5 +72,11 @@ private:
 
 }  // namespace
 
-REGISTER_PERSISTENT_IMPLEMENTATION(PersistPrototypeData, kPersistPrototypeDataImpl);
-REGISTER_IMPLEMENTATION(SetPrototypeStoryCmd, kSetPrototypeStoryCmdImpl);
+std::span<const ImplementationInfo> PrototypeReferenceImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kPersistPrototypeDataImpl, &host::MakeImplementation<PersistPrototypeData>,
+         &host::ReadWriteImplementation<PersistPrototypeData>},
+        {kSetPrototypeStoryCmdImpl, &host::MakeImplementation<SetPrototypeStoryCmd>},
+    };
+    return kImplementations;
+}

@@ -1,12 +1,12 @@
 // The set-preferences command: replaces the data-import preferences of a workspace (the session's
 // or a document's) by the command's own record, and tells the workspace's observers.
 
+#include "corvel_classes.h"
 #include "engine/data_import_preferences.h"
 #include "engine_impl_ids.h"
 #include "host/command.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
-#include "host/register_implementation.h"
 #include "host/subject.h"
 
 namespace {
@@ -53,4 +53,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(SetPrefsCmd, kSetPrefsCmdImpl);
+std::span<const ImplementationInfo> SetPrefsCmdImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kSetPrefsCmdImpl, &host::MakeImplementation<SetPrefsCmd>},
+    };
+    return kImplementations;
+}

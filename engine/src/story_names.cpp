@@ -1,10 +1,10 @@
 // The name of each story and the command that sets it.
 
 #include "engine/story_names.h"
+#include "corvel_classes.h"
 #include "engine_impl_ids.h"
 #include "host/command.h"
 #include "host/error_utils.h"
-#include "host/register_implementation.h"
 #include "host/stream_xfer.h"
 #include "host/subject.h"
 
@@ -64,5 +64,11 @@ protected:
 
 }  // namespace
 
-REGISTER_PERSISTENT_IMPLEMENTATION(PersistStoryNameData, kPersistStoryNameDataImpl);
-REGISTER_IMPLEMENTATION(SetStoryNameCmd, kSetStoryNameCmdImpl);
+std::span<const ImplementationInfo> StoryNameImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kPersistStoryNameDataImpl, &host::MakeImplementation<PersistStoryNameData>,
+         &host::ReadWriteImplementation<PersistStoryNameData>},
+        {kSetStoryNameCmdImpl, &host::MakeImplementation<SetStoryNameCmd>},
+    };
+    return kImplementations;
+}

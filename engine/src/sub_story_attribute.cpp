@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "corvel_classes.h"
 #include "custom_attribute_base.h"
 #include "engine_impl_ids.h"
 #include "foundation/custom_text_attributes.h"
-#include "host/register_implementation.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(TASubStoryData, kTASubStoryDataImpl);
-REGISTER_IMPLEMENTATION(CustomAttrReport<TASubStoryData>, kTASubStoryReportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrImportExport<TASubStoryData>, kTASubStoryImportExportImpl);
-REGISTER_IMPLEMENTATION(CustomAttrIdentity<TASubStoryData>, kTASubStoryIdentityImpl);
+std::span<const ImplementationInfo> SubStoryAttributeImplementations() {
+    static const auto kImplementations = CustomAttributeImplementations<TASubStoryData>(
+        kTASubStoryDataImpl, kTASubStoryReportImpl, kTASubStoryImportExportImpl, kTASubStoryIdentityImpl);
+    return kImplementations;
+}

@@ -38,6 +38,26 @@ TEST(CorvelPlugIn, LoadRegistersWhatItsDescriptionHoldsAndUnloadWithdrawsIt) {
     EXPECT_EQ(host::testing::RegisteredParts(*plugIn), std::vector<std::string>{});
 }
 
+// The core lists its implementations by hand: one that its classes or add-ins name but no list
+// holds would leave those objects without the interface.
+TEST(CorvelPlugIn, RegistersEveryImplementationItsClassesAndAddInsName) {
+    PlugIn* plugIn = GetPlugIn();
+    ASSERT_TRUE(plugIn->Load(nullptr)) << plugIn->GetLoadError();
+    std::vector<uint32> missing;
+    const auto check = [&missing](const std::vector<InterfaceBinding>& bindings) {
+        for (const InterfaceBinding& binding : bindings) {
+            if (!host::FindImplementation(binding.impl))
+                missing.push_back(static_cast<uint32>(binding.impl));
+        }
+    };
+    for (const ClassDescription& cls : plugIn->GetDescription().classes)
+        check(cls.interfaces);
+    for (const AddIn& addIn : plugIn->GetDescription().addIns)
+        check(addIn.interfaces);
+    EXPECT_EQ(missing, std::vector<uint32>{});
+    plugIn->Unload();
+}
+
 TEST(CorvelPlugIn, BringsItsStringListsWhileLoaded) {
     PlugIn* plugIn = GetPlugIn();
     UTF16TextChar text[kResourceStringCapacity];

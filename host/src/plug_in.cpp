@@ -139,6 +139,11 @@ PlugIn::~PlugIn() {
 std::string PlugIn::GetModulePath() const { return fModule ? ModulePathOf(fModule) : "an unknown library"; }
 
 void PlugIn::TakeImplementations() {
+    if (!fTookListedImplementations) {
+        fImplementations.insert(fImplementations.end(), fDescription.implementations.begin(),
+                                fDescription.implementations.end());
+        fTookListedImplementations = true;
+    }
     for (Factory& factory : Factories()) {
         if (factory.module == fModule && !factory.owner) {
             factory.owner = this;

@@ -98,6 +98,31 @@ TEST(PlugIn, TheFirstToLoadTakesItsProgramsImplementationsUntilItGoes) {
     EXPECT_EQ(later.GetImplementations().size(), 1u);
 }
 
+// Implementations a description lists are registered and withdrawn with the rest of the plug-in,
+// again at every load, and refuse a second plug-in that lists the same ID.
+TEST(PlugIn, RegistersTheImplementationsItsDescriptionLists) {
+    constexpr ImplementationID kListedImpl{0x770102};
+    const ImplementationInfo listed[] = {{kListedImpl, &host::MakeImplementation<ProgramGreeting>}};
+    host::testing::TestPlugIn holder(kProgramPluginID, kDescription);
+    ASSERT_TRUE(holder.Load(nullptr));  // takes the program's registrar, so the others list only theirs
+    host::testing::TestPlugIn plugIn(PluginID{0x770003}, {.implementations = listed});
+    EXPECT_TRUE(plugIn.GetImplementations().empty());
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(plugIn.Load(nullptr)) << plugIn.GetLoadError();
+        ASSERT_EQ(plugIn.GetImplementations().size(), 1u) << load;
+        EXPECT_EQ(host::FindImplementation(kListedImpl)->create, &host::MakeImplementation<ProgramGreeting>);
+        EXPECT_EQ(host::testing::UnregisteredParts(plugIn), std::vector<std::string>{});
+        plugIn.Unload();
+        EXPECT_EQ(host::FindImplementation(kListedImpl), nullptr) << load;
+    }
+    ASSERT_TRUE(plugIn.Load(nullptr));
+    host::testing::TestPlugIn other(PluginID{0x770004}, {.implementations = listed});
+    EXPECT_FALSE(other.Load(nullptr));
+    EXPECT_NE(other.GetLoadError().find("implementation 0x770102 is held by plug-in 0x770003 of "),
+              std::string::npos)
+        << other.GetLoadError();
+}
+
 TEST(PlugIn, RefusesAnIDThatIsTakenNamingWhoHoldsIt) {
     const ClassDescription otherClasses[] = {{ClassID{0x770204}, ClassID{}, {}}};
     const AddIn otherAddIns[] = {{ClassID{0x770204}, {{kGreetingIID, kGreetingImpl}}}};

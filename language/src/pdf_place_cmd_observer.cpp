@@ -7,8 +7,8 @@
 #include "host/object_model.h"
 #include "host/pdf_place_prefs.h"
 #include "host/placing.h"
-#include "host/register_implementation.h"
 #include "host/subject.h"
+#include "language/language_implementations.h"
 
 namespace {
 
@@ -87,4 +87,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(PDFPlaceCmdObserver, kPDFPlaceCmdObserverImpl);
+std::span<const ImplementationInfo> LanguageImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kPDFPlaceCmdObserverImpl, &host::MakeImplementation<PDFPlaceCmdObserver>},
+    };
+    return kImplementations;
+}

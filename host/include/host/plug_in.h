@@ -25,13 +25,14 @@ struct ServiceDescription {
     ClassID provider;
 };
 
-// What a plug-in registers besides its implementations, which come from its library's
-// REGISTER_IMPLEMENTATION lines.
+// What a plug-in registers: the implementations it lists (besides those its library's
+// REGISTER_IMPLEMENTATION lines bring), its classes, add-ins, service providers and resources.
 struct PluginDescription {
     std::span<const ClassDescription> classes = {};
     std::span<const AddIn> addIns = {};
     std::span<const ServiceDescription> services = {};
     std::span<const CompiledResource> resources = {};
+    std::span<const ImplementationInfo> implementations = {};
 };
 
 class PlugIn {
@@ -40,8 +41,9 @@ public:
     PlugIn& operator=(const PlugIn&) = delete;
     virtual ~PlugIn();
 
-    // Takes over the implementations of its library that no plug-in holds (keeping them for
-    // every later Load) and registers them with what its description lists. False, with the
+    // Takes over the implementations its description lists and those of its library that no
+    // plug-in holds (keeping them for every later Load) and registers them with the rest of
+    // what its description lists. False, with the
     // reason in GetLoadError and nothing registered, when another plug-in of its ID is loaded or
     // one of its IDs is taken already. True for a plug-in that is loaded.
     virtual bool16 Load(ISession* session);
@@ -51,7 +53,8 @@ public:
     PluginID GetPluginID() const { return fID; }
     bool16 IsLoaded() const { return fLoaded ? kTrue : kFalse; }
     const PluginDescription& GetDescription() const { return fDescription; }
-    // The implementations it took over from its library; empty before its first Load.
+    // The implementations it took over from its description and its library; empty before its
+    // first Load.
     std::span<const ImplementationInfo> GetImplementations() const { return fImplementations; }
     // Why the last Load refused; empty after a Load that succeeded.
     const std::string& GetLoadError() const { return fLoadError; }
@@ -75,6 +78,7 @@ private:
     PluginDescription fDescription;
     const void* fModule;
     std::vector<ImplementationInfo> fImplementations;
+    bool fTookListedImplementations = false;
     std::string fLoadError;
     bool fLoaded = false;
 };
