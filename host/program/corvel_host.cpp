@@ -24,12 +24,9 @@
 #include <string>
 #include <vector>
 
-#include <unicode/unistr.h>
-
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "foundation/corvel_ids.h"
-#include "host/clock.h"
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
@@ -45,13 +42,8 @@
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/stand_in.h"
 #include "host/tagged_text.h"
-#include "host/testing/alerts.h"
-#include "host/testing/command_journal.h"
-#include "host/testing/document_builder.h"
-#include "host/testing/recorders.h"
-#include "host/testing/reset.h"
-#include "host/testing/selection.h"
 #include "host/text_model.h"
 #include "host/text_reading.h"
 #include "host/utils_boss.h"
@@ -64,6 +56,7 @@
 #include "host_program/page_output.h"
 #include "host_program/progress_display.h"
 #include "host_program/story_file.h"
+#include "host_program/utf8_text.h"
 
 namespace {
 
@@ -93,9 +86,8 @@ Failure UnknownStory(const std::string& name) { return {kUsage, "no story \"" + 
 IDFile FileOf(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(error ? path : absolute.string());
-    return IDFile(adobe::afl::APath(
-        adobe::afl::AString(reinterpret_cast<const UTF16TextChar*>(units.getBuffer()), units.length())));
+    const std::u16string units = host_program::Utf16Of(error ? path : absolute.string());
+    return IDFile(adobe::afl::APath(adobe::afl::AString(units.data(), static_cast<int32>(units.size()))));
 }
 
 // A readable file (not a folder).
@@ -116,17 +108,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
         return false;
     bytes = all.str();
     return true;
-}
-
-std::u16string FromUtf8(const std::string& bytes) {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(bytes);
-    return std::u16string(reinterpret_cast<const char16_t*>(units.getBuffer()), units.length());
-}
-
-std::string ToUtf8(std::u16string_view units) {
-    std::string out;
-    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(out);
-    return out;
 }
 
 double MonotonicSeconds() {
@@ -209,7 +190,7 @@ public:
     bool16 Ask(const WideString&, WideString*) override { return kFalse; }
     // Each message once, in the order they came.
     void ShowError(const PMString& text) override {
-        const std::string line = ToUtf8(text.View());
+        const std::string line = host_program::Utf8Of(text.View());
         if (std::find(messages.begin(), messages.end(), line) == messages.end())
             messages.push_back(line);
     }
@@ -238,9 +219,8 @@ public:
 
 class Program {
 public:
-    Program(IDataBase* db, host::testing::DocumentBuilder* builder, bool progress,
-            std::map<std::string, host_program::Layout> layouts)
-        : fDataBase(db), fBuilder(builder), fProgress(progress), fLayouts(std::move(layouts)) {
+    Program(IDataBase* db, bool progress, std::map<std::string, host_program::Layout> layouts)
+        : fDataBase(db), fProgress(progress), fLayouts(std::move(layouts)) {
         FindNamedStories();
     }
 
@@ -285,7 +265,7 @@ private:
             return TaggedStory(
                 path, decoded->decodedByHost ? bytes : host_program::TaggedTextForImport(decoded->text),
                 story);
-        story = fBuilder->AddStory(Paragraphs(decoded->text));
+        story = host::NewStory(fDataBase, Paragraphs(decoded->text));
         return {kOk, {}};
     }
 
@@ -299,31 +279,43 @@ private:
             return failure;
         if (fLaidOut) {
             // Beside the first page, on the pasteboard: the story prints on no page.
-            InterfacePtr<IGeometry> page(fDataBase, fBuilder->GetPage(0), UseDefaultIID());
+            InterfacePtr<IPageList> pages(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+            InterfacePtr<IGeometry> page(fDataBase, pages->GetNthPageUID(0), UseDefaultIID());
             const PMReal width = page ? page->GetInnerBounds().Width() : 612;
-            NameFrame(fBuilder->AddTextFrame(story, {-width - 36, 36, -36, 756}, 0), operands[0]);
+            NameFrame(AddTextFrame(story, {-width - 36, 36, -36, 756}, 0), operands[0]);
             fStories[operands[0]] = story;
             return {kOk, {}};
         }
         // Each story is shown in a frame of its own page, inset 36 pt, on the first spread while
         // that is empty, else on a new one. The frame's label holds the story's name, which an
         // opened document's stories are found by.
-        InterfacePtr<IHierarchy> firstLayer(fDataBase, fBuilder->GetLayer(0), UseDefaultIID());
+        InterfacePtr<IHierarchy> firstLayer(fDataBase, SpreadLayer(0), UseDefaultIID());
         int32 spread = 0;
         if (!firstLayer || firstLayer->GetChildCount() > 0) {
-            fBuilder->AddSpread();
+            host::NewSpread(fDataBase, -1, 1, 612, 792);
             spread = InterfacePtr<ISpreadList>(fDataBase, fDataBase->GetRootUID(), UseDefaultIID())
                          ->GetSpreadCount() -
                      1;
         }
-        NameFrame(fBuilder->AddTextFrame(story, {36, 36, 576, 756}, spread), operands[0]);
+        NameFrame(AddTextFrame(story, {36, 36, 576, 756}, spread), operands[0]);
         fStories[operands[0]] = story;
         return {kOk, {}};
     }
 
+    // The layer items go into on the spread of that index.
+    UID SpreadLayer(int32 spread) const {
+        InterfacePtr<ISpreadList> spreads(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        return host::GetSpreadLayer(fDataBase, spreads->GetNthSpreadUID(spread));
+    }
+
+    // A frame showing the story after its other frames; `bounds` in the spread's coordinates.
+    UID AddTextFrame(UID story, const PMRect& bounds, int32 spread) const {
+        return host::NewTextFrame(fDataBase, SpreadLayer(spread), bounds, story);
+    }
+
     void NameFrame(UID frame, const std::string& name) const {
         InterfacePtr<ILabelText> label(fDataBase, frame, UseDefaultIID());
-        const std::u16string units = FromUtf8(name);
+        const std::u16string units = host_program::Utf16Of(name);
         if (label)
             label->SetLabel(PMString(units.data(), static_cast<int32>(units.size())));
     }
@@ -436,7 +428,7 @@ private:
         for (char16_t& unit : units)
             if (unit == u'\r')
                 unit = u'\n';
-        return WriteOut(operands[1], ToUtf8(units));
+        return WriteOut(operands[1], host_program::Utf8Of(units));
     }
 
     // The story as the host's own tagged text.
@@ -724,7 +716,6 @@ private:
     }
 
     IDataBase* fDataBase;
-    host::testing::DocumentBuilder* fBuilder;
     bool fProgress;
     std::map<std::string, UID> fStories;
     // The layout files of the run by their paths, read before it began.
@@ -755,9 +746,8 @@ std::vector<std::string> PlugInFiles(const std::string& folder) {
 }
 
 // An alert the plug-ins show, on standard error.
-void PrintAlert(const host::testing::RecordedAlert& alert) {
-    std::fprintf(stderr, "corvel-host: %s: %s\n",
-                 alert.kind == host::testing::AlertKind::kError ? "alert" : "warning", alert.text.c_str());
+void PrintAlert(bool warning, const std::string& text) {
+    std::fprintf(stderr, "corvel-host: %s: %s\n", warning ? "warning" : "alert", text.c_str());
 }
 
 // Loads every plug-in of the folder; the core must be among them. False, with the reason
@@ -781,8 +771,7 @@ bool LoadPlugIns(const std::string& folder, host::PlugInLoader& loader) {
 // The program's version, and each plug-in's as the host's plug-in list holds it.
 int PrintVersions(const std::string& plugins) {
     std::printf("corvel-host %s\n", CORVEL_VERSION);
-    host::testing::ResetStandIn();
-    host::testing::SetAlertEcho(&PrintAlert);
+    host::SetAlertEcho(&PrintAlert);
     host::PlugInLoader loader;
     if (!LoadPlugIns(plugins, loader))
         return kPlugIn;
@@ -797,8 +786,8 @@ int PrintVersions(const std::string& plugins) {
         if (version)
             std::printf("%s %s (%s/%s)\n", plugIn.name, version->c_str(), plugins.c_str(), plugIn.file);
     }
+    host::ShutDown();
     loader.UnloadAll();
-    host::testing::ResetStandIn();
     return kOk;
 }
 
@@ -832,15 +821,12 @@ int Main(int argc, char** argv) {
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
 
-    host::testing::ResetStandIn();
-    host::SetClock(nullptr);
     RemoveTemporaryFilesWhenInterrupted();
     // The program keeps no record of what it did: an import of many records issues many
     // commands, selections and broadcasts.
-    host::testing::CommandJournal().SetDetails(false);
-    host::testing::SetRecording(false);
+    host::KeepRecords(false);
 
-    host::testing::SetAlertEcho(&PrintAlert);
+    host::SetAlertEcho(&PrintAlert);
     int code = kOk;
     {
         host::PlugInLoader loader;
@@ -853,30 +839,31 @@ int Main(int argc, char** argv) {
             if (!db) {
                 std::fprintf(stderr, "corvel-host: cannot open %s (error %d)\n", line.open->c_str(),
                              static_cast<int>(openError));
-                host::testing::ResetStandIn();
+                host::ShutDown();
                 return kDocument;
             }
         }
         {
-            host::testing::DocumentBuilder builder =
-                db ? host::testing::DocumentBuilder(db) : host::testing::DocumentBuilder();
+            const bool opened = db != nullptr;
+            if (!opened)
+                db = host::NewDocument();
             // A new document counts as standing in the current folder, so that relative paths of
             // pictures and of a prototype's data file resolve as a user in a shell expects.
             // Its file is the folder itself: paths resolve against the folder a file stands in, and
             // a file that does not exist stands nowhere.
             std::error_code folderError;
             const std::filesystem::path folder = std::filesystem::current_path(folderError);
-            if (!db && !folderError)
-                builder.GetDataBase()->SetSysFile(FileOf(folder.string()));
+            if (!opened && !folderError)
+                db->SetSysFile(FileOf(folder.string()));
             // The document's view is the active one: the core selects a prototype's error there.
-            host::testing::SetActiveContext(builder.GetDataBase());
-            Program program(builder.GetDataBase(), &builder, progress, std::move(layouts));
+            host::ActivateDocumentView(db);
+            Program program(db, progress, std::move(layouts));
             const Failure failure = program.Run(line.actions);
             if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;
         }
-        host::testing::ResetStandIn();
+        host::ShutDown();
     }
     return code;
 }

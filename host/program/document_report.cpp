@@ -1,6 +1,5 @@
 #include "host_program/document_report.h"
 
-#include <unicode/unistr.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -22,17 +21,14 @@
 #include "host/strands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
+#include "host_program/utf8_text.h"
 
 namespace host_program {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Utf8(std::u16string_view units) {
-    std::string out;
-    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(out);
-    return out;
-}
+std::string Utf8(std::u16string_view units) { return Utf8Of(units); }
 
 std::string Utf8(const PMString& text) { return text.GetUTF8String(); }
 

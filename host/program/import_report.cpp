@@ -1,21 +1,15 @@
 #include "host_program/import_report.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "host_program/utf8_text.h"
 
 namespace host_program {
 namespace {
 
 std::string Counted(int32_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-std::string Utf8(std::u16string_view units) {
-    std::string out;
-    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(out);
-    return out;
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ std::vector<std::string> CaretLines(std::u16string_view line, int32_t number, in
     }
     if (carets.empty())
         carets = u"^";
-    return {head + Utf8(line), std::string(head.size(), ' ') + Utf8(under) + Utf8(carets)};
+    return {head + Utf8Of(line), std::string(head.size(), ' ') + Utf8Of(under) + Utf8Of(carets)};
 }
 
 }  // namespace host_program

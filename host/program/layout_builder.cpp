@@ -1,7 +1,5 @@
 #include "host_program/layout_builder.h"
 
-#include <unicode/unistr.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -17,18 +15,14 @@
 #include "host/text_frame_options.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
+#include "host_program/utf8_text.h"
 
 namespace host_program {
 namespace {
 
 PMString ToPMString(const std::string& utf8) {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(utf8);
-    return PMString(reinterpret_cast<const UTF16TextChar*>(units.getBuffer()), units.length());
-}
-
-std::u16string ToUnits(const std::string& utf8) {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(utf8);
-    return std::u16string(reinterpret_cast<const char16_t*>(units.getBuffer()), units.length());
+    const std::u16string units = Utf16Of(utf8);
+    return PMString(units.data(), static_cast<int32>(units.size()));
 }
 
 // Where a page of the layout goes: its spread and its place in it. With facing pages the first
@@ -112,7 +106,7 @@ private:
                 spread = host::NewSpread(fDataBase, -1, fLayout.facing ? 2 : 1, fLayout.width, fLayout.height,
                                          true);
             }
-            host::SetMasterNames(fDataBase, spread, ToUnits(master.prefix), ToUnits(master.baseName));
+            host::SetMasterNames(fDataBase, spread, Utf16Of(master.prefix), Utf16Of(master.baseName));
             fMasterSpreads.push_back(spread);
         }
     }
@@ -240,7 +234,7 @@ private:
             return found;
         char name[32];
         std::snprintf(name, sizeof name, "R=%d G=%d B=%d", colour.red, colour.green, colour.blue);
-        return host::NewColorSwatch(fDataBase, ToUnits(name), ISwatch::kRGB, rgb);
+        return host::NewColorSwatch(fDataBase, Utf16Of(name), ISwatch::kRGB, rgb);
     }
 
     void SetGrowth() const {

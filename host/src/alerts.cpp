@@ -2,20 +2,21 @@
 
 #include <mutex>
 
+#include "host/stand_in.h"
 #include "host/testing/alerts.h"
 
 namespace {
 
 std::mutex gAlertsMutex;
 std::vector<host::testing::RecordedAlert> gAlerts;
-host::testing::AlertEcho gEcho = nullptr;
+host::AlertEcho gEcho = nullptr;
 
 int16 ShowOKAlert(host::testing::AlertKind kind, const PMString& message) {
     constexpr int16 kOKButton = 1;
     host::testing::RecordedAlert alert{
         kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, kOKButton};
     if (gEcho)
-        gEcho(alert);
+        gEcho(kind == host::testing::AlertKind::kWarning, alert.text);
     std::lock_guard lock(gAlertsMutex);
     gAlerts.push_back(std::move(alert));
     return kOKButton;
@@ -43,6 +44,10 @@ void ClearRecordedAlerts() {
     gAlerts.clear();
 }
 
+}  // namespace host::testing
+
+namespace host {
+
 void SetAlertEcho(AlertEcho echo) { gEcho = echo; }
 
-}  // namespace host::testing
+}  // namespace host

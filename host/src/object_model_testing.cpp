@@ -2,11 +2,10 @@
 
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/stand_in.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/global_error_log.h"
 #include "host/testing/object_model.h"
-#include "host/testing/selection.h"
-#include "host/testing/view_log.h"
 #include "host_lifecycle.h"
 #include "object_model_state.h"
 
@@ -24,19 +23,7 @@ void SetHasInterface(const UIDRef& ref, PMIID iid, bool on) {
 void ReplaceUtility(PMIID iid, ImplementationID impl) { host::ReplaceUtility(iid, impl); }
 
 void ResetObjectModel() {
-    ClearScheduledCommands();
-    ResetBackgroundComposition();
-    ResetHyperlinks();
-    ResetICMLExport();
-    ResetICMLImport();
-    CloseOpenSequences();
-    CloseAllDocuments();
-    ResetSelection();
-    ResetViews();
-    ShutDownSession();
-    ReleaseUtilsBoss();
-    UnloadPlugIns();
-    ResetServices();
+    ShutDown();
     host::ResetObjectModel();
     CommandJournal().Clear();
     CommandJournal().SetDetails(true);

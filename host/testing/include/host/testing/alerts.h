@@ -21,9 +21,4 @@ struct RecordedAlert {
 std::vector<RecordedAlert> RecordedAlerts();
 void ClearRecordedAlerts();
 
-// Called with each alert as it is recorded (null: nobody); the host program prints them. The
-// reset between tests leaves it as it is.
-using AlertEcho = void (*)(const RecordedAlert& alert);
-void SetAlertEcho(AlertEcho echo);
-
 }  // namespace host::testing

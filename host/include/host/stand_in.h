@@ -1,0 +1,27 @@
+#pragma once
+// What a program that runs the stand-in needs of it besides documents and plug-ins: to keep no
+// records of what it does, to hear of the alerts the plug-ins show, and to end what a run built
+// before it closes its plug-ins.
+
+#include <string>
+
+namespace host {
+
+// Whether the stand-in keeps records for tests to read: each command's details in the command
+// journal, and the logs of selections, broadcasts and the like. On in a new process; a program
+// that runs many commands turns it off.
+void KeepRecords(bool on);
+
+// Called with each alert a plug-in shows, as it is shown: whether it is a warning rather than an
+// error, and its text in UTF-8 (null: nobody). The reset between tests leaves it as it is.
+using AlertEcho = void (*)(bool warning, const std::string& text);
+void SetAlertEcho(AlertEcho echo);
+
+// Ends what a run built, in this order: queued commands, background composition, hyperlinks,
+// ICML export and import, open command sequences, the documents, the selection and the views,
+// the session, the utilities, the plug-ins (each unloaded, the last loaded first) and the
+// service providers. No object made from a plug-in's implementations outlives it, so the
+// plug-ins' libraries may close afterwards.
+void ShutDown();
+
+}  // namespace host

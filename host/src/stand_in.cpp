@@ -1,0 +1,33 @@
+#include "host/stand_in.h"
+
+#include "host/document.h"
+#include "host/testing/command_journal.h"
+#include "host/testing/recorders.h"
+#include "host/testing/selection.h"
+#include "host/testing/view_log.h"
+#include "host_lifecycle.h"
+
+namespace host {
+
+void KeepRecords(bool on) {
+    testing::CommandJournal().SetDetails(on);
+    testing::SetRecording(on);
+}
+
+void ShutDown() {
+    ClearScheduledCommands();
+    ResetBackgroundComposition();
+    ResetHyperlinks();
+    ResetICMLExport();
+    ResetICMLImport();
+    CloseOpenSequences();
+    CloseAllDocuments();
+    testing::ResetSelection();
+    testing::ResetViews();
+    ShutDownSession();
+    ReleaseUtilsBoss();
+    UnloadPlugIns();
+    ResetServices();
+}
+
+}  // namespace host
