@@ -147,11 +147,8 @@ bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     const UID prototype = builder.AddStory(Paragraphs(kPrototype));
     const UID target = builder.AddStory(u"");
     builder.AddTextFrame(target, {36, 36, 576, 756});
-    ImportOptions options;
-    SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = kZqCharacterSetUTF8;
+    ImportOptions options = engine_testing::QuietImportOptions();
     options.delimited.subfieldSeparator = '|';
-    options.viewMode = kImportViewHidden;
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     std::unique_ptr<IPMStream> stream =
         StreamUtil::CreateFileStreamRead(host::testing::FileAtPath(data.string()));

@@ -132,10 +132,7 @@ int Import(const char* path) {
         const UID prototype = builder.AddStory(code + u"\r");
         const UID target = builder.AddStory(u"");
         builder.AddTextFrame(target, {0, 0, 400, 600});
-        ImportOptions options{};
-        SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = kZqCharacterSetUTF8;
-        options.viewMode = kImportViewHidden;
+        const ImportOptions options = engine_testing::QuietImportOptions();
         // The agent chooses the file and takes the workbook's own sheet and plain cells.
         engine_testing::QuietImportAgent agent(path);
         const auto start = std::chrono::steady_clock::now();

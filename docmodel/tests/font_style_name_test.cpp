@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "host/testing/utf8.h"
 
-std::string ToUTF8(const U16String& text) { return MakePMString(text).GetUTF8String(); }
+namespace {
 
 TEST(ParseFontStyleName, StripsStyleWordsAndAnswersTheirFlags) {
     struct Case {
@@ -43,8 +43,9 @@ TEST(ParseFontStyleName, StripsStyleWordsAndAnswersTheirFlags) {
     };
     for (const Case& c : cases) {
         U16String name(c.name.begin(), c.name.end());
-        EXPECT_EQ(ParseFontStyleName(name), c.flags) << ToUTF8(U16String(c.name.begin(), c.name.end()));
-        EXPECT_EQ(std::u16string(name.begin(), name.end()), c.remainder) << ToUTF8(name);
+        EXPECT_EQ(ParseFontStyleName(name), c.flags) << host::testing::PrintUTF8(c.name);
+        EXPECT_EQ(std::u16string(name.begin(), name.end()), c.remainder)
+            << host::testing::PrintUTF8(std::u16string_view(name.data(), name.size()));
     }
 }
 

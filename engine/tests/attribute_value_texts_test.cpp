@@ -25,6 +25,7 @@
 #include "host/tagged_text.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/story_imports.h"
+#include "host/testing/utf8.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -36,7 +37,7 @@ InterfacePtr<I> Make(ClassID cls) {
     return InterfacePtr<I>(static_cast<I*>(CreateObject(cls, PMIID{I::kDefaultIID})));
 }
 
-std::string Utf8(std::u16string_view text) { return WideString(text).GetUTF8String(); }
+using host::testing::PrintUTF8;
 
 template <class I>
 InterfacePtr<I> As(IPMUnknown* object) {
@@ -125,9 +126,9 @@ TEST_F(AttributeValueTexts, MarksReadTheirTextOrAnswerWhyNot) {
     };
     for (const Case& c : cases) {
         auto mark = Make<ITextAttrMark>(kTAMarkBoss);
-        EXPECT_EQ(Read(mark.get(), c.text), c.status) << Utf8(c.text);
-        EXPECT_EQ(mark->GetKind(), c.kind) << Utf8(c.text);
-        EXPECT_EQ(mark->GetName(), WideString(c.name)) << Utf8(c.text);
+        EXPECT_EQ(Read(mark.get(), c.text), c.status) << PrintUTF8(c.text);
+        EXPECT_EQ(mark->GetKind(), c.kind) << PrintUTF8(c.text);
+        EXPECT_EQ(mark->GetName(), WideString(c.name)) << PrintUTF8(c.text);
     }
     // Reading makes a new stamp, as every setting does.
     auto mark = Make<ITextAttrMark>(kTAMarkBoss);
@@ -152,13 +153,13 @@ TEST_F(AttributeValueTexts, MarkReferencesWriteFourFields) {
     for (const Case& c : cases) {
         auto ref = Make<ITextAttrMarkRef>(kTAMarkRefBoss);
         ref->Set(c.markChar, c.first, c.onPage, c.optionS, c.limit, c.continued, WideString(c.name));
-        EXPECT_EQ(Plain(ref.get()), c.plain) << Utf8(c.plain);
-        EXPECT_EQ(Escaped(ref.get()), c.escaped) << Utf8(c.plain);
+        EXPECT_EQ(Plain(ref.get()), c.plain) << PrintUTF8(c.plain);
+        EXPECT_EQ(Escaped(ref.get()), c.escaped) << PrintUTF8(c.plain);
         if (c.plain.empty())
             continue;
         for (const std::u16string& text : {c.plain, c.escaped}) {
             auto read = Make<ITextAttrMarkRef>(kTAMarkRefBoss);
-            ASSERT_EQ(Read(read.get(), text), IAttrImportExport::kValueTaken) << Utf8(text);
+            ASSERT_EQ(Read(read.get(), text), IAttrImportExport::kValueTaken) << PrintUTF8(text);
             EXPECT_EQ(read->GetMarkChar(), c.markChar);
             EXPECT_EQ(read->IsFirst() != 0, c.first);
             EXPECT_EQ(read->IsOnPage() != 0, c.onPage);
@@ -183,9 +184,9 @@ TEST_F(AttributeValueTexts, MarkReferencesReadTheirTextOrAnswerWhyNot) {
     };
     for (const Case& c : cases) {
         auto ref = Make<ITextAttrMarkRef>(kTAMarkRefBoss);
-        EXPECT_EQ(Read(ref.get(), c.text), c.status) << Utf8(c.text);
+        EXPECT_EQ(Read(ref.get(), c.text), c.status) << PrintUTF8(c.text);
         if (c.status != 0) {
-            EXPECT_EQ(ref->GetMarkChar(), 0) << Utf8(c.text);
+            EXPECT_EQ(ref->GetMarkChar(), 0) << PrintUTF8(c.text);
         }
     }
 }

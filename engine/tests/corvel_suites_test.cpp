@@ -10,6 +10,7 @@
 
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
+#include "engine_testing/quiet_import.h"
 #include "engine_testing/text_files.h"
 #include "foundation/custom_text_attributes.h"
 #include "host/cmd_utils.h"
@@ -29,15 +30,6 @@
 namespace {
 
 using engine_testing::StoryText;
-
-// Options for imports that read the data as Windows-1252 and show nothing.
-ImportOptions QuietOptions() {
-    ImportOptions options;
-    SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = 2;
-    options.viewMode = 0;
-    return options;
-}
 
 MarkRefData Reference(uint16 kind, uint8 flags) {
     MarkRefData data;
@@ -144,7 +136,7 @@ TEST_F(CorvelSuites, TheTextSuiteWorksOnTheSelectedStory) {
 }
 
 TEST_F(CorvelSuites, ATextImportGoesToTheSelection) {
-    const ImportOptions options = QuietOptions();
+    const ImportOptions options = engine_testing::QuietImportOptions();
     const UID prototype = FramedStory(u"\u00ABput a\u00BB;");
     ASSERT_EQ(facade->SetPrototypeStory(UIDRef(db, prototype), kTrue), kSuccess);
     const UID target = FramedStory(u"[]", {36, 200, 300, 300});
@@ -342,7 +334,7 @@ TEST_F(CorvelSuites, TheLayoutSuiteWorksOnTheStoriesOfTheSelectedFrames) {
 }
 
 TEST_F(CorvelSuites, ALayoutImportAppendsToTheFramesStory) {
-    const ImportOptions options = QuietOptions();
+    const ImportOptions options = engine_testing::QuietImportOptions();
     const UID prototype = FramedStory(u"\u00ABput a\u00BB;");
     ASSERT_EQ(facade->SetPrototypeStory(UIDRef(db, prototype), kTrue), kSuccess);
     // The frame shows only the first line.

@@ -9,6 +9,7 @@
 #include "../src/import_run_agent.h"
 #include "docmodel/document.h"
 #include "engine/corvel_facade.h"
+#include "engine_testing/import_harness.h"
 #include "engine_testing/text_files.h"
 #include "foundation/alert_handler.h"
 #include "foundation/error_codes.h"
@@ -30,6 +31,7 @@
 #include "host/testing/recorders.h"
 #include "host/testing/selection.h"
 #include "host/testing/temp_folder.h"
+#include "host/testing/utf8.h"
 #include "host/testing/view_log.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -39,7 +41,7 @@
 
 namespace {
 
-using engine_testing::PrintUTF8;
+using host::testing::PrintUTF8;
 
 // Prototype text: the code in guillemets.
 std::u16string P(std::u16string_view code) { return u"\u00AB" + std::u16string(code) + u"\u00BB"; }
@@ -119,14 +121,6 @@ public:
 };
 
 struct ImportTest : ::testing::Test {
-    ImportTest() {
-        EXPECT_TRUE(GetPlugIn()->Load(nullptr));
-        SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = 2;
-        options.viewMode = 0;
-    }
-    ~ImportTest() override { GetPlugIn()->Unload(); }
-
     static InterfacePtr<ICorvelFacade> Facade() { return UtilsBoss::QueryUtils<ICorvelFacade>(); }
 
     // A prototype story and an empty target story shown in a frame.
@@ -149,9 +143,10 @@ struct ImportTest : ::testing::Test {
 
     std::u16string Text(UID story) const { return engine_testing::StoryText(db, story); }
 
-    host::testing::DocumentBuilder builder;
-    IDataBase* db = builder.GetDataBase();
-    ImportOptions options{};
+    engine_testing::ImportHarness harness;
+    host::testing::DocumentBuilder& builder = harness.builder;
+    IDataBase* db = harness.GetDataBase();
+    ImportOptions& options = harness.options;
     UID prototype = kInvalidUID;
     UID target = kInvalidUID;
     RecordingAgent agent;
@@ -159,9 +154,10 @@ struct ImportTest : ::testing::Test {
 };
 
 TEST_F(ImportTest, RunsEachRecordIntoTheTarget) {
-    MakeStories(P(u"put a") + u"-" + P(u"put b") + u"\r");
-    EXPECT_EQ(ImportData("x,1\ry,2\r"), 0) << (agent.errors.empty() ? "" : agent.errors[0]);
-    EXPECT_EQ(Text(target), u"x-1\ry-2\r");
+    prototype = harness.AddPrototype(P(u"put a") + u"-" + P(u"put b") + u"\r");
+    const engine_testing::ImportResult result = harness.Import(prototype, "x,1\ry,2\r", &agent, &progress);
+    EXPECT_EQ(result.status, 0) << (agent.errors.empty() ? "" : agent.errors[0]);
+    EXPECT_EQ(result.text, u"x-1\ry-2\r");
     // The prototype is left as it was.
     EXPECT_EQ(Text(prototype), P(u"put a") + u"-" + P(u"put b") + u"\r");
     EXPECT_EQ(agent.reports, (std::vector<std::string>{"statistics 2 3"}));
@@ -171,7 +167,7 @@ TEST_F(ImportTest, RunsEachRecordIntoTheTarget) {
                                                          "phase 7", "1@4", "2@8", "2@8", "phase 8"}));
     // The whole import is one command sequence.
     bool sequenceSeen = false;
-    for (const host::testing::JournalEntry& entry : host::testing::CommandJournal().Entries())
+    for (const host::testing::JournalEntry& entry : result.journal)
         sequenceSeen = sequenceSeen || (entry.kind == host::testing::JournalEntry::kSequenceBegin &&
                                         entry.nameKey == "A671cImp");
     EXPECT_TRUE(sequenceSeen);
@@ -290,7 +286,7 @@ TEST_F(ImportTest, ChosenFileIsReadInTheRunCharacterSet) {
     MakeStories(P(u"put a"));
     host::testing::TempFolder folder;
     agent.chosenPath = folder.MakeFile("data.txt", "caf\xE9\r");
-    agent.characterSet = 1;  // Windows-1252
+    agent.characterSet = kZqCharacterSetWindows1252;
     EXPECT_EQ(Facade()->Import(UIDRef(db, target), {}, UIDRef(db, prototype), {}, nullptr, options, 0, &agent,
                                &progress),
               0);

@@ -10,6 +10,7 @@
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine/story_names.h"
+#include "engine_testing/quiet_import.h"
 #include "engine_testing/text_files.h"
 #include "host/adornments.h"
 #include "host/cmd_utils.h"
@@ -305,10 +306,7 @@ TEST_F(StoryNamesTest, TheReferenceAndNamesAreSavedWithTheDocument) {
 // The document's prototype story runs when an import names none; without one the target is its
 // own prototype.
 TEST_F(StoryNamesTest, TheImportWithTheDocumentPrototypeTakesTheStoredStory) {
-    ImportOptions options;
-    SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = 2;
-    options.viewMode = 0;
+    const ImportOptions options = engine_testing::QuietImportOptions();
     const UID prototype = builder.AddStory(u"\u00ABput a\u00BB;");
     builder.AddTextFrame(prototype, {0, 0, 100, 100});
     const UID target = builder.AddStory(u"");

@@ -11,6 +11,7 @@
 #include "docmodel/page_item.h"
 #include "docmodel/story.h"
 #include "engine/corvel_facade.h"
+#include "engine_testing/import_harness.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
@@ -37,31 +38,20 @@ PMString Text(std::u16string_view text) { return PMString(text.data(), static_ca
 
 class StyledOutput : public ::testing::Test {
 protected:
-    StyledOutput() {
-        EXPECT_TRUE(GetPlugIn()->Load(nullptr));
-        SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = 2;
-        options.viewMode = 0;
-    }
-    ~StyledOutput() override { GetPlugIn()->Unload(); }
-
     // The prototype story, its code in braces, as it stands before the import.
     void MakePrototype(std::string_view text) {
         std::u16string units;
         for (char c : text)
             units += c == '{' ? u'\u00AB' : c == '}' ? u'\u00BB' : static_cast<char16_t>(c);
-        prototype = builder.AddStory(units);
+        prototype = harness.AddPrototype(units);
     }
     // Runs the prototype over the UTF-8 records into a new target; its text (the import's result
     // in `status`).
     std::u16string Import(std::string_view data) {
-        target = builder.AddStory(u"");
-        builder.AddTextFrame(target, {0, 0, 400, 600});
-        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
-        status = UtilsBoss::QueryUtils<ICorvelFacade>()->Import(
-            UIDRef(db, target), {}, UIDRef(db, prototype), {}, stream.get(), options, 0, nullptr, nullptr);
-        InterfacePtr<ITextModel> model(db, target, UseDefaultIID());
-        return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
+        const engine_testing::ImportResult result = harness.Import(prototype, data);
+        target = result.target;
+        status = result.status;
+        return result.text;
     }
 
     UID ParagraphStyleAt(UID story, int32 index) const {
@@ -106,10 +96,11 @@ protected:
         return urls;
     }
 
-    host::testing::DocumentBuilder builder;
-    IDataBase* db = builder.GetDataBase();
+    engine_testing::ImportHarness harness;
+    host::testing::DocumentBuilder& builder = harness.builder;
+    IDataBase* db = harness.GetDataBase();
     ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
-    ImportOptions options{};
+    ImportOptions& options = harness.options;
     UID prototype = kInvalidUID;
     UID target = kInvalidUID;
     int32 status = -1;

@@ -18,6 +18,7 @@
 #include "host/plug_in.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
+#include "host/testing/utf8.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "host/workspace.h"
@@ -128,7 +129,7 @@ TEST(WorkbookConversion, TheDelimitedBlockIsResetForTheText) {
     SetImportOptionsDefaults(&run);
     run.delimited.fieldSeparator = '\t';
     run.delimited.quote = '\'';
-    run.delimited.characterSet = 0;
+    run.delimited.characterSet = kZqCharacterSetMacRoman;
     run.delimited.flags = 0x10001;
     EXPECT_EQ(CellTextModeOf(run), kCellTextPlain);
     ResetDelimitedForWorkbook(run);
@@ -242,7 +243,7 @@ protected:
                                                                 {}, nullptr, options, 0, this, nullptr);
         if (status != 0)
             return "status " + std::to_string(status);
-        return engine_testing::PrintUTF8(engine_testing::StoryText(db, target));
+        return host::testing::PrintUTF8(engine_testing::StoryText(db, target));
     }
 
     bool16 ChooseDataFile(IDFile* file, int16* isWorkbook, ImportOptions*) override {
@@ -290,7 +291,7 @@ const std::vector<std::string> kTwoSheets = {
 TEST_F(WorkbookImport, RowsAreRecordsAndCellsFields) {
     // Preferences for other text do not matter: the workbook's text is read its own way.
     options.delimited.fieldSeparator = '\t';
-    options.delimited.characterSet = 0;
+    options.delimited.characterSet = kZqCharacterSetMacRoman;
     EXPECT_EQ(Import("{put a}|{put b};", "data.xlsx", workbook_testing::ZipParts(SheetsParts(kTwoSheets))),
               "a,1|1.5;q\"q|TRUE;");
     EXPECT_EQ(workbookChoices, 1);

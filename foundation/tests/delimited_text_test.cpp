@@ -7,17 +7,13 @@
 #include "chunked_agent.h"
 #include "foundation/delimited_record.h"
 #include "host/testing/faults.h"
+#include "host/testing/utf8.h"
 
 namespace {
 
 using Fields = std::vector<std::u16string>;
 
-std::string ToUTF8(const std::u16string& text) {
-    std::string out;
-    for (char16_t unit : text)
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return out;
-}
+using host::testing::PrintUTF8;
 
 // Delimited text over the bytes, read through a text stream of the given encoding.
 class DelimitedInput {
@@ -83,7 +79,7 @@ TEST(ParseSeparatorSpec, ReadsCharactersAndCodes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSeparatorSpec(c.text.data(), static_cast<int32>(c.text.size())), c.expected)
-            << ToUTF8(c.text);
+            << PrintUTF8(c.text);
     EXPECT_EQ(ParseSeparatorSpec(nullptr, 3), -1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/measurement.h"
+#include "host/testing/utf8.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct FailCase {
     ZqMeasureUnit target;
 };
 
-std::string Describe(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+using host::testing::PrintUTF8;
 
 TEST(ParseMeasurement, EvaluatesTheGrammar) {
     const Case cases[] = {
@@ -67,8 +68,8 @@ TEST(ParseMeasurement, EvaluatesTheGrammar) {
     for (const Case& c : cases) {
         double out = -999;
         EXPECT_TRUE(ParseMeasurement(out, c.text.data(), static_cast<int32>(c.text.size()), c.target))
-            << Describe(c.text);
-        EXPECT_DOUBLE_EQ(out, c.expected) << Describe(c.text);
+            << PrintUTF8(c.text);
+        EXPECT_DOUBLE_EQ(out, c.expected) << PrintUTF8(c.text);
     }
 }
 
@@ -102,8 +103,8 @@ TEST(ParseMeasurement, FailsWithoutTouchingTheResult) {
     for (const FailCase& c : cases) {
         double out = -999;
         EXPECT_FALSE(ParseMeasurement(out, c.text.data(), static_cast<int32>(c.text.size()), c.target))
-            << Describe(c.text);
-        EXPECT_EQ(out, -999) << Describe(c.text);
+            << PrintUTF8(c.text);
+        EXPECT_EQ(out, -999) << PrintUTF8(c.text);
     }
     double out = -999;
     EXPECT_FALSE(ParseMeasurement(out, nullptr, 3, kZqMeasurePoints));

@@ -6,10 +6,11 @@
 #include "foundation/number_pattern.h"
 #include "host/core_foundation.h"
 #include "host/testing/faults.h"
+#include "host/testing/utf8.h"
 
 namespace {
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+using host::testing::PrintUTF8;
 
 // Formats into a heap buffer of exactly `capacity` units, so a write past it is caught.
 std::u16string Format(const std::u16string& number, const std::u16string& pattern, int32 capacity = 64,
@@ -32,7 +33,7 @@ struct Case {
 void ExpectFormats(const std::vector<Case>& cases, bool alwaysSeparator = false) {
     for (const Case& c : cases) {
         EXPECT_EQ(Format(c.number, c.pattern, 64, alwaysSeparator), c.expected)
-            << Narrow(c.number) << " by " << Narrow(c.pattern);
+            << PrintUTF8(c.number) << " by " << PrintUTF8(c.pattern);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/alert_handler.h"
+#include "host/testing/utf8.h"
 #include "interpreter_fixture.h"
 #include "language/evaluation.h"
 #include "language/exec_error.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-std::string Utf8(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+using host::testing::PrintUTF8;
 
 // A run-time message as the fixture installs it.
 std::u16string Message(int32 number, std::u16string_view offending) {
@@ -218,8 +219,8 @@ TEST_F(InterpreterTest, NumbersArePlainDecimals) {
     };
     for (const auto& c : cases) {
         alerts.warnings.clear();
-        EXPECT_EQ(execnumber(c.text, true, true, true), c.number) << Utf8(c.text);
-        EXPECT_EQ(Warning(), c.error ? Message(c.error, c.text) : u"") << Utf8(c.text);
+        EXPECT_EQ(execnumber(c.text, true, true, true), c.number) << PrintUTF8(c.text);
+        EXPECT_EQ(Warning(), c.error ? Message(c.error, c.text) : u"") << PrintUTF8(c.text);
     }
     // Without digits required the empty value is 0; without report nothing is posted.
     alerts.warnings.clear();

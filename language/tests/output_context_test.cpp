@@ -34,6 +34,7 @@
 #include "host/testing/picture_bytes.h"
 #include "host/testing/progress.h"
 #include "host/testing/temp_folder.h"
+#include "host/testing/utf8.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "interpreter_fixture.h"
@@ -50,7 +51,7 @@ namespace {
 
 using host::testing::CommandJournal;
 
-std::string Utf8(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+using host::testing::PrintUTF8;
 
 // A stand-in for the XPress Tags reader: it keeps the text of its first scan (the primer) and
 // hands every later text to the test's script, or as text to the agent.
@@ -403,7 +404,7 @@ TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {
     for (TextTSAgent* agent : {&walking, &keeping, &keeping}) {
         for (const Case& c : unsaved) {
             URI uri;
-            EXPECT_EQ(agent->ResolveFile(&uri, c.path.c_str()), c.expected) << Utf8(c.path);
+            EXPECT_EQ(agent->ResolveFile(&uri, c.path.c_str()), c.expected) << PrintUTF8(c.path);
         }
     }
     // Saved beside the picture, the relative name finds it; a picture that comes or goes during

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine_testing/text_files.h"
 #include "evaluation_fixture.h"
 #include "foundation/alert_handler.h"
 #include "foundation/delimited_text.h"
@@ -35,7 +36,7 @@ void TestExecAgent::ItemProcessed(const XPageItem& item) { itemsProcessed.push_b
 RunDriver::RunDriver() {
     EXPECT_TRUE(GetPlugIn()->Load(nullptr));
     SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = 2;
+    options.delimited.characterSet = kZqCharacterSetUTF8;
     InstallRunMessages();
     std::vector<std::string> importMessages{"internal ", ".", "no memory"};
     for (int32 entry = 4; entry <= 24; ++entry)
@@ -102,10 +103,7 @@ int32 RunDriver::Import(std::u16string_view prototype, std::string_view data) {
     return status;
 }
 
-std::u16string RunDriver::Output() const {
-    InterfacePtr<ITextModel> model(db, targetUID, UseDefaultIID());
-    return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
-}
+std::u16string RunDriver::Output() const { return engine_testing::StoryText(db, targetUID); }
 
 std::vector<ZqPageItem> RunDriver::InlineFrames() const {
     std::vector<ZqPageItem> frames;

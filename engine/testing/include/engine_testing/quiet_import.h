@@ -1,7 +1,7 @@
 #pragma once
-// An import agent that asks nothing and shows nothing, for tests and benchmarks that run imports
-// through the facade: it hands over the file it was given (if any), accepts a workbook's own
-// choices, and keeps what it was told.
+// Quiet imports, for tests and benchmarks that run imports through the facade: options that show
+// nothing, and an import agent that asks nothing and shows nothing: it hands over the file it was
+// given (if any), accepts a workbook's own choices, and keeps what it was told.
 
 #include <string>
 #include <vector>
@@ -9,6 +9,9 @@
 #include "engine/import_callbacks.h"
 
 namespace engine_testing {
+
+// The default options, with the data read as UTF-8 and the layout hidden while the records run.
+ImportOptions QuietImportOptions();
 
 class QuietImportAgent final : public IDataImportAgent {
 public:
