@@ -322,7 +322,7 @@ int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value)
             import->defaultIsXPressTagged = logical;
             break;
         default:
-            import->delimited.quote = logical ? 34 : -1;
+            import->delimited.quote = logical ? kZqDefaultQuote : kZqNoQuote;
             break;
         }
         break;
@@ -438,9 +438,9 @@ bool execfiletype(RunOptions* options, const U16String& value) {
         ZqDelimitedTextOptions& delimited = options->options.delimited;
         delimited.SetSkipsHeader(type.header != 0);
         delimited.fieldSeparator = type.separator;
-        delimited.subfieldSeparator = 29;
-        delimited.recordSeparator = 13;
-        delimited.quote = 34;
+        delimited.subfieldSeparator = kZqDefaultSubfieldSeparator;
+        delimited.recordSeparator = kZqDefaultRecordSeparator;
+        delimited.quote = kZqDefaultQuote;
         return true;
     }
     execerror(kExecBadFileType, std::u16string_view(value.data(), value.size()));

@@ -16,12 +16,20 @@ enum ZqCharacterSet : int32 {
     kZqCharacterSetUTF8 = 2,
 };
 
+// The separators and quote of new options, which the prototype's file types keep but for the
+// field separator; a quote of kZqNoQuote lets no character quote a field.
+constexpr int32 kZqDefaultFieldSeparator = ',';
+constexpr int32 kZqDefaultSubfieldSeparator = 29;  // group separator
+constexpr int32 kZqDefaultRecordSeparator = '\r';
+constexpr int32 kZqDefaultQuote = '"';
+constexpr int32 kZqNoQuote = -1;
+
 struct ZqDelimitedTextOptions {
     int32 flags = 0;  // low 16 bits: skip one header record; third byte: no "" escape
-    int32 fieldSeparator = ',';
-    int32 subfieldSeparator = 29;  // group separator; stored as U+200B inside the field
-    int32 recordSeparator = '\r';
-    int32 quote = '"';
+    int32 fieldSeparator = kZqDefaultFieldSeparator;
+    int32 subfieldSeparator = kZqDefaultSubfieldSeparator;  // stored as U+200B inside the field
+    int32 recordSeparator = kZqDefaultRecordSeparator;
+    int32 quote = kZqDefaultQuote;
     int32 crReplacement = '\r';                    // stored for a CR inside a field; 0 or below drops it
     int32 lfReplacement = -1;                      // the same for LF
     int32 vtReplacement = '\n';                    // the same for VT
