@@ -9,6 +9,7 @@
 #include "host/error_utils.h"
 #include "host/host_ids.h"
 #include "host/resources.h"
+#include "host/script_request.h"
 #include "host/services.h"
 #include "host/session.h"
 
@@ -40,6 +41,11 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{kDocumentDamagedError, "The document is damaged."},
     HostErrorText{kUnknownFileKindError, "The data is of no kind that can be placed."},
     HostErrorText{kDamagedICMLError, "The ICML data is damaged or not ICML."},
+    HostErrorText{30477, "The value is not of a type this property or parameter takes."},
+    HostErrorText{kScriptMissingValueError, "The script gave no value where one is needed."},
+    HostErrorText{kScriptOutOfRangeError, "The value is out of range."},
+    HostErrorText{kScriptUnknownIDError, "The object does not support this method or property."},
+    HostErrorText{kScriptObjectDeletedError, "The object no longer exists."},
     HostErrorText{111626, "The import made no story."},
     HostErrorText{111639, "The import failed with an internal error."},
 };

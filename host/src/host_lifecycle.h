@@ -121,6 +121,8 @@ void ShutDownSession();
 void ReleaseUtilsBoss();
 void ReplaceUtility(PMIID iid, ImplementationID impl);
 void ResetServices();
+// Forgets every script provider and puts the progress setting back.
+void ResetScriptEngine();
 // Unloads every loaded plug-in, the last loaded first.
 void UnloadPlugIns();
 void CloseOpenSequences();

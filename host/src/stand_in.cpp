@@ -28,6 +28,7 @@ void ShutDown() {
     ReleaseUtilsBoss();
     UnloadPlugIns();
     ResetServices();
+    ResetScriptEngine();
 }
 
 }  // namespace host
