@@ -28,17 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (const host_program::Action& action : line.actions) {
         using host_program::ActionKind;
-        const std::size_t operands = action.kind == ActionKind::kImport ? 3
-                                     : action.kind == ActionKind::kStory ||
-                                             action.kind == ActionKind::kText ||
-                                             action.kind == ActionKind::kExport
-                                         ? 2
-                                         : 1;
+        const std::size_t operands =
+            action.kind == ActionKind::kImport ? 3
+            : action.kind == ActionKind::kStory || action.kind == ActionKind::kText ||
+                    action.kind == ActionKind::kExport
+                ? 2
+            : action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ? 0
+                                                                                     : 1;
         if (action.operands.size() != operands)
             std::abort();
         const host_program::SelectObject& object = action.object;
         if (action.kind == ActionKind::kSelect &&
             (object.story.empty() || object.start < 0 || object.start > object.end))
+            std::abort();
+        // A password comes from a source, never from the command line itself, and only the
+        // actions that take one have one; a badge is on or off.
+        const bool takesPassword = action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ||
+                                   action.kind == ActionKind::kSaveCopy;
+        const std::string& source = action.passwordSource;
+        if (takesPassword != !source.empty() ||
+            (takesPassword && source != "-" && (source.rfind("file:", 0) != 0 || source.size() < 6)))
+            std::abort();
+        if (action.kind == ActionKind::kBadge && action.badgeOn != (action.operands[0] == "on"))
             std::abort();
         const host_program::ImportSettings& settings = action.import;
         if (settings.firstRecord && *settings.firstRecord < 1)

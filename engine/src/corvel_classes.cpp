@@ -6,6 +6,7 @@
 #include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
 #include "engine/data_import_preferences.h"
+#include "engine/prototype_lock.h"
 #include "engine/story_names.h"
 #include "engine_impl_ids.h"
 #include "foundation/custom_text_attributes.h"
@@ -14,6 +15,7 @@
 #include "host/attributes.h"
 #include "host/command.h"
 #include "host/command_data.h"
+#include "host/doc_signals.h"
 #include "host/error_string_service.h"
 #include "host/pdf_place_prefs.h"
 #include "host/selection_suites.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr PMIID kReportIID{IAttrReport::kDefaultIID};
 constexpr PMIID kIdentityIID{IAttributeIdentity::kDefaultIID};
 constexpr PMIID kTagsIID{IAttrImportExport::kDefaultIID};
+constexpr PMIID kResponderIID{IResponder::kDefaultIID};
 
 const ClassDescription kClasses[] = {
     {kTAMarkBoss,
@@ -64,6 +67,19 @@ const ClassDescription kClasses[] = {
       {IID_IDATAIMPORTPREFERENCES, kDataImportPreferencesImpl},
       {PMIID{IUIDData::kDefaultIID}, host::kUIDDataImpl}}},
     {kSetPrototypeStoryCmdBoss, ClassID{}, {{PMIID{ICommand::kDefaultIID}, kSetPrototypeStoryCmdImpl}}},
+    {kShowPrototypeBadgeCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kShowPrototypeBadgeCmdImpl},
+      {PMIID{IBoolData::kDefaultIID}, host::kBoolDataImpl}}},
+    {kLockPrototypeCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kLockPrototypeCmdImpl},
+      {PMIID{IBoolData::kDefaultIID}, host::kBoolDataImpl},
+      {PMIID{IStringData::kDefaultIID}, host::kStringDataImpl}}},
+    {kCorvelPBInitDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelPBInitDocSignalResponderImpl}}},
+    {kCorvelPBFixupDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelPBFixupDocSignalResponderImpl}}},
+    {kCorvelSaveACopyDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelSaveACopyDocSignalResponderImpl}}},
+    {kCorvelSaveAsDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelSaveAsDocSignalResponderImpl}}},
     {kSetStoryNameCmdBoss,
      ClassID{},
      {{PMIID{ICommand::kDefaultIID}, kSetStoryNameCmdImpl},
@@ -72,9 +88,13 @@ const ClassDescription kClasses[] = {
 
 // The stored data-import preferences of the application and of every document.
 const AddIn kAddIns[] = {
-    {host::kSessionWorkspaceBoss, {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl}}},
+    {host::kSessionWorkspaceBoss,
+     {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl},
+      // Whether prototype badges are shown, for new documents and for each document.
+      {IID_ICORVELBADGESHOWING, kCorvelPersistPBShowingDataImpl}}},
     {host::kDocWorkspaceBoss,
      {{IID_IDATAIMPORTPREFERENCES, kPersistDataImportPreferencesImpl},
+      {IID_ICORVELBADGESHOWING, kCorvelPersistPBShowingDataImpl},
       // The document's prototype story.
       {IID_ICORVELPROTOTYPEREF, kPersistPrototypeDataImpl}}},
     // Each story's name.
@@ -83,13 +103,21 @@ const AddIn kAddIns[] = {
     {host::kUtilsBoss,
      {{PMIID{ICorvelFacade::kDefaultIID}, kCorvelFacadeImpl},
       {PMIID{ICorvelUtils::kDefaultIID}, kCorvelUtilsImpl}}},
+    // The session's watch on the document list.
+    {host::kSessionBoss, {{IID_ICORVELDOCLISTOBSERVER, kCorvelDocListObserverImpl}}},
     // The selection suite on every selection, and the concrete suites it forwards to.
     {host::kSelectionManagerBoss, {{IID_ICORVELSUITE, kCorvelSuiteASBImpl}}},
     {host::kLayoutSelectionBoss, {{IID_ICORVELSUITE, kCorvelSuiteLayoutCSBImpl}}},
     {host::kTextSelectionBoss, {{IID_ICORVELSUITE, kCorvelSuiteTextCSBImpl}}},
 };
 
-const ServiceDescription kServices[] = {{kErrorStringService, kCorvelErrorStringServiceBoss}};
+const ServiceDescription kServices[] = {
+    {kErrorStringService, kCorvelErrorStringServiceBoss},
+    {host::kNewDocSignalResponderService, kCorvelPBInitDocResponderBoss},
+    {host::kOpenDocSignalResponderService, kCorvelPBFixupDocResponderBoss},
+    {host::kSaveACopyDocSignalResponderService, kCorvelSaveACopyDocResponderBoss},
+    {host::kSaveAsDocSignalResponderService, kCorvelSaveAsDocResponderBoss},
+};
 
 }  // namespace
 

@@ -28,6 +28,18 @@ public:
     bool16 CanBePrototype(const UIDRef& story) override;
     int32 SetPrototypeStory(const UIDRef& story, bool16 set) override;
 
+    bool16 IsBadgeShown(IPMUnknown* documentOrSession) override;
+    bool16 CanShowBadge(IPMUnknown* object) override;
+    int32 ShowBadge(IPMUnknown* document, bool16 show) override;
+    bool8 IsPrototypeLocked(IPMUnknown* document) override;
+    bool8 CanToggleLock(IPMUnknown* document, bool16 lock, bool8* needsPassword) override;
+    int32 SetPrototypeLock(IPMUnknown* document, const PMString& password, bool16 lock) override;
+    bool16 CheckPrototypePassword(IPMUnknown* document, const PMString& password) override;
+    bool8 CanSaveCopy(IPMUnknown* document) override;
+    void SaveCopy(IPMUnknown* document, const IDFile& file, int32 uiFlags, bool8 flag,
+                  const PMString& password) override;
+    bool8 TakeCopyPassword(const IDFile& file, PMString* password) override;
+
     bool16 GetStoryName(const UIDRef& story, WideString* name) override;
     int32 SetStoryName(const UIDRef& story, const WideString& name) override;
     bool16 FindSubStory(const UIDRef& story, const WideString& name, TextRange* out) override;

@@ -4,6 +4,7 @@
 #include "engine_impl_ids.h"
 
 #include "docmodel/host_tag_scanner.h"
+#include "engine/prototype_lock.h"
 #include "foundation/corvel_ids.h"
 #include "foundation/download_support.h"
 #include "foundation/resource_context.h"
@@ -43,6 +44,8 @@ bool16 CorvelPlugIn::Load(ISession* session) {
     if (!PlugIn::Load(session))
         return kFalse;
     ResetMarkStampCounter();
+    // Locked prototypes need the cryptography ready; when it cannot be, they refuse on use.
+    InitLockCryptography();
     // The session carries the document-list observer only while its implementation is
     // registered; without it there is nothing to attach.
     InterfacePtr<IObserver> observer(session ? session : GetExecutionContextSession(),
@@ -53,6 +56,11 @@ bool16 CorvelPlugIn::Load(ISession* session) {
 }
 
 void CorvelPlugIn::Unload() {
+    if (IsLoaded()) {
+        InterfacePtr<IObserver> observer(GetExecutionContextSession(), IID_ICORVELDOCLISTOBSERVER);
+        if (observer)
+            observer->AutoDetach();
+    }
     CloseResourceMap();
     UnloadCURL();
     FreeHostTagNames();

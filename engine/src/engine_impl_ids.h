@@ -58,4 +58,23 @@ constexpr ImplementationID kTASubStoryImportExportImpl = CorvelImpl(0x09);
 constexpr ImplementationID kTAMarkRefTextAdornmentImpl = CorvelImpl(0x1A);
 constexpr ClassID kTAMarkRefTextAdornmentBoss{kCorvelPrefix + 0x18};
 
+// The badge flag and the command that sets it; the adornment that draws the badge.
+constexpr ImplementationID kCorvelPersistPBShowingDataImpl = CorvelImpl(0x18);
+constexpr ImplementationID kShowPrototypeBadgeCmdImpl = CorvelImpl(0x19);
+constexpr ImplementationID kCorvelPrototypeFrameAdornmentShapeImpl = CorvelImpl(0x73);
+
+// The lock command.
+constexpr ImplementationID kLockPrototypeCmdImpl = CorvelImpl(0x76);
+
+// The document signal responders and the document-list observer.
+constexpr ImplementationID kCorvelPBInitDocSignalResponderImpl = CorvelImpl(0x75);
+constexpr ImplementationID kCorvelPBFixupDocSignalResponderImpl = CorvelImpl(0x74);
+constexpr ImplementationID kCorvelSaveACopyDocSignalResponderImpl = CorvelImpl(0x77);
+constexpr ImplementationID kCorvelSaveAsDocSignalResponderImpl = CorvelImpl(0x72);
+constexpr ImplementationID kCorvelDocListObserverImpl = CorvelImpl(0x14);
+constexpr ClassID kCorvelPBInitDocResponderBoss{kCorvelPrefix + 0x1B};
+constexpr ClassID kCorvelPBFixupDocResponderBoss{kCorvelPrefix + 0x1C};
+constexpr ClassID kCorvelSaveACopyDocResponderBoss{kCorvelPrefix + 0x1D};
+constexpr ClassID kCorvelSaveAsDocResponderBoss{kCorvelPrefix + 0x1E};
+
 // 0x13 is the PDF place observer's (engine/place_options.h), which the language implements.

@@ -5,6 +5,7 @@
 
 #include "corvel_facade_impl.h"
 #include "engine/corvel_utils.h"
+#include "engine/prototype_lock.h"
 #include "engine/story_names.h"
 #include "foundation/host_objects.h"
 #include "host/cmd_utils.h"
@@ -166,6 +167,10 @@ int32 CorvelFacade::SetPrototypeStory(const UIDRef& story, bool16 set) {
     if (!InterfacePtr<ITextModel>(story, UseDefaultIID()))
         return kFailure;
     IDataBase* db = story.GetDataBase();
+    // A locked prototype stays the prototype until it is unlocked.
+    InterfacePtr<IDocument> document = DocumentOf(db);
+    if (IsLockedPrototype(document.get()))
+        return kCorvelLockedPrototypeErrorCode;
     return ProcessOnStory(kSetPrototypeStoryCmdBoss, UIDList(db, set ? story.GetUID() : kInvalidUID),
                           [](ICommand*) { return true; });
 }

@@ -11,11 +11,14 @@
 
 #include "corvel_facade_impl.h"
 #include "engine/corvel_errors.h"
+#include "engine/prototype_lock.h"
 #include "foundation/alert_handler.h"
 #include "foundation/delimited_text.h"
+#include "foundation/host_objects.h"
 #include "foundation/resource_context.h"
 #include "foundation/text_stream.h"
 #include "host/cmd_utils.h"
+#include "host/document.h"
 #include "import_data_source.h"
 #include "import_phases.h"
 #include "import_run_agent.h"
@@ -48,6 +51,18 @@ struct LanguageState {
             execfree();
         if (parsed)
             parseFree(&context);
+    }
+};
+
+// A story the import made for its own use, deleted when the import ends.
+struct TemporaryStory {
+    UIDRef story;
+    TemporaryStory() = default;
+    TemporaryStory(const TemporaryStory&) = delete;
+    TemporaryStory& operator=(const TemporaryStory&) = delete;
+    ~TemporaryStory() {
+        if (story.GetDataBase())
+            DeleteObject(story);
     }
 };
 
@@ -104,6 +119,16 @@ private:
     // The prototype story and its range: the caller's, else the target's; the whole story unless
     // the prototype is a range of the target itself.
     int32 TakePrototype() {
+        // A locked prototype runs from a deciphered copy, which goes when the import ends.
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        if (IsLockedPrototype(document.get())) {
+            UIDRef deciphered;
+            if (const int32 status = DecipherLockedPrototype(&deciphered, fDataBase, document.get()))
+                return status;
+            fDeciphered.story = deciphered;
+            fPrototype = deciphered;
+            fPrototypeRange = TextRange{};
+        }
         if (!fPrototype.GetDataBase() || fPrototype.GetUID() == kInvalidUID ||
             fPrototype.GetDataBase() != fDataBase) {
             fPrototype = fTarget;
@@ -151,7 +176,8 @@ private:
             return kCorvelCustomErrorCode;
         if ((fFlags & kImportDumpParseTree) != 0)
             fRun.dumpParseTree = true;
-        if (fRun.dumpParseTree) {
+        // A locked prototype's text is never shown, not even as its parse tree.
+        if (fRun.dumpParseTree && !fDeciphered.story.GetDataBase()) {
             fPhases.Set(kImportPhaseDump);
             dumpParseTree(fDataBase, fLanguage.context.root, !fRun.dumpFull);
         }
@@ -267,6 +293,7 @@ private:
     // sequence closes last.
     IDataBase* fDataBase = nullptr;
     std::optional<CmdUtils::SequenceContext> fSequence;
+    TemporaryStory fDeciphered;
     UIDRef fPrototype;
     TextRange fPrototypeRange;
     bool fPrototypeIsTarget = false;

@@ -243,8 +243,7 @@ TEST_F(CoreUtilitiesTest, TheBadgeFlagIsOnUnlessItSaysOtherwise) {
     EXPECT_FALSE(IsDocumentBadgeShown(session));
     EXPECT_FALSE(IsDocumentBadgeShown(nullptr));
 
-    const AddIn addIns[] = {{host::kDocWorkspaceBoss, {{IID_ICORVELBADGESHOWING, host::kBoolDataImpl}}}};
-    ASSERT_TRUE(host::RegisterAddIns(addIns));
+    // The core's own flag on the document's workspace.
     InterfacePtr<IBoolData> flag(Workspace(), IID_ICORVELBADGESHOWING);
     ASSERT_TRUE(flag);
     flag->Set(kFalse);

@@ -107,21 +107,16 @@ TEST(CorvelPlugIn, ItsResourceContextFindsItsOwnListsFirst) {
     EXPECT_EQ(std::u16string_view(text, static_cast<std::size_t>(length)), u"Not the core's.");
 }
 
-// The document-list observer is attached when the session carries one, and loading goes on
-// without it.
-TEST(CorvelPlugIn, AttachesTheDocumentListObserverWhenTheSessionHasOne) {
-    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
-    GetPlugIn()->Unload();
-
-    constexpr ImplementationID kObserverImpl{0x770301};
-    const ImplementationInfo implementations[] = {{kObserverImpl, &host::MakeImplementation<CObserver>}};
-    const AddIn addIns[] = {{host::kSessionBoss, {{PMIID{0xA6709}, kObserverImpl}}}};
-    ASSERT_TRUE(host::RegisterImplementations(implementations));
-    ASSERT_TRUE(host::RegisterAddIns(addIns));
+// The core's document-list observer, on the session, watches the document list while the core
+// is loaded.
+TEST(CorvelPlugIn, AttachesTheDocumentListObserverWhileLoaded) {
     ASSERT_TRUE(GetPlugIn()->Load(nullptr));
     InterfacePtr<IObserver> observer(GetExecutionContextSession(), PMIID{0xA6709});
     ASSERT_TRUE(observer);
-    EXPECT_TRUE(static_cast<CObserver*>(observer.get())->IsAutoAttached());
+    InterfacePtr<ISubject> documentList(GetExecutionContextSession(), UseDefaultIID());
+    EXPECT_TRUE(documentList->IsAttached(observer.get(), PMIID{3585}, PMIID{0xA6709}));
+    GetPlugIn()->Unload();
+    EXPECT_FALSE(documentList->IsAttached(observer.get(), PMIID{3585}, PMIID{0xA6709}));
 }
 
 TEST(CorvelPlugIn, CleansLibcurlUpWhenItUnloads) {

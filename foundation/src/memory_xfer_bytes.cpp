@@ -7,11 +7,20 @@ namespace {
 
 constexpr uint32 kTransferGranularity = 4096;
 
+// Overwrites the whole capacity of a block with zeros.
+void WipeMemoryBlock(ZqMemoryBlock* block) {
+    if (block)
+        explicit_bzero(block->Bytes(), block->capacity);
+}
+
 }  // namespace
 
 ZqMemoryXferBytes::~ZqMemoryXferBytes() {
-    if (!fDoNotFree)
-        FreeMemoryBlock(fBlock);
+    if (fDoNotFree)
+        return;
+    if (fSecret)
+        WipeMemoryBlock(fBlock);
+    FreeMemoryBlock(fBlock);
 }
 
 uint32 ZqMemoryXferBytes::Read(void* buffer, uint32 count) {
@@ -71,8 +80,11 @@ void ZqMemoryXferBytes::SetEndOfStream() {
 }
 
 void ZqMemoryXferBytes::SetBlock(ZqMemoryBlock* block) {
-    if (!fDoNotFree)
+    if (!fDoNotFree) {
+        if (fSecret)
+            WipeMemoryBlock(fBlock);
         FreeMemoryBlock(fBlock);
+    }
     fBlock = block;
     fDoNotFree = 0;
     fReadOnly = block ? 1 : 0;
@@ -116,6 +128,22 @@ bool ZqMemoryXferBytes::Replace(uint64 offset, uint64 count, const void* bytes, 
 }
 
 bool ZqMemoryXferBytes::ResizeOwnBlock(uint64 n) {
+    if (fSecret && fBlock && n >= fBlock->capacity) {
+        // Grown by copy, so that no reallocation leaves the old bytes behind unwiped.
+        ZqMemoryBlock* grown = nullptr;
+        if (!ResizeMemoryBlock(grown, n, kTransferGranularity)) {
+            fState = kError;
+            return false;
+        }
+        std::memcpy(grown->Bytes(), fBlock->Bytes(), fBlock->length);
+        if (!fDoNotFree) {
+            WipeMemoryBlock(fBlock);
+            FreeMemoryBlock(fBlock);
+        }
+        fBlock = grown;
+        fDoNotFree = 0;
+        return true;
+    }
     ZqMemoryBlock* block = fBlock;
     const bool foreign = fDoNotFree && block && n >= block->capacity;
     if (foreign) {

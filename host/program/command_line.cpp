@@ -189,6 +189,17 @@ const ActionOption kDpiOption{"dpi", "a resolution from 1 to 1200",
                                   return true;
                               }};
 
+// A password's source: a file's first line or a line of standard input. The password itself is
+// never a word of the command line, where process lists and shell histories would show it.
+const ActionOption kPasswordOption{
+    "password", "file:PATH (the file's first line) or - (a line of standard input)",
+    [](const std::string& value, Action& action) {
+        if (value != "-" && (value.rfind("file:", 0) != 0 || value.size() == 5))
+            return false;
+        action.passwordSource = value;
+        return true;
+    }};
+
 const std::vector<ActionSpec>& Actions() {
     static const std::vector<ActionSpec> kActions = {
         {"story",
@@ -265,6 +276,32 @@ const std::vector<ActionSpec>& Actions() {
          {kDpiOption, kPagesOption, kViewOption, kEdgesOption},
          "draws each page as FOLDER/page-0001.png, ...",
          "png pages dpi=150"},
+        {"lock",
+         ActionKind::kLock,
+         {},
+         {kPasswordOption},
+         "locks the document's prototype with the password: imports still run it, unlocking takes the "
+         "password",
+         "lock password=file:secret.txt"},
+        {"unlock",
+         ActionKind::kUnlock,
+         {},
+         {kPasswordOption},
+         "unlocks the document's prototype with the password it was locked with",
+         "unlock password=-"},
+        {"save-copy",
+         ActionKind::kSaveCopy,
+         {"FILE"},
+         {kPasswordOption},
+         "saves a copy of the document with its prototype locked by the password; the document stays as "
+         "it is",
+         "save-copy for-clients.hdoc password=file:secret.txt"},
+        {"badge",
+         ActionKind::kBadge,
+         {"on|off"},
+         {},
+         "shows or hides the badge on the prototype's frames",
+         "badge off"},
     };
     return kActions;
 }
@@ -280,6 +317,7 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--plugins", "DIR", "loads the plug-ins of DIR (default: plugins beside the program)",
      "--plugins build/plugins"},
     {"--open", "FILE", "works on the document FILE instead of a new one", "--open catalog.hdoc"},
+    {"--user", "NAME", "the user's name, which a lock records as its locker's", "--user \"Ann Lee\""},
     {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
      "--progress"},
     {"--no-progress", "", "shows no progress", "--no-progress"},
@@ -454,6 +492,8 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         line->plugins = value;
     else if (option == "--open")
         line->open = value;
+    else if (option == "--user")
+        line->user = value;
     else if (option == "--version")
         line->version = true;
     else
@@ -519,7 +559,7 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}, {}, {}};
+        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
@@ -535,6 +575,18 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
              ++at)
             if (!ReadActionOption(*spec, args[at], action, error))
                 return false;
+        if (action.kind == ActionKind::kBadge && action.operands[0] != "on" && action.operands[0] != "off") {
+            *error = "bad value " + Quoted(action.operands[0]) + " for badge: on or off";
+            return false;
+        }
+        action.badgeOn = action.kind == ActionKind::kBadge && action.operands[0] == "on";
+        const bool needsPassword = action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ||
+                                   action.kind == ActionKind::kSaveCopy;
+        if (needsPassword && action.passwordSource.empty()) {
+            *error =
+                std::string(spec->name) + " needs its password's source: password=file:PATH or password=-";
+            return false;
+        }
         if (action.kind == ActionKind::kLayout &&
             std::any_of(line->actions.begin(), line->actions.end(),
                         [](const Action& before) { return before.kind == ActionKind::kLayout; })) {
@@ -571,7 +623,7 @@ std::string UsageText() {
         "  corvel-host story Prototype prototype.txt story Target empty.txt \\\n"
         "      import Target Prototype products.csv header=1 text Target catalog.txt save catalog.hdoc\n"
         "\nExit codes: 0 done, 1 an action failed, 2 a usage error, an unknown story or an unreadable\n"
-        "story file, "
+        "story file or password source, "
         "3 no core plug-in, 4 a document or output file that cannot be opened or written.\n";
     return text;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +27,11 @@
 
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
+#include "engine/prototype_lock.h"
 #include "foundation/corvel_ids.h"
+#include "host/application.h"
+#include "host/command_data.h"
+#include "host/doc_signals.h"
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
@@ -39,6 +44,7 @@
 #include "host/plugin_list.h"
 #include "host/plugin_loader.h"
 #include "host/pm_stream.h"
+#include "host/pm_string_utils.h"
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
@@ -217,10 +223,54 @@ public:
     bool keepFormatting = false;
 };
 
+// The passwords of the actions that take one, read before the run began.
+using Passwords = std::map<const host_program::Action*, std::string>;
+
+// Overwrites a password's bytes before its memory goes.
+void WipePassword(std::string& password) {
+    volatile char* bytes = password.data();
+    for (std::size_t i = 0; i < password.size(); ++i)
+        bytes[i] = 0;
+    password.clear();
+}
+
+// A password from its source: the first line of a file, or one line of standard input; the
+// line's end (LF, or CR LF) is not part of it. False for a source that cannot be read or gives
+// an empty password.
+bool ReadPassword(const std::string& source, std::string& password, std::string* error) {
+    std::string line;
+    if (source == "-") {
+        std::getline(std::cin, line);
+        if (!std::cin && line.empty()) {
+            *error = "no password on standard input";
+            return false;
+        }
+    } else {
+        const std::string path = source.substr(5);
+        std::ifstream in(path, std::ios::binary);
+        if (!IsReadableFile(path) || !in) {
+            *error = "cannot read the password file " + path;
+            return false;
+        }
+        std::getline(in, line);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty()) {
+        *error = "the password from " + source + " is empty";
+        WipePassword(line);
+        return false;
+    }
+    password = line;
+    WipePassword(line);
+    return true;
+}
+
 class Program {
 public:
-    Program(IDataBase* db, bool progress, std::map<std::string, host_program::Layout> layouts)
-        : fDataBase(db), fProgress(progress), fLayouts(std::move(layouts)) {
+    Program(IDataBase* db, bool progress, std::map<std::string, host_program::Layout> layouts,
+            const Passwords* passwords)
+        : fDataBase(db), fProgress(progress), fLayouts(std::move(layouts)), fPasswords(passwords) {
         FindNamedStories();
     }
 
@@ -240,7 +290,11 @@ public:
                                     : action.kind == ActionKind::kSelect    ? Select(action.object)
                                     : action.kind == ActionKind::kPdf || action.kind == ActionKind::kPng
                                         ? DrawPages(action)
-                                        : Import(action);
+                                    : action.kind == ActionKind::kLock     ? SetLock(action, true)
+                                    : action.kind == ActionKind::kUnlock   ? SetLock(action, false)
+                                    : action.kind == ActionKind::kSaveCopy ? SaveCopy(action)
+                                    : action.kind == ActionKind::kBadge    ? Badge(action)
+                                                                           : Import(action);
             if (failure.code != kOk)
                 return failure;
         }
@@ -450,19 +504,88 @@ private:
         return {kOk, {}};
     }
 
-    // The document is written beside the file and renamed over it; it then stands where it was
-    // saved, and relative paths of later actions resolve against that folder.
+    // The host's save-as command writes the document beside the file and renames it over it; the
+    // document then stands where it was saved, and relative paths of later actions resolve
+    // against that folder.
     Failure Save(const std::vector<std::string>& operands) {
-        std::string error;
-        const bool saved = host_program::ReplaceFile(
-            operands[0],
-            [&](const std::string& temporary) {
-                return host::SaveDocument(fDataBase, FileOf(temporary)) == kSuccess;
-            },
-            &error);
-        if (!saved)
-            return {kDocument, "cannot save " + operands[0] + ": " + error};
-        fDataBase->SetSysFile(FileOf(operands[0]));
+        const ErrorCode saved = host::SaveDocumentAs(fDataBase, FileOf(operands[0]));
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (saved != kSuccess)
+            return {kDocument, "cannot save " + operands[0] + ": " +
+                                   host_program::MessageLine(
+                                       ErrorUtils::PMGetErrorString(saved).GetUTF8String(), saved)};
+        return {kOk, {}};
+    }
+
+    // The password of the action, read before the run began.
+    PMString PasswordOf(const host_program::Action& action) const {
+        const auto found = fPasswords->find(&action);
+        const std::u16string units = found == fPasswords->end() ? std::u16string() : FromUtf8(found->second);
+        PMString password(units.data(), static_cast<int32>(units.size()));
+        password.SetTranslatable(kFalse);
+        return password;
+    }
+
+    // A failure of the core's own: its code and the text the core gives it.
+    static Failure CoreError(const char* action, int32 status) {
+        std::string text = ErrorUtils::PMGetErrorString(status).GetUTF8String();
+        const std::string locker = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
+        if (status == kCorvelWrongPasswordErrorCode && !locker.empty())
+            text += " The prototype was locked by " + locker + ".";
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return ActionError(action, status, text);
+    }
+
+    // Locks or unlocks the document's prototype.
+    Failure SetLock(const host_program::Action& action, bool lock) {
+        const char* name = lock ? "lock" : "unlock";
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no locks"};
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        PMString password = PasswordOf(action);
+        const int32 status = facade->SetPrototypeLock(document.get(), password, lock ? kTrue : kFalse);
+        host::WipeUnits(password);
+        if (status != kSuccess)
+            return CoreError(name, status);
+        std::printf("%s: ok\n", name);
+        return {kOk, {}};
+    }
+
+    // Writes a copy whose prototype is locked; the open document stays unlocked.
+    Failure SaveCopy(const host_program::Action& action) {
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no locked copies"};
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        if (!facade->CanSaveCopy(document.get()))
+            return CoreError("save-copy", kCorvelCannotLockErrorCode);
+        // The save answers nothing: a copy that could not be locked is not written, which the
+        // file's absence tells.
+        std::error_code removeError;
+        std::filesystem::remove(action.operands[0], removeError);
+        PMString password = PasswordOf(action);
+        facade->SaveCopy(document.get(), FileOf(action.operands[0]), 0, 0, password);
+        host::WipeUnits(password);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (!IsReadableFile(action.operands[0]))
+            return {kDocument,
+                    "cannot save " + action.operands[0] + ": the copy could not be written locked"};
+        std::printf("save-copy: %s\n", action.operands[0].c_str());
+        return {kOk, {}};
+    }
+
+    // Shows or hides the prototype's badges in this document.
+    Failure Badge(const host_program::Action& action) {
+        InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+        if (!facade)
+            return {kPlugIn, "the core plug-in offers no badges"};
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        InterfacePtr<IBoolData> workspace(document->GetDocWorkSpace(), IID_ICORVELBADGESHOWING);
+        const int32 status = facade->ShowBadge(workspace.get(), action.badgeOn ? kTrue : kFalse);
+        if (status != kSuccess)
+            return CoreError("badge", status);
+        std::printf("badge: %s\n", action.badgeOn ? "on" : "off");
         return {kOk, {}};
     }
 
@@ -721,6 +844,7 @@ private:
     // The layout files of the run by their paths, read before it began.
     std::map<std::string, host_program::Layout> fLayouts;
     bool fLaidOut = false;
+    const Passwords* fPasswords;
 };
 
 std::string PlugInsBesideProgram(const char* argv0) {
@@ -818,6 +942,23 @@ int Main(int argc, char** argv) {
             return kUsage;
         }
     }
+    // Passwords are read before anything runs too, and wiped when the run ends.
+    Passwords passwords;
+    struct WipeAll {
+        Passwords& passwords;
+        ~WipeAll() {
+            for (auto& [action, password] : passwords)
+                WipePassword(password);
+        }
+    } wipeAll{passwords};
+    for (const host_program::Action& action : line.actions) {
+        if (action.passwordSource.empty())
+            continue;
+        if (!ReadPassword(action.passwordSource, passwords[&action], &error)) {
+            std::fprintf(stderr, "corvel-host: %s\n", error.c_str());
+            return kUsage;
+        }
+    }
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
 
@@ -825,6 +966,10 @@ int Main(int argc, char** argv) {
     // The program keeps no record of what it did: an import of many records issues many
     // commands, selections and broadcasts.
     host::KeepRecords(false);
+    if (line.user) {
+        const std::u16string user = FromUtf8(*line.user);
+        host::SetUserName(PMString(user.data(), static_cast<int32>(user.size())));
+    }
 
     host::SetAlertEcho(&PrintAlert);
     int code = kOk;
@@ -857,7 +1002,7 @@ int Main(int argc, char** argv) {
                 db->SetSysFile(FileOf(folder.string()));
             // The document's view is the active one: the core selects a prototype's error there.
             host::ActivateDocumentView(db);
-            Program program(db, progress, std::move(layouts));
+            Program program(db, progress, std::move(layouts), &passwords);
             const Failure failure = program.Run(line.actions);
             if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());

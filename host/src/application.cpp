@@ -35,6 +35,7 @@ public:
 // tests ends.
 struct ApplicationState {
     std::string fVersion = "19.0";
+    PMString fUserName;
     StatusText fStatusText;
     bool fPresent = true;
 };
@@ -51,6 +52,17 @@ public:
     PMString GetVersionString() const override { return PMString(TheApplication().fVersion.c_str()); }
     IStatusText* GetStatusText() override { return &TheApplication().fStatusText; }
     uint32 GetContextStamp() const override { return 1; }
+    PMString GetBuildString() const override { return PMString("1"); }
+    PMString GetUserName() const override { return TheApplication().fUserName; }
+};
+
+// The stand-in answers one fixed system version, 10.15.7, so that what plug-ins record of it
+// is the same on every machine.
+class SystemInfo final : public CPMUnknown<ISystemInfo> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetMajorVersion() const override { return 10; }
+    int32 GetMinorAndPatchVersion() const override { return 157; }
 };
 
 }  // namespace
@@ -64,15 +76,25 @@ namespace host {
 
 bool IsApplicationPresent() { return TheApplication().fPresent; }
 
+void SetUserName(const PMString& name) {
+    TheApplication().fUserName = name;
+    TheApplication().fUserName.SetTranslatable(kFalse);
+}
+
 void RegisterApplicationClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kApplicationImpl, &MakeImplementation<Application>},
+        {kSystemInfoImpl, &MakeImplementation<SystemInfo>},
+    };
+    static const AddIn kAddIns[] = {
+        {kSessionBoss, {{PMIID{ISystemInfo::kDefaultIID}, kSystemInfoImpl}}},
     };
     static const ClassDescription kClasses[] = {
         {kApplicationBoss, ClassID{}, {{PMIID{IApplication::kDefaultIID}, kApplicationImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
+    RegisterAddIns(kAddIns);
 }
 
 }  // namespace host
@@ -91,6 +113,7 @@ void ResetApplication() {
     ApplicationState& application = TheApplication();
     application.fVersion = "19.0";
     application.fPresent = true;
+    application.fUserName.clear();
     application.fStatusText.fActiveTasks = 0;
     application.fStatusText.fLog.clear();
     application.fStatusText.fState = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/cmd_utils.h"
+#include "host/doc_signals.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/masters.h"
@@ -336,7 +337,10 @@ IDataBase* NewDocument() {
     SetUpDocumentCatalogues(db.get());
     SetUpHyperlinkFormats(db.get());
     db->SetModified(kFalse);
-    return AdoptDocument(std::move(db));
+    IDataBase* document = AdoptDocument(std::move(db));
+    SignalDocumentResponders(kNewDocSignalResponderService, UIDRef(document, document->GetRootUID()),
+                             IDFile());
+    return document;
 }
 
 IDataBase* AdoptDocument(std::unique_ptr<IDataBase> db) {

@@ -1,13 +1,16 @@
 #include "host/document_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "byte_buffer.h"
 #include "file_system.h"
+#include "host/doc_signals.h"
 #include "host/document.h"
 #include "host/file_manager.h"
 #include "host/layout.h"
@@ -253,6 +256,24 @@ ErrorCode SaveDocument(IDataBase* db, const IDFile& file) {
     return kSuccess;
 }
 
+ErrorCode ReplaceDocumentFile(IDataBase* db, const IDFile& file) {
+    // Written beside the file and renamed over it: a save that fails leaves the old file whole.
+    const std::u16string path(file.GetPath().GetText().View());
+    const IDFile beside(adobe::afl::APath(adobe::afl::AString(path + u".saving")));
+    const ErrorCode saved = SaveDocument(db, beside);
+    const std::string from = PlatformPathToRealPath(UTF8FromUTF16(path + u".saving"));
+    if (saved != kSuccess) {
+        ::unlink(from.c_str());
+        return saved;
+    }
+    if (::rename(from.c_str(), PlatformPathToRealPath(UTF8FromUTF16(path)).c_str()) != 0) {
+        ::unlink(from.c_str());
+        return ioErr;
+    }
+    db->SetSysFile(file);
+    return kSuccess;
+}
+
 IDataBase* OpenDocument(const IDFile& file, ErrorCode* error) {
     // Only a regular file is read: opening a FIFO waits for a writer, and a device need not end.
     struct stat info {};
@@ -282,7 +303,9 @@ IDataBase* OpenDocument(const IDFile& file, ErrorCode* error) {
     if (!db)
         return nullptr;
     db->SetSysFile(file);
-    return AdoptDocument(std::move(db));
+    IDataBase* document = AdoptDocument(std::move(db));
+    SignalDocumentResponders(kOpenDocSignalResponderService, UIDRef(document, document->GetRootUID()), file);
+    return document;
 }
 
 }  // namespace host

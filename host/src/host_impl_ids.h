@@ -325,6 +325,11 @@ namespace host {
     X(kLabelOwnerImpl, HostImpl(635)) \
     X(kLabelTextImpl, HostImpl(636)) \
     X(kDocumentFileRecordImpl, HostImpl(637)) \
+    /* Document data blobs (data_blobs.cpp), story edit locks (story_edit_locks.cpp). */ \
+    X(kDataBlobsImpl, HostImpl(643)) \
+    X(kDataBlobUtilsImpl, HostImpl(644)) \
+    X(kStoryEditLocksImpl, HostImpl(645)) \
+    X(kSystemInfoImpl, HostImpl(646)) /* 269 on the session (application.cpp) */ \
     X(kDeleteAssociatedItemCmdImpl, HostImpl(638)) \
     \
     /* What text containers and tables add for frame content (text_container.cpp, tables.cpp). */ \
@@ -412,7 +417,14 @@ namespace host {
     X(kRecordingPortImpl, HostImpl(2450)) \
     X(kPortRecordingImpl, HostImpl(2451)) \
     X(kComposedRunDataImpl, HostImpl(2452)) \
-    X(kComposedLineDataImpl, HostImpl(2453))
+    X(kComposedLineDataImpl, HostImpl(2453)) \
+    /* Document signals, the save-as command and the document-file utility (doc_signals.cpp). */ \
+    X(kSignalMgrImpl, HostImpl(2600)) \
+    X(kDocumentSignalDataImpl, HostImpl(2601)) \
+    X(kSaveAsCmdImpl, HostImpl(2602)) \
+    X(kSaveAsCmdDataImpl, HostImpl(2603)) \
+    X(kDocFileUtilsImpl, HostImpl(2604)) \
+    X(kDocFileHandlerImpl, HostImpl(2605))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

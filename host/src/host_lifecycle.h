@@ -51,6 +51,12 @@ void RegisterImportProviderClasses();
 void RegisterLinkClasses();
 void RegisterTextUtilsClasses();
 void RegisterItemLabelClasses();
+// The document's data blobs (data_blobs.cpp).
+void RegisterDataBlobClasses();
+// The stories' edit locks (story_edit_locks.cpp).
+void RegisterStoryEditLockClasses();
+// Document signals, the save-as command and the document-file utility (doc_signals.cpp).
+void RegisterDocumentSignalClasses();
 void RegisterPlacingClasses();
 void RegisterCaptionClasses();
 void RegisterItemActionClasses();

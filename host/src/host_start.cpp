@@ -52,6 +52,9 @@ void RegisterHostModules() {
     RegisterLinkClasses();
     RegisterTextUtilsClasses();
     RegisterItemLabelClasses();
+    RegisterDataBlobClasses();
+    RegisterStoryEditLockClasses();
+    RegisterDocumentSignalClasses();
     RegisterGraphicAttributeClasses();
     RegisterObjectStyleClasses();
     RegisterTextWrapClasses();

@@ -24,9 +24,11 @@ void ShutDown() {
     CloseAllDocuments();
     testing::ResetSelection();
     testing::ResetViews();
+    // Plug-ins unload while the session stands, as they unload from a running host: what they
+    // attached to it, they detach.
+    UnloadPlugIns();
     ShutDownSession();
     ReleaseUtilsBoss();
-    UnloadPlugIns();
     ResetServices();
     ResetScriptEngine();
 }

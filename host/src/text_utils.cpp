@@ -284,6 +284,14 @@ public:
         data->range = range;
         return cmd;
     }
+    ICommand* CreateReplaceStoryContentCmd(const UIDRef& source, const UIDRef& target,
+                                           int32 options) const override {
+        InterfacePtr<ITextModel> model(target, UseDefaultIID());
+        if (!model)
+            return nullptr;
+        return CreateMoveStoryTextCmd(source, target, RangeData{0, model->GetPrimaryStoryThreadSpan() - 1},
+                                      options);
+    }
     UID CreateScratchStory(IDataBase* db) const override { return db ? NewStory(db, u"") : kInvalidUID; }
     UID GetColumnTextFrameUID(const ITextFrameColumn* column) const override {
         InterfacePtr<IHierarchy> columnHierarchy(GetUIDRef(column), UseDefaultIID());

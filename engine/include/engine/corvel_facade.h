@@ -8,10 +8,14 @@
 #include "engine/import_callbacks.h"
 #include "foundation/custom_text_attributes.h"
 #include "foundation/import_options.h"
+#include "host/files.h"
 #include "host/pm_unknown.h"
 #include "host/uid_ref.h"
 
 class IPMStream;
+
+// The host's one-byte boolean.
+using bool8 = uint8;
 
 // Bit 0 of the import's flags: dump the parse tree.
 constexpr int32 kImportDumpParseTree = 1;
@@ -52,6 +56,37 @@ public:
     // 10: makes the story the document's prototype (`set`), or clears the document's
     // reference; the command's result, 1 without a story or a command.
     virtual int32 SetPrototypeStory(const UIDRef& story, bool16 set) = 0;
+
+    // 11: the badge flag of the document or session workspace given; true for an object
+    // without one, false for null.
+    virtual bool16 IsBadgeShown(IPMUnknown* documentOrSession) = 0;
+    // 12: badges can be shown or hidden on the object: it is not null.
+    virtual bool16 CanShowBadge(IPMUnknown* object) = 0;
+    // 13: shows or hides the prototype badges through the object's flag; the command's result,
+    // 1 for null or without a command.
+    virtual int32 ShowBadge(IPMUnknown* document, bool16 show) = 0;
+    // 14: the document's prototype is locked.
+    virtual bool8 IsPrototypeLocked(IPMUnknown* document) = 0;
+    // 15: the prototype can be locked (it is unlocked and the document has one) or unlocked (it
+    // is locked), as `lock` asks. `needsPassword`, when given, receives whether a password must
+    // be asked for: for a lock, or when nothing is possible, the answer itself; for an unlock,
+    // true unless the lock opens with an empty password.
+    virtual bool8 CanToggleLock(IPMUnknown* document, bool16 lock, bool8* needsPassword) = 0;
+    // 16: locks or unlocks the document's prototype with the password; the command's result,
+    // 1 without a command.
+    virtual int32 SetPrototypeLock(IPMUnknown* document, const PMString& password, bool16 lock) = 0;
+    // 17: the document's prototype is locked and the password opens it.
+    virtual bool16 CheckPrototypePassword(IPMUnknown* document, const PMString& password) = 0;
+    // 18: the host can save a copy of the document and it has a prototype story.
+    virtual bool8 CanSaveCopy(IPMUnknown* document) = 0;
+    // 19: saves a copy of the document to the file with its prototype locked by the password:
+    // the password waits in a list for the host's save-a-copy signal, which locks the copy.
+    // Once the save returns, an entry the signal did not take is removed and wiped.
+    virtual void SaveCopy(IPMUnknown* document, const IDFile& file, int32 uiFlags, bool8 flag,
+                          const PMString& password) = 0;
+    // 20: the password of the first waiting copy for the file, handed over and forgotten;
+    // false when none waits.
+    virtual bool8 TakeCopyPassword(const IDFile& file, PMString* password) = 0;
 
     // 21: whether the story has a name, copied into `name` when given.
     virtual bool16 GetStoryName(const UIDRef& story, WideString* name) = 0;

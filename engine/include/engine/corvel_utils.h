@@ -15,6 +15,9 @@ constexpr ClassID kCorvelPrototypeFrameAdornmentBoss{kCorvelPrefix + 0x0E};
 // Whether prototype badges are shown: the host's boolean data (IBoolData) on the session
 // workspace and on document workspaces.
 constexpr PMIID IID_ICORVELBADGESHOWING{kCorvelPrefix + 0x07};
+// The command that sets that flag (the host's boolean data, 4099: show); also the change that
+// the lock command broadcasts so that badges are drawn again.
+constexpr ClassID kShowPrototypeBadgeCmdBoss{kCorvelPrefix + 0x11};
 
 class ICorvelUtils : public IPMUnknown {
 public:

@@ -28,6 +28,10 @@ public:
 
     // Unless read-only, makes the data n bytes long.
     bool Reserve(uint64 n);
+    // From now on the bytes are secret: a block that must grow is copied into a new one and the
+    // old one overwritten with zeros before it is freed, never moved by a reallocation, and
+    // every block this object frees is overwritten first.
+    void KeepSecret() { fSecret = 1; }
     // Replaces the bytes [offset, offset + count), clipped to the data, by n bytes copied from
     // `bytes` (left as they are when it is null). The position follows the bytes it stood on.
     bool Replace(uint64 offset, uint64 count, const void* bytes, uint64 n);
@@ -46,4 +50,5 @@ protected:
     uint16 fState = kGood;
     uint16 fDoNotFree = 0;  // the block belongs to someone else
     uint16 fReadOnly = 0;   // writes fail and the length never changes
+    uint16 fSecret = 0;     // blocks are wiped before they are freed
 };

@@ -32,6 +32,19 @@ public:
     // 4: a number that changes whenever the application's context does (the stand-in's never
     // does); commands that read streams are given it.
     virtual uint32 GetContextStamp() const = 0;
+    // The application's build number as text, such as "1".
+    virtual PMString GetBuildString() const = 0;
+    // The name of the user at the machine, a setting of the session: empty unless set.
+    virtual PMString GetUserName() const = 0;
+};
+
+// The operating system's version (269, on the session): its major version (3) and a second
+// number whose tens are the minor version and whose units the patch level (4).
+class ISystemInfo : public IPMUnknown {
+public:
+    enum { kDefaultIID = 269 };
+    virtual int32 GetMajorVersion() const = 0;
+    virtual int32 GetMinorAndPatchVersion() const = 0;
 };
 
 // The application of the execution context's session (not referenced for the caller: the
@@ -40,4 +53,6 @@ IApplication* GetExecutionContextApplication();
 
 namespace host {
 constexpr ClassID kApplicationBoss = HostClass(600);
+// Sets the user's name that the application gives (an empty name: none).
+void SetUserName(const PMString& name);
 }  // namespace host

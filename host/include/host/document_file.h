@@ -21,6 +21,9 @@ std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t siz
 
 // Writes the document to a file, which becomes its file; 0 or the File Manager's error.
 ErrorCode SaveDocument(IDataBase* db, const IDFile& file);
+// The same, written beside the file and renamed over it, so that a failed save leaves the file
+// as it was.
+ErrorCode ReplaceDocumentFile(IDataBase* db, const IDFile& file);
 // Opens a document file into the session's open documents; null with *error set on failure.
 IDataBase* OpenDocument(const IDFile& file, ErrorCode* error);
 

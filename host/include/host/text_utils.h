@@ -17,6 +17,10 @@ public:
     // source keeps only its closing CR. Null when it cannot be made.
     virtual ICommand* CreateMoveStoryTextCmd(const UIDRef& source, const UIDRef& target,
                                              const RangeData& range, int32 options) const = 0;
+    // 9: method 8 over the whole text of `target`'s main thread (its closing CR kept): the
+    // target's content replaced by the source's. Null when it cannot be made.
+    virtual ICommand* CreateReplaceStoryContentCmd(const UIDRef& source, const UIDRef& target,
+                                                   int32 options) const = 0;
     // 53: a new empty story of the database, in no frame; kInvalidUID without a database.
     virtual UID CreateScratchStory(IDataBase* db) const = 0;
     // 76: the text frame (598) that holds the column; kInvalidUID for none.

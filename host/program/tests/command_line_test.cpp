@@ -23,15 +23,26 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
     const Case cases[] = {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
-         "text, export, save, layout, update, report, prototype, check, select, pdf or png"},
+         "text, export, save, layout, update, report, prototype, check, select, pdf, png, lock, unlock, "
+         "save-copy or badge"},
         {"frobnicate",
          "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
-         "report, prototype, check, select, pdf or png"},
+         "report, prototype, check, select, pdf, png, lock, unlock, save-copy or badge"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
-         "--open, --progress, --no-progress, --help or --version"},
+         "--open, --user, --progress, --no-progress, --help or --version"},
         {"--open", "option \"--open\" needs a value: --open catalog.hdoc"},
+        // A password is never a word of the command line, only where to read it.
+        {"lock", "lock needs its password's source: password=file:PATH or password=-"},
+        {"unlock password=secret",
+         "bad value \"secret\" for \"password\" of unlock: file:PATH (the file's first line) or - (a line "
+         "of standard input)"},
+        {"save-copy c.hdoc password=file:",
+         "bad value \"file:\" for \"password\" of save-copy: file:PATH (the file's first line) or - (a "
+         "line of standard input)"},
+        {"badge maybe", "bad value \"maybe\" for badge: on or off"},
+        {"badge on password=-", "badge takes no options, but was given \"password=-\""},
         {"--help=yes", "option \"--help\" takes no value"},
         {"story Only", "story needs 2 operands: story NAME FILE [OPTION=VALUE ...]"},
         {"save", "save needs 1 operand: save FILE"},

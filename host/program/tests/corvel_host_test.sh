@@ -259,5 +259,38 @@ expect 2 'doc_\\xFF.hdoc" is not UTF-8' story P "$sample/prototype.txt" save "$w
 mkfifo "$work/pipe.hdoc"
 expect 4 "cannot open $work/pipe.hdoc" --open "$work/pipe.hdoc" story S "$sample/empty.txt"
 
+# A locked prototype: the document keeps it enciphered, shows a banner in its place and still
+# imports with it; only its password unlocks it. Passwords come from a file or standard input.
+printf 'open sesame\n' >"$work/password.txt"
+printf 'wrong\n' >"$work/wrong.txt"
+proto=(story Prototype "$sample/prototype.txt" prototype Prototype)
+expect 0 '^lock: ok$' "${proto[@]}" text Prototype "$work/before.txt" lock password=file:"$work/password.txt" \
+    text Prototype "$work/banner.txt" save "$work/locked.hdoc"
+grep -q 'Locked with Corvel Velmo' "$work/banner.txt" || { echo "FAILED: no banner"; failures=$((failures + 1)); }
+grep -q 'put' "$work/banner.txt" && { echo "FAILED: the locked prototype shows its code"; failures=$((failures + 1)); }
+expect 0 '^import: 50 records$' --open "$work/locked.hdoc" story Target "$sample/empty.txt" \
+    import Target - "$sample/products.csv" header=1 record=10 'subfield=|' text Target "$work/locked-out.txt"
+cmp -s "$work/catalog.txt" "$work/locked-out.txt" || { echo "FAILED: a locked prototype imports differently"; failures=$((failures + 1)); }
+expect 1 '^corvel-host: unlock: error 0xA670C: The password is wrong. The prototype was locked by Ann.$' \
+    --user Ann "${proto[@]}" lock password=- unlock password=file:"$work/wrong.txt" <"$work/password.txt"
+expect 0 '^unlock: ok$' --open "$work/locked.hdoc" unlock password=- text Prototype "$work/unlocked.txt" <"$work/password.txt"
+cmp -s "$work/before.txt" "$work/unlocked.txt" || { echo "FAILED: unlocking gives another prototype back"; failures=$((failures + 1)); }
+expect 1 '^corvel-host: lock: error 0xA6709: ' lock password=file:"$work/password.txt"
+# A copy saved locked; the open document stays unlocked and is saved so.
+expect 0 "^save-copy: $work/copy.hdoc$" "${proto[@]}" save-copy "$work/copy.hdoc" password=file:"$work/password.txt" \
+    text Prototype "$work/open.txt" save "$work/open.hdoc"
+grep -q 'put' "$work/open.txt" || { echo "FAILED: save-copy locked the open document"; failures=$((failures + 1)); }
+expect 0 '' --open "$work/copy.hdoc" text Prototype "$work/copy.txt"
+grep -q 'Locked with Corvel Velmo' "$work/copy.txt" || { echo "FAILED: the copy is not locked"; failures=$((failures + 1)); }
+expect 0 '^unlock: ok$' --open "$work/copy.hdoc" unlock password=file:"$work/password.txt"
+# Unreadable or empty password sources stop the run before anything runs.
+: >"$work/empty.txt"
+expect 2 'cannot read the password file' "${proto[@]}" lock password=file:"$work/none.txt" save "$work/never.hdoc"
+expect 2 'is empty' "${proto[@]}" lock password=file:"$work/empty.txt" save "$work/never.hdoc"
+expect 2 'no password on standard input' "${proto[@]}" lock password=- save "$work/never.hdoc" </dev/null
+[[ -e $work/never.hdoc ]] && { echo "FAILED: a run with a bad password source ran"; failures=$((failures + 1)); }
+expect 0 '^badge: off$' "${proto[@]}" badge off
+expect 2 'bad value "maybe" for badge' badge maybe
+
 [[ $failures -eq 0 ]] && echo "corvel-host: all cases passed"
 exit $((failures > 0))

@@ -46,7 +46,11 @@ enum class ActionKind {
     kCheck,
     kSelect,
     kPdf,
-    kPng
+    kPng,
+    kLock,
+    kUnlock,
+    kSaveCopy,
+    kBadge
 };
 
 // How `pdf` and `png` draw: the pages (unset: all), the view (screen draws adornments, frame
@@ -72,17 +76,24 @@ struct Action {
     // story: NAME FILE; import: TARGET PROTOTYPE FILE (PROTOTYPE "-": the document's
     // prototype); text, export: NAME FILE; save, layout, report: FILE; update, prototype,
     // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME); pdf: FILE;
-    // png: FOLDER.
+    // png: FOLDER; lock, unlock: none; save-copy: FILE; badge: on or off.
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
     SelectObject object;
     DrawSettings draw;
+    // lock, unlock, save-copy: where the password comes from, "file:PATH" (the file's first
+    // line) or "-" (a line of standard input); never the password itself.
+    std::string passwordSource;
+    // badge: on (true) or off.
+    bool badgeOn = false;
 };
 
 struct CommandLine {
     std::optional<std::string> plugins;
     std::optional<std::string> open;
+    // The user's name, which a lock records.
+    std::optional<std::string> user;
     // Unset: progress when standard error is a terminal.
     std::optional<bool> progress;
     bool help = false;
