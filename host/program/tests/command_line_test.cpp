@@ -178,13 +178,19 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "pages=",
                              "view=",
                              "edges=",
-                             "dpi="})
+                             "dpi=",
+                             "lock [OPTION=VALUE ...]",
+                             "unlock [OPTION=VALUE ...]",
+                             "save-copy FILE",
+                             "badge on|off",
+                             "password=",
+                             "--user NAME"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 13u + 6u);
+    EXPECT_EQ(examples, 17u + 7u);
 }
 
 }  // namespace
