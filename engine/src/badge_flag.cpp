@@ -1,12 +1,12 @@
 // Whether prototype badges are shown: a flag on the session workspace and on each document
 // workspace, and the command that sets it.
 
+#include "corvel_classes.h"
 #include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
 #include "host/command.h"
 #include "host/command_data.h"
 #include "host/error_utils.h"
-#include "host/register_implementation.h"
 #include "host/stream_xfer.h"
 #include "host/subject.h"
 
@@ -68,5 +68,11 @@ private:
 
 }  // namespace
 
-REGISTER_PERSISTENT_IMPLEMENTATION(CorvelPersistPBShowingData, kCorvelPersistPBShowingDataImpl);
-REGISTER_IMPLEMENTATION(ShowPrototypeBadgeCmd, kShowPrototypeBadgeCmdImpl);
+std::span<const ImplementationInfo> BadgeFlagImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelPersistPBShowingDataImpl, &host::MakeImplementation<CorvelPersistPBShowingData>,
+         &host::ReadWriteImplementation<CorvelPersistPBShowingData>},
+        {kShowPrototypeBadgeCmdImpl, &host::MakeImplementation<ShowPrototypeBadgeCmd>},
+    };
+    return kImplementations;
+}

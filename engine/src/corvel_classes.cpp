@@ -130,7 +130,8 @@ std::span<const ImplementationInfo> CorvelImplementations() {
               PrototypeReferenceImplementations, StoryNameImplementations, SelectionSuiteImplementations,
               LayoutSuiteImplementations, TextSuiteImplementations, MarkAttributeImplementations,
               MarkRefAttributeImplementations, MarkRefTextAdornmentImplementations,
-              SubStoryAttributeImplementations, LanguageImplementations}) {
+              SubStoryAttributeImplementations, BadgeFlagImplementations, DocumentResponderImplementations,
+              LockPrototypeCmdImplementations, LanguageImplementations}) {
             const std::span<const ImplementationInfo> entries = list();
             all.insert(all.end(), entries.begin(), entries.end());
         }

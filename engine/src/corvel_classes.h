@@ -29,3 +29,6 @@ std::span<const ImplementationInfo> MarkAttributeImplementations();
 std::span<const ImplementationInfo> MarkRefAttributeImplementations();
 std::span<const ImplementationInfo> MarkRefTextAdornmentImplementations();
 std::span<const ImplementationInfo> SubStoryAttributeImplementations();
+std::span<const ImplementationInfo> BadgeFlagImplementations();
+std::span<const ImplementationInfo> DocumentResponderImplementations();
+std::span<const ImplementationInfo> LockPrototypeCmdImplementations();

@@ -3,6 +3,7 @@
 // its prototype locked, and a document saved under a new file records that file, both through
 // the save-as signal and through the document list's change.
 
+#include "corvel_classes.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine_impl_ids.h"
@@ -13,7 +14,6 @@
 #include "host/document_file_record.h"
 #include "host/error_utils.h"
 #include "host/pm_string_utils.h"
-#include "host/register_implementation.h"
 #include "host/session.h"
 #include "host/subject.h"
 #include "host/utils_boss.h"
@@ -146,8 +146,14 @@ public:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(CorvelPBInitDocSignalResponder, kCorvelPBInitDocSignalResponderImpl);
-REGISTER_IMPLEMENTATION(CorvelPBFixupDocSignalResponder, kCorvelPBFixupDocSignalResponderImpl);
-REGISTER_IMPLEMENTATION(CorvelSaveACopyDocSignalResponder, kCorvelSaveACopyDocSignalResponderImpl);
-REGISTER_IMPLEMENTATION(CorvelSaveAsDocSignalResponder, kCorvelSaveAsDocSignalResponderImpl);
-REGISTER_IMPLEMENTATION(CorvelDocListObserver, kCorvelDocListObserverImpl);
+std::span<const ImplementationInfo> DocumentResponderImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelPBInitDocSignalResponderImpl, &host::MakeImplementation<CorvelPBInitDocSignalResponder>},
+        {kCorvelPBFixupDocSignalResponderImpl, &host::MakeImplementation<CorvelPBFixupDocSignalResponder>},
+        {kCorvelSaveACopyDocSignalResponderImpl,
+         &host::MakeImplementation<CorvelSaveACopyDocSignalResponder>},
+        {kCorvelSaveAsDocSignalResponderImpl, &host::MakeImplementation<CorvelSaveAsDocSignalResponder>},
+        {kCorvelDocListObserverImpl, &host::MakeImplementation<CorvelDocListObserver>},
+    };
+    return kImplementations;
+}

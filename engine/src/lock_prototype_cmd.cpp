@@ -6,6 +6,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "corvel_classes.h"
 #include "docmodel/command_runner.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
@@ -21,7 +22,6 @@
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/pm_string_utils.h"
-#include "host/register_implementation.h"
 #include "host/story_edit_locks.h"
 #include "host/strands.h"
 #include "host/styles.h"
@@ -260,4 +260,9 @@ private:
 
 }  // namespace
 
-REGISTER_IMPLEMENTATION(LockPrototypeCmd, kLockPrototypeCmdImpl);
+std::span<const ImplementationInfo> LockPrototypeCmdImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kLockPrototypeCmdImpl, &host::MakeImplementation<LockPrototypeCmd>},
+    };
+    return kImplementations;
+}
