@@ -31,6 +31,7 @@
 #include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/utf8.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -42,7 +43,7 @@ using locked_prototype_testing::LockedPrototypeFixture;
 using locked_prototype_testing::P;
 using locked_prototype_testing::Text;
 
-using engine_testing::PrintUTF8;
+using host::testing::PrintUTF8;
 
 class LockCommandTest : public LockedPrototypeFixture {
 protected:

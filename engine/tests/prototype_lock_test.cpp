@@ -28,6 +28,7 @@
 #include "host/styles.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/utf8.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -39,7 +40,7 @@ using locked_prototype_testing::LockedPrototypeFixture;
 using locked_prototype_testing::P;
 using locked_prototype_testing::Text;
 
-using engine_testing::PrintUTF8;
+using host::testing::PrintUTF8;
 
 const uint8 kFixedKey[32] = {0x5b, 0x1f, 0x03, 0xc7, 0xa9, 0xe2, 0xd4, 0x80, 0x6f, 0x3a, 0x1c,
                              0x5e, 0x7b, 0x9d, 0x2f, 0x40, 0x68, 0xac, 0x3e, 0x5d, 0x7f, 0x19,
