@@ -520,7 +520,8 @@ private:
     // The password of the action, read before the run began.
     PMString PasswordOf(const host_program::Action& action) const {
         const auto found = fPasswords->find(&action);
-        const std::u16string units = found == fPasswords->end() ? std::u16string() : FromUtf8(found->second);
+        const std::u16string units =
+            found == fPasswords->end() ? std::u16string() : host_program::Utf16Of(found->second);
         PMString password(units.data(), static_cast<int32>(units.size()));
         password.SetTranslatable(kFalse);
         return password;
@@ -967,7 +968,7 @@ int Main(int argc, char** argv) {
     // commands, selections and broadcasts.
     host::KeepRecords(false);
     if (line.user) {
-        const std::u16string user = FromUtf8(*line.user);
+        const std::u16string user = host_program::Utf16Of(*line.user);
         host::SetUserName(PMString(user.data(), static_cast<int32>(user.size())));
     }
 
