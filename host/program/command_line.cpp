@@ -264,6 +264,13 @@ const std::vector<ActionSpec>& Actions() {
          {},
          "selects text:NAME:START:END, the whole text of story:NAME, or the frame of frame:NAME",
          "select text:Target:0:5"},
+        {"action",
+         ActionKind::kAction,
+         {"ACTION"},
+         {},
+         "chooses the menu action of that name or number, as a user would with the selection; "
+         "+shift, +option and +command hold keys down",
+         "action prototype"},
         {"pdf",
          ActionKind::kPdf,
          {"FILE"},
@@ -318,6 +325,8 @@ constexpr ProgramOption kProgramOptions[] = {
      "--plugins build/plugins"},
     {"--open", "FILE", "works on the document FILE instead of a new one", "--open catalog.hdoc"},
     {"--user", "NAME", "the user's name, which a lock records as its locker's", "--user \"Ann Lee\""},
+    {"--clipboard", "FILE", "the clipboard's text, read at the start and written back when it changed",
+     "--clipboard clipboard.txt"},
     {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
      "--progress"},
     {"--no-progress", "", "shows no progress", "--no-progress"},
@@ -484,7 +493,7 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         }
         value = args[++at];
     }
-    if (option == "--open" && !IsUTF8Name(*value, error))
+    if ((option == "--open" || option == "--clipboard") && !IsUTF8Name(*value, error))
         return false;
     if (option == "--progress" || option == "--no-progress")
         line->progress = option == "--progress";
@@ -494,6 +503,8 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         line->open = value;
     else if (option == "--user")
         line->user = value;
+    else if (option == "--clipboard")
+        line->clipboard = value;
     else if (option == "--version")
         line->version = true;
     else
@@ -502,6 +513,23 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
 }
 
 bool IsProgramOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+// +shift, +option or +command after an action's name.
+bool ReadModifierKey(const std::string& word, ModifierKeys& keys, std::string* error) {
+    const std::vector<std::string_view> names = {"+shift", "+option", "+command"};
+    if (word == "+shift")
+        keys.shift = true;
+    else if (word == "+option")
+        keys.option = true;
+    else if (word == "+command")
+        keys.command = true;
+    else {
+        *error = "unknown key " + Quoted(word) + Suggestion(word, names) + " of action; keys are " +
+                 JoinedNames(names);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -559,7 +587,7 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false};
+        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
@@ -571,6 +599,9 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      "; objects are text:NAME:START:END, story:NAME or frame:NAME";
             return false;
         }
+        for (; action.kind == ActionKind::kAction && at < args.size() && args[at].starts_with("+"); ++at)
+            if (!ReadModifierKey(args[at], action.keys, error))
+                return false;
         for (; at < args.size() && args[at].find('=') != std::string::npos && !IsProgramOption(args[at]);
              ++at)
             if (!ReadActionOption(*spec, args[at], action, error))
@@ -624,7 +655,8 @@ std::string UsageText() {
         "      import Target Prototype products.csv header=1 text Target catalog.txt save catalog.hdoc\n"
         "\nExit codes: 0 done, 1 an action failed, 2 a usage error, an unknown story or an unreadable\n"
         "story file or password source, "
-        "3 no core plug-in, 4 a document or output file that cannot be opened or written.\n";
+        "3 no core plug-in or a plug-in that refused to load, 4 a document or output file that cannot be\n"
+        "opened or written.\n";
     return text;
 }
 

@@ -29,7 +29,9 @@
 #include "engine/corvel_utils.h"
 #include "engine/prototype_lock.h"
 #include "foundation/corvel_ids.h"
+#include "host/actions.h"
 #include "host/application.h"
+#include "host/clock.h"
 #include "host/command_data.h"
 #include "host/doc_signals.h"
 #include "host/document.h"
@@ -288,6 +290,7 @@ public:
                                     : action.kind == ActionKind::kPrototype ? Prototype(action.operands[0])
                                     : action.kind == ActionKind::kCheck     ? Check(action.operands[0])
                                     : action.kind == ActionKind::kSelect    ? Select(action.object)
+                                    : action.kind == ActionKind::kAction    ? ChooseMenuAction(action)
                                     : action.kind == ActionKind::kPdf || action.kind == ActionKind::kPng
                                         ? DrawPages(action)
                                     : action.kind == ActionKind::kLock     ? SetLock(action, true)
@@ -667,6 +670,33 @@ private:
         return {kOk, {}};
     }
 
+    // Chooses a menu action as a user would: the menu is brought up to date first, and an action
+    // it shows disabled, or that its plug-in holds back, is refused.
+    static Failure ChooseMenuAction(const host_program::Action& action) {
+        const std::string& word = action.operands[0];
+        const std::optional<host::MenuAction> found = host::HostMenu::Find(word);
+        if (!found) {
+            std::vector<std::string> names;
+            for (const host::MenuAction& known : host::HostMenu::Update())
+                names.push_back(known.name);
+            const std::vector<std::string_view> views(names.begin(), names.end());
+            const std::string nearest = host_program::NearestWord(word, views);
+            std::string list;
+            for (std::size_t i = 0; i < names.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+            return {kUsage, "unknown menu action \"" + word + "\"" +
+                                (nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)") +
+                                "; menu actions are " + list};
+        }
+        if (!found->Enabled())
+            return {kActionFailed, "action " + word + " is disabled here"};
+        host::SetModifierKeys(action.keys.shift, action.keys.option, action.keys.command);
+        host::HostMenu::Invoke(found->id);
+        host::SetModifierKeys(false, false, false);
+        std::printf("action: %s\n", found->name.c_str());
+        return {kOk, {}};
+    }
+
     // The line where the view's text selection starts, when it lies in the story.
     std::optional<int32> SelectedLine(UID story) const {
         InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
@@ -962,6 +992,20 @@ int Main(int argc, char** argv) {
     }
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
+    // The clipboard file holds the clipboard's text; a missing one is an empty clipboard.
+    std::optional<std::string> clipboard;
+    if (line.clipboard) {
+        std::error_code missing;
+        if (std::filesystem::exists(*line.clipboard, missing)) {
+            std::string bytes;
+            if (!ReadFile(*line.clipboard, bytes)) {
+                std::fprintf(stderr, "corvel-host: cannot read the clipboard file %s\n",
+                             line.clipboard->c_str());
+                return kUsage;
+            }
+            clipboard = std::move(bytes);
+        }
+    }
 
     RemoveTemporaryFilesWhenInterrupted();
     // The program keeps no record of what it did: an import of many records issues many
@@ -973,6 +1017,7 @@ int Main(int argc, char** argv) {
     }
 
     host::SetAlertEcho(&PrintAlert);
+    host::SetClipboardText(clipboard);
     int code = kOk;
     {
         host::PlugInLoader loader;
@@ -1008,6 +1053,15 @@ int Main(int argc, char** argv) {
             if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;
+            // The clipboard goes back to its file only when the run changed it, failed or not.
+            const std::optional<std::string> after = host::ClipboardText();
+            std::string writeError;
+            if (line.clipboard && after != clipboard &&
+                !host_program::WriteWholeFile(*line.clipboard, after.value_or(""), &writeError)) {
+                std::fprintf(stderr, "corvel-host: cannot write %s: %s\n", line.clipboard->c_str(),
+                             writeError.c_str());
+                code = code == kOk ? kDocument : code;
+            }
         }
         host::ShutDown();
     }

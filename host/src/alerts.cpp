@@ -1,6 +1,7 @@
 #include "host/alerts.h"
 
 #include <mutex>
+#include <set>
 
 #include "host/stand_in.h"
 #include "host/testing/alerts.h"
@@ -9,27 +10,58 @@ namespace {
 
 std::mutex gAlertsMutex;
 std::vector<host::testing::RecordedAlert> gAlerts;
+std::set<int32> gDontShowAgain;
 host::AlertEcho gEcho = nullptr;
 
-int16 ShowOKAlert(host::testing::AlertKind kind, const PMString& message) {
-    constexpr int16 kOKButton = 1;
-    host::testing::RecordedAlert alert{
-        kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, kOKButton};
+host::testing::RecordedAlert MakeRecord(host::testing::AlertKind kind, const PMString& message) {
+    std::string key = message.GetKey();
+    if (key.empty() && message.GetTranslatable())
+        key = message.GetUTF8String();
+    return {kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, 1, std::move(key)};
+}
+
+int16 Show(host::testing::RecordedAlert alert) {
+    const int16 answer = alert.defaultButton;
+    alert.answer = answer;
     if (gEcho)
-        gEcho(kind == host::testing::AlertKind::kWarning, alert.text);
+        gEcho(alert.kind == host::testing::AlertKind::kWarning, alert.text);
     std::lock_guard lock(gAlertsMutex);
     gAlerts.push_back(std::move(alert));
-    return kOKButton;
+    return answer;
 }
 
 }  // namespace
 
 int16 CAlert::ErrorAlert(const PMString& message) {
-    return ShowOKAlert(host::testing::AlertKind::kError, message);
+    return Show(MakeRecord(host::testing::AlertKind::kError, message));
 }
 
 int16 CAlert::WarningAlert(const PMString& message) {
-    return ShowOKAlert(host::testing::AlertKind::kWarning, message);
+    return Show(MakeRecord(host::testing::AlertKind::kWarning, message));
+}
+
+int16 CAlert::ModalAlert(const PMString& message, const PMString& button1, const PMString& button2,
+                         const PMString& button3, int16 defaultButton, int16 cancelButton) {
+    host::testing::RecordedAlert alert = MakeRecord(host::testing::AlertKind::kModal, message);
+    alert.buttons.clear();
+    for (const PMString* button : {&button1, &button2, &button3}) {
+        if (button->IsEmpty())
+            break;
+        alert.buttons.push_back(button->GetUTF8String());
+    }
+    const auto count = static_cast<int16>(alert.buttons.size());
+    alert.defaultButton = defaultButton >= 1 && defaultButton <= count ? defaultButton : 1;
+    alert.cancelButton = cancelButton >= 1 && cancelButton <= count ? cancelButton : 0;
+    return Show(std::move(alert));
+}
+
+int16 CAlert::WarningAlertWithDontShowAgain(const PMString& message, int32 alertID, int32, int32,
+                                            const PMString&, const PMString&, const PMString&, int32) {
+    if (host::testing::GetDontShowAgain(alertID))
+        return 1;
+    host::testing::RecordedAlert alert = MakeRecord(host::testing::AlertKind::kWarning, message);
+    alert.alertID = alertID;
+    return Show(std::move(alert));
 }
 
 namespace host::testing {
@@ -42,6 +74,20 @@ std::vector<RecordedAlert> RecordedAlerts() {
 void ClearRecordedAlerts() {
     std::lock_guard lock(gAlertsMutex);
     gAlerts.clear();
+    gDontShowAgain.clear();
+}
+
+void SetDontShowAgain(int32 alertID, bool dontShow) {
+    std::lock_guard lock(gAlertsMutex);
+    if (dontShow)
+        gDontShowAgain.insert(alertID);
+    else
+        gDontShowAgain.erase(alertID);
+}
+
+bool GetDontShowAgain(int32 alertID) {
+    std::lock_guard lock(gAlertsMutex);
+    return gDontShowAgain.count(alertID) != 0;
 }
 
 }  // namespace host::testing

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "cf_types.h"
+#include "host/boss.h"
+#include "host/clipboard.h"
 #include "host/pasteboard.h"
 #include "host/pm_string.h"
 #include "host/testing/clipboard.h"
 #include "host/unicode_translator.h"
+#include "host_lifecycle.h"
 
 struct __Pasteboard : __CFType {
     bool fOwner = false;
@@ -24,6 +27,8 @@ const __CFString gUTF8PlainText(u"public.utf8-plain-text", true);
 struct ClipboardState {
     std::optional<std::string> text;
     OSStatus failures[3] = {0, 0, 0};
+    // What the clipboard controller's state query answers; 0: the clipboard can be read.
+    int32 state = 0;
 };
 
 ClipboardState& Clipboard() {
@@ -93,10 +98,53 @@ OSStatus PasteboardPutItemFlavor(PasteboardRef pasteboard, PasteboardItemID, CFS
     return 0;
 }
 
-namespace host::testing {
+namespace {
+
+class ClipboardController final : public CPMUnknown<IClipboardController> {
+public:
+    using CPMUnknown::CPMUnknown;
+    IPMUnknown* QueryHandlerForFlavor(PMFlavor flavor, int32* held) const override {
+        const bool text = flavor == kPMTextFlavor;
+        if (held)
+            *held = text && Clipboard().text && !Clipboard().text->empty() ? 1 : 0;
+        return text ? QueryInterface(PMIID{IClipboardController::kDefaultIID}) : nullptr;
+    }
+    int32 GetState() const override { return Clipboard().state; }
+};
+
+}  // namespace
+
+const NSPasteboardType NSPasteboardTypeString = &gUTF8PlainText;
+
+NSPasteboard* NSPasteboard::generalPasteboard() {
+    static NSPasteboard pasteboard;
+    return &pasteboard;
+}
+
+CFDataRef NSPasteboard::dataForType(NSPasteboardType type) const {
+    if (!IsNamed(type, gUTF8PlainText) || !Clipboard().text)
+        return nullptr;
+    const std::string& text = *Clipboard().text;
+    return new __CFData(std::vector<uint8>(text.begin(), text.end()));
+}
+
+const UInt8* CFDataGetBytePtr(CFDataRef data) { return data ? data->fBytes.data() : nullptr; }
+
+CFIndex CFDataGetLength(CFDataRef data) { return data ? static_cast<CFIndex>(data->fBytes.size()) : 0; }
+
+namespace host {
+
+IPMUnknown* MakeClipboardController(Boss* boss) { return new ClipboardController(boss); }
 
 std::optional<std::string> ClipboardText() { return Clipboard().text; }
 void SetClipboardText(std::optional<std::string> text) { Clipboard().text = std::move(text); }
+
+}  // namespace host
+
+namespace host::testing {
+
+void SetClipboardState(int32 state) { Clipboard().state = state; }
+
 void ClearClipboard() { Clipboard() = ClipboardState{}; }
 void FailPasteboardCall(PasteboardCall call, OSStatus status) {
     Clipboard().failures[static_cast<int>(call)] = status;

@@ -57,6 +57,8 @@ const Clock& GetClock() { return *gClock.load(); }
 
 void SetClock(const Clock* clock) { gClock.store(clock ? clock : &gSystemClock); }
 
+bool UsesSystemClock() { return gClock.load() == &gSystemClock; }
+
 }  // namespace host
 
 void Delay(uint32 numTicks, uint32* finalTicks) {

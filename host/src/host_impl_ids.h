@@ -27,6 +27,8 @@ namespace host {
     X(kServiceProviderImpl, HostImpl(3)) \
     X(kActiveContextImpl, HostImpl(5)) \
     X(kPlugInListImpl, HostImpl(6)) \
+    X(kSessionFlagsImpl, HostImpl(7)) \
+    X(kClipboardControllerImpl, HostImpl(8)) \
     \
     /* Layout nodes and their utilities (layout.cpp). */ \
     X(kHierarchyImpl, HostImpl(20)) \

@@ -16,6 +16,9 @@ void RegisterHostModules();
 IPMUnknown* MakeServiceRegistry(Boss* boss);
 // The plug-in list (270) of the session (plugin_list.cpp).
 IPMUnknown* MakePlugInList(Boss* boss);
+// The session's flag word (335, event_pump.cpp) and clipboard controller (0x7514, clipboard.cpp).
+IPMUnknown* MakeSessionFlags(Boss* boss);
+IPMUnknown* MakeClipboardController(Boss* boss);
 
 // Each module registers its own implementations and classes (host_start.cpp calls them).
 void RegisterSessionClasses();

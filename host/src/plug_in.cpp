@@ -117,6 +117,14 @@ PendingImplementationRegistrar::~PendingImplementationRegistrar() {
     std::erase_if(Factories(), [this](const Factory& f) { return f.registrar == this; });
 }
 
+const PlugIn* FindLoadedPlugIn(PluginID id) {
+    for (const PlugIn* plugIn : LoadedPlugIns()) {
+        if (plugIn->GetPluginID() == id)
+            return plugIn;
+    }
+    return nullptr;
+}
+
 void UnloadPlugIns() {
     while (!LoadedPlugIns().empty())
         LoadedPlugIns().back()->Unload();

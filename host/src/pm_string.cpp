@@ -80,9 +80,14 @@ PMString::PMString(const char* text, TranslateDuringCall when) : fUnits(FromUTF8
 }
 
 PMString::PMString(PMString&& other) noexcept
-    : fUnits(std::move(other.fUnits)), fTranslatable(other.fTranslatable) {
+    : fUnits(std::move(other.fUnits)),
+      fTranslatable(other.fTranslatable),
+      fKey(std::move(other.fKey)),
+      fScript(other.fScript) {
     other.fUnits.clear();
     other.fTranslatable = true;
+    other.fKey.clear();
+    other.fScript = 0;
 }
 
 PMString& PMString::operator=(PMString&& other) noexcept {
@@ -90,8 +95,12 @@ PMString& PMString::operator=(PMString&& other) noexcept {
         return *this;
     fUnits = std::move(other.fUnits);
     fTranslatable = other.fTranslatable;
+    fKey = std::move(other.fKey);
+    fScript = other.fScript;
     other.fUnits.clear();
     other.fTranslatable = true;
+    other.fKey.clear();
+    other.fScript = 0;
     return *this;
 }
 
@@ -104,12 +113,15 @@ void PMString::SetXString(const UTF16TextChar* units, int32 count) {
 void PMString::Translate() {
     if (!fTranslatable)
         return;
+    fKey = fUnits;
     if (const auto entry = Translations().find(fUnits); entry != Translations().end())
         fUnits = entry->second;
     else if (std::string text; FindPlugInTranslation(GetUTF8String(), text))
         fUnits = FromUTF8(text.c_str());
     fTranslatable = false;
 }
+
+std::string PMString::GetKey() const { return WideString(fKey).GetUTF8String(); }
 
 int32 PMString::Compare(bool16 caseSensitive, const PMString& other) const {
     const auto* a = reinterpret_cast<const UChar*>(fUnits.data());

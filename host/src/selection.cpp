@@ -215,6 +215,14 @@ public:
         InterfacePtr<IViewSelection> selection(QueryViewSelection(view.get()));
         return selection ? static_cast<ISelectionManager*>(selection->QuerySelectionManager()) : nullptr;
     }
+    IPMUnknown* QuerySuite(PMIID iid) const override {
+        InterfacePtr<ISelectionManager> manager(QueryActiveSelectionManager());
+        InterfacePtr<ISuiteList> suites(manager.get(), UseDefaultIID());
+        if (!suites)
+            return nullptr;
+        std::vector<InterfacePtr<IPMUnknown>> found = suites->QueryConcreteSuites(iid);
+        return found.empty() ? nullptr : found.front().forget();
+    }
 };
 
 }  // namespace

@@ -157,6 +157,25 @@ class TextEditSuite final : public CPMUnknown<ITextEditSuite> {
 public:
     using CPMUnknown::CPMUnknown;
     bool16 CanEditText() const override { return ReadSelectedText(this) ? kTrue : kFalse; }
+    ErrorCode InsertText(const WideString& units) override {
+        const SelectedText text = ReadSelectedText(this);
+        InterfacePtr<ITextModelCmds> commands(text.model.get(), UseDefaultIID());
+        if (!text || !commands)
+            return kFailure;
+        const SelectionState& s = text.selection;
+        const auto shared = boost::shared_ptr<WideString>(new WideString(units));
+        InterfacePtr<ICommand> cmd(s.start == s.end
+                                       ? commands->InsertCmd(s.start, shared, 0)
+                                       : commands->ReplaceCmd(s.start, s.end - s.start, shared, 0, kFalse));
+        const ErrorCode result = cmd ? CmdUtils::ProcessCommand(cmd.get()) : kFailure;
+        InterfacePtr<ISelectionManager> manager(QueryServingSelectionManager(this));
+        if (result == kSuccess && manager) {
+            SelectionState caret = s;
+            caret.start = caret.end = s.start + units.Length();
+            manager->SelectInView(caret);
+        }
+        return result;
+    }
 };
 
 class TextAttributeSuite final : public CPMUnknown<ITextAttributeSuite> {

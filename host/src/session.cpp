@@ -5,7 +5,9 @@
 #include "host/application.h"
 #include "host/arrowheads.h"
 #include "host/attribute_tags.h"
+#include "host/clipboard.h"
 #include "host/document.h"
+#include "host/event_pump.h"
 #include "host/object_model.h"
 #include "host/plugin_list.h"
 #include "host/selection.h"
@@ -86,6 +88,8 @@ void RegisterSessionClasses() {
         {kServiceRegistryImpl, &MakeServiceRegistry},
         {kActiveContextImpl, &MakeImplementation<ActiveContext>},
         {kPlugInListImpl, &MakePlugInList},
+        {kSessionFlagsImpl, &MakeSessionFlags},
+        {kClipboardControllerImpl, &MakeClipboardController},
     };
     static const ClassDescription kClasses[] = {
         {kSessionBoss,
@@ -94,6 +98,8 @@ void RegisterSessionClasses() {
           {PMIID{IActiveContext::kDefaultIID}, kActiveContextImpl},
           {PMIID{IServiceRegistry::kDefaultIID}, kServiceRegistryImpl},
           {PMIID{IPlugInList::kDefaultIID}, kPlugInListImpl},
+          {PMIID{ISessionFlags::kDefaultIID}, kSessionFlagsImpl},
+          {PMIID{IClipboardController::kDefaultIID}, kClipboardControllerImpl},
           {PMIID{ITextAttributeList::kDefaultIID}, kTextAttributeListImpl}}},
     };
     static const ClassDescription kWorkspace[] = {{kSessionWorkspaceBoss, ClassID{}, {}}};

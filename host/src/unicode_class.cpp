@@ -1,6 +1,7 @@
 #include "host/unicode_class.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace {
 
@@ -29,6 +30,34 @@ bool16 IsIgnoredCharacter(UTF32TextChar codePoint, IgnoreCharacterDetails detail
 
 UTF32TextChar ToLower(UTF32TextChar codePoint) {
     return static_cast<UTF32TextChar>(u_tolower(AsICU(codePoint)));
+}
+
+WritingSystem GetWritingSystem(UTF32TextChar codePoint) {
+    const UChar32 c = AsICU(codePoint);
+    if (ublock_getCode(c) == UBLOCK_KANBUN)
+        return kJapaneseWriting;
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(c, &status)) {
+    case USCRIPT_HAN:
+    case USCRIPT_BOPOMOFO:
+        return kChineseWriting;
+    case USCRIPT_ARABIC:
+        return kArabicWriting;
+    case USCRIPT_HEBREW:
+        return kHebrewWriting;
+    case USCRIPT_GREEK:
+        return kGreekWriting;
+    case USCRIPT_CYRILLIC:
+        return kCyrillicWriting;
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA:
+        return kJapaneseWriting;
+    case USCRIPT_HANGUL:
+        return kKoreanWriting;
+    default:
+        return kOtherWriting;
+    }
 }
 
 UTF32TextChar ToUpper(UTF32TextChar codePoint) {

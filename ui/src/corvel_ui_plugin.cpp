@@ -7,6 +7,7 @@
 #include "host/alerts.h"
 #include "host/plugin_list.h"
 #include "host/session.h"
+#include "ui/corvel_ui_ids.h"
 #include "ui_classes.h"
 
 // The user-interface plug-in's resources, compiled from resources/corvel_ui.rsrc.
@@ -25,7 +26,9 @@ CorvelUIPlugIn gCorvelUIPlugIn;
 CorvelUIPlugIn::CorvelUIPlugIn()
     : PlugIn(kCorvelUIPluginID, PluginDescription{.classes = CorvelUIClasses(),
                                                   .addIns = CorvelUIAddIns(),
-                                                  .resources = kCorvelUIResources}) {}
+                                                  .resources = kCorvelUIResources,
+                                                  .actionComponent = kCorvelUIActionComponentBoss,
+                                                  .implementations = CorvelUIImplementations()}) {}
 
 bool16 CorvelUIPlugIn::Load(ISession* session) {
     if (IsLoaded())

@@ -8,3 +8,5 @@
 
 std::span<const ClassDescription> CorvelUIClasses();
 std::span<const AddIn> CorvelUIAddIns();
+// The implementations the plug-in registers when it loads.
+std::span<const ImplementationInfo> CorvelUIImplementations();

@@ -23,6 +23,8 @@ public:
 const Clock& GetClock();
 // Installs a clock (null: the system clock again). The caller keeps it alive while installed.
 void SetClock(const Clock* clock);
+// Whether the process's clock is the system clock.
+bool UsesSystemClock();
 
 }  // namespace host
 

@@ -32,6 +32,9 @@ struct PluginDescription {
     std::span<const AddIn> addIns = {};
     std::span<const ServiceDescription> services = {};
     std::span<const CompiledResource> resources = {};
+    // The class of the object that updates and carries out the actions its resources list
+    // (host/actions.h); none for a plug-in without actions.
+    ClassID actionComponent = {};
     std::span<const ImplementationInfo> implementations = {};
 };
 
@@ -82,6 +85,11 @@ private:
     std::string fLoadError;
     bool fLoaded = false;
 };
+
+namespace host {
+// The loaded plug-in of that ID; null when none is loaded.
+const PlugIn* FindLoadedPlugIn(PluginID id);
+}  // namespace host
 
 // The one export of each plug-in: its single global plug-in object.
 extern "C" PlugIn* GetPlugIn();

@@ -26,8 +26,14 @@ public:
     void SetTranslatable(bool16 translatable) { fTranslatable = translatable != 0; }
     bool16 GetTranslatable() const { return fTranslatable ? kTrue : kFalse; }
     // A translatable string becomes its entry in the host's translation table (itself when the
-    // table has none) and is no longer translatable.
+    // table has none) and is no longer translatable; it remembers the key.
     void Translate();
+    // The key the text was translated from, as UTF-8, kept while parameters are put into the
+    // text; empty for a string never translated, and after clear().
+    std::string GetKey() const;
+    // The classic script code the text is shown in (0 Roman, the default).
+    void SetScriptCode(int32 script) { fScript = script; }
+    int32 GetScriptCode() const { return fScript; }
 
     // Comparisons, case-sensitive or through full case folding; -1, 0 or 1 in code point order.
     int32 Compare(bool16 caseSensitive, const PMString& other) const;
@@ -44,7 +50,10 @@ public:
     void Append(const PMString& other) { fUnits += other.fUnits; }
     // Appends one code point (a pair above U+FFFF).
     void AppendW(UTF32TextChar codePoint);
-    void clear() { fUnits.clear(); }
+    void clear() {
+        fUnits.clear();
+        fKey.clear();
+    }
     // Replaces the text by the number with at most `precision` decimals (0 to 15); with round
     // the last is rounded half away from zero, else cut; with dropZeros trailing zeros after the
     // point, and a point left bare, are left out. The decimal separator is a full stop.
@@ -60,6 +69,8 @@ public:
 private:
     std::u16string fUnits;
     bool fTranslatable = true;
+    std::u16string fKey;
+    int32 fScript = 0;
 };
 
 // Plain UTF-16 text; its length in units is authoritative (it may hold zero units).

@@ -98,6 +98,9 @@ public:
     virtual IViewSelection* QueryViewSelection(const ILayoutView* view) const = 0;
     // The active context's selection manager, or null.
     virtual ISelectionManager* QueryActiveSelectionManager() const = 0;
+    // The first concrete suite `iid` of the active selection (a reference for the caller), or
+    // null.
+    virtual IPMUnknown* QuerySuite(PMIID iid) const = 0;
 };
 
 namespace host {

@@ -45,6 +45,9 @@ public:
     // 3: whether the selection's text can be edited: it lies in a story that exists, inside
     // its text (the story's last CR excluded).
     virtual bool16 CanEditText() const = 0;
+    // Types the text at the selection: it replaces a selected range, and the caret then stands
+    // after it. The command's result; 1 when the selection's text cannot be edited.
+    virtual ErrorCode InsertText(const WideString& text) = 0;
 };
 
 // The text attributes of a text selection.

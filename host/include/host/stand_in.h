@@ -3,6 +3,7 @@
 // records of what it does, to hear of the alerts the plug-ins show, and to end what a run built
 // before it closes its plug-ins.
 
+#include <optional>
 #include <string>
 
 namespace host {
@@ -16,6 +17,11 @@ void KeepRecords(bool on);
 // error, and its text in UTF-8 (null: nobody). The reset between tests leaves it as it is.
 using AlertEcho = void (*)(bool warning, const std::string& text);
 void SetAlertEcho(AlertEcho echo);
+
+// The session's clipboard text in UTF-8 (none: the clipboard holds no text), for a program that
+// keeps the clipboard in a file between runs.
+std::optional<std::string> ClipboardText();
+void SetClipboardText(std::optional<std::string> text);
 
 // Ends what a run built, in this order: queued commands, background composition, hyperlinks,
 // ICML export and import, open command sequences, the documents, the selection and the views,

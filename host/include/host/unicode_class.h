@@ -15,6 +15,18 @@ bool16 IsUppercase(UTF32TextChar codePoint);
 bool16 IsPunctuation(UTF32TextChar codePoint);
 bool16 IsIgnoredCharacter(UTF32TextChar codePoint, IgnoreCharacterDetails details);
 UTF32TextChar ToLower(UTF32TextChar codePoint);
+// The writing systems the host tells apart when it picks a script to show text in.
+enum WritingSystem : int32 {
+    kOtherWriting,
+    kChineseWriting,  // CJK ideographs and Bopomofo letters
+    kArabicWriting,
+    kHebrewWriting,
+    kGreekWriting,
+    kCyrillicWriting,
+    kJapaneseWriting,  // Hiragana, Katakana and the Kanbun marks
+    kKoreanWriting,    // Hangul syllables and Jamo
+};
+WritingSystem GetWritingSystem(UTF32TextChar codePoint);
 UTF32TextChar ToUpper(UTF32TextChar codePoint);
 
 }  // namespace UnicodeClass

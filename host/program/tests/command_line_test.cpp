@@ -23,15 +23,15 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
     const Case cases[] = {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
-         "text, export, save, layout, update, report, prototype, check, select, pdf, png, lock, unlock, "
-         "save-copy or badge"},
+         "text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, "
+         "unlock, save-copy or badge"},
         {"frobnicate",
          "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
-         "report, prototype, check, select, pdf, png, lock, unlock, save-copy or badge"},
+         "report, prototype, check, select, action, pdf, png, lock, unlock, save-copy or badge"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
-         "--open, --user, --progress, --no-progress, --help or --version"},
+         "--open, --user, --clipboard, --progress, --no-progress, --help or --version"},
         {"--open", "option \"--open\" needs a value: --open catalog.hdoc"},
         // A password is never a word of the command line, only where to read it.
         {"lock", "lock needs its password's source: password=file:PATH or password=-"},
@@ -165,6 +165,8 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "save FILE",
                              "--plugins DIR",
                              "--open FILE",
+                             "--clipboard FILE",
+                             "action ACTION",
                              "--progress",
                              "--no-progress",
                              "--help",
@@ -190,7 +192,7 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 17u + 7u);
+    EXPECT_EQ(examples, 18u + 8u);
 }
 
 }  // namespace

@@ -188,14 +188,38 @@ first 2 e 'usage: corvel-host [OPTION ...] ACTION ...'
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
-first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --progress, --no-progress, --help or --version' --bogus
-first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, pdf, png, lock, unlock, save-copy or badge' imprt
+first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --progress, --no-progress, --help or --version' --bogus
+first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy or badge' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
 output=$("$program" frobnicate 2>&1)
 [[ $(wc -l <<<"$output") -eq 2 && $(tail -1 <<<"$output") == "Run 'corvel-host --help' for usage." ]] ||
     { echo "FAILED: a usage error is one line and the hint: $output"; failures=$((failures + 1)); }
 "$program" --version | grep -qE '^Corvel [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no core"; failures=$((failures + 1)); }
+# Menu actions on the selection: by name or number, with keys; a disabled one is refused.
+printf 'plain\n' >"$work/plain.txt"
+expect 0 '^action: prototype$' story P "$work/plain.txt" select text:P:0:0 action prototype
+expect 0 '^action: prototype$' story P "$work/plain.txt" select story:P action 0x157905 +shift +command
+expect 1 '^corvel-host: action prototype is disabled here$' story P "$work/plain.txt" action prototype
+expect 1 '^corvel-host: action lock-prototype is disabled here$' story P "$work/plain.txt" select story:P \
+    action lock-prototype
+expect 2 'unknown menu action "prototyp" \(did you mean "prototype"\?\)' story P "$work/plain.txt" action prototyp
+expect 2 'unknown key "\+alt" of action' action prototype +alt
+expect 0 '^action: insert-char-1$' story P "$work/plain.txt" select text:P:0:2 action insert-char-1 \
+    text P "$work/typed.txt"
+[[ $(cat "$work/typed.txt") == "«ain" ]] || { echo "FAILED: insert-char-1 typed $(cat "$work/typed.txt")"; failures=$((failures + 1)); }
+
+# The clipboard file: written back when the run changed the clipboard (a prototype's parse
+# tree), left alone otherwise.
+printf '\xc2\xabset debugtree to true\xc2\xbb\xc2\xabfields a\xc2\xbb\xc2\xabput a\xc2\xbb\n' >"$work/tree.txt"
+printf 'a\n1\n' >"$work/one.csv"
+expect 0 '^import: 1 records$' --clipboard "$work/clipboard.txt" story P "$work/tree.txt" story T "$sample/empty.txt" \
+    import T P "$work/one.csv" header=1
+[[ -s $work/clipboard.txt ]] || { echo "FAILED: the parse tree is not on the clipboard file"; failures=$((failures + 1)); }
+printf 'kept' >"$work/kept.txt" && touch -d '2001-01-01' "$work/kept.txt"
+expect 0 '' --clipboard "$work/kept.txt" story P "$work/plain.txt"
+[[ $(stat -c %Y "$work/kept.txt") == $(date -d '2001-01-01' +%s) ]] || { echo "FAILED: an unchanged clipboard was written"; failures=$((failures + 1)); }
+expect 2 'cannot read the clipboard file' --clipboard "$work" story P "$work/plain.txt"
 "$program" --version | grep -qE '^Corvel UI [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no user-interface plug-in"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma

@@ -1,5 +1,6 @@
 #include "host/testing/reset.h"
 
+#include "host/actions.h"
 #include "host/core_foundation.h"
 #include "host/error_utils.h"
 #include "host/files.h"
@@ -8,6 +9,7 @@
 #include "host/testing/broadcast_log.h"
 #include "host/testing/clipboard.h"
 #include "host/testing/clock.h"
+#include "host/testing/event_pump.h"
 #include "host/testing/faults.h"
 #include "host/testing/fonts.h"
 #include "host/testing/graphic_attributes.h"
@@ -34,6 +36,8 @@ void ResetStandIn() {
     ClearThreadLocalValues();
     ClearRecordedAlerts();
     ClearPlugInVersionOverrides();
+    ResetEventPump();
+    SetModifierKeys(false, false, false);
     ClearInstalledResources();
     UseVirtualClock();
     ResetProgressBars();

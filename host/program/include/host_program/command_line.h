@@ -50,7 +50,15 @@ enum class ActionKind {
     kLock,
     kUnlock,
     kSaveCopy,
-    kBadge
+    kBadge,
+    kAction
+};
+
+// The modifier keys `action` holds down while it chooses the menu action.
+struct ModifierKeys {
+    bool shift = false;
+    bool option = false;
+    bool command = false;
 };
 
 // How `pdf` and `png` draw: the pages (unset: all), the view (screen draws adornments, frame
@@ -76,7 +84,8 @@ struct Action {
     // story: NAME FILE; import: TARGET PROTOTYPE FILE (PROTOTYPE "-": the document's
     // prototype); text, export: NAME FILE; save, layout, report: FILE; update, prototype,
     // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME); pdf: FILE;
-    // png: FOLDER; lock, unlock: none; save-copy: FILE; badge: on or off.
+    // png: FOLDER; lock, unlock: none; save-copy: FILE; badge: on or off; action: a menu action's
+    // NAME or NUMBER.
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
@@ -87,6 +96,7 @@ struct Action {
     std::string passwordSource;
     // badge: on (true) or off.
     bool badgeOn = false;
+    ModifierKeys keys;
 };
 
 struct CommandLine {
@@ -94,6 +104,8 @@ struct CommandLine {
     std::optional<std::string> open;
     // The user's name, which a lock records.
     std::optional<std::string> user;
+    // The clipboard's text (UTF-8): read at the start, written back at the end when it changed.
+    std::optional<std::string> clipboard;
     // Unset: progress when standard error is a terminal.
     std::optional<bool> progress;
     bool help = false;

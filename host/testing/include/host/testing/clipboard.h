@@ -6,12 +6,16 @@
 #include <string>
 
 #include "host/file_manager.h"
+#include "host/stand_in.h"
 
 namespace host::testing {
 
-std::optional<std::string> ClipboardText();
-void SetClipboardText(std::optional<std::string> text);
-// Empty again, and no failure pending.
+// The clipboard's text, as a program sets and reads it (host/stand_in.h).
+using host::ClipboardText;
+using host::SetClipboardText;
+// What the clipboard controller's state query answers (0: readable, the default).
+void SetClipboardState(int32 state);
+// Empty again, readable, and no failure pending.
 void ClearClipboard();
 
 enum class PasteboardCall { kCreate, kClear, kPut };

@@ -1,0 +1,42 @@
+#pragma once
+// The user-interface plug-in's IDs, all in its block: its implementations and classes, and the
+// actions of its menus. One number often serves an implementation, a class and an action at
+// once; the host keeps the kinds apart.
+
+#include "foundation/corvel_ids.h"
+
+// Implementations and the class of the action component.
+constexpr ImplementationID kCorvelUIActionComponentImpl{kCorvelUIPrefix + 0x00};
+constexpr ImplementationID kCorvelUISuppressedUIImpl{kCorvelUIPrefix + 0x0A};
+constexpr ClassID kCorvelUIActionComponentBoss{kCorvelUIPrefix + 0x00};
+
+// Menu actions.
+constexpr ActionID kCorvelUIImportActionID{kCorvelUIPrefix + 0x00};
+constexpr ActionID kCorvelUIImportClipboardActionID{kCorvelUIPrefix + 0x01};
+constexpr ActionID kCorvelUIImportFoundStoryActionID{kCorvelUIPrefix + 0x02};
+constexpr ActionID kCorvelUIHeaderDialogActionID{kCorvelUIPrefix + 0x03};
+constexpr ActionID kCorvelUIUpdateHeadersActionID{kCorvelUIPrefix + 0x04};
+constexpr ActionID kCorvelUIPrototypeActionID{kCorvelUIPrefix + 0x05};
+constexpr ActionID kCorvelUINameStoryActionID{kCorvelUIPrefix + 0x06};
+constexpr ActionID kCorvelUINameSubStoryActionID{kCorvelUIPrefix + 0x07};
+constexpr ActionID kCorvelUIFindStoryActionID{kCorvelUIPrefix + 0x08};
+// The preference panels: data, view, range, general.
+constexpr ActionID kCorvelUIDataPrefsActionID{kCorvelUIPrefix + 0x0B};
+constexpr ActionID kCorvelUIViewPrefsActionID{kCorvelUIPrefix + 0x0C};
+constexpr ActionID kCorvelUIRangePrefsActionID{kCorvelUIPrefix + 0x0D};
+constexpr ActionID kCorvelUIGeneralPrefsActionID{kCorvelUIPrefix + 0x0E};
+// Five actions insert the characters of kInsertCharacters, in order.
+constexpr ActionID kCorvelUIInsertCharActionID{kCorvelUIPrefix + 0x14};
+constexpr ActionID kCorvelUILockPrototypeActionID{kCorvelUIPrefix + 0x1C};
+constexpr ActionID kCorvelUIPrototypeBadgeActionID{kCorvelUIPrefix + 0x1D};
+// The same characters into the first and the second field of a host panel, and U+FFFD.
+constexpr ActionID kCorvelUIInsertFieldCharActionID{kCorvelUIPrefix + 0x1E};
+constexpr ActionID kCorvelUIInsertField2CharActionID{kCorvelUIPrefix + 0x23};
+constexpr ActionID kCorvelUISaveLockedCopyActionID{kCorvelUIPrefix + 0x28};
+constexpr ActionID kCorvelUIInsertField1ReplacementActionID{kCorvelUIPrefix + 0x29};
+constexpr ActionID kCorvelUIInsertField2ReplacementActionID{kCorvelUIPrefix + 0x2A};
+constexpr ActionID kCorvelUIClearMarkActionID{kCorvelUIPrefix + 0x2B};
+constexpr ActionID kCorvelUIImportWorkbookActionID{kCorvelUIPrefix + 0x2E};
+
+// The characters the insert actions put: « » ≠ ≥ ≤.
+constexpr UTF32TextChar kInsertCharacters[] = {0x00AB, 0x00BB, 0x2260, 0x2265, 0x2264};
