@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::abort();
         return 0;
     }
+    // A virtual clock starts at an instant the host's ticks can hold.
+    if (line.startTime && *line.startTime < 0)
+        std::abort();
     for (const host_program::Action& action : line.actions) {
         using host_program::ActionKind;
         const std::size_t operands =

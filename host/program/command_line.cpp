@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 
 namespace host_program {
@@ -327,6 +328,9 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--user", "NAME", "the user's name, which a lock records as its locker's", "--user \"Ann Lee\""},
     {"--clipboard", "FILE", "the clipboard's text, read at the start and written back when it changed",
      "--clipboard clipboard.txt"},
+    {"--time", "ISO-8601",
+     "starts a virtual clock at that instant (UTC without a zone), so that dates repeat from run to run",
+     "--time 2026-12-13T09:30:00Z"},
     {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
      "--progress"},
     {"--no-progress", "", "shows no progress", "--no-progress"},
@@ -495,6 +499,16 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
     }
     if ((option == "--open" || option == "--clipboard") && !IsUTF8Name(*value, error))
         return false;
+    if (option == "--time") {
+        line->startTime = ReadISO8601Time(*value);
+        if (!line->startTime) {
+            *error = "bad value " + Quoted(*value) +
+                     " for \"--time\": YYYY-MM-DD[THH:MM[:SS[.fraction]]] from 1601 to 9999, then Z or "
+                     "+HH:MM or -HH:MM (UTC without)";
+            return false;
+        }
+        return true;
+    }
     if (option == "--progress" || option == "--no-progress")
         line->progress = option == "--progress";
     else if (option == "--plugins")
@@ -531,7 +545,81 @@ bool ReadModifierKey(const std::string& word, ModifierKeys& keys, std::string* e
     return true;
 }
 
+// `count` decimal digits at `at` of `text`, moving `at` past them.
+bool ReadDigits(std::string_view text, std::size_t& at, std::size_t count, int32_t& number) {
+    if (text.size() - at < count)
+        return false;
+    number = 0;
+    for (std::size_t i = 0; i < count; ++i, ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+        number = number * 10 + (text[at] - '0');
+    }
+    return true;
+}
+
+// `c` at `at` of `text`, moving `at` past it.
+bool ReadChar(std::string_view text, std::size_t& at, char c) {
+    if (at >= text.size() || text[at] != c)
+        return false;
+    ++at;
+    return true;
+}
+
 }  // namespace
+
+std::optional<int64_t> ReadISO8601Time(std::string_view text) {
+    constexpr int64_t kTicksPerSecond = 10'000'000;
+    // Days from 1601-01-01 to 1970-01-01.
+    constexpr int64_t kDaysBefore1970 = 134'774;
+    std::size_t at = 0;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadDigits(text, at, 4, year) || !ReadChar(text, at, '-') || !ReadDigits(text, at, 2, month) ||
+        !ReadChar(text, at, '-') || !ReadDigits(text, at, 2, day))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (year < 1601 || !date.ok())
+        return std::nullopt;
+    int64_t fraction = 0;
+    if (ReadChar(text, at, 'T')) {
+        if (!ReadDigits(text, at, 2, hour) || !ReadChar(text, at, ':') || !ReadDigits(text, at, 2, minute) ||
+            hour > 23 || minute > 59)
+            return std::nullopt;
+        if (ReadChar(text, at, ':')) {
+            if (!ReadDigits(text, at, 2, second) || second > 59)
+                return std::nullopt;
+            // A fraction of a second, kept to the tick.
+            if (ReadChar(text, at, '.')) {
+                const std::size_t first = at;
+                for (int64_t scale = kTicksPerSecond / 10;
+                     at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+                    fraction += (text[at] - '0') * scale;
+                if (at == first)
+                    return std::nullopt;
+            }
+        }
+    }
+    int64_t offsetMinutes = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        const int64_t sign = text[at++] == '-' ? -1 : 1;
+        int32_t offsetHours = 0, offsetMinute = 0;
+        if (!ReadDigits(text, at, 2, offsetHours) || !ReadChar(text, at, ':') ||
+            !ReadDigits(text, at, 2, offsetMinute) || offsetHours > 23 || offsetMinute > 59)
+            return std::nullopt;
+        offsetMinutes = sign * (offsetHours * 60 + offsetMinute);
+    } else {
+        ReadChar(text, at, 'Z');
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const int64_t days = std::chrono::sys_days(date).time_since_epoch().count() + kDaysBefore1970;
+    const int64_t seconds = days * 86'400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
+    if (seconds < 0)
+        return std::nullopt;
+    return seconds * kTicksPerSecond + fraction;
+}
 
 std::string NearestWord(std::string_view word, const std::vector<std::string_view>& known) {
     // Edit distance, one row at a time.

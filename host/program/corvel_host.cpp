@@ -1011,6 +1011,8 @@ int Main(int argc, char** argv) {
     // The program keeps no record of what it did: an import of many records issues many
     // commands, selections and broadcasts.
     host::KeepRecords(false);
+    if (line.startTime)
+        host::StartVirtualClock(*line.startTime);
     if (line.user) {
         const std::u16string user = host_program::Utf16Of(*line.user);
         host::SetUserName(PMString(user.data(), static_cast<int32>(user.size())));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "host/stand_in.h"
 #include "host/testing/clock.h"
 
 namespace {
@@ -59,6 +60,11 @@ void SetClock(const Clock* clock) { gClock.store(clock ? clock : &gSystemClock);
 
 bool UsesSystemClock() { return gClock.load() == &gSystemClock; }
 
+void StartVirtualClock(int64 ticks) {
+    gVirtualClock.fTicks.store(ticks);
+    SetClock(&gVirtualClock);
+}
+
 }  // namespace host
 
 void Delay(uint32 numTicks, uint32* finalTicks) {
@@ -80,10 +86,7 @@ void UseVirtualClock() {
     SetClock(&gVirtualClock);
 }
 
-void SetVirtualTime(int64 ticks) {
-    gVirtualClock.fTicks.store(ticks);
-    SetClock(&gVirtualClock);
-}
+void SetVirtualTime(int64 ticks) { StartVirtualClock(ticks); }
 
 void AdvanceVirtualTime(int64 ticks) {
     gVirtualClock.fTicks.fetch_add(ticks);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "host/ids.h"
+
 namespace host {
 
 // Whether the stand-in keeps records for tests to read: each command's details in the command
@@ -22,6 +24,11 @@ void SetAlertEcho(AlertEcho echo);
 // keeps the clipboard in a file between runs.
 std::optional<std::string> ClipboardText();
 void SetClipboardText(std::optional<std::string> text);
+
+// Replaces the system clock by a virtual one that starts at `ticks` (100-ns ticks since
+// 1601-01-01 00:00:00 UTC) and moves only when something waits on it, so that the dates a run
+// writes repeat from run to run.
+void StartVirtualClock(int64 ticks);
 
 // Ends what a run built, in this order: queued commands, background composition, hyperlinks,
 // ICML export and import, open command sequences, the documents, the selection and the views,

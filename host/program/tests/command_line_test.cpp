@@ -31,8 +31,11 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
-         "--open, --user, --clipboard, --progress, --no-progress, --help or --version"},
+         "--open, --user, --clipboard, --time, --progress, --no-progress, --help or --version"},
         {"--open", "option \"--open\" needs a value: --open catalog.hdoc"},
+        {"--time 13.12.2026",
+         "bad value \"13.12.2026\" for \"--time\": YYYY-MM-DD[THH:MM[:SS[.fraction]]] from 1601 to 9999, "
+         "then Z or +HH:MM or -HH:MM (UTC without)"},
         // A password is never a word of the command line, only where to read it.
         {"lock", "lock needs its password's source: password=file:PATH or password=-"},
         {"unlock password=secret",
@@ -147,6 +150,50 @@ TEST(ReadCommandLine, ReadsHowPagesAreDrawn) {
     EXPECT_EQ(plain.dpi, 72);
 }
 
+TEST(ReadISO8601Time, ReadsDatesTimesAndZonesAsTicksSince1601) {
+    constexpr int64_t kSecond = 10'000'000;
+    // 1970-01-01 00:00:00 UTC.
+    constexpr int64_t kUnixEpoch = 11'644'473'600 * kSecond;
+    struct Case {
+        std::string_view text;
+        std::optional<int64_t> ticks;
+    };
+    const Case cases[] = {
+        {"1970-01-01", kUnixEpoch},
+        {"1601-01-01T00:00:00Z", 0},
+        {"2026-12-13T10:15:30Z", kUnixEpoch + 1'797'156'930 * kSecond},
+        {"2026-12-13T10:15:30", kUnixEpoch + 1'797'156'930 * kSecond},
+        {"2026-12-13T11:15:30+01:00", kUnixEpoch + 1'797'156'930 * kSecond},
+        {"2026-12-13T05:15:30-05:00", kUnixEpoch + 1'797'156'930 * kSecond},
+        {"2026-12-13T10:15", kUnixEpoch + 1'797'156'900 * kSecond},
+        {"1970-01-01T00:00:00.1234567Z", kUnixEpoch + 1'234'567},
+        {"1970-01-01T00:00:00.123456789", kUnixEpoch + 1'234'567},
+        {"2024-02-29", kUnixEpoch + 19'782 * 86'400 * kSecond},
+        {"9999-12-31T23:59:59Z", kUnixEpoch + 253'402'300'799 * kSecond},
+        // Not an instant: dates that do not exist, times out of range, stray text, before 1601.
+        {"2023-02-29", std::nullopt},
+        {"2026-13-01", std::nullopt},
+        {"2026-12-13T24:00:00", std::nullopt},
+        {"2026-12-13T10:60", std::nullopt},
+        {"2026-12-13T10:15:60", std::nullopt},
+        {"2026-12-13T10:15:30.", std::nullopt},
+        {"2026-12-13T10", std::nullopt},
+        {"2026-12-13 10:15", std::nullopt},
+        {"2026-12-13T10:15+1", std::nullopt},
+        {"2026-12-13Z ", std::nullopt},
+        {"1600-12-31", std::nullopt},
+        {"1601-01-01T00:00:00+00:01", std::nullopt},
+        {"26-12-13", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadISO8601Time(c.text), c.ticks) << c.text;
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ReadCommandLine({"--time=1970-01-01", "save", "a.hdoc"}, &line, &error)) << error;
+    EXPECT_EQ(line.startTime, kUnixEpoch);
+}
+
 TEST(NearestWord, SuggestsOnlySlipsOfTheKeyboard) {
     const std::vector<std::string_view> known = {"story", "import", "text", "export", "save", "report"};
     EXPECT_EQ(NearestWord("imoprt", known), "import");
@@ -186,13 +233,14 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "save-copy FILE",
                              "badge on|off",
                              "password=",
-                             "--user NAME"})
+                             "--user NAME",
+                             "--time ISO-8601"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 18u + 8u);
+    EXPECT_EQ(examples, 18u + 9u);
 }
 
 }  // namespace

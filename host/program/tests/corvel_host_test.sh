@@ -188,7 +188,7 @@ first 2 e 'usage: corvel-host [OPTION ...] ACTION ...'
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
-first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --progress, --no-progress, --help or --version' --bogus
+first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --time, --progress, --no-progress, --help or --version' --bogus
 first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy or badge' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
@@ -313,6 +313,11 @@ expect 2 'cannot read the password file' "${proto[@]}" lock password=file:"$work
 expect 2 'is empty' "${proto[@]}" lock password=file:"$work/empty.txt" save "$work/never.hdoc"
 expect 2 'no password on standard input' "${proto[@]}" lock password=- save "$work/never.hdoc" </dev/null
 [[ -e $work/never.hdoc ]] && { echo "FAILED: a run with a bad password source ran"; failures=$((failures + 1)); }
+# A virtual clock makes the banner's date repeat.
+expect 0 '^lock: ok$' --time 2030-01-02T03:04:05Z "${proto[@]}" lock password=file:"$work/password.txt" \
+    text Prototype "$work/dated-banner.txt"
+grep -q 'Velmo 2030-01-02' "$work/dated-banner.txt" || { echo "FAILED: --time does not date the banner"; failures=$((failures + 1)); }
+expect 2 'bad value "yesterday" for "--time"' --time yesterday save "$work/never.hdoc"
 expect 0 '^badge: off$' "${proto[@]}" badge off
 expect 2 'bad value "maybe" for badge' badge maybe
 

@@ -108,6 +108,9 @@ struct CommandLine {
     std::optional<std::string> clipboard;
     // Unset: progress when standard error is a terminal.
     std::optional<bool> progress;
+    // --time: a virtual clock starts at this instant, in the host's 100-ns ticks since
+    // 1601-01-01 00:00:00 UTC, and moves only when the program waits.
+    std::optional<int64_t> startTime;
     bool help = false;
     bool version = false;
     std::vector<Action> actions;
@@ -118,6 +121,11 @@ struct CommandLine {
 // option without its value, an action short of operands, an unknown option of an action or a
 // bad value of one, a second layout.
 bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, std::string* error);
+
+// An instant written YYYY-MM-DD[THH:MM[:SS[.fraction]]][Z|+HH:MM|-HH:MM] (UTC without a zone),
+// from 1601 to 9999, as the host's 100-ns ticks since 1601-01-01 00:00:00 UTC; unset for any
+// other text.
+std::optional<int64_t> ReadISO8601Time(std::string_view text);
 
 // The known word nearest to `word` when it is close enough to be a slip of the keyboard; empty
 // otherwise.
