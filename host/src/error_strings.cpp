@@ -12,6 +12,7 @@
 #include "host/script_request.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/text_attr_script_utility.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{kScriptOutOfRangeError, "The value is out of range."},
     HostErrorText{kScriptUnknownIDError, "The object does not support this method or property."},
     HostErrorText{kScriptObjectDeletedError, "The object no longer exists."},
+    HostErrorText{kScriptNotTextError, "The object names no text of a story."},
     HostErrorText{111626, "The import made no story."},
     HostErrorText{111639, "The import failed with an internal error."},
 };
