@@ -1,6 +1,7 @@
 #include "engine/corvel_plugin.h"
 
 #include "corvel_classes.h"
+#include "corvel_script_provider.h"
 #include "engine_impl_ids.h"
 
 #include "docmodel/host_tag_scanner.h"
@@ -52,6 +53,8 @@ bool16 CorvelPlugIn::Load(ISession* session) {
                                      IID_ICORVELDOCLISTOBSERVER);
     if (observer)
         observer->AutoAttach();
+    // Scripts reach imports and the header update through the provider.
+    RegisterCorvelScriptProvider();
     return kTrue;
 }
 
@@ -61,6 +64,7 @@ void CorvelPlugIn::Unload() {
         if (observer)
             observer->AutoDetach();
     }
+    UnregisterCorvelScriptProvider();
     CloseResourceMap();
     UnloadCURL();
     FreeHostTagNames();

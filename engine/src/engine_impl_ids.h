@@ -78,3 +78,7 @@ constexpr ClassID kCorvelSaveACopyDocResponderBoss{kCorvelPrefix + 0x1D};
 constexpr ClassID kCorvelSaveAsDocResponderBoss{kCorvelPrefix + 0x1E};
 
 // 0x13 is the PDF place observer's (engine/place_options.h), which the language implements.
+
+// The script provider: one object the plug-in registers with the host's script engine while it
+// is loaded, made by no factory.
+constexpr ImplementationID kCorvelScriptProviderImpl = CorvelImpl(0x11);

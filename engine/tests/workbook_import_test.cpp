@@ -27,36 +27,7 @@
 namespace {
 
 using workbook_testing::PackageParts;
-
-const std::string kSheetRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-
-// A workbook whose sheets hold the rows given (row elements), titled "First", "Second", ...
-PackageParts SheetsParts(const std::vector<std::string>& sheets, const std::string& sharedStrings = "") {
-    static const char* const kTitles[] = {"First", "Second", "Third"};
-    PackageParts parts = workbook_testing::MinimalWorkbookParts();
-    std::string list;
-    std::string relationships;
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        list +=
-            "<sheet name=\"" + std::string(kTitles[i]) + "\" sheetId=\"" + n + "\" r:id=\"rS" + n + "\"/>";
-        relationships += "<Relationship Id=\"rS" + n + "\" Type=\"" + kSheetRelationship +
-                         "\" Target=\"worksheets/s" + n + ".xml\"/>";
-        parts["xl/worksheets/s" + n + ".xml"] = workbook_testing::WorksheetXml(sheets[i]);
-    }
-    parts.erase("xl/worksheets/sheet1.xml");
-    std::string& workbook = parts["xl/workbook.xml"];
-    const std::size_t start = workbook.find("<sheets>") + 8;
-    workbook.replace(start, workbook.find("</sheets>") - start, list);
-    std::string& rels = parts["xl/_rels/workbook.xml.rels"];
-    rels.replace(rels.find("</Relationships>"), 0, relationships);
-    if (!sharedStrings.empty())
-        parts["xl/sharedStrings.xml"] =
-            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
-            sharedStrings + "</sst>";
-    return parts;
-}
+using workbook_testing::SheetsParts;
 
 // The parts with the workbook's own font replaced by one the stand-in host knows.
 PackageParts InCourier(PackageParts parts) {

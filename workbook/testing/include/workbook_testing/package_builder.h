@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace workbook_testing {
 
@@ -23,5 +24,9 @@ void AddTheme(PackageParts& parts, std::string theme);
 
 // A worksheet part whose sheetData holds `rows` (the XML of row elements).
 std::string WorksheetXml(const std::string& rows);
+
+// The minimal workbook with one sheet for each row list given (the XML of row elements), titled
+// "First", "Second" and "Third", and the shared strings' items when given.
+PackageParts SheetsParts(const std::vector<std::string>& sheets, const std::string& sharedStrings = "");
 
 }  // namespace workbook_testing
