@@ -1,10 +1,12 @@
 // corvel-host's command line comes from users and scripts: any arguments must read into actions
-// or answer a message, never crash or hang, and what is read must hold together.
+// or answer a message, never crash or hang, and what is read must hold together. The same input
+// is read as an action file, and each argument as a script value.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host_program/command_line.h"
@@ -18,6 +20,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         else
             args.back().push_back(static_cast<char>(data[i]));
     }
+    // A script value that reads writes back to text that reads to the same value.
+    for (const std::string& arg : args) {
+        host_program::ScriptValueText value;
+        std::string valueError;
+        if (!host_program::ReadScriptValue(arg, &value, &valueError)) {
+            if (valueError.empty())
+                std::abort();
+            continue;
+        }
+        const std::string written = host_program::ScriptValueString(value);
+        host_program::ScriptValueText again;
+        if (!host_program::ReadScriptValue(written, &again, &valueError) ||
+            host_program::ScriptValueString(again) != written)
+            std::abort();
+    }
+    // An action file: its actions, or a message naming the file and the line.
+    std::vector<host_program::Action> fileActions;
+    std::string fileError;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!host_program::ReadActionFile(text, "f", &fileActions, &fileError) && fileError.rfind("f:", 0) != 0)
+        std::abort();
+    for (const host_program::Action& action : fileActions)
+        if (action.kind == host_program::ActionKind::kRun)
+            std::abort();
+
     host_program::CommandLine line;
     std::string error;
     if (!host_program::ReadCommandLine(args, &line, &error)) {
@@ -34,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::size_t operands =
             action.kind == ActionKind::kImport ? 3
             : action.kind == ActionKind::kStory || action.kind == ActionKind::kText ||
-                    action.kind == ActionKind::kExport
+                    action.kind == ActionKind::kExport || action.kind == ActionKind::kCall ||
+                    action.kind == ActionKind::kGet
                 ? 2
+            : action.kind == ActionKind::kSet                                        ? 3
             : action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ? 0
                                                                                      : 1;
         if (action.operands.size() != operands)
@@ -51,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::string& source = action.passwordSource;
         if (takesPassword != !source.empty() ||
             (takesPassword && source != "-" && (source.rfind("file:", 0) != 0 || source.size() < 6)))
+            std::abort();
+        // Script actions name a four-character ID; only call has parameters.
+        const bool script = action.kind == ActionKind::kCall || action.kind == ActionKind::kGet ||
+                            action.kind == ActionKind::kSet;
+        if (script != host_program::IsScriptIDText(action.scriptID) ||
+            (action.kind != ActionKind::kCall && !action.parameters.empty()))
             std::abort();
         if (action.kind == ActionKind::kBadge && action.badgeOn != (action.operands[0] == "on"))
             std::abort();

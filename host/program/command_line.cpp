@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 
 namespace host_program {
 namespace {
@@ -310,6 +313,30 @@ const std::vector<ActionSpec>& Actions() {
          {},
          "shows or hides the badge on the prototype's frames",
          "badge off"},
+        {"call",
+         ActionKind::kCall,
+         {"OBJECT", "ID"},
+         {},
+         "runs the script method ID of OBJECT with the parameters and prints what it returns as ID: VALUE",
+         "call document ZQDI OVpr=Prototype OVta=Target OVff=file:products.csv"},
+        {"get",
+         ActionKind::kGet,
+         {"OBJECT", "ID"},
+         {},
+         "prints the script property ID of OBJECT as ID: VALUE",
+         "get story:Target ZQNM"},
+        {"set",
+         ActionKind::kSet,
+         {"OBJECT", "ID", "VALUE"},
+         {},
+         "sets the script property ID of OBJECT to VALUE",
+         "set story:Target ZQNM '\"Body\"'"},
+        {"run",
+         ActionKind::kRun,
+         {"FILE"},
+         {},
+         "runs the actions of FILE, one a line (# begins a comment), the whole file read first",
+         "run catalog.actions"},
     };
     return kActions;
 }
@@ -407,6 +434,8 @@ std::string Synopsis(const ActionSpec& spec) {
         synopsis += " " + std::string(operand);
     if (!spec.options.empty())
         synopsis += " [OPTION=VALUE ...]";
+    if (spec.kind == ActionKind::kCall)
+        synopsis += " [PARAM=VALUE ...]";
     return synopsis;
 }
 
@@ -566,7 +595,159 @@ bool ReadChar(std::string_view text, std::size_t& at, char c) {
     return true;
 }
 
+bool IsScriptAction(ActionKind kind) {
+    return kind == ActionKind::kCall || kind == ActionKind::kGet || kind == ActionKind::kSet;
+}
+
+// The object, ID and value of call, get and set, and call's PARAM=VALUE words from args[at] on
+// (moving `at` past them). False with the message.
+bool ReadScriptAction(const std::vector<std::string>& args, std::size_t& at, Action& action,
+                      std::string* error) {
+    const std::string name = action.kind == ActionKind::kCall  ? "call"
+                             : action.kind == ActionKind::kGet ? "get"
+                                                               : "set";
+    if (!ReadScriptObject(action.operands[0], &action.scriptObject, error)) {
+        *error = name + ": " + *error;
+        return false;
+    }
+    action.scriptID = action.operands[1];
+    if (!IsScriptIDText(action.scriptID)) {
+        *error = name + ": bad ID " + Quoted(action.scriptID) + ": four characters, as in ZQDI";
+        return false;
+    }
+    if (action.kind == ActionKind::kSet && !ReadScriptValue(action.operands[2], &action.value, error)) {
+        *error = "set: bad value " + Quoted(action.operands[2]) + ": " + *error;
+        return false;
+    }
+    for (; action.kind == ActionKind::kCall && at < args.size() && args[at].find('=') != std::string::npos &&
+           !IsProgramOption(args[at]);
+         ++at) {
+        const std::string& word = args[at];
+        const std::size_t equals = word.find('=');
+        const std::string id = word.substr(0, equals);
+        if (!IsScriptIDText(id)) {
+            *error = "call: bad parameter " + Quoted(word) +
+                     ": PARAM=VALUE with a four-character PARAM, as in " + "OVff=file:products.csv";
+            return false;
+        }
+        ScriptValueText value;
+        if (!ReadScriptValue(std::string_view(word).substr(equals + 1), &value, error)) {
+            *error = "call: bad value " + Quoted(word.substr(equals + 1)) + " of " + id + ": " + *error;
+            return false;
+        }
+        action.parameters.emplace_back(id, std::move(value));
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SplitActionLine(std::string_view line, std::vector<std::string>* words, std::string* error) {
+    words->clear();
+    std::size_t at = 0;
+    for (;;) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
+        if (at >= line.size() || line[at] == '#')
+            return true;
+        std::string word;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') {
+            const char c = line[at++];
+            if (c == '\\') {
+                if (at < line.size())
+                    word += line[at++];
+            } else if (c == '\'') {
+                const std::size_t close = line.find('\'', at);
+                if (close == std::string_view::npos) {
+                    *error = "a ' without its closing '";
+                    return false;
+                }
+                word.append(line.substr(at, close - at));
+                at = close + 1;
+            } else if (c == '"') {
+                for (;; ++at) {
+                    if (at >= line.size()) {
+                        *error = "a \" without its closing \"";
+                        return false;
+                    }
+                    if (line[at] == '"')
+                        break;
+                    if (line[at] == '\\' && at + 1 < line.size() &&
+                        (line[at + 1] == '"' || line[at + 1] == '\\'))
+                        ++at;
+                    word += line[at];
+                }
+                ++at;
+            } else {
+                word += c;
+            }
+        }
+        words->push_back(std::move(word));
+    }
+}
+
+bool ReadActionFile(std::string_view text, const std::string& path, std::vector<Action>* actions,
+                    std::string* error) {
+    actions->clear();
+    std::size_t number = 0;
+    for (std::size_t start = 0; start <= text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string where = path + ":" + std::to_string(number + 1) + ": ";
+        std::vector<std::string> words;
+        if (!SplitActionLine(line, &words, error)) {
+            *error = where + *error;
+            return false;
+        }
+        if (words.empty())
+            continue;
+        CommandLine one;
+        if (!ReadCommandLine(words, &one, error)) {
+            *error = where + *error;
+            return false;
+        }
+        const bool options = one.plugins || one.open || one.user || one.clipboard || one.progress ||
+                             one.startTime || one.help || one.version;
+        if (options || one.actions.size() != 1) {
+            *error = where + (options ? "options belong on the command line" : "one action a line");
+            return false;
+        }
+        if (one.actions[0].kind == ActionKind::kRun) {
+            *error = where + "run cannot stand in an action file";
+            return false;
+        }
+        actions->push_back(std::move(one.actions[0]));
+    }
+    return true;
+}
+
+bool ExpandActionFiles(CommandLine* line, std::string* error) {
+    std::vector<Action> expanded;
+    for (Action& action : line->actions) {
+        if (action.kind != ActionKind::kRun) {
+            expanded.push_back(std::move(action));
+            continue;
+        }
+        const std::string& path = action.operands[0];
+        std::error_code notAFile;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        if (in && std::filesystem::is_regular_file(path, notAFile))
+            text << in.rdbuf();
+        if (!in || in.bad() || !std::filesystem::is_regular_file(path, notAFile)) {
+            *error = "cannot read the action file " + path;
+            return false;
+        }
+        std::vector<Action> actions;
+        if (!ReadActionFile(text.str(), path, &actions, error))
+            return false;
+        for (Action& read : actions)
+            expanded.push_back(std::move(read));
+    }
+    line->actions = std::move(expanded);
+    return true;
+}
 
 std::optional<int64_t> ReadISO8601Time(std::string_view text) {
     constexpr int64_t kTicksPerSecond = 10'000'000;
@@ -675,7 +856,7 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false, {}};
+        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false, {}, {}, {}, {}, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
@@ -687,6 +868,8 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      "; objects are text:NAME:START:END, story:NAME or frame:NAME";
             return false;
         }
+        if (IsScriptAction(action.kind) && !ReadScriptAction(args, at, action, error))
+            return false;
         for (; action.kind == ActionKind::kAction && at < args.size() && args[at].starts_with("+"); ++at)
             if (!ReadModifierKey(args[at], action.keys, error))
                 return false;

@@ -47,6 +47,7 @@
 #include "host/plugin_loader.h"
 #include "host/pm_stream.h"
 #include "host/pm_string_utils.h"
+#include "host/script_engine.h"
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
@@ -63,6 +64,7 @@
 #include "host_program/output_file.h"
 #include "host_program/page_output.h"
 #include "host_program/progress_display.h"
+#include "host_program/script_actions.h"
 #include "host_program/story_file.h"
 #include "host_program/utf8_text.h"
 
@@ -91,12 +93,7 @@ struct Failure {
 Failure UnknownStory(const std::string& name) { return {kUsage, "no story \"" + name + "\""}; }
 
 // The host's files are absolute paths.
-IDFile FileOf(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const std::u16string units = host_program::Utf16Of(error ? path : absolute.string());
-    return IDFile(adobe::afl::APath(adobe::afl::AString(units.data(), static_cast<int32>(units.size()))));
-}
+IDFile FileOf(const std::string& path) { return host_program::FileOfPath(path); }
 
 // A readable file (not a folder).
 bool IsReadableFile(const std::string& path) {
@@ -297,7 +294,10 @@ public:
                                     : action.kind == ActionKind::kUnlock   ? SetLock(action, false)
                                     : action.kind == ActionKind::kSaveCopy ? SaveCopy(action)
                                     : action.kind == ActionKind::kBadge    ? Badge(action)
-                                                                           : Import(action);
+                                    : action.kind == ActionKind::kCall || action.kind == ActionKind::kGet ||
+                                            action.kind == ActionKind::kSet
+                                        ? ScriptAction(action)
+                                        : Import(action);
             if (failure.code != kOk)
                 return failure;
         }
@@ -357,6 +357,20 @@ private:
         NameFrame(AddTextFrame(story, {36, 36, 576, 756}, spread), operands[0]);
         fStories[operands[0]] = story;
         return {kOk, {}};
+    }
+
+    // call, get and set through the host's script engine: what it returns on standard output,
+    // a failure as "ID: error 0x...: TEXT".
+    Failure ScriptAction(const host_program::Action& action) {
+        const host_program::ScriptActionResult result =
+            host_program::RunScriptAction(fDataBase, fStories, action);
+        std::fputs(result.output.c_str(), stdout);
+        if (result.code == kOk && !result.message.empty())
+            std::fprintf(stderr, "corvel-host: warning: %s\n", result.message.c_str());
+        return {result.code == kOk ? kOk
+                : result.code == 1 ? kActionFailed
+                                   : kUsage,
+                result.code == kOk ? std::string() : result.message};
     }
 
     // The layer items go into on the spread of that index.
@@ -961,6 +975,11 @@ int Main(int argc, char** argv) {
         std::fputs(host_program::UsageText().c_str(), stdout);
         return kOk;
     }
+    // Action files are read whole before anything runs: a mistake in one runs nothing.
+    if (!host_program::ExpandActionFiles(&line, &error)) {
+        std::fprintf(stderr, "corvel-host: %s\n", error.c_str());
+        return kUsage;
+    }
     if (line.version)
         return PrintVersions(line.plugins.value_or(PlugInsBesideProgram(argv[0])));
     // Layout files are read whole before anything runs: a bad one builds and writes nothing.
@@ -992,6 +1011,8 @@ int Main(int argc, char** argv) {
     }
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
+    // Scripts show progress only when the run does.
+    host::SetScriptProgressAllowed(progress);
     // The clipboard file holds the clipboard's text; a missing one is an empty clipboard.
     std::optional<std::string> clipboard;
     if (line.clipboard) {

@@ -24,10 +24,12 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
          "text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, "
-         "unlock, save-copy or badge"},
+         "unlock, save-copy, badge, call, get, set or run"},
         {"frobnicate",
          "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
-         "report, prototype, check, select, action, pdf, png, lock, unlock, save-copy or badge"},
+         "report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set "
+         "or "
+         "run"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
@@ -81,6 +83,26 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"pdf out.pdf dpi=72", "unknown option \"dpi\" of pdf; pdf takes pages, view or edges"},
         {"png pages dpi=1201", "bad value \"1201\" for \"dpi\" of png: a resolution from 1 to 1200"},
         {"png pages edges=yes", "bad value \"yes\" for \"edges\" of png: 0 or 1"},
+        {"call page:1 ZQDI",
+         "call: bad object \"page:1\"; objects are document, story:NAME, "
+         "text:NAME:START:END, frame:NAME or uid:N"},
+        {"call document ZQD", "call: bad ID \"ZQD\": four characters, as in ZQDI"},
+        {"call document ZQDI OVfirst=1",
+         "call: bad parameter \"OVfirst=1\": PARAM=VALUE with a four-character PARAM, as in "
+         "OVff=file:products.csv"},
+        {"call document ZQDI OVfr=99999999999",
+         "call: bad value \"99999999999\" of OVfr: the integer 99999999999 lies outside 32 bits"},
+        {"call document ZQDI OVfm=enum:ab",
+         "call: bad value \"enum:ab\" of OVfm: enum: needs four characters, as "
+         "in enum:ovCd"},
+        {"get text:T:5:2 ZQSS",
+         "get: bad object \"text:T:5:2\"; objects are document, story:NAME, "
+         "text:NAME:START:END, frame:NAME or uid:N"},
+        {"set story:T ZQNM", "set needs 3 operands: set OBJECT ID VALUE"},
+        {"set story:T ZQNM [1,", "set: bad value \"[1,\": a value is missing (\"\" is empty text)"},
+        {"set uid:0 ZQNM x",
+         "set: bad object \"uid:0\"; objects are document, story:NAME, "
+         "text:NAME:START:END, frame:NAME or uid:N"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -194,6 +216,140 @@ TEST(ReadISO8601Time, ReadsDatesTimesAndZonesAsTicksSince1601) {
     EXPECT_EQ(line.startTime, kUnixEpoch);
 }
 
+TEST(ReadScriptValue, ReadsEveryKindAndWritesItBackTheSameWay) {
+    struct Case {
+        std::string_view text;
+        ScriptValueText::Kind kind;
+        std::string_view written;
+    };
+    const Case cases[] = {
+        {"true", ScriptValueText::kBoolean, "true"},
+        {"false", ScriptValueText::kBoolean, "false"},
+        {"-2147483648", ScriptValueText::kInteger, "-2147483648"},
+        {"2147483647", ScriptValueText::kInteger, "2147483647"},
+        {"Prototype", ScriptValueText::kText, "\"Prototype\""},
+        // Quotes make text of what would read as something else.
+        {"\"true\"", ScriptValueText::kText, "\"true\""},
+        {"\"a \\\"b\\\" \\\\ \\r\\n\\t\"", ScriptValueText::kText, "\"a \\\"b\\\" \\\\ \\r\\n\\t\""},
+        {"\"\"", ScriptValueText::kText, "\"\""},
+        {"http://example.com/a", ScriptValueText::kText, "\"http://example.com/a\""},
+        {"file:data/products.csv", ScriptValueText::kFile, "file:data/products.csv"},
+        {"bytes:lock.bin", ScriptValueText::kBytes, "bytes:lock.bin"},
+        {"enum:ovWk", ScriptValueText::kEnumeration, "enum:ovWk"},
+        {"document", ScriptValueText::kObject, "document"},
+        {"story:Body text", ScriptValueText::kObject, "story:Body text"},
+        {"text:A:b:2:5", ScriptValueText::kObject, "text:A:b:2:5"},
+        {"frame:Body", ScriptValueText::kObject, "frame:Body"},
+        {"uid:42", ScriptValueText::kObject, "uid:42"},
+        {"[]", ScriptValueText::kList, "[]"},
+        {"[ 1 ,two, \"3, 4\", [story:S, [false]] ]", ScriptValueText::kList,
+         "[1, \"two\", \"3, 4\", [story:S, [false]]]"},
+    };
+    for (const Case& c : cases) {
+        ScriptValueText value;
+        std::string error;
+        ASSERT_TRUE(ReadScriptValue(c.text, &value, &error)) << c.text << ": " << error;
+        EXPECT_EQ(value.kind, c.kind) << c.text;
+        EXPECT_EQ(ScriptValueString(value), c.written) << c.text;
+        ScriptValueText again;
+        ASSERT_TRUE(ReadScriptValue(ScriptValueString(value), &again, &error)) << c.text << ": " << error;
+        EXPECT_EQ(ScriptValueString(again), c.written) << c.text;
+    }
+    const std::string_view refused[] = {"",           "[1, 2",
+                                        "\"open",     "\"\\x\"",
+                                        "2147483648", "-2147483649",
+                                        "file:",      "enum:toolong",
+                                        "\"a\"b",     "[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]",
+                                        "text:S:1",   "\xFF"};
+    for (const std::string_view text : refused) {
+        ScriptValueText value;
+        std::string error;
+        EXPECT_FALSE(ReadScriptValue(text, &value, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(ReadCommandLine, ReadsScriptActionsWithTheirObjectsParametersAndValues) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(
+        ReadCommandLine({"call", "document", "ZQDI", "OVpr=Prototype", "OVff=file:d.csv", "OVdl=false", "get",
+                         "story:T", "ZQNM", "set", "text:T:0:3", "ZQSS", "\"Head\"", "run", "a.actions"},
+                        &line, &error))
+        << error;
+    ASSERT_EQ(line.actions.size(), 4u);
+    const Action& call = line.actions[0];
+    EXPECT_EQ(call.scriptObject.kind, ScriptObjectText::kDocument);
+    EXPECT_EQ(call.scriptID, "ZQDI");
+    ASSERT_EQ(call.parameters.size(), 3u);
+    EXPECT_EQ(call.parameters[1].first, "OVff");
+    EXPECT_EQ(call.parameters[1].second.kind, ScriptValueText::kFile);
+    EXPECT_EQ(call.parameters[2].second.kind, ScriptValueText::kBoolean);
+    EXPECT_EQ(line.actions[1].scriptObject.story, "T");
+    EXPECT_EQ(line.actions[2].scriptObject.end, 3);
+    EXPECT_EQ(line.actions[2].value.text, "Head");
+    EXPECT_EQ(line.actions[3].kind, ActionKind::kRun);
+}
+
+TEST(SplitActionLine, SplitsAsAShellDoes) {
+    struct Case {
+        std::string_view line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"  call document  ZQDS\t OVfs='\"a, b\"' \r", {"call", "document", "ZQDS", "OVfs=\"a, b\""}},
+        {"story \"My story\" my\\ file.txt", {"story", "My story", "my file.txt"}},
+        {"set story:S ZQNM \"\\\"q\\\"\"", {"set", "story:S", "ZQNM", "\"q\""}},
+        {"save out.hdoc # the end", {"save", "out.hdoc"}},
+        {"save a#b", {"save", "a#b"}},
+        {"   # a comment", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words;
+        std::string error;
+        ASSERT_TRUE(SplitActionLine(c.line, &words, &error)) << c.line << ": " << error;
+        EXPECT_EQ(words, c.words) << c.line;
+    }
+    std::vector<std::string> words;
+    std::string error;
+    EXPECT_FALSE(SplitActionLine("save 'open", &words, &error));
+    EXPECT_FALSE(SplitActionLine("save \"open", &words, &error));
+}
+
+TEST(ReadActionFile, ReadsOneActionALineAndNamesTheLineOfAMistake) {
+    std::vector<Action> actions;
+    std::string error;
+    ASSERT_TRUE(
+        ReadActionFile("# catalog\n\nstory P p.txt\r\ncall document ZQDI OVff=file:d.csv\nsave o.hdoc", "a",
+                       &actions, &error))
+        << error;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[1].kind, ActionKind::kCall);
+    EXPECT_EQ(actions[2].operands[0], "o.hdoc");
+    struct Case {
+        std::string_view text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"save a\nsav b",
+         "f.actions:2: unknown action \"sav\" (did you mean \"save\"?); actions are story, "
+         "import, text, export, save, layout, update, report, prototype, check, select, action, "
+         "pdf, png, lock, unlock, save-copy, badge, call, get, set or run"},
+        {"save a save b", "f.actions:1: one action a line"},
+        {"\n\n--no-progress save a", "f.actions:3: options belong on the command line"},
+        {"run other.actions", "f.actions:1: run cannot stand in an action file"},
+        {"call document ZQDS OVfs=\"a", "f.actions:1: a \" without its closing \""},
+        {"call document ZQDS 'OVfs=[1'",
+         "f.actions:1: call: bad value \"[1\" of OVfs: a list's items are "
+         "separated by commas and end with \"]\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ReadActionFile(c.text, "f.actions", &actions, &error)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+    }
+}
+
 TEST(NearestWord, SuggestsOnlySlipsOfTheKeyboard) {
     const std::vector<std::string_view> known = {"story", "import", "text", "export", "save", "report"};
     EXPECT_EQ(NearestWord("imoprt", known), "import");
@@ -234,13 +390,17 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "badge on|off",
                              "password=",
                              "--user NAME",
-                             "--time ISO-8601"})
+                             "--time ISO-8601",
+                             "call OBJECT ID [PARAM=VALUE ...]",
+                             "get OBJECT ID",
+                             "set OBJECT ID VALUE",
+                             "run FILE"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 18u + 9u);
+    EXPECT_EQ(examples, 22u + 9u);
 }
 
 }  // namespace

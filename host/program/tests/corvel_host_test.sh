@@ -8,19 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect CODE PATTERN ARGS...: the program exits with CODE and its output matches PATTERN.
-expect() {
-    local code=$1 pattern=$2
-    shift 2
-    local output
-    output=$("$program" --no-progress "$@" 2>&1)
-    local actual=$?
-    if [[ $actual -ne $code ]] || ! grep -qE -- "$pattern" <<<"$output"; then
-        echo "FAILED: corvel-host $* -> exit $actual (expected $code, /$pattern/):"
-        echo "$output"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=expect.sh
+source "$(dirname "$0")/expect.sh"
 
 catalog=(story Prototype "$sample/prototype.txt" story Target "$sample/empty.txt"
     import Target Prototype "$sample/products.csv" header=1 record=10 'subfield=|')
@@ -189,7 +178,7 @@ first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
 first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --time, --progress, --no-progress, --help or --version' --bogus
-first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy or badge' imprt
+first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set or run' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
 output=$("$program" frobnicate 2>&1)

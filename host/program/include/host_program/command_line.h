@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host_program/script_values.h"
+
 namespace host_program {
 
 // How a story file's bytes are decoded; unset, by the file's byte-order mark or tagged-text
@@ -51,7 +53,11 @@ enum class ActionKind {
     kUnlock,
     kSaveCopy,
     kBadge,
-    kAction
+    kAction,
+    kCall,
+    kGet,
+    kSet,
+    kRun
 };
 
 // The modifier keys `action` holds down while it chooses the menu action.
@@ -85,7 +91,8 @@ struct Action {
     // prototype); text, export: NAME FILE; save, layout, report: FILE; update, prototype,
     // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME); pdf: FILE;
     // png: FOLDER; lock, unlock: none; save-copy: FILE; badge: on or off; action: a menu action's
-    // NAME or NUMBER.
+    // NAME or NUMBER; call, get: OBJECT ID; set: OBJECT ID VALUE; run: FILE (an action file, whose
+    // actions take its place once ExpandActionFiles has read it).
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
@@ -97,6 +104,12 @@ struct Action {
     // badge: on (true) or off.
     bool badgeOn = false;
     ModifierKeys keys;
+    // call, get, set: the script object and the four-character ID of the method or property;
+    // call's parameters by ID, in order; set's value.
+    ScriptObjectText scriptObject;
+    std::string scriptID;
+    std::vector<std::pair<std::string, ScriptValueText>> parameters;
+    ScriptValueText value;
 };
 
 struct CommandLine {
@@ -126,6 +139,22 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
 // from 1601 to 9999, as the host's 100-ns ticks since 1601-01-01 00:00:00 UTC; unset for any
 // other text.
 std::optional<int64_t> ReadISO8601Time(std::string_view text);
+
+// Splits a line of an action file into words as a shell does: blanks separate them, '...' keeps
+// its characters as they stand, "..." takes \" and \\ as escapes, a backslash outside quotes
+// keeps the next character, and a word starting with # begins a comment. False for a quote
+// without its end.
+bool SplitActionLine(std::string_view line, std::vector<std::string>* words, std::string* error);
+
+// The actions of an action file's text, one a line (blank and comment lines skipped), read as
+// the command line reads them. False with "PATH:LINE: message": a mistake on any line, a line
+// of more than one action, a program option, or a run in the file.
+bool ReadActionFile(std::string_view text, const std::string& path, std::vector<Action>* actions,
+                    std::string* error);
+
+// Replaces each run action by the actions of its file, every file read whole before anything
+// runs. False with the message: a file that cannot be read, or one ReadActionFile refuses.
+bool ExpandActionFiles(CommandLine* line, std::string* error);
 
 // The known word nearest to `word` when it is close enough to be a slip of the keyboard; empty
 // otherwise.
