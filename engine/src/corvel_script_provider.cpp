@@ -27,6 +27,7 @@
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
 #include "script_callbacks.h"
+#include "script_properties.h"
 
 namespace {
 
@@ -450,7 +451,9 @@ ErrorCode CorvelScriptProvider::HandleMethod(ScriptID methodID, ScriptRequestDat
 
 ErrorCode CorvelScriptProvider::AccessProperty(ScriptID propertyID, ScriptRequestData* request,
                                                const ScriptObjectRef& object) {
-    // properties: the core's property function answers its own IDs first.
+    // The core's properties first; other IDs are the base's.
+    if (const std::optional<ErrorCode> answered = AccessCorvelScriptProperty(propertyID, request, object))
+        return *answered;
     return CScriptProvider::AccessProperty(propertyID, request, object);
 }
 
@@ -497,11 +500,11 @@ CorvelScriptProvider gProvider;
 
 void RegisterCorvelScriptProvider() {
     const std::span<const ScriptID> methods = CorvelScriptMethodIDs();
+    const std::span<const ScriptID> properties = CorvelScriptPropertyIDs();
     host::RegisterScriptProvider(ScriptProviderRegistration{
         .provider = &gProvider,
         .methods = {methods.begin(), methods.end()},
-        // properties: the core's property IDs.
-        .properties = {},
+        .properties = {properties.begin(), properties.end()},
         .kinds = {ScriptObjectKind::kDocument, ScriptObjectKind::kStory, ScriptObjectKind::kText,
                   ScriptObjectKind::kFrame, ScriptObjectKind::kItem},
     });

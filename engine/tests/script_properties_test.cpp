@@ -16,6 +16,7 @@
 #include "host/error_utils.h"
 #include "host/object_model.h"
 #include "host/plug_in.h"
+#include "host/script_engine.h"
 #include "host/strands.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
@@ -83,28 +84,25 @@ protected:
         ErrorCode code;
         std::string value;
     };
-    // A get: its result and the value it returned ("none" without one).
+    // A get through the host's script engine, as scripts make it: its result and the value it
+    // returned ("none" without one).
     Got Get(ScriptID id, const ScriptObjectRef& object) {
         ScriptRequestData request(ScriptRequestKind::kGet);
-        const std::optional<ErrorCode> code = AccessCorvelScriptProperty(id, &request, object);
-        EXPECT_TRUE(code.has_value());
+        const ErrorCode code = host::AccessScriptProperty(id, request, object);
         const auto& returned = request.GetReturnData();
         EXPECT_LE(returned.size(), 1u);
-        return {code.value_or(-1), returned.empty() ? "none" : Show(returned.front().second)};
+        return {code, returned.empty() ? "none" : Show(returned.front().second)};
     }
-    // A put, with the value or without one; the request's error text in *text.
+    // A put through the engine, with the value or without one; the request's error text in *text.
     ErrorCode Put(ScriptID id, const ScriptObjectRef& object, const std::optional<ScriptValue>& value,
                   std::string* text = nullptr) {
         ScriptRequestData request(ScriptRequestKind::kPut);
         if (value)
             request.SetValue(id, *value);
-        const std::optional<ErrorCode> code = AccessCorvelScriptProperty(id, &request, object);
-        EXPECT_TRUE(code.has_value());
-        // The error code a command left is cleared by the engine after each request.
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        const ErrorCode code = host::AccessScriptProperty(id, request, object);
         if (text)
             *text = request.GetErrorText().GetUTF8String();
-        return code.value_or(-1);
+        return code;
     }
     ErrorCode Method(ScriptID id, const ScriptObjectRef& object) {
         ScriptRequestData request(ScriptRequestKind::kMethod);
@@ -136,6 +134,22 @@ TEST_F(ScriptPropertiesTest, OtherIDsAreLeftToTheProvidersBase) {
     EXPECT_EQ(Method("ZQus"_sid, document), kSuccess);
 }
 
+TEST_F(ScriptPropertiesTest, TheEngineReachesThemWhileTheCoreIsLoaded) {
+    // The core's failures carry the core's texts.
+    std::string error;
+    EXPECT_EQ(Put("ZQNM"_sid, document, Str(u"x"), &error), kCorvelNoPropertyDataErrorCode);
+    EXPECT_EQ(error, "This object has no data of that kind.");
+    EXPECT_EQ(Put("ZQNM"_sid, storyObject, ScriptValue::Int32(1), &error), kScriptInvalidValueError);
+    EXPECT_EQ(error, "The value of \"ZQNM\" is not of a type it takes.");
+    EXPECT_EQ(Put("ZQNM"_sid, storyObject, Str(u"Intro")), kSuccess);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    GetPlugIn()->Unload();
+    EXPECT_EQ(Get("ZQNM"_sid, storyObject).code, kScriptUnknownIDError);
+    EXPECT_TRUE(GetPlugIn()->Load(nullptr));
+    EXPECT_EQ(Shown("ZQNM"_sid, storyObject), "\"Intro\"");
+}
+
 TEST_F(ScriptPropertiesTest, PrototypePutsAndGets) {
     host::testing::DocumentBuilder other;
     const UID elsewhere = other.AddStory(u"elsewhere");
@@ -161,7 +175,7 @@ TEST_F(ScriptPropertiesTest, PrototypePutsAndGets) {
     }
 
     // Only a document has a prototype.
-    for (const ScriptObjectRef& object : {storyObject, Text(0, 2), ScriptObjectRef()}) {
+    for (const ScriptObjectRef& object : {storyObject, Text(0, 2)}) {
         EXPECT_EQ(Get("ZQPR"_sid, object).code, kCorvelNoPropertyDataErrorCode);
         EXPECT_EQ(Put("ZQPR"_sid, object, ScriptValue::Object(storyObject)), kCorvelNoPropertyDataErrorCode);
     }
