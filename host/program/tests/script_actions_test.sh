@@ -50,6 +50,10 @@ expect 1 '^corvel-host: ZQDI: error 0xA6700: The data file does not exist\.$' "$
 expect 1 '^corvel-host: ZQDI: error 0xA6700: The first record must be a whole number of 1 or more\.$' \
     "${proto[@]}" call document ZQDI OVpr=P OVta=T OVfr=0
 expect 1 '^corvel-host: ZQZZ: error 0xF00020: ' call document ZQZZ
+# Properties: a value read back, and a refused one with the core's text.
+expect 0 '^ZQNM: "Products"$' "${proto[@]}" set story:T ZQNM Products get story:T ZQNM
+expect 1 '^corvel-host: ZQPR: error 0xA6706: This object has no data of that kind\.$' "${proto[@]}" \
+    get story:P ZQPR
 # Mistakes in what the actions name: exit 2.
 expect 2 'no story "Nobody"' call story:Nobody ZQUH
 expect 2 'cannot read .*none.bin' "${proto[@]}" set story:P ZQlp bytes:"$work/none.bin"
