@@ -235,6 +235,18 @@ TEST_F(ScriptProvider, WithoutAViewOnlyTheDocumentItselfIsFound) {
     EXPECT_EQ(ErrorText(), "Nothing is selected whose headers could be updated.");
 }
 
+TEST_F(ScriptProvider, TheCoreAnswersItsMethodsOnlyWhileLoaded) {
+    GetPlugIn()->Unload();
+    EXPECT_EQ(Call("ZQDS"_sid, Named({})), kScriptUnknownIDError);
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    EXPECT_EQ(Call("ZQDS"_sid, Named({})), kCorvelCustomErrorCode);
+    // Loading again registers nothing twice: one provider answers.
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+    GetPlugIn()->Unload();
+    EXPECT_EQ(Call("ZQDS"_sid, Named({})), kScriptUnknownIDError);
+    ASSERT_TRUE(GetPlugIn()->Load(nullptr));
+}
+
 TEST_F(ScriptProvider, ImportsTextFilesAndAnswersTheRecordCount) {
     const std::string data = folder.MakeFile("data.csv", "f1,f2\rf3,f4\r");
     const ScriptValue file = ScriptValue::File(host::testing::FileAtPath(data));

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <sstream>
 
 namespace host_program {
 namespace {
@@ -732,15 +731,17 @@ bool ExpandActionFiles(CommandLine* line, std::string* error) {
         const std::string& path = action.operands[0];
         std::error_code notAFile;
         std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (in && std::filesystem::is_regular_file(path, notAFile))
-            text << in.rdbuf();
-        if (!in || in.bad() || !std::filesystem::is_regular_file(path, notAFile)) {
+        std::string text;
+        if (in && std::filesystem::is_regular_file(path, notAFile)) {
+            text.resize(static_cast<std::size_t>(std::filesystem::file_size(path, notAFile)));
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        if (!in || notAFile || !std::filesystem::is_regular_file(path, notAFile)) {
             *error = "cannot read the action file " + path;
             return false;
         }
         std::vector<Action> actions;
-        if (!ReadActionFile(text.str(), path, &actions, error))
+        if (!ReadActionFile(text, path, &actions, error))
             return false;
         for (Action& read : actions)
             expanded.push_back(std::move(read));

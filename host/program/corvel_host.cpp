@@ -274,9 +274,11 @@ public:
     }
 
     // Runs the actions in order; the first failure stops the run.
-    Failure Run(const std::vector<host_program::Action>& actions) {
+    // Runs the actions in order; the first failure stops the run. A script action gives its
+    // values up to the request it makes.
+    Failure Run(std::vector<host_program::Action>& actions) {
         using host_program::ActionKind;
-        for (const host_program::Action& action : actions) {
+        for (host_program::Action& action : actions) {
             const Failure failure = action.kind == ActionKind::kStory       ? Story(action)
                                     : action.kind == ActionKind::kText      ? Text(action.operands)
                                     : action.kind == ActionKind::kExport    ? Export(action.operands)
@@ -361,7 +363,7 @@ private:
 
     // call, get and set through the host's script engine: what it returns on standard output,
     // a failure as "ID: error 0x...: TEXT".
-    Failure ScriptAction(const host_program::Action& action) {
+    Failure ScriptAction(host_program::Action& action) {
         const host_program::ScriptActionResult result =
             host_program::RunScriptAction(fDataBase, fStories, action);
         std::fputs(result.output.c_str(), stdout);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "host/layout.h"
 #include "host/script_engine.h"
@@ -70,7 +71,8 @@ public:
         return true;
     }
 
-    bool MakeValue(const ScriptValueText& text, ScriptValue& value) {
+    // Text moves out of `text` into the value.
+    bool MakeValue(ScriptValueText& text, ScriptValue& value) {
         switch (text.kind) {
         case ScriptValueText::kBoolean:
             value = ScriptValue::Boolean(text.boolean);
@@ -79,7 +81,7 @@ public:
             value = ScriptValue::Int32(text.integer);
             return true;
         case ScriptValueText::kText:
-            value = ScriptValue::String(Utf16Of(text.text));
+            value = ScriptValue::String(Utf16Of(std::exchange(text.text, std::string())));
             return true;
         case ScriptValueText::kFile:
             value = ScriptValue::File(FileOfPath(text.text));
@@ -214,8 +216,7 @@ IDFile FileOfPath(const std::string& path) {
     return IDFile(adobe::afl::APath(adobe::afl::AString(units.data(), static_cast<int32>(units.size()))));
 }
 
-ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories,
-                                   const Action& action) {
+ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories, Action& action) {
     ScriptActionResult result;
     ValueMaker maker(db, stories);
     ScriptObjectRef object;
@@ -232,10 +233,10 @@ ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UI
         ScriptID parameterID = 0;
         host::ParseScriptID(parameter->first, parameterID);
         made = maker.MakeValue(parameter->second, value);
-        request.SetValue(parameterID, value);
+        request.SetValue(parameterID, std::exchange(value, ScriptValue()));
     }
     if (made && kind == ScriptRequestKind::kPut && maker.MakeValue(action.value, value))
-        request.SetValue(id, value);
+        request.SetValue(id, std::exchange(value, ScriptValue()));
     if (!maker.problem.empty()) {
         result.code = 2;
         result.message = maker.problem;

@@ -21,9 +21,9 @@ struct ScriptActionResult {
     std::string message;
 };
 
-// Runs a call, get or set on the document; `stories` are the program's story names.
-ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories,
-                                   const Action& action);
+// Runs a call, get or set on the document; `stories` are the program's story names. The action's
+// texts move into the request's values, so that a long text is held once.
+ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories, Action& action);
 
 // The host's file of a path given in UTF-8, made absolute.
 IDFile FileOfPath(const std::string& path);
