@@ -318,8 +318,11 @@ const AttributeClassInfo* FindAttributeClass(ClassID cls) {
 bool AttributesEqual(const IPMUnknown* a, const IPMUnknown* b) {
     InterfacePtr<IAttributeIdentity> first(a, UseDefaultIID());
     InterfacePtr<IAttributeIdentity> second(b, UseDefaultIID());
-    return first && second && first->GetAttributeClass() == second->GetAttributeClass() &&
-           first->GetValueBytes() == second->GetValueBytes();
+    if (!first || !second)
+        return false;
+    // Lists share their objects, so one object is often compared with itself.
+    return first.get() == second.get() || (first->GetAttributeClass() == second->GetAttributeClass() &&
+                                           first->GetValueBytes() == second->GetValueBytes());
 }
 
 IPMUnknown* CloneAttribute(const IPMUnknown* attribute) {
@@ -369,11 +372,11 @@ AttributeBossList::AttributeBossList(const AttributeBossList& other) { *this = o
 AttributeBossList& AttributeBossList::operator=(const AttributeBossList& other) {
     if (this == &other)
         return *this;
+    // An object in a list is not changed any more, so the copy shares it.
+    for (const Entry& entry : other.fEntries)
+        entry.attribute->AddRef();
     ClearAllOverrides();
-    for (const Entry& entry : other.fEntries) {
-        if (IPMUnknown* copy = host::CloneAttribute(entry.attribute))
-            fEntries.push_back({entry.cls, copy});
-    }
+    fEntries = other.fEntries;
     return *this;
 }
 
@@ -423,26 +426,31 @@ bool16 AttributeBossList::ContainsExact(const IPMUnknown* attribute) const {
 
 void AttributeBossList::ApplyAttribute(const IPMUnknown* attribute) {
     InterfacePtr<IAttributeIdentity> identity(attribute, UseDefaultIID());
-    if (!identity)
-        return;
-    const ClassID cls = identity->GetAttributeClass();
-    if (const int32 n = Find(cls); n >= 0) {
-        fEntries[static_cast<std::size_t>(n)].attribute->Release();
-        fEntries[static_cast<std::size_t>(n)].attribute = identity.forget();
+    if (identity)
+        Put({identity->GetAttributeClass(), identity.forget()});
+}
+
+void AttributeBossList::Put(Entry entry) {
+    auto at = std::lower_bound(fEntries.begin(), fEntries.end(), entry.cls,
+                               [](const Entry& e, ClassID c) { return e.cls < c; });
+    if (at != fEntries.end() && at->cls == entry.cls) {
+        at->attribute->Release();
+        at->attribute = entry.attribute;
         return;
     }
-    auto at = std::lower_bound(fEntries.begin(), fEntries.end(), cls,
-                               [](const Entry& e, ClassID c) { return e.cls < c; });
-    fEntries.insert(at, {cls, identity.forget()});
+    fEntries.insert(at, entry);
+}
+
+void AttributeBossList::Share(const Entry& entry) {
+    entry.attribute->AddRef();
+    Put(entry);
 }
 
 void AttributeBossList::ApplyAttributes(const AttributeBossList* other) {
     if (!other || other == this)
         return;
-    for (const Entry& entry : other->fEntries) {
-        InterfacePtr<IPMUnknown> copy(host::CloneAttribute(entry.attribute));
-        ApplyAttribute(copy.get());
-    }
+    for (const Entry& entry : other->fEntries)
+        Share(entry);
 }
 
 void AttributeBossList::ClearOverride(ClassID cls) {
@@ -470,10 +478,8 @@ void AttributeBossList::CopyTheseAttributes(const AttributeBossList* source,
     AttributeBossList result;
     if (source && classes) {
         for (const Entry& entry : source->fEntries) {
-            if (classes->ContainsClass(entry.cls)) {
-                InterfacePtr<IPMUnknown> copy(host::CloneAttribute(entry.attribute));
-                result.ApplyAttribute(copy.get());
-            }
+            if (classes->ContainsClass(entry.cls))
+                result.Share(entry);
         }
     }
     *this = std::move(result);
@@ -486,7 +492,8 @@ bool16 AttributeBossList::IsEqual(const AttributeBossList* other, IDataBase*) co
         return kFalse;
     for (std::size_t i = 0; i < fEntries.size(); ++i) {
         if (fEntries[i].cls != other->fEntries[i].cls ||
-            !host::AttributesEqual(fEntries[i].attribute, other->fEntries[i].attribute))
+            (fEntries[i].attribute != other->fEntries[i].attribute &&
+             !host::AttributesEqual(fEntries[i].attribute, other->fEntries[i].attribute)))
             return kFalse;
     }
     return kTrue;

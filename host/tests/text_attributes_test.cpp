@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/cmd_utils.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
@@ -71,6 +73,40 @@ TEST(TextAttributes, ListsKeepOnePerClassInClassOrderAndCompareByValue) {
     copy.ClearOverrides(&classes);
     EXPECT_EQ(copy.CountBossesWithData(), 1);
     EXPECT_FALSE(copy.ContainsClass(host::kTextAttrLeadBoss));
+}
+
+// Lists that copy or take over attributes share the objects; each keeps its values when the
+// list they came from changes or goes.
+TEST(TextAttributes, ListsKeepSharedObjectsWhenTheirSourceChangesOrGoes) {
+    auto source = std::make_unique<AttributeBossList>(
+        ListOf({{host::kTextAttrLeadBoss, 14}, {host::kTextAttrPointSizeBoss, 10}}));
+    const AttributeBossList copied(*source);
+    AttributeBossList assigned = ListOf({{host::kTextAttrTrackBoss, 5}});
+    assigned = *source;
+    AttributeBossList applied = ListOf({{host::kTextAttrPointSizeBoss, 9}, {host::kTextAttrTrackBoss, 5}});
+    applied.ApplyAttributes(source.get());
+    const AttributeBossList classes = ListOf({{host::kTextAttrPointSizeBoss, 0}});
+    AttributeBossList chosen;
+    chosen.CopyTheseAttributes(source.get(), &classes);
+    const std::unique_ptr<AttributeBossList> duplicate(source->Duplicate(nullptr));
+
+    source->ApplyAttribute(RealAttribute(host::kTextAttrPointSizeBoss, 20).get());
+    source->ClearOverride(host::kTextAttrLeadBoss);
+    source.reset();
+
+    const AttributeBossList expected =
+        ListOf({{host::kTextAttrLeadBoss, 14}, {host::kTextAttrPointSizeBoss, 10}});
+    EXPECT_TRUE(copied.IsEqual(&expected, nullptr));
+    EXPECT_TRUE(assigned.IsEqual(&expected, nullptr));
+    EXPECT_TRUE(duplicate->IsEqual(&expected, nullptr));
+    const AttributeBossList appliedExpected = ListOf(
+        {{host::kTextAttrLeadBoss, 14}, {host::kTextAttrPointSizeBoss, 10}, {host::kTextAttrTrackBoss, 5}});
+    EXPECT_TRUE(applied.IsEqual(&appliedExpected, nullptr));
+    const AttributeBossList chosenExpected = ListOf({{host::kTextAttrPointSizeBoss, 10}});
+    EXPECT_TRUE(chosen.IsEqual(&chosenExpected, nullptr));
+    // A list taking over its own objects again stays whole.
+    applied.ApplyAttributes(&copied);
+    EXPECT_TRUE(applied.IsEqual(&appliedExpected, nullptr));
 }
 
 TEST(TextAttributes, ContainsExactWantsTheClassWithAnEqualValue) {

@@ -5,8 +5,8 @@
 //
 // An attribute object is an object without UID. CreateObject(class, value interface) makes one
 // holding the class's default. Two attribute objects are equal when their classes and their
-// value bytes are equal. An object that went into a list is not changed afterwards: lists copy
-// by duplicating their objects.
+// value bytes are equal. An object that went into a list is not changed afterwards, so lists
+// that copy or take over each other's attributes share the objects rather than duplicate them.
 
 #include <array>
 #include <string>
@@ -221,7 +221,7 @@ public:
     void ClearOverrides(const AttributeBossList* classes);
     // Becomes the objects of `source` whose classes `classes` holds.
     void CopyTheseAttributes(const AttributeBossList* source, const AttributeBossList* classes);
-    // A new list of copies of the objects; the caller deletes it.
+    // A new list holding the same objects; the caller deletes it.
     AttributeBossList* Duplicate(IDataBase* db) const;
     // Same classes holding equal values.
     bool16 IsEqual(const AttributeBossList* other, IDataBase* db) const;
@@ -232,5 +232,9 @@ private:
         IPMUnknown* attribute;  // its 257, one reference
     };
     int32 Find(ClassID cls) const;
+    // Puts the entry in under its class, taking over its reference.
+    void Put(Entry entry);
+    // Puts in another list's entry, sharing its object.
+    void Share(const Entry& entry);
     std::vector<Entry> fEntries;
 };
