@@ -3,6 +3,7 @@
 #include "host/strands.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -204,7 +205,11 @@ private:
         if (index <= 0)
             return true;
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
-        return !model || model->GetText(index - 1, 1) == std::u16string(1, kTextChar_CR);
+        if (!model)
+            return true;
+        const std::u16string_view units = model->GetUnits();
+        return static_cast<std::size_t>(index) <= units.size() &&
+               units[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
     }
     // The start of the paragraph after the one holding `index` (the text's length after the last).
     int32 NextParagraphStart(int32 index) const {

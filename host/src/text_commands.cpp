@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "composer.h"
@@ -249,30 +250,14 @@ public:
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
         if (!model || index < 0 || index >= model->TotalLength())
             return -1;
-        // Backwards and forwards to the CRs, a piece of text at a time.
-        constexpr int32 kPiece = 256;
-        int32 start = index;
-        while (start > 0) {
-            const int32 from = std::max(0, start - kPiece);
-            const std::u16string text = model->GetText(from, start - from);
-            const auto cr = text.rfind(kTextChar_CR);
-            if (cr != std::u16string::npos) {
-                start = from + static_cast<int32>(cr) + 1;
-                break;
-            }
-            start = from;
-        }
-        int32 end = index;
-        for (;;) {
-            const std::u16string text = model->GetText(end, kPiece);
-            const auto cr = text.find(kTextChar_CR);
-            if (cr != std::u16string::npos || text.empty()) {
-                end +=
-                    cr != std::u16string::npos ? static_cast<int32>(cr) : static_cast<int32>(text.size()) - 1;
-                break;
-            }
-            end += static_cast<int32>(text.size());
-        }
+        // Backwards and forwards to the CRs, over the model's own text.
+        const std::u16string_view units = model->GetUnits();
+        const auto at = static_cast<std::size_t>(index);
+        const std::size_t before = at == 0 ? std::u16string_view::npos : units.rfind(kTextChar_CR, at - 1);
+        const std::size_t after = units.find(kTextChar_CR, at);
+        const int32 start = before == std::u16string_view::npos ? 0 : static_cast<int32>(before) + 1;
+        const int32 end = after == std::u16string_view::npos ? static_cast<int32>(units.size()) - 1
+                                                             : static_cast<int32>(after);
         if (length)
             *length = end + 1 - start;
         return start;

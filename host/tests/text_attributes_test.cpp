@@ -203,6 +203,27 @@ TEST_F(StoryFixture, OverridesMergeRunsAndClearByClass) {
     EXPECT_EQ(length, 3);
 }
 
+// The paragraph holding an index runs from after the CR before it through its own CR, however
+// long; an index outside the text has none.
+TEST(TextScanner, FindsTheParagraphHoldingAnIndex) {
+    DocumentBuilder doc;
+    const std::u16string longParagraph(600, u'x');
+    // Paragraphs at 0 ("ab\r"), 3 (an empty one), 4 (600 units and a CR) and 605 (the closing CR).
+    const UID story = doc.AddStory(u"ab\r\r" + longParagraph + u"\r");
+    InterfacePtr<ITextScanner> scanner(doc.GetDataBase(), story, UseDefaultIID());
+    const struct {
+        int32 index, start, length;
+    } cases[] = {{0, 0, 3},     {2, 0, 3},     {3, 3, 1},    {4, 4, 601}, {300, 4, 601},
+                 {604, 4, 601}, {605, 605, 1}, {606, -1, 0}, {-1, -1, 0}};
+    for (const auto& c : cases) {
+        int32 length = 0;
+        EXPECT_EQ(scanner->FindParagraph(c.index, &length), c.start) << c.index;
+        if (c.start >= 0) {
+            EXPECT_EQ(length, c.length) << c.index;
+        }
+    }
+}
+
 // A style's stretch runs over runs whose overrides differ; once asked for, its length still
 // follows every change made after.
 TEST_F(StoryFixture, AStyleStretchSpansOverrideRunsAndFollowsChanges) {
