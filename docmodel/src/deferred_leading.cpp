@@ -54,6 +54,9 @@ void DeferredLeadingAndLanguage::Restore() {
 }
 
 bool DeferredLeadingAndLanguage::ApplyToRange(ITextModel* model, int32 start, int32 length) const {
+    // Most paragraphs defer nothing: their paragraphs need not be found.
+    if (!hasLeading && !hasLanguage)
+        return true;
     InterfacePtr<ITextScanner> scanner(model, UseDefaultIID());
     if (!scanner)
         return !hasLeading && !hasLanguage;
