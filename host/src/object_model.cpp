@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 #include "host/threading.h"
 #include "host_impl_ids.h"
@@ -34,10 +35,14 @@ struct Registry {
     // registration or withdrawal changes the generation and drops them.
     uint64 generation = 0;
     std::map<ClassID, std::vector<InterfaceBinding>> bindings;
+    // What ResolveInterface answered per class and interface (class in the high half of the
+    // key): objects are made and asked for interfaces far more often than classes change.
+    std::unordered_map<uint64, ImplementationID> resolved;
 
     void Changed() {
         ++generation;
         bindings.clear();
+        resolved.clear();
     }
 };
 
@@ -151,11 +156,20 @@ bool IsClassRegistered(ClassID cls) {
 }
 
 ImplementationID ResolveInterface(ClassID cls, PMIID iid) {
+    EnsureHostRegistered();
+    const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
+    auto& resolved = TheRegistry().resolved;
+    if (auto known = resolved.find(key); known != resolved.end())
+        return known->second;
+    ImplementationID impl{};
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
-        if (binding.iid == iid)
-            return binding.impl;
+        if (binding.iid == iid) {
+            impl = binding.impl;
+            break;
+        }
     }
-    return ImplementationID{};
+    resolved.emplace(key, impl);
+    return impl;
 }
 
 const std::vector<InterfaceBinding>& ClassBindings(ClassID cls) {

@@ -201,7 +201,10 @@ TEST_F(ObjectModelTest, UtilitiesAnswerAddInsAndReplacements) {
 }
 
 TEST_F(ObjectModelTest, ResetWithdrawsWhatTestsRegistered) {
+    ASSERT_EQ(host::ResolveInterface(kDerivedBoss, kNumberIID), kNumberImpl);
     host::testing::ResetObjectModel();
+    // What was resolved before goes with the classes.
+    EXPECT_EQ(host::ResolveInterface(kDerivedBoss, kNumberIID), ImplementationID{});
     EXPECT_FALSE(host::IsClassRegistered(kNumberBoss));
     EXPECT_EQ(host::FindImplementation(kNumberImpl), nullptr);
     EXPECT_TRUE(host::IsClassRegistered(host::kSessionBoss));
