@@ -390,6 +390,12 @@ TEST_F(ScriptProvider, ACancelledBarIsSuccessWithoutACount) {
     host::testing::CancelProgressAtQuery(1);
     EXPECT_EQ(Call("ZQDS"_sid, Named({{"OVfs"_sid, Str(u"a,b\rc,d\r")}})), kSuccess) << ErrorText();
     EXPECT_TRUE(request.GetReturnData().empty());
+    // A failure stays a failure, cancelled or not.
+    FramedStory(P(u"put (a"), "Broken");
+    host::testing::CancelProgressAtQuery(1);
+    EXPECT_EQ(Call("ZQDS"_sid,
+                   {{"OVpr"_sid, Str(u"Broken")}, {"OVta"_sid, Str(u"Target")}, {"OVfs"_sid, Str(u"1\r")}}),
+              kCorvelCustomErrorCode);
     host::testing::CancelProgressAtQuery(-1);
     // "OVdl" false shows no bar, and nothing cancels.
     const std::size_t bars = host::testing::ProgressBars().size();
