@@ -3,6 +3,7 @@
 #include "host/strands.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,6 +29,46 @@ struct Run {
 bool SameAttributes(const Run& a, const Run& b) {
     return a.style == b.style && a.overrides.IsEqual(&b.overrides, nullptr);
 }
+
+// The attribute objects the strand's runs took last, one per value: an override applied again
+// with an equal value takes the object the runs already hold instead of a new one of its own, so
+// that runs formatted alike share their objects (an object in a list is never changed). Only
+// the last few values are kept, so values that never come back (a mark per record) cost
+// nothing.
+class RecentValues {
+public:
+    void Share(AttributeBossList& overrides) {
+        for (int32 n = 0; n < overrides.CountBossesWithData(); ++n) {
+            InterfacePtr<IAttributeIdentity> attribute(static_cast<IAttributeIdentity*>(
+                overrides.QueryBossN(n, PMIID{IAttributeIdentity::kDefaultIID})));
+            if (!attribute)
+                continue;
+            const ClassID cls = attribute->GetAttributeClass();
+            std::string bytes = attribute->GetValueBytes();
+            auto kept = std::find_if(fKept.begin(), fKept.end(),
+                                     [&](const Kept& k) { return k.cls == cls && k.bytes == bytes; });
+            if (kept != fKept.end()) {
+                if (kept->attribute.get() != attribute.get())
+                    overrides.ApplyAttribute(kept->attribute.get());
+                continue;
+            }
+            if (fKept.size() < kCount)
+                fKept.push_back({cls, std::move(bytes), std::move(attribute)});
+            else
+                fKept[fNext++ % kCount] = {cls, std::move(bytes), std::move(attribute)};
+        }
+    }
+
+private:
+    static constexpr std::size_t kCount = 16;
+    struct Kept {
+        ClassID cls;
+        std::string bytes;
+        InterfacePtr<IAttributeIdentity> attribute;
+    };
+    std::vector<Kept> fKept;
+    std::size_t fNext = 0;
+};
 
 class AttributeStrand : public CPMUnknown<IAttributeStrand> {
 public:
@@ -84,7 +125,9 @@ public:
             InsertionPointAt(start).overrides.ApplyAttributes(&overrides);
             return;
         }
-        Change(start, length, [&overrides](Run& run) { run.overrides.ApplyAttributes(&overrides); });
+        AttributeBossList shared = overrides;
+        fValues.Share(shared);
+        Change(start, length, [&shared](Run& run) { run.overrides.ApplyAttributes(&shared); });
     }
     void ClearOverrides(int32 start, int32 length, const AttributeBossList& classes) override {
         Change(start, length, [&classes](Run& run) { run.overrides.ClearOverrides(&classes); });
@@ -287,6 +330,7 @@ private:
     }
 
     bool fParagraph;
+    RecentValues fValues;
     InsertionPoint fInsertionPoint;
     // Runs first..last (by index) that share one style, up to the last of the stretch; any
     // change of the runs forgets them.

@@ -172,6 +172,54 @@ TEST_F(StoryFixture, InsertedTextTakesTheCharacterBeforeOrAtAParagraphStartTheOn
     EXPECT_EQ(StyleAt(host::kCharAttrStrandBoss, 7), 0u);
 }
 
+// Runs given equal values by separate commands hold one object, and each run keeps its own
+// value through later changes of the other and through more values than the strand recalls.
+TEST(AttributeStrand, RunsFormattedAlikeShareOneObjectAndKeepTheirValues) {
+    DocumentBuilder doc;
+    const UID story = doc.AddStory(std::u16string(60, u'x'));
+    InterfacePtr<ITextModelCmds> cmds(doc.GetDataBase(), story, UseDefaultIID());
+    InterfacePtr<ITextModel> model(doc.GetDataBase(), story, UseDefaultIID());
+    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
+        model->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+    auto apply = [&](int32 start, double size) {
+        InterfacePtr<ICommand> cmd(cmds->ApplyCmd(start, 2,
+                                                  boost::shared_ptr<AttributeBossList>(new AttributeBossList(
+                                                      ListOf({{host::kTextAttrPointSizeBoss, size}}))),
+                                                  host::kCharAttrStrandBoss));
+        return CmdUtils::ProcessCommand(cmd.get());
+    };
+    auto sizeAt = [&](int32 index) {
+        InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+            strand->GetLocalOverrides(index, nullptr, nullptr)
+                ->QueryByClassID(host::kTextAttrPointSizeBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
+        return size ? size->Get() : 0.0;
+    };
+    auto objectAt = [&](int32 index) {
+        return InterfacePtr<IPMUnknown>(
+            strand->GetLocalOverrides(index, nullptr, nullptr)
+                ->QueryByClassID(host::kTextAttrPointSizeBoss, PMIID{IAttributeIdentity::kDefaultIID}));
+    };
+
+    ASSERT_EQ(apply(0, 20), kSuccess);
+    ASSERT_EQ(apply(4, 20), kSuccess);
+    EXPECT_EQ(objectAt(0).get(), objectAt(4).get());
+    ASSERT_EQ(apply(0, 30), kSuccess);
+    EXPECT_EQ(sizeAt(0), 30);
+    EXPECT_EQ(sizeAt(4), 20);
+
+    // Twenty values, each on a stretch of its own, then the first ones again.
+    for (int32 n = 0; n < 20; ++n)
+        ASSERT_EQ(apply(8 + 2 * n, 40 + n), kSuccess);
+    for (int32 n = 0; n < 3; ++n)
+        ASSERT_EQ(apply(50 + 2 * n, 40 + n), kSuccess);
+    for (int32 n = 0; n < 20; ++n)
+        EXPECT_EQ(sizeAt(8 + 2 * n), 40 + n) << n;
+    for (int32 n = 0; n < 3; ++n)
+        EXPECT_EQ(sizeAt(50 + 2 * n), 40 + n) << n;
+    EXPECT_EQ(sizeAt(0), 30);
+    EXPECT_EQ(sizeAt(4), 20);
+}
+
 TEST_F(StoryFixture, OverridesMergeRunsAndClearByClass) {
     const AttributeBossList size = ListOf({{host::kTextAttrPointSizeBoss, 20}});
     ASSERT_EQ(Apply(0, 2, size, host::kCharAttrStrandBoss), kSuccess);
