@@ -11,6 +11,7 @@
 #include "engine_impl_ids.h"
 #include "foundation/custom_text_attributes.h"
 #include "foundation/place_options.h"
+#include "host/adornment_shapes.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
 #include "host/command.h"
@@ -76,6 +77,9 @@ const ClassDescription kClasses[] = {
      {{PMIID{ICommand::kDefaultIID}, kLockPrototypeCmdImpl},
       {PMIID{IBoolData::kDefaultIID}, host::kBoolDataImpl},
       {PMIID{IStringData::kDefaultIID}, host::kStringDataImpl}}},
+    {kCorvelPrototypeFrameAdornmentBoss,
+     ClassID{},
+     {{PMIID{IAdornmentShape::kDefaultIID}, kCorvelPrototypeFrameAdornmentShapeImpl}}},
     {kCorvelPBInitDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelPBInitDocSignalResponderImpl}}},
     {kCorvelPBFixupDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelPBFixupDocSignalResponderImpl}}},
     {kCorvelSaveACopyDocResponderBoss, ClassID{}, {{kResponderIID, kCorvelSaveACopyDocSignalResponderImpl}}},
@@ -131,7 +135,8 @@ std::span<const ImplementationInfo> CorvelImplementations() {
               LayoutSuiteImplementations, TextSuiteImplementations, MarkAttributeImplementations,
               MarkRefAttributeImplementations, MarkRefTextAdornmentImplementations,
               SubStoryAttributeImplementations, BadgeFlagImplementations, DocumentResponderImplementations,
-              LockPrototypeCmdImplementations, LanguageImplementations}) {
+              LockPrototypeCmdImplementations, PrototypeFrameAdornmentImplementations,
+              LanguageImplementations}) {
             const std::span<const ImplementationInfo> entries = list();
             all.insert(all.end(), entries.begin(), entries.end());
         }

@@ -32,3 +32,7 @@ std::span<const ImplementationInfo> SubStoryAttributeImplementations();
 std::span<const ImplementationInfo> BadgeFlagImplementations();
 std::span<const ImplementationInfo> DocumentResponderImplementations();
 std::span<const ImplementationInfo> LockPrototypeCmdImplementations();
+std::span<const ImplementationInfo> PrototypeFrameAdornmentImplementations();
+
+// Lets the prototype badge's pictures go; the next drawing loads them again.
+void FreeBadgePictures();

@@ -65,6 +65,7 @@ void CorvelPlugIn::Unload() {
             observer->AutoDetach();
     }
     UnregisterCorvelScriptProvider();
+    FreeBadgePictures();
     CloseResourceMap();
     UnloadCURL();
     FreeHostTagNames();

@@ -1,5 +1,6 @@
 #include "host/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,6 +40,19 @@ PMMatrix PMMatrix::After(const PMMatrix& first) const {
     return {fA * first.fA + fC * first.fB,         fB * first.fA + fD * first.fB,
             fA * first.fC + fC * first.fD,         fB * first.fC + fD * first.fD,
             fA * first.fTx + fC * first.fTy + fTx, fB * first.fTx + fD * first.fTy + fTy};
+}
+
+PMRect PMMatrix::TransformBounds(const PMRect& r) const {
+    const PMPoint corners[] = {Transform({r.left, r.top}), Transform({r.right, r.top}),
+                               Transform({r.left, r.bottom}), Transform({r.right, r.bottom})};
+    PMRect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const PMPoint& p : corners) {
+        bounds.left = std::min(bounds.left, p.x);
+        bounds.top = std::min(bounds.top, p.y);
+        bounds.right = std::max(bounds.right, p.x);
+        bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    return bounds;
 }
 
 PMMatrix PMMatrix::Inverse() const {

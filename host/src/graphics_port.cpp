@@ -12,10 +12,11 @@ namespace host {
 namespace {
 
 constexpr const char* kOpNames[] = {
-    "gsave",       "grestore", "concat", "setrgbcolor", "setopacity", "setlinewidth", "setlinecap",
-    "setlinejoin", "newpath",  "moveto", "lineto",      "closepath",  "stroke",
+    "gsave",      "grestore",    "concat",         "setrgbcolor",  "setopacity", "setlinewidth",
+    "setlinecap", "setlinejoin", "newpath",        "moveto",       "lineto",     "closepath",
+    "stroke",     "picture",     "beginscaledart", "endscaledart",
 };
-static_assert(std::size(kOpNames) == PortCall::kStroke + 1);
+static_assert(std::size(kOpNames) == PortCall::kEndScaledArt + 1);
 
 class RecordingPort final : public CPMUnknown<IGraphicsPort> {
 public:
@@ -40,6 +41,16 @@ public:
     void LineTo(PMReal x, PMReal y) override { Record(PortCall::kLineTo, {x, y}); }
     void ClosePath() override { Record(PortCall::kClosePath, {}); }
     void Stroke() override { Record(PortCall::kStroke, {}); }
+    void DrawPicture(PluginID plugin, int16 resource, PMReal width, PMReal height) override {
+        Record(PortCall::kDrawPicture, {static_cast<PMReal>(static_cast<uint32>(plugin)),
+                                        static_cast<PMReal>(resource), width, height});
+    }
+
+    // What IScaledArtPort records, on the same journal.
+    void BeginScaledArt(const PMPoint& origin, PMReal factor) {
+        Record(PortCall::kBeginScaledArt, {origin.x, origin.y, factor});
+    }
+    void EndScaledArt() { Record(PortCall::kEndScaledArt, {}); }
 
     // The journal, which the port's IPortRecording reads and sets.
     std::vector<PortCall> calls;
@@ -53,6 +64,21 @@ private:
             player->Play(call);
         if (keep)
             calls.push_back(std::move(call));
+    }
+};
+
+class ScaledArtPort final : public CPMUnknown<IScaledArtPort> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void BeginScaledArt(const PMPoint& origin, PMReal factor) override {
+        Port()->BeginScaledArt(origin, factor);
+    }
+    void EndScaledArt() override { Port()->EndScaledArt(); }
+
+private:
+    RecordingPort* Port() const {
+        InterfacePtr<IGraphicsPort> port(this, UseDefaultIID());
+        return static_cast<RecordingPort*>(port.get());
     }
 };
 
@@ -92,18 +118,26 @@ std::string DescribeCalls(const std::vector<PortCall>& calls) {
     return text;
 }
 
-InterfacePtr<IGraphicsPort> NewRecordingPort() { return CreateObject2<IGraphicsPort>(kRecordingPortBoss); }
+InterfacePtr<IGraphicsPort> NewRecordingPort(bool scaledArt) {
+    return CreateObject2<IGraphicsPort>(scaledArt ? kScaledArtRecordingPortBoss : kRecordingPortBoss);
+}
 
 void RegisterGraphicsPortClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kRecordingPortImpl, &MakeImplementation<RecordingPort>},
         {kPortRecordingImpl, &MakeImplementation<PortRecording>},
+        {kScaledArtPortImpl, &MakeImplementation<ScaledArtPort>},
     };
     static const ClassDescription kClasses[] = {
         {kRecordingPortBoss,
          ClassID{},
          {{PMIID{IGraphicsPort::kDefaultIID}, kRecordingPortImpl},
           {PMIID{IPortRecording::kDefaultIID}, kPortRecordingImpl}}},
+        {kScaledArtRecordingPortBoss,
+         ClassID{},
+         {{PMIID{IGraphicsPort::kDefaultIID}, kRecordingPortImpl},
+          {PMIID{IPortRecording::kDefaultIID}, kPortRecordingImpl},
+          {PMIID{IScaledArtPort::kDefaultIID}, kScaledArtPortImpl}}},
     };
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);

@@ -420,6 +420,9 @@ namespace host {
     X(kPortRecordingImpl, HostImpl(2451)) \
     X(kComposedRunDataImpl, HostImpl(2452)) \
     X(kComposedLineDataImpl, HostImpl(2453)) \
+    X(kScaledArtPortImpl, HostImpl(2454)) \
+    /* Adornment scale of the session workspace (adornment_shapes.cpp). */ \
+    X(kAdornmentScalePrefsImpl, HostImpl(2455)) \
     /* Document signals, the save-as command and the document-file utility (doc_signals.cpp). */ \
     X(kSignalMgrImpl, HostImpl(2600)) \
     X(kDocumentSignalDataImpl, HostImpl(2601)) \

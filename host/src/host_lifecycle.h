@@ -3,6 +3,8 @@
 
 #include "host/ids.h"
 
+class IDataBase;
+
 class Boss;
 class IDataBase;
 class IPMUnknown;
@@ -28,6 +30,7 @@ void RegisterCommandClasses();
 void RegisterLayoutClasses();
 void RegisterAdornmentClasses();
 void RegisterGraphicsPortClasses();
+void RegisterAdornmentShapeClasses();
 void RegisterTextAdornmentClasses();
 void RegisterTextClasses();
 void RegisterDocumentClasses();
@@ -135,5 +138,7 @@ void ResetScriptEngine();
 // Unloads every loaded plug-in, the last loaded first.
 void UnloadPlugIns();
 void CloseOpenSequences();
+// The layout view of an open document has its adornments drawn again ("view invalidate rect").
+void InvalidateViewAdornments(IDataBase* db);
 
 }  // namespace host

@@ -16,6 +16,7 @@ void RegisterHostModules() {
     RegisterLayoutClasses();
     RegisterAdornmentClasses();
     RegisterGraphicsPortClasses();
+    RegisterAdornmentShapeClasses();
     RegisterTextAdornmentClasses();
     RegisterTextClasses();
     RegisterDocumentClasses();

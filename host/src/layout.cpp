@@ -312,19 +312,7 @@ PMRect InnerBoundsInSpread(const UIDRef& item) {
     InterfacePtr<IGeometry> geometry(item, UseDefaultIID());
     if (!geometry)
         return {};
-    const PMRect inner = geometry->GetInnerBounds();
-    const PMMatrix m = InnerToSpreadMatrix(item);
-    const PMPoint corners[] = {m.Transform({inner.left, inner.top}), m.Transform({inner.right, inner.top}),
-                               m.Transform({inner.left, inner.bottom}),
-                               m.Transform({inner.right, inner.bottom})};
-    PMRect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const PMPoint& p : corners) {
-        bounds.left = std::min(bounds.left, p.x);
-        bounds.top = std::min(bounds.top, p.y);
-        bounds.right = std::max(bounds.right, p.x);
-        bounds.bottom = std::max(bounds.bottom, p.y);
-    }
-    return bounds;
+    return InnerToSpreadMatrix(item).TransformBounds(geometry->GetInnerBounds());
 }
 
 }  // namespace host

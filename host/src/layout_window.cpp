@@ -2,9 +2,13 @@
 
 #include "host/layout_window.h"
 
+#include <charconv>
+
 #include <string>
 #include <vector>
 
+#include "host/adornment_shapes.h"
+#include "host/document.h"
 #include "host/ns_window.h"
 #include "host/object_model.h"
 #include "host/selection.h"
@@ -28,6 +32,22 @@ void Record(std::string entry) {
     if (testing::IsRecording())
         Log().push_back(std::move(entry));
 }
+
+std::string Number(PMReal value) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    return error == std::errc() ? std::string(digits, end) : "?";
+}
+
+// The view's redrawing: each area it is asked to draw again, in the pasteboard's coordinates
+// (the view's, at 100 %).
+class ViewInvalidation final : public InvalidationTarget {
+public:
+    void InvalidateRect(const PMRect& r) override {
+        Record("view invalidate rect " + Number(r.left) + " " + Number(r.top) + " " + Number(r.right) + " " +
+               Number(r.bottom));
+    }
+};
 
 class LayoutWindow final : public CPMUnknown<ILayoutWindow> {
 public:
@@ -80,6 +100,16 @@ private:
 };
 
 }  // namespace
+
+void InvalidateViewAdornments(IDataBase* db) {
+    bool open = false;
+    for (int32 i = 0; i < GetOpenDocumentCount(); ++i)
+        open = open || GetNthOpenDocument(i) == db;
+    if (!open)
+        return;
+    ViewInvalidation view;
+    InvalidateDocumentAdornments(db, &view);
+}
 
 void RegisterLayoutWindowClasses() {
     static const ImplementationInfo kImplementations[] = {

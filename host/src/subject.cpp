@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "call_guarded.h"
+#include "host/adornment_shapes.h"
 #include "host/object_model.h"
 #include "host/persistence.h"
 #include "host/testing/broadcast_log.h"
@@ -68,6 +69,9 @@ public:
         }
         if (testing::IsRecording())
             Log().push_back(entry);
+        // A document's layout view draws again what the workspace's change may have altered.
+        if (protocol == kWorkspaceDrawingProtocol && GetBoss()->GetClass() == kDocWorkspaceBoss)
+            InvalidateViewAdornments(GetBoss()->GetDataBase());
     }
     bool16 IsAttached(const IObserver* observer, PMIID protocol, PMIID observerIID) const override {
         return Find(observer, protocol, observerIID) != fAttachments.end() ? kTrue : kFalse;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "host/resources.h"
 
 namespace host_drawing {
 namespace {
@@ -21,6 +24,22 @@ Style StyleOf(PMReal number) {
     return number == 1 || number == 2 ? static_cast<Style>(static_cast<int>(number)) : static_cast<Style>(0);
 }
 
+// Reads a picture resource's bytes for cairo's PNG reader.
+struct ByteReader {
+    const uint8* bytes;
+    std::size_t left;
+};
+
+cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (length > reader->left)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes, length);
+    reader->bytes += length;
+    reader->left -= length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 DrawingPort::DrawingPort() : fPort(host::NewRecordingPort()) {
@@ -32,6 +51,9 @@ DrawingPort::DrawingPort() : fPort(host::NewRecordingPort()) {
 
 DrawingPort::~DrawingPort() {
     End();
+    for (auto& [key, surface] : fPictures)
+        if (surface)
+            cairo_surface_destroy(surface);
     if (InterfacePtr<host::IPortRecording> recording(fPort.get(), UseDefaultIID()); recording)
         recording->SetPlayer(nullptr);
 }
@@ -114,7 +136,51 @@ void DrawingPort::Play(const host::PortCall& call) {
         cairo_set_source_rgba(fCr, fPaint.red, fPaint.green, fPaint.blue, fPaint.opacity);
         cairo_stroke(fCr);
         break;
+    case host::PortCall::kDrawPicture:
+        DrawPicture(a);
+        break;
+    case host::PortCall::kBeginScaledArt:
+    case host::PortCall::kEndScaledArt:
+        // Pages are drawn at the size the art is given.
+        break;
     }
+}
+
+cairo_surface_t* DrawingPort::Picture(uint32 plugin, int16 resource) {
+    const auto key = std::make_pair(plugin, resource);
+    if (const auto found = fPictures.find(key); found != fPictures.end())
+        return found->second;
+    cairo_surface_t* surface = nullptr;
+    for (const CompiledResource& r : host::FindPlugInResources(PluginID{plugin}, kPictureResourceType)) {
+        if (r.id != resource)
+            continue;
+        ByteReader reader{r.bytes, r.size};
+        surface = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) {
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+        }
+        break;
+    }
+    fPictures.emplace(key, surface);
+    return surface;
+}
+
+// A picture resource over (0, 0, width, height); one that cannot be found or decoded is left
+// out, as is one of no size.
+void DrawingPort::DrawPicture(const std::vector<PMReal>& a) {
+    if (!(a[0] >= 0 && a[0] <= 0xFFFFFFFFu && a[1] >= -32768 && a[1] <= 32767 && a[2] > 0 && a[3] > 0))
+        return;
+    cairo_surface_t* picture = Picture(static_cast<uint32>(a[0]), static_cast<int16>(a[1]));
+    if (!picture)
+        return;
+    cairo_save(fCr);
+    cairo_scale(fCr, a[2] / cairo_image_surface_get_width(picture),
+                a[3] / cairo_image_surface_get_height(picture));
+    cairo_set_source_surface(fCr, picture, 0, 0);
+    cairo_paint_with_alpha(fCr, fPaint.opacity);
+    cairo_restore(fCr);
 }
 
 }  // namespace host_drawing

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "host/graphics_port.h"
@@ -35,7 +37,13 @@ private:
         double opacity = 1;
     };
 
+    // The plug-ins' picture resources drawn so far, decoded once; null for one that does not
+    // decode.
+    cairo_surface_t* Picture(uint32 plugin, int16 resource);
+    void DrawPicture(const std::vector<PMReal>& args);
+
     InterfacePtr<IGraphicsPort> fPort;
+    std::map<std::pair<uint32, int16>, cairo_surface_t*> fPictures;
     cairo_t* fCr = nullptr;
     Paint fPaint;
     std::vector<Paint> fSaved;

@@ -20,6 +20,8 @@
 #include "pictures.h"
 #include "text_painter.h"
 
+#include "host/adornment_shapes.h"
+#include "host/adornments.h"
 #include "host/composed_lines.h"
 #include "host/document.h"
 #include "host/layout.h"
@@ -198,12 +200,44 @@ private:
             cairo_set_line_width(fCr, paint.weight);
             cairo_stroke(fCr);
         }
+        DrawAdornments(item);
         if (fOptions.view != View::kScreen)
             return;
         if (fOptions.edges)
             DrawEdges(item, bounds);
         if (textFrame)
             DrawOversetMark(item, bounds);
+    }
+
+    // The frame's page-item adornments (the core's prototype badge), drawn through the drawing
+    // port over the frame, handed the same flag as the text adornments.
+    void DrawAdornments(UID item) {
+        InterfacePtr<IPageItemAdornmentList> list(fDataBase, item, UseDefaultIID());
+        if (!list || list->GetCount() == 0)
+            return;
+        cairo_matrix_t innerToDevice;
+        cairo_get_matrix(fCr, &innerToDevice);
+        cairo_matrix_t pasteboardToInner = ToCairo(InnerToPasteboardMatrix(UIDRef(fDataBase, item)));
+        if (cairo_matrix_invert(&pasteboardToInner) != CAIRO_STATUS_SUCCESS)
+            return;
+        DrawThroughPort(Then(pasteboardToInner, innerToDevice),
+                        [&](const host::GraphicsData& graphics, int32 flags) {
+                            host::DrawPageItemAdornments(UIDRef(fDataBase, item), graphics, flags);
+                        });
+    }
+
+    // Runs `draw` with the drawing port on the page, its coordinates the pasteboard's, which
+    // `pasteboardToDevice` maps onto the page.
+    template <class Draw>
+    void DrawThroughPort(const cairo_matrix_t& pasteboardToDevice, const Draw& draw) {
+        cairo_save(fCr);
+        cairo_set_matrix(fCr, &pasteboardToDevice);
+        fPort.Begin(fCr);
+        const int32 flags = fOptions.view == View::kScreen ? host::kDrawForScreen : host::kDrawForPrint;
+        const cairo_matrix_t& m = pasteboardToDevice;
+        draw(host::GraphicsData{fPort.Port(), PMMatrix(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0)}, flags);
+        fPort.End();
+        cairo_restore(fCr);
     }
 
     // Frame edges: a hairline of the layout view's blue, the same width at any scale.
@@ -284,15 +318,10 @@ private:
             return;
         cairo_matrix_t innerToDevice;
         cairo_get_matrix(fCr, &innerToDevice);
-        const cairo_matrix_t m = Then(pasteboardToInner, innerToDevice);
-        cairo_save(fCr);
-        cairo_set_matrix(fCr, &m);
-        fPort.Begin(fCr);
-        const int32 flags = fOptions.view == View::kScreen ? host::kDrawForScreen : host::kDrawForPrint;
-        host::DrawColumnTextAdornments(columnRef, lines,
-                                       {fPort.Port(), PMMatrix(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0)}, flags);
-        fPort.End();
-        cairo_restore(fCr);
+        DrawThroughPort(Then(pasteboardToInner, innerToDevice),
+                        [&](const host::GraphicsData& graphics, int32 flags) {
+                            host::DrawColumnTextAdornments(columnRef, lines, graphics, flags);
+                        });
     }
 
     // Table rows first..last of the column's lines: each cell's text and its edges. A cell that

@@ -63,6 +63,8 @@ public:
     void GetMatrixInfo(PMReal* rotation, PMReal* skew, PMReal* xScale, PMReal* yScale) const;
     // The rotation of GetMatrixInfo.
     PMReal GetRotationAngle() const;
+    // The smallest upright rectangle holding the rectangle's four corners as mapped.
+    PMRect TransformBounds(const PMRect& r) const;
 
     PMReal A() const { return fA; }
     PMReal B() const { return fB; }

@@ -36,6 +36,20 @@ public:
     virtual void ClosePath() = 0;
     // Strokes the current path and starts a new one.
     virtual void Stroke() = 0;
+    // Draws the picture resource (a PNG, resource type 'PNGA') `resource` of `plugin` over the
+    // rectangle (0, 0, width, height) of the current coordinates, at the current opacity.
+    virtual void DrawPicture(PluginID plugin, int16 resource, PMReal width, PMReal height) = 0;
+};
+
+// A port that draws art at a size of its own choosing (5679): what is drawn between
+// BeginScaledArt and EndScaledArt is art standing at `origin`, which the caller asks to be shown
+// at `factor` times its size. The stand-in's port that offers it records both calls and draws
+// what lies between them as it is given.
+class IScaledArtPort : public IPMUnknown {
+public:
+    enum { kDefaultIID = 5679 };
+    virtual void BeginScaledArt(const PMPoint& origin, PMReal factor) = 0;
+    virtual void EndScaledArt() = 0;
 };
 
 namespace host {
@@ -57,6 +71,9 @@ struct PortCall {
         kLineTo,
         kClosePath,
         kStroke,
+        kDrawPicture,     // plug-in ID, resource ID, width, height
+        kBeginScaledArt,  // origin x and y, factor
+        kEndScaledArt,
     };
     Op op = kGSave;
     std::vector<PMReal> args;
@@ -101,8 +118,11 @@ constexpr int32 kDrawForScreen = 0x800;   // a layout view on screen
 constexpr int32 kDrawForExport = 0x1000;  // an exported page (PDF and the like)
 
 constexpr ClassID kRecordingPortBoss = HostClass(2450);
-// A new recording port (IGraphicsPort, IPortRecording), with one reference.
-InterfacePtr<IGraphicsPort> NewRecordingPort();
+// The recording port that also offers IScaledArtPort.
+constexpr ClassID kScaledArtRecordingPortBoss = HostClass(2453);
+// A new recording port (IGraphicsPort, IPortRecording, and IScaledArtPort when `scaledArt`
+// holds), with one reference.
+InterfacePtr<IGraphicsPort> NewRecordingPort(bool scaledArt = false);
 // The calls as lines, one per call (PortCall::Describe).
 std::string DescribeCalls(const std::vector<PortCall>& calls);
 

@@ -501,6 +501,56 @@ TEST_F(DrawingFixture, DrawsMarkReferenceBracketsOnScreenNotInPrint) {
     }
 }
 
+// The prototype's badge, as a user sees it on drawn pages: on the top edge of the prototype's
+// frame on screen, in the locked picture once the prototype is locked, and neither in print nor
+// while the document hides badges. Read from PNG pages and from the PDF, at 4 pixels a point.
+TEST_F(DrawingFixture, DrawsThePrototypeBadgeOnScreenWhileItIsShown) {
+    const std::string prototype = Write("prototype.txt", "\u00ABput a\u00BB\n");
+    const std::string password = Write("password.txt", "open sesame\n");
+    const auto png = [&](const std::string& name, const std::string& view) {
+        return std::vector<std::string>{"png", (folder / name).string(), "dpi=288", "view=" + view};
+    };
+    std::vector<std::string> args = {"story", "Prototype", prototype, "prototype", "Prototype"};
+    for (const auto& action :
+         {png("shown", "screen"), png("print", "print"), std::vector<std::string>{"badge", "off"},
+          png("hidden", "screen"), std::vector<std::string>{"badge", "on"},
+          std::vector<std::string>{"lock", "password=file:" + password}, png("locked", "screen"),
+          std::vector<std::string>{"pdf", (folder / "locked.pdf").string()}})
+        args.insert(args.end(), action.begin(), action.end());
+    const ProgramRun run = RunProgram(args, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(RunTool("pdftoppm -png -r 288 -singlefile " + Shell((folder / "locked.pdf").string()) + " " +
+                      Shell((folder / "locked-pdf").string()))
+                  .exitCode,
+              0);
+    // The story's frame stands 36 pt in from the page's corner. The badge keeps its size on the
+    // device, 22 x 14, whatever the zoom: on a PNG page 22 pixels right of the frame's left edge
+    // and reaching 8 pixels above its top; on a PDF page (drawn at 72 pixels an inch, then
+    // rasterised here at 4 pixels a point) 22 and 8 points. A point inside the badge, clear of
+    // its letter, and one above it.
+    constexpr unsigned kBadge = 0x2F6FDE, kLockedBadge = 0xD9541E, kWhite = 0xFFFFFF;
+    struct Case {
+        const char* page;
+        double pixelsPerUnit;  // the badge's device unit, in pixels of the page read back
+        unsigned inside;
+    };
+    const Case cases[] = {
+        {"shown/page-0001.png", 1, kBadge},  {"print/page-0001.png", 1, kWhite},
+        {"hidden/page-0001.png", 1, kWhite}, {"locked/page-0001.png", 1, kLockedBadge},
+        {"locked-pdf.png", 4, kLockedBadge},
+    };
+    for (const Case& c : cases) {
+        const PngPixels pixels((folder / c.page).string());
+        ASSERT_TRUE(pixels.Loaded()) << c.page;
+        const auto at = [&](double x, double y) {
+            return pixels.At(static_cast<int>(36 * 4 + x * c.pixelsPerUnit),
+                             static_cast<int>(36 * 4 + y * c.pixelsPerUnit));
+        };
+        EXPECT_EQ(at(22 + 3.5, -8 + 4.5), c.inside) << std::hex << c.page;
+        EXPECT_EQ(at(22 + 3.5, -8 - 2.5), kWhite) << std::hex << c.page;
+    }
+}
+
 // A run's attributes as drawn, read back from the PDF (its words and fonts) and from PNG pixels.
 struct AttributeFixture : DrawingFixture {
     template <class Value, class T>

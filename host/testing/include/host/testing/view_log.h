@@ -1,6 +1,7 @@
 #pragma once
 // What was done to the layout windows and views: "window drawing 0|1", "view autodraw 0|1",
-// "view visible 0|1", "view invalidate W H", "view refresh W H", in order.
+// "view visible 0|1", "view invalidate W H", "view refresh W H", and the areas adornments
+// have drawn again, "view invalidate rect LEFT TOP RIGHT BOTTOM" (pasteboard coordinates), in order.
 
 #include <string>
 #include <vector>
