@@ -159,8 +159,9 @@ private:
         SetEditLocks(story, kTrue);
     }
 
-    // Replaces the text after the leading code lines, up to the final paragraph end, by the
-    // banner with the workspace's default styles.
+    // Replaces the text after the leading code lines, up to the main text's final paragraph
+    // end, by the banner with the workspace's default styles. The text of table cells, kept
+    // after the main text, goes with the tables that own it.
     bool WriteBanner(const UIDRef& story) {
         InterfacePtr<ITextModel> model(story, UseDefaultIID());
         InterfacePtr<ITextModelCmds> cmds(story, UseDefaultIID());
@@ -170,7 +171,7 @@ private:
         int32 start = 0;
         if (facade->CheckPrototypeSyntax(story, &start) != kSuccess)
             start = 0;
-        const int32 last = model->TotalLength() - 1;
+        const int32 last = model->GetPrimaryStoryThreadSpan() - 1;
         start = std::clamp(start, 0, std::max(last, 0));
         // The line of the last leading block ends there too.
         if (start > 0 && start < last && model->GetText(start, 1) == u"\r")
@@ -179,12 +180,14 @@ private:
             cmds->ReplaceCmd(start, last - start, boost::make_shared<WideString>(MakeBanner()), 0, kFalse);
         if (!replace || ZqRunOwnedCommand(replace, ZqOnFailure::kClearError) != kSuccess)
             return false;
-        const int32 length = model->TotalLength() - start;
+        const int32 length = model->GetPrimaryStoryThreadSpan() - start;
         IDataBase* db = story.GetDataBase();
         ApplyStyleWithoutOverrides(story, start, length,
                                    DefaultStyle(db, host::StyleListIID(host::StyleKind::kParagraph)),
                                    host::kParaAttrStrandBoss);
-        ApplyStyleWithoutOverrides(story, start, length,
+        // The story's closing paragraph end stays as it was: it is not the banner's, and an
+        // unlock keeps it.
+        ApplyStyleWithoutOverrides(story, start, length - 1,
                                    DefaultStyle(db, host::StyleListIID(host::StyleKind::kCharacter)),
                                    host::kCharAttrStrandBoss);
         return true;

@@ -24,10 +24,13 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "range_objects.h"
 #include "text_stretch.h"
 
 namespace host {
 namespace {
+
+void DeleteContentsOfText(ITextModel* model, int32 index, int32 count);
 
 // What a text command works on.
 class ITextCmdData : public IPMUnknown {
@@ -95,6 +98,7 @@ protected:
         return IsEditableStretch(model, data->index, data->length);
     }
     void Change(ITextModel* model, const ITextCmdData* data) override {
+        DeleteContentsOfText(model, data->index, data->length);
         model->Delete(data->index, data->length);
     }
 };
@@ -110,6 +114,7 @@ protected:
     }
     void Change(ITextModel* model, const ITextCmdData* data) override {
         const int32 length = data->text ? data->text->Length() : 0;
+        DeleteContentsOfText(model, data->index, data->length);
         if (length > 0)
             model->Insert(data->index, data->text->View());
         model->Delete(data->index + length, data->length);
@@ -310,14 +315,17 @@ void CollectShownStories(IDataBase* db, UID node, std::vector<UID>* stories) {
         CollectShownStories(db, hierarchy->GetChildUID(n), stories);
 }
 
-// The hyperlinks whose sources lie in the story go, with their sources.
-void DeleteHyperlinksFrom(IDataBase* db, UID story) {
+// The hyperlinks whose text sources in the story `within` picks (by start and end) go, with
+// their sources.
+template <class Within>
+void DeleteHyperlinksFrom(IDataBase* db, UID story, const Within& within) {
     InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), UseDefaultIID());
     for (int32 n = table ? table->GetHyperlinkCount() - 1 : -1; n >= 0; --n) {
         const UID hyperlink = table->GetNthHyperlinkUID(n);
         InterfacePtr<IHyperlink> data(db, hyperlink, UseDefaultIID());
         InterfacePtr<IRangeObject> source(db, data ? data->GetSourceUID() : kInvalidUID, UseDefaultIID());
-        if (!source || source->GetTextModelUID() != story)
+        if (!source || source->GetTextModelUID() != story ||
+            !within(source->GetStart(), source->GetStart() + source->GetLength()))
             continue;
         const UID sourceUID = data->GetSourceUID();
         data.reset();
@@ -329,11 +337,26 @@ void DeleteHyperlinksFrom(IDataBase* db, UID story) {
     }
 }
 
+bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0);
+
+// Deletes an inline item of the story with what it holds, and the stories its text frames show
+// when they show nowhere else.
+void DeleteInlineItem(IDataBase* db, UID item, UID story, int32 depth) {
+    std::vector<UID> shown;
+    CollectShownStories(db, item, &shown);
+    DeleteLayoutNode(db, item);
+    for (UID inner : shown) {
+        InterfacePtr<IFrameList> innerFrames(db, inner, UseDefaultIID());
+        if (innerFrames && innerFrames->GetFrameCount() == 0 && inner != story && depth < 16)
+            DeleteStoryAndContents(db, inner, depth + 1);
+    }
+}
+
 // Deletes a story with what its text holds: its tables (with their cells' contents), its inline
 // items (with what they hold, and the story of an inline text frame that shows nowhere else) and
 // the hyperlinks from its text. Its text anchors stay, without character, so that hyperlinks to
 // them keep their destinations. Answers false for no story.
-bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0) {
+bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth) {
     InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
     InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
     InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
@@ -351,18 +374,10 @@ bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0) {
             table.reset();
             db->DeleteUID(uid);
         } else if (InterfacePtr<IInlineAnchor>(db, uid, UseDefaultIID())) {
-            // The stories its text frames show, to be deleted when they show nowhere else.
-            std::vector<UID> shown;
-            CollectShownStories(db, uid, &shown);
-            DeleteLayoutNode(db, uid);
-            for (UID inner : shown) {
-                InterfacePtr<IFrameList> innerFrames(db, inner, UseDefaultIID());
-                if (innerFrames && innerFrames->GetFrameCount() == 0 && inner != story && depth < 16)
-                    DeleteStoryAndContents(db, inner, depth + 1);
-            }
+            DeleteInlineItem(db, uid, story, depth);
         }
     }
-    DeleteHyperlinksFrom(db, story);
+    DeleteHyperlinksFrom(db, story, [](int32, int32) { return true; });
     while (frames->GetFrameCount() > 0)
         frames->RemoveFrame(frames->GetNthFrameUID(0));
     stories->RemoveStory(story);
@@ -371,6 +386,59 @@ bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0) {
     text.reset();
     db->DeleteUID(story);
     return true;
+}
+
+// Deleting text deletes what its characters held, as deleting a story does: the tables (with
+// their cells' threads and contents), the inline items (with the stories only they show) and the
+// hyperlinks whose sources lie wholly in the deleted text or in those cells. A text anchor stays,
+// without character, so that hyperlinks to it keep their destination.
+void DeleteContentsOfText(ITextModel* model, int32 index, int32 count) {
+    const UIDRef story = model->GetStoryRef();
+    IDataBase* db = story.GetDataBase();
+    InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
+    if (!db || !owned || count <= 0)
+        return;
+    struct Span {
+        int32 start, end;
+    };
+    std::vector<Span> spans{{index, index + count}};
+    std::vector<int32> cellThreads;
+    std::vector<UID> tables, inlines;
+    for (int32 i = index; i < index + count; ++i) {
+        const UID uid = owned->GetOwnedUID(i);
+        if (InterfacePtr<ITableModel> table(db, uid, UseDefaultIID()); table) {
+            for (int32 r = 0; r < table->GetRowCount(); ++r) {
+                for (int32 c = 0; c < table->GetColumnCount(); ++c) {
+                    if (table->GetCellAnchor({r, c}) != GridAddress{r, c})
+                        continue;
+                    const int32 thread = table->GetCellThread(table->GetGridID({r, c}));
+                    int32 start = 0, length = 0;
+                    if (thread < 0 || !model->GetThreadRangeByID(thread, &start, &length))
+                        continue;
+                    cellThreads.push_back(thread);
+                    spans.push_back({start, start + length});
+                }
+            }
+            tables.push_back(uid);
+        } else if (InterfacePtr<IInlineAnchor>(db, uid, UseDefaultIID())) {
+            inlines.push_back(uid);
+        }
+    }
+    // A source without characters goes when it stood strictly inside the deleted text.
+    DeleteHyperlinksFrom(db, story.GetUID(), [&](int32 start, int32 end) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& span) {
+            return start >= span.start && end <= span.end &&
+                   (end > start || (start > span.start && start < span.end));
+        });
+    });
+    for (UID uid : tables) {
+        InterfacePtr<ITableModel>(db, uid, UseDefaultIID())->Setup(story.GetUID(), 0, 0, 0, 0);
+        db->DeleteUID(uid);
+    }
+    for (int32 thread : cellThreads)
+        model->RemoveThread(thread);
+    for (UID uid : inlines)
+        DeleteInlineItem(db, uid, story.GetUID(), 0);
 }
 
 // Takes the story out of the document's story list and its frames' columns, then deletes it

@@ -33,6 +33,8 @@
 #include "host/table_rows.h"
 #include "host/testing/byte_sink.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/story_description.h"
+#include "host/text_commands.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/uri.h"
@@ -66,216 +68,6 @@ UID ImportICML(IDataBase* db, const std::string& bytes) {
 }
 
 std::string Utf8(const PMString& text) { return text.GetUTF8String(); }
-
-std::string Escaped(std::u16string_view units) {
-    std::ostringstream out;
-    for (char16_t c : units) {
-        if (c >= 0x20 && c < 0x7F)
-            out << static_cast<char>(c);
-        else
-            out << "<" << std::hex << static_cast<int>(c) << std::dec << ">";
-    }
-    return out.str();
-}
-
-// A story's model written out without UIDs, so that two stories compare by what they hold:
-// text, the attributes of each character, the objects its characters stand for and the
-// hyperlinks from its text.
-class StoryDescription {
-public:
-    explicit StoryDescription(IDataBase* db) : fDb(db) {}
-
-    std::string Of(UID story) {
-        std::ostringstream out;
-        Describe(story, out);
-        DescribeHyperlinks(story, out);
-        return out.str();
-    }
-
-private:
-    void Describe(UID story, std::ostringstream& out) {
-        InterfacePtr<ITextModel> text(fDb, story, UseDefaultIID());
-        const std::u16string_view units = text->GetUnits();
-        out << "text " << Escaped(units) << "\n";
-        for (ClassID strandClass : {host::kParaAttrStrandBoss, host::kCharAttrStrandBoss}) {
-            InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
-                text->QueryStrand(strandClass, PMIID{IAttributeStrand::kDefaultIID})));
-            std::string last;
-            int32 from = 0;
-            for (int32 i = 0; i <= static_cast<int32>(units.size()); ++i) {
-                const std::string here =
-                    i < static_cast<int32>(units.size()) ? RunAt(strand.get(), i) : "end";
-                if (i > 0 && here != last) {
-                    out << (strandClass == host::kParaAttrStrandBoss ? "paragraph " : "character ") << from
-                        << ".." << i << " " << last << "\n";
-                    from = i;
-                }
-                last = here;
-            }
-        }
-        InterfacePtr<IOwnedItemStrand> owned(fDb, story, UseDefaultIID());
-        for (int32 i = 0; i < static_cast<int32>(units.size()); ++i) {
-            if (const UID uid = owned->GetOwnedUID(i); uid != kInvalidUID) {
-                out << "at " << i << ": ";
-                DescribeObject(uid, out);
-            }
-        }
-    }
-
-    std::string RunAt(IAttributeStrand* strand, int32 index) {
-        int32 count = 0, start = 0;
-        InterfacePtr<IStyleTreeNode> style(fDb, strand->GetStyleUID(index, nullptr), UseDefaultIID());
-        std::string run = style ? Utf8(style->GetName()) : "-";
-        const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &start);
-        for (int32 n = 0; overrides && n < overrides->CountBossesWithData(); ++n) {
-            InterfacePtr<IAttrImportExport> tags(static_cast<IAttrImportExport*>(
-                overrides->QueryBossN(n, PMIID{IAttrImportExport::kDefaultIID})));
-            run += " " + Utf8(tags->GetLongTagName()) + "=" + Utf8(tags->GetValueText(fDb));
-        }
-        return run;
-    }
-
-    void DescribeObject(UID uid, std::ostringstream& out) {
-        if (InterfacePtr<ITextMarker> marker(fDb, uid, UseDefaultIID()); marker) {
-            InterfacePtr<ITextDestination> anchor(fDb, marker->GetDestinationUID(), UseDefaultIID());
-            out << "anchor " << Utf8(anchor->GetName()) << (anchor->GetFlag() ? " flagged" : "") << "\n";
-        } else if (InterfacePtr<ITableModel> table(fDb, uid, UseDefaultIID()); table) {
-            DescribeTable(table.get(), out);
-        } else if (InterfacePtr<IAnchoredObjectData> anchored(fDb, uid, UseDefaultIID()); anchored) {
-            const AnchoredSettings& s = anchored->GetSettings();
-            out << "inline frame position " << s.position << " offset " << s.offset.x << "," << s.offset.y
-                << " points " << s.objectPointH << s.objectPointV << s.anchorPointH << s.anchorPointV
-                << " relative " << s.xRelativeTo << s.yRelativeTo << " above " << s.aboveLineSpace
-                << " options " << s.option1 << s.option2 << s.option3 << "\n";
-            InterfacePtr<IHierarchy> holder(fDb, uid, UseDefaultIID());
-            DescribeItem(holder->GetChildUID(0), out);
-        } else {
-            out << "something else\n";
-        }
-    }
-
-    void DescribeTable(const ITableModel* table, std::ostringstream& out) {
-        out << "table " << table->GetRowCount() << "x" << table->GetColumnCount() << " header "
-            << table->GetHeaderRowCount() << " footer " << table->GetFooterRowCount() << "\n";
-        for (int32 r = 0; r < table->GetRowCount(); ++r) {
-            out << " row " << r;
-            for (const RowAttribute& attribute : table->GetRowAttributeList(r))
-                out << " " << static_cast<uint32>(attribute.cls) << "=" << attribute.value;
-            out << "\n";
-        }
-        InterfacePtr<ICellAttributes> attributes(table, UseDefaultIID());
-        InterfacePtr<ITextModel> text(table->GetTextModelRef(), UseDefaultIID());
-        for (int32 r = 0; r < table->GetRowCount(); ++r) {
-            for (int32 c = 0; c < table->GetColumnCount(); ++c) {
-                if (table->GetCellAnchor({r, c}) != GridAddress{r, c})
-                    continue;
-                const GridArea area = table->GetCellArea({r, c});
-                const GridID id = table->GetGridID({r, c});
-                int32 start = 0, length = 0;
-                text->GetThreadRangeByID(table->GetCellThread(id), &start, &length);
-                out << " cell " << r << "," << c << " to " << area.bottomRow << "," << area.rightCol
-                    << " content " << static_cast<uint32>(table->GetCellContentClass({r, c})) << " text at "
-                    << start << ": " << Escaped(text->GetText(start, length)) << "\n";
-                for (const auto& [cls, bytes] : attributes->GetAttributes(id))
-                    out << "  attribute " << static_cast<uint32>(cls) << " of " << bytes.size() << " bytes, "
-                        << static_cast<int>(bytes[0]) << " " << static_cast<int>(bytes.back()) << "\n";
-                InterfacePtr<IHierarchy> content(fDb, table->GetCellContentUID({r, c}), UseDefaultIID());
-                if (content && content->GetChildCount() > 0)
-                    DescribeItem(content->GetChildUID(0), out);
-            }
-        }
-    }
-
-    static std::string Numbers(const PMRect& r) {
-        std::ostringstream out;
-        out << r.left << " " << r.top << " " << r.right << " " << r.bottom;
-        return out.str();
-    }
-    static std::string Numbers(const PMMatrix& m) {
-        std::ostringstream out;
-        out << m.A() << " " << m.B() << " " << m.C() << " " << m.D() << " " << m.Tx() << " " << m.Ty();
-        return out.str();
-    }
-
-    // A frame, a picture or a text frame with its story.
-    void DescribeItem(UID item, std::ostringstream& out) {
-        InterfacePtr<IGeometry> geometry(fDb, item, UseDefaultIID());
-        InterfacePtr<ITransform> transform(fDb, item, UseDefaultIID());
-        out << " item of class " << static_cast<uint32>(fDb->GetClass(item)) << " bounds "
-            << Numbers(geometry->GetInnerBounds()) << " matrix "
-            << Numbers(transform->GetInnerToParentMatrix()) << "\n";
-        if (InterfacePtr<IImageContent> image(fDb, item, UseDefaultIID()); image) {
-            out << "  picture " << static_cast<int32>(image->GetPictureKind()) << " "
-                << Numbers(image->GetContentBounds());
-            InterfacePtr<ILink> link(fDb, UtilsBoss::QueryUtils<ILinkUtils>()->GetLinkOfItem(fDb, item),
-                                     UseDefaultIID());
-            InterfacePtr<ILinkResource> resource(fDb, link ? link->GetResourceUID() : kInvalidUID,
-                                                 UseDefaultIID());
-            if (resource)
-                out << " linked to " << resource->GetURI().GetURI() << " by "
-                    << Utf8(resource->GetProviderName());
-            out << "\n";
-            return;
-        }
-        InterfacePtr<IGraphicFrameData> frame(fDb, item, UseDefaultIID());
-        InterfacePtr<IMultiColumnTextFrame> textFrame(fDb, frame ? frame->GetTextFrameUID() : kInvalidUID,
-                                                      UseDefaultIID());
-        InterfacePtr<IHierarchy> children(fDb, item, UseDefaultIID());
-        if (textFrame) {
-            out << "  text frame of " << textFrame->GetColumnCount() << " columns, gutter "
-                << textFrame->GetGutter() << ", showing:\n";
-            Describe(textFrame->GetTextModelRef().GetUID(), out);
-            fInner.push_back(textFrame->GetTextModelRef().GetUID());
-        } else if (children->GetChildCount() > 0) {
-            DescribeItem(children->GetChildUID(0), out);
-        }
-    }
-
-    std::string DescribeDestination(UID uid) {
-        InterfacePtr<IHyperlinkDestination> destination(fDb, uid, UseDefaultIID());
-        if (!destination)
-            return "nowhere";
-        std::string text =
-            "'" + Utf8(destination->GetName()) + "'" + (destination->IsNameAutomatic() ? " auto" : "");
-        if (InterfacePtr<ITextDestination> anchor(destination.get(), UseDefaultIID()); anchor) {
-            InterfacePtr<ITextMarker> marker(fDb, anchor->GetMarkerUID(), UseDefaultIID());
-            return "anchor " + text + " at " + std::to_string(marker->GetPosition());
-        }
-        if (InterfacePtr<IPageDestination> page(destination.get(), UseDefaultIID()); page) {
-            InterfacePtr<IPageList> pages(fDb, fDb->GetRootUID(), UseDefaultIID());
-            return "page " + text + " " + std::to_string(pages->GetPageIndex(page->GetPageUID())) + " zoom " +
-                   std::to_string(page->GetZoom()) + " setting " + std::to_string(page->GetZoomSetting());
-        }
-        InterfacePtr<IStringData> url(destination.get(), UseDefaultIID());
-        return "url " + text + " " + Utf8(url->Get());
-    }
-
-    void DescribeHyperlinks(UID story, std::ostringstream& out) {
-        InterfacePtr<IHyperlinkTable> table(fDb, fDb->GetRootUID(), UseDefaultIID());
-        for (int32 n = 0; n < table->GetHyperlinkCount(); ++n) {
-            InterfacePtr<IHyperlink> hyperlink(fDb, table->GetNthHyperlinkUID(n), UseDefaultIID());
-            InterfacePtr<IRangeObject> range(fDb, hyperlink->GetSourceUID(), UseDefaultIID());
-            const UID in = range ? range->GetTextModelUID() : kInvalidUID;
-            const int inner = in == story ? 0 : std::count(fInner.begin(), fInner.end(), in) > 0 ? 1 : -1;
-            if (inner < 0)
-                continue;
-            InterfacePtr<IHyperlinkAppearance> look(hyperlink.get(), UseDefaultIID());
-            out << "hyperlink '" << Utf8(hyperlink->GetName()) << "' from " << (inner ? "inner " : "")
-                << range->GetStart() << "+" << range->GetLength() << (hyperlink->IsHidden() ? " hidden" : "")
-                << " look " << look->IsVisible() << look->GetWidth() << look->GetHighlight()
-                << look->GetBorderStyle() << " to " << DescribeDestination(hyperlink->GetDestinationUID());
-            InterfacePtr<ICrossReferenceInfo> info(fDb, hyperlink->GetSourceUID(), UseDefaultIID());
-            InterfacePtr<ICrossReferenceFormat> format(fDb, info ? info->GetFormatUID() : kInvalidUID,
-                                                       UseDefaultIID());
-            if (info && info->IsCrossReference())
-                out << " cross-reference " << Utf8(format->GetName()) << (info->IsLocked() ? " locked" : "");
-            out << "\n";
-        }
-    }
-
-    IDataBase* fDb;
-    std::vector<UID> fInner;
-};
 
 // A story holding what the ICML carries beyond plain text: a styled paragraph with overrides, a
 // text anchor that a hyperlink and a cross-reference lead to, URL and page hyperlinks, a table
@@ -391,8 +183,8 @@ TEST_F(RichStory, ReadIntoAnotherDocumentItIsTheSameStory) {
     host::testing::DocumentBuilder other;
     const UID imported = ImportICML(other.GetDataBase(), icml);
     ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
-    const std::string before = StoryDescription(db).Of(story);
-    EXPECT_EQ(StoryDescription(other.GetDataBase()).Of(imported), before) << icml;
+    const std::string before = host::testing::DescribeStory(db, story);
+    EXPECT_EQ(host::testing::DescribeStory(other.GetDataBase(), imported), before) << icml;
     // What the description looks for is there.
     for (const char* part :
          {"anchor Target flagged", "table 3x2 header 1", "cell 2,0 to 3,2", "picture 1",
@@ -404,13 +196,35 @@ TEST_F(RichStory, ReadIntoAnotherDocumentItIsTheSameStory) {
     EXPECT_EQ(ExportICML(other.GetDataBase(), imported).size(), icml.size());
 }
 
+// Deleting a story's text with a text command deletes what the text held: its tables with
+// their cells' text, its inline frames with the story only they show, and the hyperlinks from
+// its text and cells. Its text anchor stays, without character, for the hyperlink from another
+// story that leads to it.
+TEST_F(RichStory, DeletingItsTextDeletesWhatTheTextHeld) {
+    const UID elsewhere = doc.AddStory(u"Go to the target");
+    const UID incoming = Hyperlink(elsewhere, 10, 16, anchor, "Incoming");
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    InterfacePtr<ITextModelCmds> cmds(db, story, UseDefaultIID());
+    ASSERT_EQ(CmdUtils::ProcessCommand(
+                  InterfacePtr<ICommand>(cmds->DeleteCmd(0, text->GetPrimaryStoryThreadSpan() - 1, 0)).get()),
+              kSuccess);
+    EXPECT_EQ(text->TotalLength(), 1) << "cell threads left behind";
+    EXPECT_FALSE(db->IsValidUID(table));
+    EXPECT_FALSE(db->IsValidUID(inner));
+    InterfacePtr<IHyperlinkTable> hyperlinks(db, db->GetRootUID(), UseDefaultIID());
+    ASSERT_EQ(hyperlinks->GetHyperlinkCount(), 1);
+    EXPECT_EQ(hyperlinks->GetNthHyperlinkUID(0), incoming);
+    EXPECT_EQ(InterfacePtr<IHyperlink>(db, incoming, UseDefaultIID())->GetDestinationUID(), anchor);
+    EXPECT_TRUE(InterfacePtr<ITextDestination>(db, anchor, UseDefaultIID()));
+}
+
 // As a lock does: the story's text is replaced after its ICML was taken, which leaves its text
 // anchor without a character; read back into the same document, the anchor takes over the old
 // one with its UID, so a hyperlink from another story that led to it leads to the new one.
 TEST_F(RichStory, ReadBackAfterItsTextWasReplacedItTakesItsAnchorsBack) {
     const UID elsewhere = doc.AddStory(u"Go to the target");
     const UID incoming = Hyperlink(elsewhere, 10, 16, anchor, "Incoming");
-    const std::string before = StoryDescription(db).Of(story);
+    const std::string before = host::testing::DescribeStory(db, story);
     const std::string icml = ExportICML(db, story);
     InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
     ASSERT_TRUE(text->Delete(0, text->GetPrimaryStoryThreadSpan() - 1));
@@ -422,7 +236,7 @@ TEST_F(RichStory, ReadBackAfterItsTextWasReplacedItTakesItsAnchorsBack) {
 
     const UID imported = ImportICML(db, icml);
     ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
-    EXPECT_EQ(StoryDescription(db).Of(imported), before);
+    EXPECT_EQ(host::testing::DescribeStory(db, imported), before);
     InterfacePtr<ITextDestination> taken(db, anchor, UseDefaultIID());
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->GetTextModelUID(), imported);
@@ -444,12 +258,12 @@ TEST_F(RichStory, ReadBackAfterItsTextWasReplacedItTakesItsAnchorsBack) {
 TEST_F(RichStory, ReadBackAndMovedIntoAnotherStoryAllItHoldsGoesWithIt) {
     const UID imported = ImportICML(db, ExportICML(db, story));
     ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
-    const std::string read = StoryDescription(db).Of(imported);
+    const std::string read = host::testing::DescribeStory(db, imported);
     const UID prototype = doc.AddStory(u"");
     InterfacePtr<ICommand> move(UtilsBoss::QueryUtils<ITextUtils>()->CreateMoveStoryTextCmd(
         UIDRef(db, imported), UIDRef(db, prototype), RangeData{0, 0}, 0));
     ASSERT_EQ(CmdUtils::ProcessCommand(move.get()), kSuccess);
-    EXPECT_EQ(StoryDescription(db).Of(prototype), read);
+    EXPECT_EQ(host::testing::DescribeStory(db, prototype), read);
 }
 
 // As an import of a locked prototype does: the story read back is deleted when done, and takes
@@ -469,7 +283,7 @@ TEST_F(RichStory, ADeletedReadBackStoryLeavesNothingBehind) {
     const std::string before = counts();
     const UID first = ImportICML(into, icml);
     ASSERT_NE(first, kInvalidUID);
-    const std::string read = StoryDescription(into).Of(first);
+    const std::string read = host::testing::DescribeStory(into, first);
     InterfacePtr<IOwnedItemStrand> owned(into, first, UseDefaultIID());
     const UID readTable = owned->GetOwnedUID(51);
     const UID holder = owned->GetOwnedUID(61);
@@ -483,7 +297,7 @@ TEST_F(RichStory, ADeletedReadBackStoryLeavesNothingBehind) {
 
     const UID second = ImportICML(into, icml);
     ASSERT_NE(second, kInvalidUID);
-    EXPECT_EQ(StoryDescription(into).Of(second), read);
+    EXPECT_EQ(host::testing::DescribeStory(into, second), read);
 }
 
 // Tables, anchors and frames that cannot be, and limits on size and nesting, are damage: the
@@ -573,7 +387,8 @@ TEST(ICMLRoundTripTest, TheExportRefusesWhatTheImportWouldNotTake) {
     host::testing::DocumentBuilder other;
     const UID imported = ImportICML(other.GetDataBase(), ExportICML(db, deep));
     ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
-    EXPECT_EQ(StoryDescription(other.GetDataBase()).Of(imported), StoryDescription(db).Of(deep));
+    EXPECT_EQ(host::testing::DescribeStory(other.GetDataBase(), imported),
+              host::testing::DescribeStory(db, deep));
 
     const UID tooLarge = doc.AddStory(u"x");
     doc.AddTable(tooLarge, 0, 65, 64);
@@ -624,7 +439,7 @@ TEST(ICMLRoundTripTest, DestinationsTheDocumentCannotGiveAreLeftOut) {
     const UID imported = ImportICML(db, icml);
     ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
-    const std::string description = StoryDescription(db).Of(imported);
+    const std::string description = host::testing::DescribeStory(db, imported);
     EXPECT_EQ(description.find("linked"), std::string::npos) << description;
     EXPECT_NE(description.find("picture 0"), std::string::npos) << description;
     // Only the hyperlink to the anchor that exists elsewhere comes back.
