@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog.h"
 #include "engine/corvel_facade.h"
 #include "engine/import_callbacks.h"
 #include "engine_testing/quiet_import.h"
@@ -35,55 +36,6 @@
 namespace {
 
 constexpr int kStretch = 10000;
-
-// The catalog's prototype, ten fields: a styled and a marked put, an if, a repeat over the
-// sub-fields of one field.
-constexpr char kPrototype[] =
-    "\xC2\xAB"
-    "fields code, name, category, price, sizes, instock, description, unit, section, note\xC2\xBB"
-    "\xC2\xABput styled \"<cTypeface:Bold>\" & name & \"<cTypeface:>\"\xC2\xBB \xC2\xABput code marked "
-    "\"P\"\xC2\xBB\n"
-    "\xC2\xABput category\xC2\xBB, $\xC2\xABput price\xC2\xBB per \xC2\xABput unit\xC2\xBB\xC2\xABif instock "
-    "= "
-    "\"no\" then\xC2\xBB (sold out)\xC2\xAB"
-    "end if\xC2\xBB\n"
-    "Sizes: \xC2\xABrepeat with cnt = 1 to 3\xC2\xBB\xC2\xABput subfield cnt of sizes & \" \"\xC2\xBB\xC2\xAB"
-    "end repeat\xC2\xBB\n"
-    "\xC2\xABput description\xC2\xBB \xC2\xABput note\xC2\xBB (\xC2\xABput section\xC2\xBB)\n";
-
-std::string Records(int count) {
-    static const char* const kCategories[] = {"Tools", "Garden", "Kitchen", "Office"};
-    static const char* const kSizes[] = {"S|M|L", "M|L|XL", "One size", "S|M"};
-    std::string data;
-    data.reserve(static_cast<std::size_t>(count) * 140);
-    for (int n = 1; n <= count; ++n) {
-        const std::string number = std::to_string(n);
-        data += "P" + number + ",Item " + number + "," + kCategories[n % 4] + "," + std::to_string(n % 97) +
-                "." + std::to_string(n % 100) + "," + kSizes[n % 4] + "," + (n % 7 == 0 ? "no" : "yes") +
-                ",\"A sturdy thing, for every day\",pcs,Section " + std::to_string(n / 500) + ",Note " +
-                number + "\n";
-    }
-    return data;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    return static_cast<bool>(out << bytes) && static_cast<bool>(out.flush());
-}
-
-std::u16string Paragraphs(std::string_view utf8) {
-    // The prototype is ASCII but for the guillemets.
-    std::u16string text;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == 0xC2 && i + 1 < utf8.size()) {
-            text += static_cast<char16_t>(static_cast<unsigned char>(utf8[++i]));
-            continue;
-        }
-        text += byte == '\n' ? u'\r' : static_cast<char16_t>(byte);
-    }
-    return text;
-}
 
 struct Figures {
     double seconds = 0;
@@ -144,7 +96,7 @@ private:
 bool Run(int32 records, const std::filesystem::path& data, Figures* figures) {
     host::testing::DocumentBuilder builder;
     IDataBase* db = builder.GetDataBase();
-    const UID prototype = builder.AddStory(Paragraphs(kPrototype));
+    const UID prototype = builder.AddStory(bench::CatalogParagraphs(bench::kCatalogPrototype));
     const UID target = builder.AddStory(u"");
     builder.AddTextFrame(target, {36, 36, 576, 756});
     ImportOptions options = engine_testing::QuietImportOptions();
@@ -191,7 +143,8 @@ int main(int argc, char** argv) {
     const std::vector<int> counts = bench::RecordCounts(argc, argv, 2);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!WriteFile(folder / "prototype.txt", kPrototype) || !WriteFile(folder / "empty.txt", "")) {
+    if (!bench::WriteFile(folder / "prototype.txt", bench::kCatalogPrototype) ||
+        !bench::WriteFile(folder / "empty.txt", "")) {
         std::fprintf(stderr, "import_bench: cannot write into %s\n", folder.c_str());
         return 1;
     }
@@ -203,7 +156,7 @@ int main(int argc, char** argv) {
             break;
         }
         const std::filesystem::path data = folder / ("records_" + std::to_string(records) + ".csv");
-        if (!WriteFile(data, Records(records))) {
+        if (!bench::WriteFile(data, bench::CatalogRecords(records))) {
             std::fprintf(stderr, "import_bench: cannot write %s\n", data.c_str());
             code = 1;
             break;
