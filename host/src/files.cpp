@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "host/folders.h"
 #include "host/volumes.h"
 
 namespace {
@@ -159,9 +160,27 @@ bool AFile::Delete() const {
     return StatFile(*this, info) && !S_ISDIR(info.st_mode) && ::unlink(RealPath(*this).c_str()) == 0;
 }
 
+bool AFile::Rename(const AString& name) const {
+    struct stat info {};
+    if (!StatFile(*this, info) || S_ISDIR(info.st_mode))
+        return false;
+    const std::string folder = host::RealPathToPlatformPath(host::ParentOfRealPath(RealPath(*this)));
+    AFile target(APath(AString(host::UTF16FromFileBytes(folder))));
+    return target.AppendName(name) && ::rename(RealPath(*this).c_str(), RealPath(target).c_str()) == 0;
+}
+
 }  // namespace adobe::afl
 
 namespace FileUtils {
+
+bool16 GetUserRoamingFolder(IDFile& folder) {
+    const std::string real = host::GetFolder(kUserDomain, kApplicationSupportFolderType);
+    if (real.empty())
+        return kFalse;
+    folder = IDFile(
+        adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(real)))));
+    return kTrue;
+}
 
 bool16 GetAppInstallationFolder(IDFile* folder) {
     std::string real;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/core_foundation.h"
 #include "host/file_type_registry.h"
 #include "host/files.h"
+#include "host/folders.h"
 #include "host/testing/temp_folder.h"
 #include "host/uri.h"
 #include "host/volumes.h"
@@ -130,6 +132,43 @@ TEST(AFile, ExistsAndFolderAttributeFollowLinks) {
             EXPECT_EQ(isFolder, c.folder) << c.name;
         }
     }
+}
+
+// Renaming stays in the file's folder and replaces a file of the new name; folders, missing
+// files and names AppendName refuses are not renamed.
+TEST(AFile, RenamesAFileWithinItsFolder) {
+    TempFolder temp;
+    temp.MakeFile("box/new.tmp", "new");
+    temp.MakeFile("box/old.json", "old");
+    temp.MakeFolder("box/folder");
+    EXPECT_TRUE(FileAt(temp.Path("box/new.tmp")).Rename(AString(u"old.json")));
+    EXPECT_FALSE(FileAt(temp.Path("box/new.tmp")).Exists());
+    EXPECT_EQ(temp.MakeFile("box/check"), temp.Path("box/check"));
+    std::FILE* file = FileUtils::OpenFile(FileAt(temp.Path("box/old.json")), "r");
+    ASSERT_TRUE(file);
+    char bytes[8] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof(bytes), file), 3u);
+    std::fclose(file);
+    EXPECT_STREQ(bytes, "new");
+
+    EXPECT_FALSE(FileAt(temp.Path("box/none")).Rename(AString(u"x")));
+    EXPECT_FALSE(FileAt(temp.Path("box/folder")).Rename(AString(u"x")));
+    for (const std::u16string& name : {std::u16string(u""), std::u16string(u".."), std::u16string(u"a/b")})
+        EXPECT_FALSE(FileAt(temp.Path("box/old.json")).Rename(AString(name)));
+    EXPECT_TRUE(FileAt(temp.Path("box/old.json")).Exists());
+}
+
+// The roaming folder is the Folder Manager's, named whether it exists or not.
+TEST(FileUtils, NamesTheUserRoamingFolder) {
+    TempFolder temp;
+    host::SetHomeFolder(temp.Root());
+    IDFile folder;
+    ASSERT_TRUE(FileUtils::GetUserRoamingFolder(folder));
+    EXPECT_EQ(PathOf(folder), Wide(temp.Path(".local/share")));
+    EXPECT_FALSE(folder.Exists());
+    host::SetFolder(kUserDomain, kApplicationSupportFolderType, temp.Path("roaming"));
+    ASSERT_TRUE(FileUtils::GetUserRoamingFolder(folder));
+    EXPECT_EQ(PathOf(folder), Wide(temp.Path("roaming")));
 }
 
 TEST(FileUtils, NamesVolumesFilesAndFolders) {

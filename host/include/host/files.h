@@ -79,6 +79,10 @@ public:
     bool MakeFile(bool createFolders) const;
     // Deletes the file (not a folder); false when there is none or it cannot be deleted.
     bool Delete() const;
+    // Gives the file (not a folder) another name in its folder, replacing a file of that name;
+    // false when the file is missing, the name is refused (as AppendName refuses it) or the
+    // renaming fails.
+    bool Rename(const AString& name) const;
 
     friend bool operator==(const AFile& a, const AFile& b) { return a.fPath == b.fPath; }
 
@@ -97,6 +101,9 @@ namespace FileUtils {
 
 // The host application's folder; false when there is none.
 bool16 GetAppInstallationFolder(IDFile* folder);
+// The user's roaming folder (the Folder Manager's application-support folder of the user
+// domain), whether it exists or not; false when the Folder Manager names none.
+bool16 GetUserRoamingFolder(IDFile& folder);
 bool16 FSRefToIDFile(const FSRef& ref, IDFile& file);
 // The name of the volume that holds the file (whether the file exists or not).
 bool16 GetVolumeName(const IDFile& file, PMString& name);
