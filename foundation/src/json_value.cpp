@@ -334,6 +334,19 @@ ZqJsonValue& ZqJsonValue::Member(std::string_view key) {
     return fPayload.members.emplace_back(std::move(member)).value;
 }
 
+bool ZqJsonValue::RemoveMember(std::string_view key) {
+    if (Type() != ZqJsonType::kObject)
+        return false;
+    Members& members = fPayload.members;
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        if (member->key.AsString() == key) {
+            members.erase(member);
+            return true;
+        }
+    }
+    return false;
+}
+
 const ZqJsonValue::Array* ZqJsonValue::GetArray() const {
     return Type() == ZqJsonType::kArray ? &fPayload.array : nullptr;
 }

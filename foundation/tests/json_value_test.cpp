@@ -215,6 +215,28 @@ TEST(ZqJsonValue, ReachesElementsAndMembers) {
     EXPECT_EQ(text.Size(), 0u);
 }
 
+// Removing takes the first member of the key and keeps the others in order, a long key
+// included; other values have nothing to remove.
+TEST(ZqJsonValue, RemovesAMemberKeepingTheOrder) {
+    const std::string longKey(40, 'k');
+    ZqJsonValue value;
+    value.Member("a").SetInt64(1);
+    value.Member(longKey).SetInt64(2);
+    value.Member("c").SetInt64(3);
+    EXPECT_TRUE(value.RemoveMember(longKey));
+    EXPECT_FALSE(value.RemoveMember(longKey));
+    EXPECT_FALSE(value.RemoveMember("b"));
+    EXPECT_EQ(Json(value), "{\"a\":1,\"c\":3}");
+    EXPECT_TRUE(value.RemoveMember("a"));
+    EXPECT_TRUE(value.RemoveMember("c"));
+    EXPECT_EQ(Json(value), "{}");
+
+    ZqJsonValue array(ZqJsonType::kArray);
+    array.Element(0).SetString("a");
+    EXPECT_FALSE(array.RemoveMember("a"));
+    EXPECT_EQ(array.Size(), 1u);
+}
+
 TEST(ZqJsonValue, LeavesAValueWholeWhenMemoryRunsOut) {
     ZqJsonValue value;
     value.SetString("kept");

@@ -202,3 +202,54 @@ TEST(ZqXmlScanner, HoldsManyAttributes) {
     ASSERT_EQ(scanner.Attributes().size(), 40u);
     EXPECT_EQ(Text(scanner.GetAttribute("k39", 3)), "39");
 }
+
+TEST(ZqXmlScanner, RecognisesAndStripsCDATASections) {
+    struct Case {
+        std::string text;
+        bool cdata;
+        std::string stripped;
+    };
+    const Case cases[] = {
+        {"<![CDATA[x]]>", true, "x"},
+        {"<![CDATA[<b>&amp;</b>]]>", true, "<b>&amp;</b>"},
+        {"<![CDATA[]]>", true, ""},
+        {"<![CDATA[x]]", false, "<![CDATA[x]]"},
+        {" <![CDATA[x]]>", false, " <![CDATA[x]]>"},
+        {"plain text", false, "plain text"},
+    };
+    for (const Case& c : cases) {
+        const ZqXmlSpan span{Bytes(c.text), c.text.size()};
+        EXPECT_EQ(ZqXmlScanner::IsCDATA(span), c.cdata) << c.text;
+        EXPECT_EQ(Text(ZqXmlScanner::StripCDATA(span)), c.stripped) << c.text;
+    }
+}
+
+TEST(ZqXmlScanner, DecodesCharacterReferences) {
+    struct Case {
+        std::string text;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {"&lt;b&gt;Fix&amp;more", "<b>Fix&more"},
+        {"&apos;&quot;", "'\""},
+        {"&#x41;&#66;&#X43;", "ABC"},
+        {"&#233;&#x20AC;&#x1F600;", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"&#65x;&#x41g;", "AA"},  // digits up to the first other character
+        {"&#0000065;", "A"},
+        // Names that are no reference, and code points that may not stand in text.
+        {"&nope;&LT;&;&#;&#x;&#xg;&#-1;", "???????"},
+        {"&#0;&#xD800;&#xDFFF;&#x110000;&#xFDD0;&#xFDEF;&#xFFFE;&#x1FFFF;&#x10FFFF;", "?????????"},
+        {"&#99999999999999999999;&#xFFFFFFFFFF41;", "??"},
+        {"&#xFDCF;&#xFDF0;&#x10FFFD;", "\xEF\xB7\x8F\xEF\xB7\xB0\xF4\x8F\xBF\xBD"},
+        // An "&" with no ";" after it stays, and so does the rest.
+        {"a & b", "a & b"},
+        {"&lt; then & &lt", "< then & &lt"},
+        {"a &x y; b", "a ? b"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = ">";
+        EXPECT_EQ(ZqXmlScanner::DecodeEntities(out, {Bytes(c.text), c.text.size()}), 0) << c.text;
+        EXPECT_EQ(out, ">" + c.decoded) << c.text;
+    }
+}

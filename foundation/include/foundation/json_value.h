@@ -85,6 +85,9 @@ public:
     // The member's value; when there is none, this becomes an object (another type is
     // released) and gets a member with the whole key and a null value.
     ZqJsonValue& Member(std::string_view key);
+    // Removes the first member with the key, the others keeping their order; false when there
+    // is none or this is no object.
+    bool RemoveMember(std::string_view key);
 
     const Array* GetArray() const;
     const Members* GetMembers() const;

@@ -6,6 +6,7 @@
 // When the buffer ends before a tag is complete, Next reports kZqXmlNone and keeps its
 // position, so the caller can append bytes and call again.
 
+#include <string>
 #include <vector>
 
 #include "foundation/host_allocator.h"
@@ -57,6 +58,16 @@ public:
     ZqXmlSpan GetAttribute(const char* name, uint64 nameLength) const;
     // Whether the current token's name is exactly the given bytes.
     bool NameIs(const char* literal, uint64 literalLength) const;
+
+    // Whether the span is one CDATA section: longer than 11 bytes, "<![CDATA[" ... "]]>".
+    static bool IsCDATA(ZqXmlSpan span);
+    // A CDATA section's content; any other span as it is.
+    static ZqXmlSpan StripCDATA(ZqXmlSpan span);
+    // Appends the span with character references replaced: the five named ones, decimal
+    // "&#N;" and hexadecimal "&#xN;" (of a code point that may stand in text); any other
+    // "&...;" becomes "?", and an "&" without a ";" after it stays, with the rest. 0, or 12
+    // when out cannot grow (it then keeps what was appended).
+    static int32 DecodeEntities(std::string& out, ZqXmlSpan span);
 
     // Name, attributes and offsets mean something only while the kind is not kZqXmlNone.
     // The name of a processing instruction includes its '?'.
