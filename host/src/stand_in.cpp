@@ -1,6 +1,8 @@
 #include "host/stand_in.h"
 
 #include "host/document.h"
+#include "host/idle_scheduler.h"
+#include "host/startup_services.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/recorders.h"
 #include "host/testing/selection.h"
@@ -15,6 +17,8 @@ void KeepRecords(bool on) {
 }
 
 void ShutDown() {
+    // Start-up services hear of the end before the first plug-in unloads.
+    RunShutdownServices();
     ClearScheduledCommands();
     ResetBackgroundComposition();
     ResetHyperlinks();
@@ -26,6 +30,7 @@ void ShutDown() {
     testing::ResetViews();
     // Plug-ins unload while the session stands, as they unload from a running host: what they
     // attached to it, they detach.
+    IdleScheduler::Reset();
     UnloadPlugIns();
     ShutDownSession();
     ReleaseUtilsBoss();

@@ -41,6 +41,12 @@ public:
     void CurrentTime();
     int64 GetTime() const { return fTicks; }
     void SetTime(int64 ticks) { fTicks = ticks; }
+    // The date and time of day in UTC (any pointer may be null); false, nothing set, for a time
+    // before 1601.
+    bool16 GetTime(int32* year, int32* month, int32* day, int32* hour, int32* minute, int32* second) const;
+    // Sets the time to a date and time of day in UTC; false, the time unchanged, for a date
+    // that does not exist or lies before 1601, or a time of day out of range.
+    bool16 SetTime(int32 year, int32 month, int32 day, int32 hour, int32 minute, int32 second);
 
 private:
     int64 fTicks = 0;

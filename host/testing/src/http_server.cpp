@@ -226,6 +226,8 @@ void LoopbackHTTPServer::ServeConnection(int connection) {
     if (!SendAll(connection, head))
         return;
     std::string_view body = answer.body;
+    if (answer.closeAfterBodyBytes)
+        body = body.substr(0, *answer.closeAfterBodyBytes);
     const std::size_t piece = answer.pieceSize ? answer.pieceSize : std::max<std::size_t>(body.size(), 1);
     while (!body.empty()) {
         const std::string_view next = body.substr(0, piece);

@@ -5,6 +5,8 @@
 #include "host/error_utils.h"
 #include "host/files.h"
 #include "host/folders.h"
+#include "host/idle_scheduler.h"
+#include "host/launch_settings.h"
 #include "host/testing/alerts.h"
 #include "host/testing/broadcast_log.h"
 #include "host/testing/clipboard.h"
@@ -42,6 +44,8 @@ void ResetStandIn() {
     UseVirtualClock();
     ResetProgressBars();
     ResetApplication();
+    host::IdleScheduler::Reset();
+    host::ClearLaunchSettings();
     ResetObjectModel();
     ClearOpenedURLs();
     ClearBroadcastLog();

@@ -31,6 +31,9 @@ struct HTTPAnswer {
     std::chrono::milliseconds pause{0};
     // The request is read and never answered, until the client goes away or the server stops.
     bool stall = false;
+    // Only this many bytes of the body are sent, under a Content-Length naming the whole body,
+    // and the connection closes: an answer cut short.
+    std::optional<std::size_t> closeAfterBodyBytes;
     // After the head (with no Content-Length), the body repeats without end, in pieces and
     // pauses as above, until the client goes away or the server stops.
     bool endless = false;
