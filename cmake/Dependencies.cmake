@@ -2,6 +2,8 @@
 
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 find_package(CURL REQUIRED)
+# The news notifier's fetch thread.
+find_package(Boost REQUIRED COMPONENTS thread chrono)
 find_package(PkgConfig REQUIRED)
 # The host stand-in reads the page boxes of PDF files with poppler's C++ library.
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)

@@ -1,5 +1,5 @@
-// Opens the news store on a file of arbitrary bytes, asks every query, and closes it after a
-// change: the file written back must load again and answer the change.
+// Opens the news store on a file of arbitrary bytes, asks every query and the start-up decision,
+// and closes it after a change: the file written back must load again and answer the change.
 
 #include <stdlib.h>
 
@@ -9,6 +9,7 @@
 
 #include "host/folders.h"
 #include "ui/json_store.h"
+#include "ui/web_portal.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.GetLastVersion();
     store.GetLastShownVersion();
     const std::string latest = store.GetLatestVersionKey();
+    // The start-up decision: a check due at once, or one to seven days after lastTime.
+    const uint64 next = NextNewsCheckTicks(store);
+    const uint64 lastTime = store.GetLastTime();
+    if (next != 0 && lastTime < ~uint64{0} - 8 * 864'000'000'000 &&
+        (next <= lastTime || next - lastTime > 8 * 864'000'000'000))
+        std::abort();
     ZqNewsStore::HasUnseenNews();
     store.SetLastShownVersion(latest);
     store.Close();

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "engine/corvel_suite.h"
 #include "host/selection.h"
@@ -77,10 +78,15 @@ std::optional<int32> StateFor(ActionID action, const ICorvelSuite* suite, bool c
 }  // namespace
 
 std::span<const ImplementationInfo> CorvelUIImplementations() {
-    static const ImplementationInfo kImplementations[] = {
-        {kCorvelUIActionComponentImpl, &host::MakeImplementation<CorvelUIActionComponent>},
-        {kCorvelUISuppressedUIImpl, &host::MakeImplementation<CorvelUISuppressedUI>},
-    };
+    static const std::vector<ImplementationInfo> kImplementations = [] {
+        std::vector<ImplementationInfo> all = {
+            {kCorvelUIActionComponentImpl, &host::MakeImplementation<CorvelUIActionComponent>},
+            {kCorvelUISuppressedUIImpl, &host::MakeImplementation<CorvelUISuppressedUI>},
+        };
+        const std::span<const ImplementationInfo> portal = WebPortalImplementations();
+        all.insert(all.end(), portal.begin(), portal.end());
+        return all;
+    }();
     return kImplementations;
 }
 

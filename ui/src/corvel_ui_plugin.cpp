@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "foundation/corvel_ids.h"
+#include "foundation/download_support.h"
 #include "foundation/resource_context.h"
 #include "host/alerts.h"
 #include "host/plugin_list.h"
 #include "host/session.h"
 #include "ui/corvel_ui_ids.h"
+#include "ui/web_portal.h"
 #include "ui_classes.h"
 
 // The user-interface plug-in's resources, compiled from resources/corvel_ui.rsrc.
@@ -26,6 +28,7 @@ CorvelUIPlugIn gCorvelUIPlugIn;
 CorvelUIPlugIn::CorvelUIPlugIn()
     : PlugIn(kCorvelUIPluginID, PluginDescription{.classes = CorvelUIClasses(),
                                                   .addIns = CorvelUIAddIns(),
+                                                  .services = CorvelUIServices(),
                                                   .resources = kCorvelUIResources,
                                                   .actionComponent = kCorvelUIActionComponentBoss,
                                                   .implementations = CorvelUIImplementations()}) {}
@@ -54,6 +57,9 @@ bool16 CorvelUIPlugIn::Load(ISession* session) {
 }
 
 void CorvelUIPlugIn::Unload() {
+    // No fetch thread outlives the plug-in's code, and libcurl is cleaned up after the last.
+    StopNewsNotifier();
+    UnloadCURL();
     CloseResourceMap();
     PlugIn::Unload();
 }

@@ -6,7 +6,12 @@
 
 #include "host/object_model.h"
 
+struct ServiceDescription;
+
 std::span<const ClassDescription> CorvelUIClasses();
 std::span<const AddIn> CorvelUIAddIns();
+std::span<const ServiceDescription> CorvelUIServices();
 // The implementations the plug-in registers when it loads.
 std::span<const ImplementationInfo> CorvelUIImplementations();
+// The news notifier's, among them.
+std::span<const ImplementationInfo> WebPortalImplementations();

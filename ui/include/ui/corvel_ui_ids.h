@@ -10,6 +10,14 @@ constexpr ImplementationID kCorvelUIActionComponentImpl{kCorvelUIPrefix + 0x00};
 constexpr ImplementationID kCorvelUISuppressedUIImpl{kCorvelUIPrefix + 0x0A};
 constexpr ClassID kCorvelUIActionComponentBoss{kCorvelUIPrefix + 0x00};
 
+// The news notifier's object, its implementations, and the version alert's command.
+constexpr ClassID kZqWebPortalProviderBoss{kCorvelUIPrefix + 0xC8};
+constexpr ImplementationID kZqWebPortalImpl{kCorvelUIPrefix + 0xC9};
+constexpr ImplementationID kZqWebPortalIdleTaskImpl{kCorvelUIPrefix + 0xCA};
+constexpr ImplementationID kZqWebPortalObserverImpl{kCorvelUIPrefix + 0xCB};
+constexpr ImplementationID kZqWebPortalStartupShutdownServiceImpl{kCorvelUIPrefix + 0xCF};
+constexpr ClassID kZqWebPortalVersionAlertCmdBoss{kCorvelUIPrefix + 0xC9};
+
 // Menu actions.
 constexpr ActionID kCorvelUIImportActionID{kCorvelUIPrefix + 0x00};
 constexpr ActionID kCorvelUIImportClipboardActionID{kCorvelUIPrefix + 0x01};
