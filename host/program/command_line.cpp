@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -357,6 +358,12 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--time", "ISO-8601",
      "starts a virtual clock at that instant (UTC without a zone), so that dates repeat from run to run",
      "--time 2026-12-13T09:30:00Z"},
+    {"--idle", "SECONDS",
+     "after the actions, runs the plug-ins' idle tasks (the news check) until SECONDS have passed or none "
+     "is left",
+     "--idle 10"},
+    {"--news-url", "URL", "the address of the news feed that the notifier asks (http or https)",
+     "--news-url http://127.0.0.1:8765/feed.xml"},
     {"--progress", "", "shows the import's progress on standard error (the default on a terminal)",
      "--progress"},
     {"--no-progress", "", "shows no progress", "--no-progress"},
@@ -527,6 +534,27 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
     }
     if ((option == "--open" || option == "--clipboard") && !IsUTF8Name(*value, error))
         return false;
+    if (option == "--idle") {
+        // Whole seconds, at most a day.
+        constexpr int64_t kMaxIdleSeconds = 86'400;
+        int64_t seconds = 0;
+        const char* end = value->data() + value->size();
+        const auto [stop, failure] = std::from_chars(value->data(), end, seconds);
+        if (failure != std::errc() || stop != end || seconds < 0 || seconds > kMaxIdleSeconds) {
+            *error = "bad value " + Quoted(*value) + " for \"--idle\": whole seconds from 0 to 86400";
+            return false;
+        }
+        line->idleSeconds = seconds;
+        return true;
+    }
+    if (option == "--news-url") {
+        if (!value->starts_with("http://") && !value->starts_with("https://")) {
+            *error = "bad value " + Quoted(*value) + " for \"--news-url\": an http:// or https:// address";
+            return false;
+        }
+        line->newsURL = value;
+        return true;
+    }
     if (option == "--time") {
         line->startTime = ReadISO8601Time(*value);
         if (!line->startTime) {

@@ -39,8 +39,10 @@
 #include "host/error_utils.h"
 #include "host/file_utility.h"
 #include "host/files.h"
+#include "host/idle_scheduler.h"
 #include "host/import_providers.h"
 #include "host/item_labels.h"
+#include "host/launch_settings.h"
 #include "host/layout.h"
 #include "host/plug_in.h"
 #include "host/plugin_list.h"
@@ -52,6 +54,7 @@
 #include "host/services.h"
 #include "host/session.h"
 #include "host/stand_in.h"
+#include "host/startup_services.h"
 #include "host/tagged_text.h"
 #include "host/text_model.h"
 #include "host/text_reading.h"
@@ -1046,8 +1049,11 @@ int Main(int argc, char** argv) {
     int code = kOk;
     {
         host::PlugInLoader loader;
+        if (line.newsURL)
+            host::SetLaunchSetting("news-url", *line.newsURL);
         if (!LoadPlugIns(plugins, loader))
             return kPlugIn;
+        host::RunStartupServices();
         IDataBase* db = nullptr;
         if (line.open) {
             ErrorCode openError = kSuccess;
@@ -1075,6 +1081,10 @@ int Main(int argc, char** argv) {
             host::ActivateDocumentView(db);
             Program program(db, progress, std::move(layouts), &passwords);
             const Failure failure = program.Run(line.actions);
+            // The idle tasks run on the program's clock: it sleeps until the next one is due, or
+            // moves on at once under --time.
+            if (line.idleSeconds)
+                host::IdleScheduler::RunFor(*line.idleSeconds * 1000);
             if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;

@@ -124,6 +124,10 @@ struct CommandLine {
     // --time: a virtual clock starts at this instant, in the host's 100-ns ticks since
     // 1601-01-01 00:00:00 UTC, and moves only when the program waits.
     std::optional<int64_t> startTime;
+    // --idle: seconds of idle tasks after the actions.
+    std::optional<int64_t> idleSeconds;
+    // --news-url: the news feed's address.
+    std::optional<std::string> newsURL;
     bool help = false;
     bool version = false;
     std::vector<Action> actions;
