@@ -151,8 +151,14 @@ const std::vector<IdleRun>& IdleScheduler::Runs() { return Scheduler().runs; }
 
 void IdleScheduler::Reset() {
     State& state = Scheduler();
-    while (!state.entries.empty())
-        Uninstall(state.entries.back().task);
+    // Each task uninstalls itself, so that it lets go of what it holds as when it ends.
+    while (!state.entries.empty()) {
+        IIdleTask* task = state.entries.back().task;
+        task->AddRef();
+        task->UninstallTask();
+        Uninstall(task);  // one that did not uninstall itself
+        task->Release();
+    }
     state.runs.clear();
     state.nextOrder = 0;
 }

@@ -264,14 +264,12 @@ const ImplementationInfo kImplementations[] = {
 }  // namespace
 
 void StopNewsNotifier() {
-    // Uninstalling a task abandons its running fetch; then every abandoned fetch is stopped
-    // and joined.
+    // Uninstalling a task abandons its running fetch and detaches its observer, which may hold
+    // the last reference to its object; then every abandoned fetch is stopped and joined.
     const std::vector<CZqWebPortalIdleTask*> tasks = LiveTasks();
     for (CZqWebPortalIdleTask* task : tasks) {
-        if (host::IdleScheduler::IsInstalled(task))
-            task->UninstallTask();
-        else
-            task->ReleaseFetch();
+        InterfacePtr<IIdleTask> held(task, UseDefaultIID());
+        task->UninstallTask();
     }
     StopAbandonedNewsFetches();
 }

@@ -56,7 +56,8 @@ public:
     static void RunFor(int64 ms);
     // The runs so far, oldest first.
     static const std::vector<IdleRun>& Runs();
-    // Uninstalls every task and forgets the runs (between tests).
+    // Has every task uninstall itself (its own UninstallTask) and forgets the runs: between
+    // tests, and before the plug-ins unload.
     static void Reset();
 };
 

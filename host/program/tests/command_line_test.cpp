@@ -33,7 +33,13 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
-         "--open, --user, --clipboard, --time, --progress, --no-progress, --help or --version"},
+         "--open, --user, --clipboard, --time, --idle, --news-url, --progress, --no-progress, --help or "
+         "--version"},
+        {"--idle 1.5", "bad value \"1.5\" for \"--idle\": whole seconds from 0 to 86400"},
+        {"--idle 86401", "bad value \"86401\" for \"--idle\": whole seconds from 0 to 86400"},
+        {"--idle -1", "bad value \"-1\" for \"--idle\": whole seconds from 0 to 86400"},
+        {"--news-url ftp://127.0.0.1/feed.xml",
+         "bad value \"ftp://127.0.0.1/feed.xml\" for \"--news-url\": an http:// or https:// address"},
         {"--open", "option \"--open\" needs a value: --open catalog.hdoc"},
         {"--time 13.12.2026",
          "bad value \"13.12.2026\" for \"--time\": YYYY-MM-DD[THH:MM[:SS[.fraction]]] from 1601 to 9999, "
@@ -214,6 +220,10 @@ TEST(ReadISO8601Time, ReadsDatesTimesAndZonesAsTicksSince1601) {
     std::string error;
     ASSERT_TRUE(ReadCommandLine({"--time=1970-01-01", "save", "a.hdoc"}, &line, &error)) << error;
     EXPECT_EQ(line.startTime, kUnixEpoch);
+    ASSERT_TRUE(ReadCommandLine({"--idle", "10", "--news-url=http://127.0.0.1:8765/feed.xml"}, &line, &error))
+        << error;
+    EXPECT_EQ(line.idleSeconds, 10);
+    EXPECT_EQ(line.newsURL, "http://127.0.0.1:8765/feed.xml");
 }
 
 TEST(ReadScriptValue, ReadsEveryKindAndWritesItBackTheSameWay) {
@@ -391,6 +401,8 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "password=",
                              "--user NAME",
                              "--time ISO-8601",
+                             "--idle SECONDS",
+                             "--news-url URL",
                              "call OBJECT ID [PARAM=VALUE ...]",
                              "get OBJECT ID",
                              "set OBJECT ID VALUE",
@@ -400,7 +412,7 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 22u + 9u);
+    EXPECT_EQ(examples, 22u + 11u);
 }
 
 }  // namespace
