@@ -177,7 +177,7 @@ first 2 e 'usage: corvel-host [OPTION ...] ACTION ...'
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
-first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --time, --progress, --no-progress, --help or --version' --bogus
+first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --time, --idle, --news-url, --progress, --no-progress, --help or --version' --bogus
 first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set or run' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
