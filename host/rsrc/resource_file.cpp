@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "host/dialog_views.h"
+
 namespace host::rsrc {
 
 namespace {
@@ -65,40 +67,8 @@ constexpr uint8 kPNGSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool ParseQuotedText(std::string_view text, std::string& out) {
     text = Trim(text);
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
-        return false;
-    text = text.substr(1, text.size() - 2);
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"')
-            return false;
-        if (c == '\\') {
-            if (++i == text.size())
-                return false;
-            switch (text[i]) {
-            case '"':
-                c = '"';
-                break;
-            case '\\':
-                c = '\\';
-                break;
-            case 'r':
-                c = '\r';
-                break;
-            case 'n':
-                c = '\n';
-                break;
-            case 't':
-                c = '\t';
-                break;
-            default:
-                return false;
-            }
-        }
-        out.push_back(c);
-    }
-    return true;
+    std::size_t at = 0;
+    return ReadQuotedText(text, at, out) && at == text.size();
 }
 
 // Splits `"first" "second"` after the first quoted text's closing quote (escapes skipped).
@@ -140,6 +110,10 @@ public:
             return SetPlugIn(rest, error);
         if (keyword == "ACTION")
             return AddAction(rest, error);
+        if (keyword == "VIEW")
+            return StartView(line, error);
+        if (fBlock == kView && IsViewBlockLine(line))
+            return AddViewLine(line, error);
         if (fBlock == kErrorTable) {
             long long code = 0;
             if (ParseCode(keyword, code))
@@ -171,7 +145,30 @@ public:
     }
 
 private:
-    enum Block { kNone, kStringList, kErrorTable };
+    enum Block { kNone, kStringList, kErrorTable, kView };
+
+    bool StartView(std::string_view line, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        fView = {};
+        if (!ReadViewLine(line, fView, error))
+            return false;
+        if (HasOther(kViewResourceType, fView.id)) {
+            error = "duplicate VIEW " + std::to_string(fView.id);
+            return false;
+        }
+        fBlock = kView;
+        fID = fView.id;
+        fViewText = std::string(Trim(line)) + "\n";
+        return true;
+    }
+
+    bool AddViewLine(std::string_view line, std::string& error) {
+        if (!ReadViewLine(line, fView, error))
+            return false;
+        fViewText += std::string(Trim(line)) + "\n";
+        return true;
+    }
 
     bool StartBlock(Block block, std::string_view rest, std::string& error) {
         if (!FinishBlock(error))
@@ -346,6 +343,8 @@ private:
             if (!MakeErrorTableBytes(fErrorTexts, table.bytes, error))
                 return false;
             fFile.others.push_back(std::move(table));
+        } else if (block == kView) {
+            fFile.others.push_back({kViewResourceType, fID, {fViewText.begin(), fViewText.end()}});
         }
         return true;
     }
@@ -368,6 +367,8 @@ private:
     std::vector<ErrorText> fErrorTexts;
     std::vector<KeyText> fKeyTexts;
     std::vector<ActionRecord> fActions;
+    ViewRecord fView;
+    std::string fViewText;
 };
 
 }  // namespace

@@ -13,7 +13,8 @@
 // file; @VERSION@ in the text stands for the build's version. `ACTION <id> <name> "<key>"
 // decides|host` is a menu action: its ID, the name a user calls it by, the key of its menu text,
 // and whether the plug-in's action component decides its state or the host enables it; all of
-// them make the file's one action list.
+// them make the file's one action list. `VIEW <id> "<title>" [modeless]` starts a dialog's or a
+// panel's layout, whose CONTROLLER, OBSERVER, DATA and WIDGET lines follow it (host/dialog_views.h).
 
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <set>
 
+#include "dialog_state.h"
+#include "host/scripted_user.h"
 #include "host/stand_in.h"
 #include "host/testing/alerts.h"
 
@@ -20,11 +22,32 @@ host::testing::RecordedAlert MakeRecord(host::testing::AlertKind kind, const PMS
     return {kind, message.GetUTF8String(), message.GetTranslatable() != kFalse, {"OK"}, 1, std::move(key)};
 }
 
+// The scripted user's answer when it has one: a button the alert has, perhaps with its "don't
+// show again" ticked. Else the alert's default button.
+int16 Answer(const host::testing::RecordedAlert& alert) {
+    host::IScriptedUser* user = host::GetScriptedUser();
+    if (!user)
+        return alert.defaultButton;
+    const host::AlertRecord record{alert.key.empty() ? alert.text : alert.key,
+                                   alert.text,
+                                   alert.buttons,
+                                   alert.defaultButton,
+                                   alert.cancelButton,
+                                   alert.alertID};
+    const host::AlertAnswer answer = user->OnAlert(record);
+    if (answer.button < 1 || answer.button > static_cast<int32>(alert.buttons.size()))
+        return alert.cancelButton != 0 ? alert.cancelButton : alert.defaultButton;
+    if (answer.dontShowAgain && alert.alertID != 0)
+        host::testing::SetDontShowAgain(alert.alertID, true);
+    return answer.button;
+}
+
 int16 Show(host::testing::RecordedAlert alert) {
-    const int16 answer = alert.defaultButton;
-    alert.answer = answer;
     if (gEcho)
         gEcho(alert.kind == host::testing::AlertKind::kWarning, alert.text);
+    host::NoteAlertForOpenDialogs(alert.text);
+    const int16 answer = Answer(alert);
+    alert.answer = answer;
     std::lock_guard lock(gAlertsMutex);
     gAlerts.push_back(std::move(alert));
     return answer;

@@ -6,6 +6,7 @@
 #include "host/boss.h"
 #include "host/clock.h"
 #include "host/ns_window.h"
+#include "host/scripted_user.h"
 #include "host/session.h"
 #include "host/testing/event_pump.h"
 #include "host_lifecycle.h"
@@ -58,6 +59,9 @@ namespace host {
 IPMUnknown* MakeSessionFlags(Boss* boss) { return new SessionFlags(boss); }
 
 bool EventPump::Run(int32 milliseconds, bool stopOnMouseDown) {
+    // The person at the screen acts in the modeless dialogs that wait for this poll.
+    if (IScriptedUser* user = GetScriptedUser())
+        user->OnPoll();
     PumpState& state = State();
     const int64 start = GetClock().MonotonicNanoseconds();
     const int64 deadline = start + static_cast<int64>(std::max(milliseconds, 0)) * 1000000;

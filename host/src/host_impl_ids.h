@@ -429,7 +429,23 @@ namespace host {
     X(kSaveAsCmdImpl, HostImpl(2602)) \
     X(kSaveAsCmdDataImpl, HostImpl(2603)) \
     X(kDocFileUtilsImpl, HostImpl(2604)) \
-    X(kDocFileHandlerImpl, HostImpl(2605))
+    X(kDocFileHandlerImpl, HostImpl(2605)) \
+    /* Dialogs, widgets and windows (dialogs.cpp). */ \
+    X(kDialogMgrImpl, HostImpl(2700)) \
+    X(kWindowMgrImpl, HostImpl(2701)) \
+    X(kDialogImpl, HostImpl(2702)) \
+    X(kDialogStateImpl, HostImpl(2703)) \
+    X(kDialogOwnWindowImpl, HostImpl(2704)) \
+    X(kDialogWindowImpl, HostImpl(2705)) \
+    X(kWindowLinkImpl, HostImpl(2706)) \
+    X(kPanelControlDataImpl, HostImpl(2707)) \
+    X(kWidgetStateImpl, HostImpl(2708)) \
+    X(kControlViewImpl, HostImpl(2709)) \
+    X(kTextControlDataImpl, HostImpl(2710)) \
+    X(kTriStateControlDataImpl, HostImpl(2711)) \
+    X(kStringListControlDataImpl, HostImpl(2712)) \
+    X(kDropDownListControllerImpl, HostImpl(2713)) \
+    X(kProgressBarControlDataImpl, HostImpl(2714))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

@@ -51,6 +51,7 @@ void RegisterFontClasses();
 void RegisterArrowheadClasses();
 void RegisterSectionClasses();
 void RegisterApplicationClasses();
+void RegisterDialogClasses();
 void RegisterPictureImportClasses();
 void RegisterFrameFittingClasses();
 void RegisterImportProviderClasses();

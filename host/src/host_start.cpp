@@ -9,6 +9,7 @@ void RegisterHostModules() {
     RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterApplicationClasses();
+    RegisterDialogClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/resources.h"
+#include "host/string_utils.h"
 #include "host/testing/translations.h"
 
 #include <algorithm>
@@ -217,3 +218,15 @@ int32 WideString::CharCount() const {
 void WideString::Append(UTF32TextChar codePoint) { AppendCodePoint(fUnits, codePoint); }
 
 std::string WideString::GetUTF8String() const { return ToUTF8(fUnits); }
+
+int32 PMString::GetAsNumber(int32* error) const {
+    // ReadNumber allows blanks around the number; a number here is the sign and digits alone.
+    const std::u16string_view units = View();
+    int32 readError = StringUtils::kNotANumber;
+    int32 value = 0;
+    if (!units.empty() && units.front() != u' ' && units.back() != u' ')
+        value = StringUtils::ReadNumber(*this, &readError);
+    if (error)
+        *error = readError == StringUtils::kNumberRead ? 0 : 1;
+    return readError == StringUtils::kNumberRead ? value : 0;
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dialog_views.h"
 #include "host/pm_stream.h"
 #include "host/pm_string.h"
 #include "host/resources.h"
@@ -151,7 +152,12 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"STR# 1\n1 \"a\"\nVIEW 1\n", "line 3: unknown keyword VIEW"},
+        {"STR# 1\n1 \"a\"\nGRID 1\n", "line 3: unknown keyword GRID"},
+        {"VIEW 1 \"A\"\nVIEW 1 \"B\"\n", "line 2: duplicate VIEW 1"},
+        {"WIDGET 0x1 button \"x\"\n", "line 1: unknown keyword WIDGET"},
+        {"VIEW 1 \"A\"\nSTR# 2\nWIDGET 0x1 button \"x\"\n", "line 3: unknown keyword WIDGET"},
+        {"VIEW 1 \"A\"\nWIDGET 0x1 pop-up \"L\" 0\n",
+         "line 2: WIDGET 0x1: a pop-up takes the chosen index (-1 for none) and quoted items"},
         {"KEY x y\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
         {"KEY \"a\"\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
         {"KEY \"\" \"b\"\n", "line 1: KEY needs a quoted key that is not empty and a quoted text"},
@@ -191,6 +197,28 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
         EXPECT_FALSE(host::rsrc::ReadResourceFile(c.text, file, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A view's block runs to the next keyword of the file; its lines are kept as they were written,
+// and the dialog manager reads them back.
+TEST(ReadResourceFile, KeepsAViewsLinesForTheDialogManager) {
+    host::rsrc::ResourceFile file;
+    std::string error;
+    ASSERT_TRUE(
+        host::rsrc::ReadResourceFile("VIEW 7 \"Ask\" modeless\n  # a comment\n  DATA 4103\n"
+                                     "  WIDGET 0x10 check-box \"Keep\" on\nKEY \"a\" \"b\"\n",
+                                     file, error))
+        << error;
+    ASSERT_EQ(file.others.size(), 2u);
+    EXPECT_EQ(file.others[0].type, kViewResourceType);
+    EXPECT_EQ(file.others[0].id, 7);
+    const std::string text(file.others[0].bytes.begin(), file.others[0].bytes.end());
+    EXPECT_EQ(text, "VIEW 7 \"Ask\" modeless\nDATA 4103\nWIDGET 0x10 check-box \"Keep\" on\n");
+    host::ViewRecord view;
+    ASSERT_TRUE(host::ReadViewBytes(text, view, error)) << error;
+    EXPECT_TRUE(view.modeless);
+    ASSERT_EQ(view.widgets.size(), 1u);
+    EXPECT_EQ(view.widgets[0].state, 2);
 }
 
 TEST(ReadResourceFile, ReadsErrorTablesAndPictures) {

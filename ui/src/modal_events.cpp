@@ -1,6 +1,7 @@
 #include "ui/modal_events.h"
 
 #include "host/clock.h"
+#include "host/dialogs.h"
 #include "host/event_pump.h"
 #include "host/ns_window.h"
 #include "host/session.h"
@@ -56,4 +57,15 @@ bool RunModalWindowEvents(int32 milliseconds, bool stopOnClick, NSWindow* window
 
 bool ProcessModalWindowEvents(int32 milliseconds, bool stopOnClick) {
     return RunModalWindowEvents(milliseconds, stopOnClick, NSApplication::sharedApplication()->modalWindow());
+}
+
+void RedrawDialogWindow(IDialog* dialog) {
+    InterfacePtr<IWindow> window(dialog, UseDefaultIID());
+    if (!window) {
+        InterfacePtr<IWindowLink> link(dialog, UseDefaultIID());
+        window = InterfacePtr<IWindow>(link ? link->QueryWindow() : nullptr);
+    }
+    if (window)
+        window->Update();
+    DrawIfNeeded(NSApplication::sharedApplication()->modalWindow());
 }

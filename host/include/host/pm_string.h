@@ -58,6 +58,10 @@ public:
     // the last is rounded half away from zero, else cut; with dropZeros trailing zeros after the
     // point, and a point left bare, are left out. The decimal separator is a full stop.
     void AsNumber(double value, int32 precision = 4, bool16 round = kTrue, bool16 dropZeros = kTrue);
+    // The text as a whole number: an optional sign and decimal digits, nothing else. `error`
+    // receives 0 when it is one, else 1 and the answer is 0: a text of anything else, and a
+    // number beyond 32 bits, are not numbers.
+    int32 GetAsNumber(int32* error = nullptr) const;
 
     // The text as UTF-8, for logs and recorders.
     std::string GetUTF8String() const;

@@ -11,7 +11,8 @@
 // then its name and its version, each a big-endian uint16 length and that many bytes of UTF-8
 // text. An action list ('ACTN', ID 0) holds a big-endian int16 count, then per action its
 // big-endian uint32 ID, its name and its menu text key (each as the record's texts) and one
-// byte, 1 when the plug-in's action component decides the action's state.
+// byte, 1 when the plug-in's action component decides the action's state. A view ('VIEW') holds
+// the lines of a dialog's or panel's layout as UTF-8 text (host/dialog_views.h).
 
 #include <cstddef>
 #include <span>
@@ -37,6 +38,7 @@ constexpr ResType kPictureResourceType = MakeResType("PNGA");
 constexpr ResType kKeyTableResourceType = MakeResType("KEYS");
 constexpr ResType kPlugInResourceType = MakeResType("PLUG");
 constexpr ResType kActionListResourceType = MakeResType("ACTN");
+constexpr ResType kViewResourceType = MakeResType("VIEW");
 
 struct CompiledResource {
     ResType type;

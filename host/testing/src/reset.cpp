@@ -11,6 +11,7 @@
 #include "host/testing/broadcast_log.h"
 #include "host/testing/clipboard.h"
 #include "host/testing/clock.h"
+#include "host/testing/dialogs.h"
 #include "host/testing/event_pump.h"
 #include "host/testing/faults.h"
 #include "host/testing/fonts.h"
@@ -36,6 +37,7 @@ void ResetStandIn() {
     FailNumberFormatterCreation(false);
     SetLocaleNumberSeparators(NumberSeparators{});
     ClearThreadLocalValues();
+    ResetDialogs();
     ClearRecordedAlerts();
     ClearPlugInVersionOverrides();
     ResetEventPump();

@@ -4,6 +4,7 @@
 
 #include "host/ids.h"
 
+class IDialog;
 class NSWindow;
 
 // Waits through the host's clock.
@@ -15,3 +16,6 @@ void SleepMilliseconds(int32 milliseconds);
 bool RunModalWindowEvents(int32 milliseconds, bool stopOnClick, NSWindow* window);
 // RunModalWindowEvents with the application's modal window.
 bool ProcessModalWindowEvents(int32 milliseconds, bool stopOnClick);
+// Asks the dialog's window (the dialog's own, else the one it leads to) to update, then draws
+// the application's modal window when its views wait to be drawn.
+void RedrawDialogWindow(IDialog* dialog);

@@ -1,0 +1,115 @@
+#pragma once
+// The person at the screen. Dialogs, alerts and the event pump ask the scripted user installed
+// in the process; without one a modal dialog is cancelled and an alert takes its default button.
+// Nothing ever waits for an answer.
+//
+// RuleUser answers from rules used in order: a dialog rule holds the steps a person would take
+// in one dialog (modal: when it waits; modeless: at its n-th event poll), an alert rule the button
+// of one alert. What cannot be answered, and a step that does not fit its dialog, are kept for
+// the caller to report.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dialogs.h"
+
+namespace host {
+
+// An alert as the user sees it: its message key (its text when it has none), text and buttons
+// counted from 1.
+struct AlertRecord {
+    std::string key;
+    std::string text;
+    std::vector<std::string> buttons;
+    int16 defaultButton = 1;
+    int16 cancelButton = 0;
+    // Alerts that offer "don't show again" carry their ID; 0 otherwise.
+    int32 alertID = 0;
+};
+
+struct AlertAnswer {
+    int16 button = 0;  // 0: no answer
+    bool dontShowAgain = false;
+};
+
+constexpr ErrorCode kNoAnswerError = static_cast<ErrorCode>(kHostPrefix + 30);
+
+class IScriptedUser {
+public:
+    virtual ~IScriptedUser() = default;
+    // Acts in a modal dialog that waits, and closes it; kNoAnswerError when it has no answer.
+    virtual ErrorCode OnModal(DialogModel& dialog) = 0;
+    virtual AlertAnswer OnAlert(const AlertRecord& alert) = 0;
+    // A modeless dialog opened.
+    virtual void OnModeless(DialogModel& dialog) = 0;
+    // The event pump runs: acts in the modeless dialogs that wait for this poll.
+    virtual void OnPoll() = 0;
+};
+
+// Installs the user (null: none); the caller keeps it alive while installed.
+void SetScriptedUser(IScriptedUser* user);
+IScriptedUser* GetScriptedUser();
+
+// One step in a dialog.
+struct DialogStep {
+    enum Kind { kSet, kCheck, kSelect, kClick, kOk, kCancel, kPanel } kind = kOk;
+    WidgetID widget{};
+    std::string text;  // kSet
+    int32 number = 0;  // kCheck: 0 off, 1 mixed, 2 on; kSelect: the index; kPanel: the panel ID
+};
+// The step as a rule writes it: `set 0x1579B6 "Smith"`.
+std::string DescribeStep(const DialogStep& step);
+
+struct UserRule {
+    enum Kind { kDialog, kAlert } kind = kDialog;
+    int32 dialogID = 0;  // the dialog's 'VIEW' resource ID
+    int32 poll = 0;      // a modeless dialog's n-th event poll; 0 for a modal dialog
+    std::vector<DialogStep> steps;
+    std::string alertKey;  // empty: any alert with more than one button
+    AlertAnswer alert;
+};
+
+class RuleUser : public IScriptedUser {
+public:
+    // What could not be answered or did not fit. `rule` is the rule's index, -1 when none fitted.
+    struct Problem {
+        enum Kind { kNoAnswer, kMisfit } kind = kNoAnswer;
+        int32 rule = -1;
+        std::string message;
+    };
+    using Echo = std::function<void(const std::string& line)>;
+
+    explicit RuleUser(std::vector<UserRule> rules, Echo echo = {});
+    ErrorCode OnModal(DialogModel& dialog) override;
+    AlertAnswer OnAlert(const AlertRecord& alert) override;
+    void OnModeless(DialogModel& dialog) override;
+    void OnPoll() override;
+
+    // The first problem met; later ones are not kept.
+    const std::optional<Problem>& FirstProblem() const { return fProblem; }
+    // The rules not used yet, from the first.
+    int32 NextRule() const { return fNext; }
+
+protected:
+    std::vector<UserRule>& Rules() { return fRules; }
+
+private:
+    struct Waiting {
+        IDialog* dialog;
+        int32 rule;
+        int32 polls;
+    };
+    void Note(Problem::Kind kind, int32 rule, std::string message);
+    bool RunSteps(DialogModel& dialog, int32 rule);
+    static std::string Describe(const DialogModel& dialog);
+
+    std::vector<UserRule> fRules;
+    Echo fEcho;
+    int32 fNext = 0;
+    std::vector<Waiting> fWaiting;
+    std::optional<Problem> fProblem;
+};
+
+}  // namespace host

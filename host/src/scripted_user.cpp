@@ -1,0 +1,313 @@
+// The person at the screen: dialog models as the user changes them, and the user who answers
+// from rules.
+
+#include "host/scripted_user.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dialog_state.h"
+
+namespace host {
+namespace {
+
+IScriptedUser* gUser = nullptr;
+
+std::string Hex(uint32 value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+void SetScriptedUser(IScriptedUser* user) { gUser = user; }
+IScriptedUser* GetScriptedUser() { return gUser; }
+
+// ---- DialogModel ----
+
+DialogModel::DialogModel(IDialog* dialog) : fDialog(dialog) {}
+
+namespace {
+
+IDialogState* StateOf(IDialog* dialog) {
+    InterfacePtr<IDialogState> state(dialog, UseDefaultIID());
+    return state.get();
+}
+
+// The widget a user step acts on, or why it cannot.
+IControlView* FindUsableWidget(IDialog* dialog, WidgetID id, std::string& error) {
+    if (!dialog->IsOpen()) {
+        error = "the dialog is closed";
+        return nullptr;
+    }
+    InterfacePtr<IPanelControlData> panel(dialog->QueryPanel());
+    InterfacePtr<IControlView> widget(panel ? panel->FindWidget(id, 9999) : nullptr, UseDefaultIID());
+    if (!widget) {
+        error = "the dialog has no widget " + Hex(static_cast<uint32>(id));
+        return nullptr;
+    }
+    if (!widget->IsVisible() || !widget->IsEnabled()) {
+        error =
+            "widget " + Hex(static_cast<uint32>(id)) + " is " + (widget->IsVisible() ? "disabled" : "hidden");
+        return nullptr;
+    }
+    return widget.get();
+}
+
+WidgetKind KindOf(IControlView* widget) {
+    InterfacePtr<IWidgetState> state(widget, UseDefaultIID());
+    return state->Record().kind;
+}
+
+std::string CannotTake(IControlView* widget, const char* step) {
+    return std::string("widget ") + Hex(static_cast<uint32>(widget->GetWidgetID())) + " is a " +
+           WidgetKindName(KindOf(widget)) + ", which takes no " + step;
+}
+
+}  // namespace
+
+int16 DialogModel::ResourceID() const { return StateOf(fDialog)->Spec().id; }
+PluginID DialogModel::PlugIn() const { return StateOf(fDialog)->Spec().plugin; }
+PMString DialogModel::Title() const {
+    InterfacePtr<IWindowLink> link(fDialog, UseDefaultIID());
+    InterfacePtr<IWindow> window(link->QueryWindow());
+    return window->GetTitle();
+}
+bool DialogModel::IsOpen() const { return fDialog->IsOpen() != kFalse; }
+bool DialogModel::IsModeless() const { return StateOf(fDialog)->IsModeless(); }
+WidgetID DialogModel::FocusedWidget() const { return StateOf(fDialog)->Focus(); }
+std::string DialogModel::LastAlert() const { return StateOf(fDialog)->LastAlert(); }
+
+std::string DialogModel::SetText(WidgetID id, const PMString& text) {
+    std::string error;
+    IControlView* widget = FindUsableWidget(fDialog, id, error);
+    if (!widget)
+        return error;
+    const WidgetKind kind = KindOf(widget);
+    if (kind != WidgetKind::kTextEdit && kind != WidgetKind::kComboBox)
+        return CannotTake(widget, "text");
+    InterfacePtr<ITextControlData> data(widget, UseDefaultIID());
+    data->SetString(text, kTrue, kTrue);
+    return {};
+}
+
+std::string DialogModel::Check(WidgetID id, int32 state) {
+    std::string error;
+    IControlView* widget = FindUsableWidget(fDialog, id, error);
+    if (!widget)
+        return error;
+    if (KindOf(widget) != WidgetKind::kCheckBox)
+        return CannotTake(widget, "check");
+    InterfacePtr<ITriStateControlData> data(widget, UseDefaultIID());
+    data->SetState(state, kTrue, kTrue);
+    return {};
+}
+
+std::string DialogModel::Select(WidgetID id, int32 index) {
+    std::string error;
+    IControlView* widget = FindUsableWidget(fDialog, id, error);
+    if (!widget)
+        return error;
+    InterfacePtr<IDropDownListController> list(widget, UseDefaultIID());
+    InterfacePtr<IStringListControlData> items(widget, UseDefaultIID());
+    if (!list || !items)
+        return CannotTake(widget, "select");
+    if (index < 0 || index >= items->Length())
+        return "widget " + Hex(static_cast<uint32>(id)) + " has " + std::to_string(items->Length()) +
+               " items, counted from 0; there is no item " + std::to_string(index);
+    if (!list->IsItemEnabled(index))
+        return "item " + std::to_string(index) + " of widget " + Hex(static_cast<uint32>(id)) + " is off";
+    list->Select(index, kTrue, kTrue);
+    if (KindOf(widget) == WidgetKind::kCluster) {
+        InterfacePtr<ITriStateControlData> chosen(widget, UseDefaultIID());
+        chosen->SetState(ITriStateControlData::kSelected, kTrue, kTrue);
+    }
+    return {};
+}
+
+std::string DialogModel::Click(WidgetID id) {
+    std::string error;
+    IControlView* widget = FindUsableWidget(fDialog, id, error);
+    if (!widget)
+        return error;
+    const WidgetKind kind = KindOf(widget);
+    if (kind != WidgetKind::kButton && kind != WidgetKind::kLink)
+        return CannotTake(widget, "click");
+    InterfacePtr<ISubject> subject(widget, UseDefaultIID());
+    subject->Change(kTrueStateMessage, IID_IBOOLEANCONTROLDATA, widget);
+    return {};
+}
+
+std::string DialogModel::SwitchPanel(int32) {
+    return fDialog->IsOpen() ? "the dialog has no panels to switch" : "the dialog is closed";
+}
+
+std::string DialogModel::Ok() {
+    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
+    if (fDialog->IsOpen() && !panel->FindWidget(kOKButtonWidgetID, 1))
+        return "the dialog has no OK button";
+    return Click(kOKButtonWidgetID);
+}
+
+std::string DialogModel::Cancel() {
+    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
+    if (fDialog->IsOpen() && !panel->FindWidget(kCancelButton_WidgetID, 1))
+        return "the dialog has no Cancel button";
+    return Click(kCancelButton_WidgetID);
+}
+
+// ---- Rules ----
+
+std::string DescribeStep(const DialogStep& step) {
+    const std::string widget = Hex(static_cast<uint32>(step.widget));
+    switch (step.kind) {
+    case DialogStep::kSet:
+        return "set " + widget + " " + Quoted(step.text);
+    case DialogStep::kCheck:
+        return "check " + widget + (step.number == 2 ? " on" : step.number == 1 ? " mixed" : " off");
+    case DialogStep::kSelect:
+        return "select " + widget + " " + std::to_string(step.number);
+    case DialogStep::kClick:
+        return "click " + widget;
+    case DialogStep::kOk:
+        return "ok";
+    case DialogStep::kCancel:
+        return "cancel";
+    case DialogStep::kPanel:
+        return "panel " + Hex(static_cast<uint32>(step.number));
+    }
+    return {};
+}
+
+RuleUser::RuleUser(std::vector<UserRule> rules, Echo echo)
+    : fRules(std::move(rules)), fEcho(std::move(echo)) {}
+
+void RuleUser::Note(Problem::Kind kind, int32 rule, std::string message) {
+    if (!fProblem)
+        fProblem = Problem{kind, rule, std::move(message)};
+}
+
+std::string RuleUser::Describe(const DialogModel& dialog) {
+    return "dialog " + std::to_string(dialog.ResourceID()) + " " + Quoted(dialog.Title().GetUTF8String());
+}
+
+bool RuleUser::RunSteps(DialogModel& dialog, int32 rule) {
+    for (const DialogStep& step : fRules[static_cast<std::size_t>(rule)].steps) {
+        if (fEcho)
+            fEcho(Describe(dialog) + ": " + DescribeStep(step));
+        std::string error;
+        switch (step.kind) {
+        case DialogStep::kSet: {
+            PMString text(step.text.c_str());
+            text.SetTranslatable(kFalse);
+            error = dialog.SetText(step.widget, text);
+            break;
+        }
+        case DialogStep::kCheck:
+            error = dialog.Check(step.widget, step.number);
+            break;
+        case DialogStep::kSelect:
+            error = dialog.Select(step.widget, step.number);
+            break;
+        case DialogStep::kClick:
+            error = dialog.Click(step.widget);
+            break;
+        case DialogStep::kOk:
+            error = dialog.Ok();
+            break;
+        case DialogStep::kCancel:
+            error = dialog.Cancel();
+            break;
+        case DialogStep::kPanel:
+            error = dialog.SwitchPanel(step.number);
+            break;
+        }
+        if (!error.empty()) {
+            Note(Problem::kMisfit, rule, Describe(dialog) + ": " + DescribeStep(step) + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+ErrorCode RuleUser::OnModal(DialogModel& dialog) {
+    const bool fits = fNext < static_cast<int32>(fRules.size()) && fRules[fNext].kind == UserRule::kDialog &&
+                      fRules[fNext].dialogID == dialog.ResourceID() && fRules[fNext].poll == 0;
+    if (!fits) {
+        Note(Problem::kNoAnswer, -1, "no answer for " + Describe(dialog));
+        return kNoAnswerError;
+    }
+    const int32 rule = fNext++;
+    if (RunSteps(dialog, rule) && dialog.IsOpen()) {
+        std::string message = "its steps leave " + Describe(dialog) + " open";
+        if (dialog.FocusedWidget() != WidgetID{})
+            message += ", focus on " + Hex(static_cast<uint32>(dialog.FocusedWidget()));
+        if (!dialog.LastAlert().empty())
+            message += ", last alert " + Quoted(dialog.LastAlert());
+        if (fEcho)
+            fEcho(message);
+        Note(Problem::kMisfit, rule, message);
+    }
+    return kSuccess;
+}
+
+AlertAnswer RuleUser::OnAlert(const AlertRecord& alert) {
+    const bool several = alert.buttons.size() > 1;
+    if (fNext < static_cast<int32>(fRules.size()) && fRules[fNext].kind == UserRule::kAlert &&
+        (fRules[fNext].alertKey == alert.key || (fRules[fNext].alertKey.empty() && several))) {
+        const int32 rule = fNext++;
+        const AlertAnswer answer = fRules[static_cast<std::size_t>(rule)].alert;
+        if (answer.button < 1 || answer.button > static_cast<int32>(alert.buttons.size())) {
+            Note(Problem::kMisfit, rule,
+                 "alert " + Quoted(alert.key) + " has " + std::to_string(alert.buttons.size()) +
+                     (several ? " buttons" : " button") + "; there is no button " +
+                     std::to_string(answer.button));
+            return {};
+        }
+        if (answer.dontShowAgain && alert.alertID == 0) {
+            Note(Problem::kMisfit, rule, "alert " + Quoted(alert.key) + " offers no \"don't show again\"");
+            return {};
+        }
+        if (fEcho)
+            fEcho("alert " + Quoted(alert.key) + ": button " + std::to_string(answer.button) + " (" +
+                  alert.buttons[static_cast<std::size_t>(answer.button - 1)] + ")" +
+                  (answer.dontShowAgain ? ", don't show again" : ""));
+        return answer;
+    }
+    if (several)
+        Note(Problem::kNoAnswer, -1, "no answer for alert " + Quoted(alert.key) + ": " + alert.text);
+    return {};
+}
+
+void RuleUser::OnModeless(DialogModel& dialog) {
+    if (fNext < static_cast<int32>(fRules.size()) && fRules[fNext].kind == UserRule::kDialog &&
+        fRules[fNext].dialogID == dialog.ResourceID() && fRules[fNext].poll > 0)
+        fWaiting.push_back({dialog.Dialog(), fNext++, 0});
+}
+
+void RuleUser::OnPoll() {
+    const std::vector<IDialog*> open = OpenDialogs();
+    std::vector<Waiting> due;
+    std::erase_if(fWaiting, [&](Waiting& waiting) {
+        if (std::find(open.begin(), open.end(), waiting.dialog) == open.end()) {
+            const UserRule& rule = fRules[static_cast<std::size_t>(waiting.rule)];
+            Note(Problem::kMisfit, waiting.rule,
+                 "dialog " + std::to_string(rule.dialogID) + " closed after " +
+                     std::to_string(waiting.polls) + " polls, before poll " + std::to_string(rule.poll));
+            return true;
+        }
+        if (++waiting.polls < fRules[static_cast<std::size_t>(waiting.rule)].poll)
+            return false;
+        due.push_back(waiting);
+        return true;
+    });
+    for (const Waiting& waiting : due) {
+        DialogModel dialog(waiting.dialog);
+        RunSteps(dialog, waiting.rule);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#pragma once
+// What tests read of dialogs and windows, and the scripted user they install.
+
+#include <string>
+#include <vector>
+
+#include "host/scripted_user.h"
+
+namespace host::testing {
+
+// A window the window manager put behind (deactivated) or brought forward again.
+struct WindowEvent {
+    bool reactivated;
+    std::string title;
+    friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
+};
+std::vector<WindowEvent> WindowEvents();
+// How often the dialog's window was asked to update.
+int32 DialogWindowUpdates(IDialog* dialog);
+// The next `count` dialogs asked to open stay closed, as when the host cannot show them.
+void FailDialogOpens(int32 count);
+// The panel the dialog opened in front of; null for none.
+IPanelControlData* DialogParent(IDialog* dialog);
+// The dialog stops answering the window interface (274) itself; its window is then reached
+// through 1547 only.
+void HideDialogOwnWindow(IDialog* dialog);
+// Closes the dialogs left open, forgets what was recorded and removes the scripted user.
+void ResetDialogs();
+
+// The person at the screen, for tests: rules written one call at a time, installed while the
+// object lives.
+//   ScriptedUser user;
+//   user.Dialog(15120).Set(kNameWidget, "Smith").Ok();
+//   user.Alert("1579WLP", 2);
+class ScriptedUser : public RuleUser {
+public:
+    class DialogSteps {
+    public:
+        DialogSteps& Set(WidgetID widget, std::string text);
+        DialogSteps& Check(WidgetID widget, int32 state);
+        DialogSteps& Select(WidgetID widget, int32 index);
+        DialogSteps& Click(WidgetID widget);
+        DialogSteps& Panel(int32 panelID);
+        DialogSteps& Ok();
+        DialogSteps& Cancel();
+
+    private:
+        friend class ScriptedUser;
+        DialogSteps(ScriptedUser& user, std::size_t rule) : fUser(user), fRule(rule) {}
+        DialogSteps& Add(DialogStep step);
+        ScriptedUser& fUser;
+        std::size_t fRule;
+    };
+
+    ScriptedUser();
+    ~ScriptedUser() override;
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    // A modal dialog's steps; with `poll`, a modeless dialog's at its n-th event poll.
+    DialogSteps Dialog(int32 dialogID, int32 poll = 0);
+    // The answer to the next alert with this key (empty: any alert with more than one button).
+    void Alert(std::string key, int16 button, bool dontShowAgain = false);
+    // Every line the user echoed: its steps and the alerts it saw.
+    const std::vector<std::string>& Lines() const { return fLines; }
+
+private:
+    std::vector<std::string> fLines;
+};
+
+}  // namespace host::testing
