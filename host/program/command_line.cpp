@@ -355,6 +355,8 @@ constexpr ProgramOption kProgramOptions[] = {
     {"--user", "NAME", "the user's name, which a lock records as its locker's", "--user \"Ann Lee\""},
     {"--clipboard", "FILE", "the clipboard's text, read at the start and written back when it changed",
      "--clipboard clipboard.txt"},
+    {"--answers", "FILE", "answers dialogs and alerts by FILE's rules, one a line, used in order",
+     "--answers answers.txt"},
     {"--time", "ISO-8601",
      "starts a virtual clock at that instant (UTC without a zone), so that dates repeat from run to run",
      "--time 2026-12-13T09:30:00Z"},
@@ -532,7 +534,8 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         }
         value = args[++at];
     }
-    if ((option == "--open" || option == "--clipboard") && !IsUTF8Name(*value, error))
+    if ((option == "--open" || option == "--clipboard" || option == "--answers") &&
+        !IsUTF8Name(*value, error))
         return false;
     if (option == "--idle") {
         // Whole seconds, at most a day.
@@ -575,6 +578,8 @@ bool ReadProgramOption(const std::vector<std::string>& args, std::size_t& at, Co
         line->user = value;
     else if (option == "--clipboard")
         line->clipboard = value;
+    else if (option == "--answers")
+        line->answers = value;
     else if (option == "--version")
         line->version = true;
     else

@@ -59,6 +59,7 @@
 #include "host/text_model.h"
 #include "host/text_reading.h"
 #include "host/utils_boss.h"
+#include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/document_report.h"
 #include "host_program/import_report.h"
@@ -73,7 +74,7 @@
 
 namespace {
 
-enum ExitCode { kOk = 0, kActionFailed = 1, kUsage = 2, kPlugIn = 3, kDocument = 4 };
+enum ExitCode { kOk = 0, kActionFailed = 1, kUsage = 2, kPlugIn = 3, kDocument = 4, kUnanswered = 5 };
 
 // An interrupted run leaves no download's temporary file behind, then ends as the signal says.
 void RemoveTemporaryFilesAndEnd(int signal) {
@@ -91,6 +92,9 @@ struct Failure {
     int code;
     std::string message;
 };
+
+// The person at the screen, answering from the answers file.
+host_program::AnswersFileUser* gAnswers = nullptr;
 
 // A story name that no story of the document has: a usage error, as an unknown word is.
 Failure UnknownStory(const std::string& name) { return {kUsage, "no story \"" + name + "\""}; }
@@ -303,6 +307,9 @@ public:
                                             action.kind == ActionKind::kSet
                                         ? ScriptAction(action)
                                         : Import(action);
+            // A dialog or alert the answers left open stops the run before a failure it caused.
+            if (const auto stop = gAnswers ? gAnswers->Problem() : std::nullopt)
+                return {stop->code, stop->message};
             if (failure.code != kOk)
                 return failure;
         }
@@ -1014,6 +1021,30 @@ int Main(int argc, char** argv) {
             return kUsage;
         }
     }
+    host_program::AnswerRules rules;
+    if (line.answers) {
+        std::string text;
+        if (!ReadFile(*line.answers, text)) {
+            std::fprintf(stderr, "corvel-host: cannot read the answers file %s\n", line.answers->c_str());
+            return kUsage;
+        }
+        if (!host_program::ReadAnswersFile(text, &rules, &error)) {
+            std::fprintf(stderr, "corvel-host: %s %s\n", line.answers->c_str(), error.c_str());
+            return kUsage;
+        }
+    }
+    host_program::AnswersFileUser answers(line.answers.value_or(""), std::move(rules));
+    // Installed for the run, and gone with it whichever way it ends.
+    struct InstallUser {
+        explicit InstallUser(host_program::AnswersFileUser* user) {
+            host::SetScriptedUser(user);
+            gAnswers = user;
+        }
+        ~InstallUser() {
+            host::SetScriptedUser(nullptr);
+            gAnswers = nullptr;
+        }
+    } installUser(&answers);
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
     // Scripts show progress only when the run does.
@@ -1088,6 +1119,8 @@ int Main(int argc, char** argv) {
             if (!failure.message.empty())
                 std::fprintf(stderr, "corvel-host: %s\n", failure.message.c_str());
             code = failure.code;
+            for (const int32_t unused : answers.UnusedLines())
+                std::fprintf(stderr, "corvel-host: %s line %d: not used\n", line.answers->c_str(), unused);
             // The clipboard goes back to its file only when the run changed it, failed or not.
             const std::optional<std::string> after = host::ClipboardText();
             std::string writeError;

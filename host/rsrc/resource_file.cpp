@@ -44,15 +44,11 @@ bool ParseInteger(std::string_view word, long& value) {
 
 // A decimal number, or a hexadecimal one written 0x...
 bool ParseCode(std::string_view word, long long& value) {
-    int base = 10;
-    if (word.starts_with("0x") || word.starts_with("0X")) {
-        word.remove_prefix(2);
-        base = 16;
-    }
-    if (word.empty())
+    int64 read = 0;
+    if (!ReadCodeNumber(word, INT64_MIN, INT64_MAX, read))
         return false;
-    const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    return status == std::errc{} && end == word.data() + word.size();
+    value = read;
+    return true;
 }
 
 bool ParseResourceID(std::string_view word, int16& id) {

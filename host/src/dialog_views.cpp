@@ -35,20 +35,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens) {
     }
 }
 
-// A decimal number, or a hexadecimal one written 0x..., in `minimum` to `maximum`.
 bool ReadNumberWord(const Token& token, int64 minimum, int64 maximum, int64& value) {
-    if (token.quoted)
-        return false;
-    std::string_view word = token.text;
-    int base = 10;
-    if (word.starts_with("0x") || word.starts_with("0X")) {
-        word.remove_prefix(2);
-        base = 16;
-    }
-    if (word.empty())
-        return false;
-    const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    return status == std::errc{} && end == word.data() + word.size() && value >= minimum && value <= maximum;
+    return !token.quoted && ReadCodeNumber(token.text, minimum, maximum, value);
 }
 
 bool ReadID(const Token& token, uint32& id) {
@@ -227,6 +215,18 @@ constexpr std::pair<WidgetKind, const char*> kKindNames[] = {
 };
 
 }  // namespace
+
+bool ReadCodeNumber(std::string_view word, int64 minimum, int64 maximum, int64& value) {
+    int base = 10;
+    if (word.starts_with("0x") || word.starts_with("0X")) {
+        word.remove_prefix(2);
+        base = 16;
+    }
+    if (word.empty())
+        return false;
+    const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    return status == std::errc{} && end == word.data() + word.size() && value >= minimum && value <= maximum;
+}
 
 bool ReadQuotedText(std::string_view text, std::size_t& at, std::string& out) {
     out.clear();

@@ -415,8 +415,9 @@ private:
         Boss* boss = new Boss(kDialogBoss, nullptr, kInvalidUID);
         if (view.controller != ImplementationID{})
             boss->SetImplementation(PMIID{IDialogController::kDefaultIID}, view.controller);
-        if (view.observer != ImplementationID{})
-            boss->SetImplementation(PMIID{IObserver::kDefaultIID}, view.observer);
+        // Without an observer of its own a dialog still answers its OK and Cancel buttons.
+        boss->SetImplementation(PMIID{IObserver::kDefaultIID},
+                                view.observer != ImplementationID{} ? view.observer : kDialogObserverImpl);
         for (const DataRecord& data : view.data)
             boss->SetImplementation(data.iid, data.impl);
         InterfacePtr<IDialogState> state(
@@ -467,6 +468,7 @@ void RegisterDialogClasses() {
         {kStringListControlDataImpl, &MakeImplementation<StringListControlData>},
         {kDropDownListControllerImpl, &MakeImplementation<DropDownListController>},
         {kProgressBarControlDataImpl, &MakeImplementation<ProgressBarControlData>},
+        {kDialogObserverImpl, &MakeImplementation<CDialogObserver>},
     };
     static const ClassDescription kClasses[] = {
         {kDialogBoss,

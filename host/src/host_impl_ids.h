@@ -445,7 +445,8 @@ namespace host {
     X(kTriStateControlDataImpl, HostImpl(2711)) \
     X(kStringListControlDataImpl, HostImpl(2712)) \
     X(kDropDownListControllerImpl, HostImpl(2713)) \
-    X(kProgressBarControlDataImpl, HostImpl(2714))
+    X(kProgressBarControlDataImpl, HostImpl(2714)) \
+    X(kDialogObserverImpl, HostImpl(2715))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

@@ -54,6 +54,9 @@ struct ViewRecord {
     std::vector<WidgetRecord> widgets;
 };
 
+// A decimal number, or a hexadecimal one written 0x..., within `minimum` and `maximum`.
+bool ReadCodeNumber(std::string_view word, int64 minimum, int64 maximum, int64& value);
+
 // Reads the quoted text that starts at `at` (a '"') and moves `at` past its closing quote; inside
 // it \" \\ \r \n and \t stand for their characters. False for an unclosed quote or another
 // escape.

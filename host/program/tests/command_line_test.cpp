@@ -33,7 +33,8 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
-         "--open, --user, --clipboard, --time, --idle, --news-url, --progress, --no-progress, --help or "
+         "--open, --user, --clipboard, --answers, --time, --idle, --news-url, --progress, --no-progress, "
+         "--help or "
          "--version"},
         {"--idle 1.5", "bad value \"1.5\" for \"--idle\": whole seconds from 0 to 86400"},
         {"--idle 86401", "bad value \"86401\" for \"--idle\": whole seconds from 0 to 86400"},
@@ -406,13 +407,14 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "call OBJECT ID [PARAM=VALUE ...]",
                              "get OBJECT ID",
                              "set OBJECT ID VALUE",
-                             "run FILE"})
+                             "run FILE",
+                             "--answers FILE"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 22u + 11u);
+    EXPECT_EQ(examples, 22u + 12u);
 }
 
 }  // namespace

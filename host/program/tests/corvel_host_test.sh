@@ -177,7 +177,7 @@ first 2 e 'usage: corvel-host [OPTION ...] ACTION ...'
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
-first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --time, --idle, --news-url, --progress, --no-progress, --help or --version' --bogus
+first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --answers, --time, --idle, --news-url, --progress, --no-progress, --help or --version' --bogus
 first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set or run' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
@@ -209,6 +209,14 @@ printf 'kept' >"$work/kept.txt" && touch -d '2001-01-01' "$work/kept.txt"
 expect 0 '' --clipboard "$work/kept.txt" story P "$work/plain.txt"
 [[ $(stat -c %Y "$work/kept.txt") == $(date -d '2001-01-01' +%s) ]] || { echo "FAILED: an unchanged clipboard was written"; failures=$((failures + 1)); }
 expect 2 'cannot read the clipboard file' --clipboard "$work" story P "$work/plain.txt"
+# The answers file: a line that is no rule stops the run before it starts, naming the line; a
+# rule no dialog or alert used is named at the end.
+printf 'dialog 15120: set 0x1579B6 "Smith"; ok\n' >"$work/answers.txt"
+expect 0 "^corvel-host: $work/answers.txt line 1: not used$" --answers "$work/answers.txt" story P "$work/plain.txt"
+printf '# answers\ndialog 15120: press 0x10\n' >"$work/bad-answers.txt"
+expect 2 "^corvel-host: $work/bad-answers.txt line 2: unknown step \"press\"" --answers "$work/bad-answers.txt" \
+    story P "$work/plain.txt"
+expect 2 'cannot read the answers file' --answers "$work/none.txt" story P "$work/plain.txt"
 "$program" --version | grep -qE '^Corvel UI [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no user-interface plug-in"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma

@@ -119,6 +119,8 @@ struct CommandLine {
     std::optional<std::string> user;
     // The clipboard's text (UTF-8): read at the start, written back at the end when it changed.
     std::optional<std::string> clipboard;
+    // The answers file: the rules by which dialogs and alerts are answered.
+    std::optional<std::string> answers;
     // Unset: progress when standard error is a terminal.
     std::optional<bool> progress;
     // --time: a virtual clock starts at this instant, in the host's 100-ns ticks since

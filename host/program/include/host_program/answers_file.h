@@ -1,0 +1,54 @@
+#pragma once
+// corvel-host --answers FILE: the answers the person at the screen would give, one rule a line,
+// used in order.
+//
+//   dialog 15120: set 0x1579B6 "Smith"; ok
+//   dialog 15140: select 0x1579C0 2; check 0x157939 off; ok
+//   dialog 15010 poll 3: click 0x157912      # a modeless dialog's third event poll
+//   alert "1579WLP": 1 dont-show-again       # the alert whose message key is 1579WLP
+//   alert: 2                                 # any alert of more than one button
+//
+// Steps: set WIDGET "TEXT", check WIDGET on|off|mixed, select WIDGET INDEX (from 0), click
+// WIDGET, ok, cancel, panel ID. IDs are decimal or hexadecimal (0x...); inside quotes \" \\ \r \n
+// and \t stand for their characters; '#' outside quotes starts a comment.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/scripted_user.h"
+
+namespace host_program {
+
+struct AnswerRules {
+    std::vector<host::UserRule> rules;
+    // The line of each rule, from 1.
+    std::vector<int32_t> lines;
+};
+
+// False with "line N: reason" for a line that is no rule.
+bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* error);
+
+// The scripted user of the host program: it answers from the file's rules, prints each step and
+// each answered alert on standard error, and names the file and line of a rule that did not fit.
+class AnswersFileUser : public host::RuleUser {
+public:
+    // `path` empty: the run has no answers file.
+    AnswersFileUser(std::string path, AnswerRules answers);
+    // The first problem as the program reports it: exit code 5 and the dialog or alert no rule
+    // answered, or exit code 2 and the file, line and reason of a rule that did not fit.
+    struct Stop {
+        int code;
+        std::string message;
+    };
+    std::optional<Stop> Problem() const;
+    // The lines of the rules no dialog or alert used.
+    std::vector<int32_t> UnusedLines() const;
+
+private:
+    std::string fPath;
+    std::vector<int32_t> fLines;
+};
+
+}  // namespace host_program
