@@ -199,28 +199,14 @@ TEST_F(LockCommandTest, UnlockingWithoutThePrototypeStoryMakesANewOne) {
 // the blobs and the document's stories as they were.
 TEST_F(LockCommandTest, ImportsRunALockedPrototype) {
     MakePrototype(P(u"fields name, price") + P(u"put name") + u": " + P(u"put price") + u"\r");
-    ImportOptions options{};
-    SetImportOptionsDefaults(&options);
-    options.delimited.characterSet = 2;
-    options.viewMode = 0;
-    auto run = [&] {
-        const UID target = builder.AddStory(u"");
-        builder.AddTextFrame(target, {0, 400, 300, 700});
-        const std::string data = "Tea,3\rCake,4\r";
-        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
-        engine_testing::QuietImportAgent agent;
-        EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(), options, 1,
-                                                        &agent, nullptr),
-                  0);
-        return StoryText(target);
-    };
-    const std::u16string unlocked = run();
+    constexpr std::string_view kData = "Tea,3\rCake,4\r";
+    const std::u16string unlocked = ImportThroughDocumentPrototype(kData);
     EXPECT_EQ(unlocked, u"Tea: 3\rCake: 4\r");
     ASSERT_EQ(Lock("pw"), kSuccess);
     InterfacePtr<IDataBlobs> blobs(Document().get(), UseDefaultIID());
     const int32 contentSize = blobs->GetBlobSize(kLockedContentKey);
     const int32 stories = StoryCount() + 1;  // the next target
-    EXPECT_EQ(run(), unlocked);
+    EXPECT_EQ(ImportThroughDocumentPrototype(kData), unlocked);
     EXPECT_EQ(StoryCount(), stories);
     EXPECT_EQ(blobs->GetBlobSize(kLockedContentKey), contentSize);
     EXPECT_TRUE(IsLockedPrototype(Document().get()));
@@ -235,8 +221,8 @@ TEST_F(LockCommandTest, ImportsRunALockedPrototype) {
     const std::string data = "Tea,3\r";
     std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
     const int32 before = StoryCount();
-    EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(), options, 0, &agent,
-                                                    nullptr),
+    EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(),
+                                                    engine_testing::QuietImportOptions(), 0, &agent, nullptr),
               kCorvelDecipherErrorCode);
     EXPECT_EQ(StoryCount(), before);
 }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/corvel_facade.h"
+#include "engine_testing/quiet_import.h"
 #include "engine_testing/text_files.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/plug_in.h"
+#include "host/pm_stream.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -56,6 +60,19 @@ protected:
         return code;
     }
     std::u16string StoryText(UID story) const { return engine_testing::StoryText(db, story); }
+    // The text an import through the document's prototype writes into a new story in a frame,
+    // the data read quietly as UTF-8.
+    std::u16string ImportThroughDocumentPrototype(std::string_view data) {
+        const UID target = builder.AddStory(u"");
+        builder.AddTextFrame(target, {0, 400, 300, 700});
+        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
+        engine_testing::QuietImportAgent agent;
+        EXPECT_EQ(
+            Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(),
+                                                  engine_testing::QuietImportOptions(), 1, &agent, nullptr),
+            0);
+        return StoryText(target);
+    }
     int32 StoryCount() const {
         InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
         return stories->GetStoryCount();

@@ -67,23 +67,6 @@ protected:
                   kSuccess);
     }
 
-    // The text an import through the document's prototype writes into a new story.
-    std::u16string Import() {
-        ImportOptions options{};
-        SetImportOptionsDefaults(&options);
-        options.delimited.characterSet = 2;
-        options.viewMode = 0;
-        const UID target = builder.AddStory(u"");
-        builder.AddTextFrame(target, {0, 400, 300, 700});
-        const std::string data = "Tea\r";
-        std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
-        engine_testing::QuietImportAgent agent;
-        EXPECT_EQ(Facade()->ImportWithDocumentPrototype(UIDRef(db, target), {}, stream.get(), options, 1,
-                                                        &agent, nullptr),
-                  0);
-        return StoryText(target);
-    }
-
     // The names of the document's hyperlinks whose source lies in the story, and how many have
     // a source in no story at all.
     std::vector<std::string> HyperlinksFrom(UID story, int32* unplaced = nullptr) const {
@@ -127,10 +110,10 @@ TEST_F(LockedRoundTrip, LockingAndUnlockingGiveThePrototypeBackWhole) {
 TEST_F(LockedRoundTrip, ImportsThroughALockedPrototypeWriteWhatTheyWroteUnlocked) {
     BuildRichPrototype(false);
     const std::string original = host::testing::DescribeStory(db, prototype);
-    const std::u16string unlocked = Import();
+    const std::u16string unlocked = ImportThroughDocumentPrototype("Tea\r");
     EXPECT_EQ(unlocked, u"\rSee Target: Tea\rTable:\x16\rPicture: \xFFFC\rEnd");
     ASSERT_EQ(Lock("pw"), kSuccess);
-    EXPECT_EQ(Import(), unlocked);
+    EXPECT_EQ(ImportThroughDocumentPrototype("Tea\r"), unlocked);
     ASSERT_EQ(Unlock("pw"), kSuccess);
     EXPECT_EQ(host::testing::DescribeStory(db, prototype), original);
 }
