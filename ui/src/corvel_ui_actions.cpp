@@ -11,6 +11,7 @@
 #include "host/utils_boss.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/import_text_sources.h"
+#include "ui/ui_preferences.h"
 #include "ui_classes.h"
 
 namespace {
@@ -85,6 +86,10 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         };
         const std::span<const ImplementationInfo> portal = WebPortalImplementations();
         all.insert(all.end(), portal.begin(), portal.end());
+        const std::span<const ImplementationInfo> preferences = UIPreferencesImplementations();
+        all.insert(all.end(), preferences.begin(), preferences.end());
+        const std::span<const ImplementationInfo> excelOptions = ExcelOptionsDialogImplementations();
+        all.insert(all.end(), excelOptions.begin(), excelOptions.end());
         return all;
     }();
     return kImplementations;

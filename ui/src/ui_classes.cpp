@@ -1,11 +1,14 @@
 #include "ui_classes.h"
 
 #include "host/actions.h"
+#include "host/command.h"
+#include "host/host_ids.h"
 #include "host/idle_scheduler.h"
 #include "host/plug_in.h"
 #include "host/startup_services.h"
 #include "host/subject.h"
 #include "ui/corvel_ui_ids.h"
+#include "ui/ui_preferences.h"
 #include "ui/web_portal.h"
 
 namespace {
@@ -22,6 +25,16 @@ const ClassDescription kClasses[] = {
       {PMIID{IIdleTask::kDefaultIID}, kZqWebPortalIdleTaskImpl},
       {PMIID{IObserver::kDefaultIID}, kZqWebPortalObserverImpl},
       {PMIID{IStartupShutdownService::kDefaultIID}, kZqWebPortalStartupShutdownServiceImpl}}},
+    // The command that sets the plug-in's preferences, with the values it sets.
+    {kCorvelUISetPrefsCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kCorvelUISetPrefsCmdImpl},
+      {IID_ICORVELUIPREFERENCES, kCorvelUIPreferencesImpl}}},
+};
+
+// The plug-in's stored preferences live on the session workspace.
+const AddIn kAddIns[] = {
+    {host::kSessionWorkspaceBoss, {{IID_ICORVELUIPREFERENCES, kCorvelUIPersistPreferencesImpl}}},
 };
 
 // The notifier provides its own service and is a start-up service.
@@ -34,6 +47,6 @@ const ServiceDescription kServices[] = {
 
 std::span<const ClassDescription> CorvelUIClasses() { return kClasses; }
 
-std::span<const AddIn> CorvelUIAddIns() { return {}; }
+std::span<const AddIn> CorvelUIAddIns() { return kAddIns; }
 
 std::span<const ServiceDescription> CorvelUIServices() { return kServices; }

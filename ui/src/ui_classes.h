@@ -15,3 +15,5 @@ std::span<const ServiceDescription> CorvelUIServices();
 std::span<const ImplementationInfo> CorvelUIImplementations();
 // The news notifier's, among them.
 std::span<const ImplementationInfo> WebPortalImplementations();
+// The Excel options dialog's controller.
+std::span<const ImplementationInfo> ExcelOptionsDialogImplementations();

@@ -48,3 +48,11 @@ constexpr ActionID kCorvelUIImportWorkbookActionID{kCorvelUIPrefix + 0x2E};
 
 // The characters the insert actions put: « » ≠ ≥ ≤.
 constexpr UTF32TextChar kInsertCharacters[] = {0x00AB, 0x00BB, 0x2260, 0x2265, 0x2264};
+
+// The plug-in's own preferences (ui/ui_preferences.h) and the command that sets them.
+constexpr ImplementationID kCorvelUIPreferencesImpl{kCorvelUIPrefix + 0x05};
+constexpr ImplementationID kCorvelUIPersistPreferencesImpl{kCorvelUIPrefix + 0x06};
+constexpr ImplementationID kCorvelUISetPrefsCmdImpl{kCorvelUIPrefix + 0x07};
+constexpr ClassID kCorvelUISetPrefsCmdBoss{kCorvelUIPrefix + 0x18};
+// The Excel options dialog's controller (ui/excel_options_dialog.h).
+constexpr ImplementationID kCorvelUIExcelOptionsDialogControllerImpl{kCorvelUIPrefix + 0x0B};
