@@ -123,7 +123,8 @@ bool ReadDialogRule(std::string_view text, std::size_t& at, host::UserRule& rule
     }
     rule.dialogID = static_cast<int32>(id);
     std::size_t after = at;
-    if (Word(text, after) == "poll") {
+    const std::string_view when = Word(text, after);
+    if (when == "poll") {
         at = after;
         int64_t poll = 0;
         if (!Number(Word(text, at), 1, INT32_MAX, poll)) {
@@ -131,6 +132,14 @@ bool ReadDialogRule(std::string_view text, std::size_t& at, host::UserRule& rule
             return false;
         }
         rule.poll = static_cast<int32>(poll);
+    } else if (when == "at") {
+        at = after;
+        int64_t milliseconds = 0;
+        if (!Number(Word(text, at), 0, INT32_MAX, milliseconds)) {
+            *error = "at takes the milliseconds after the dialog opened, from 0";
+            return false;
+        }
+        rule.afterMilliseconds = static_cast<int32>(milliseconds);
     }
     if (!Expect(text, at, ':')) {
         *error = "dialog takes the dialog's ID, then ':' and its steps";

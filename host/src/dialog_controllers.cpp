@@ -10,6 +10,11 @@ IPanelControlData* CDialogController::GetPanel() const {
     return panel.get();
 }
 
+void CDialogController::SelectDialogWidget(WidgetID widget) {
+    if (InterfacePtr<host::IDialogState> state{this, UseDefaultIID()})
+        state->Focus() = widget;
+}
+
 IPanelControlData* AbstractDialogObserver::GetPanel() const {
     InterfacePtr<IPanelControlData> panel(this, UseDefaultIID());
     return panel.get();

@@ -15,6 +15,8 @@ public:
     virtual std::vector<bool>& ItemsOn() = 0;
     virtual int32& RedrawCount() = 0;
     virtual int32& Value() = 0;
+    // The lines a static text's line breaker gave for its text.
+    virtual std::vector<std::string>& Lines() = 0;
 };
 
 class IDialogState : public IPMUnknown {

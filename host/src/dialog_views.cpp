@@ -175,6 +175,22 @@ bool ReadWidgetLine(std::vector<Token> tokens, ViewRecord& view, std::string& er
         (last.text == "disabled" ? widget.enabled : widget.visible) = false;
         tokens.pop_back();
     }
+    // A line breaker and its width stand before the flags.
+    if (tokens.size() >= 7 && !tokens[tokens.size() - 3].quoted &&
+        tokens[tokens.size() - 3].text == "breaker") {
+        uint32 impl = 0;
+        int64 width = 0;
+        if (tokens[2].text != "static-text" || !ReadID(tokens[tokens.size() - 2], impl) ||
+            !ReadNumberWord(tokens.back(), 1, INT32_MAX, width)) {
+            error = "WIDGET " + tokens[1].text +
+                    ": only a static text takes a breaker, with its implementation "
+                    "and a width above 0";
+            return false;
+        }
+        widget.lineBreaker = ImplementationID{impl};
+        widget.width = static_cast<int32>(width);
+        tokens.resize(tokens.size() - 3);
+    }
     uint32 id = 0;
     if (tokens.size() < 4 || !ReadID(tokens[1], id) || tokens[2].quoted ||
         !FindWidgetKind(tokens[2].text, widget.kind) || !tokens[3].quoted) {

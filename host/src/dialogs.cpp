@@ -46,9 +46,11 @@ public:
     std::vector<bool>& ItemsOn() override { return fItemsOn; }
     int32& RedrawCount() override { return fRedraws; }
     int32& Value() override { return fValue; }
+    std::vector<std::string>& Lines() override { return fLines; }
 
 private:
     WidgetRecord fRecord;
+    std::vector<std::string> fLines;
     std::vector<bool> fItemsOn;
     int32 fRedraws = 0;
     int32 fValue = 0;
@@ -100,12 +102,26 @@ public:
     using WidgetPart::WidgetPart;
     void SetString(const PMString& text, bool16 invalidate, bool16 notify) override {
         Record().text = text.GetUTF8String();
+        BreakLines(text);
         Changed(invalidate, notify, kTextChangeStateMessage, PMIID{ITextControlData::kDefaultIID});
     }
     PMString GetString() const override {
         PMString text(Record().text.c_str());
         text.SetTranslatable(kFalse);
         return text;
+    }
+
+private:
+    // A static text with a line breaker keeps the lines it answers.
+    void BreakLines(const PMString& text) const {
+        InterfacePtr<IStaticTextLineBreaker> breaker(this, UseDefaultIID());
+        if (!breaker)
+            return;
+        breaker->BreakLines(text, nullptr, Record().width);
+        std::vector<std::string>& lines = State()->Lines();
+        lines.clear();
+        for (int32 n = 0; n < breaker->CountLines(); ++n)
+            lines.push_back(breaker->GetLine(n).GetUTF8String());
     }
 };
 
@@ -206,6 +222,8 @@ InterfacePtr<IControlView> MakeWidget(const WidgetRecord& record) {
     HideWhatTheKindLacks(boss, record.kind);
     InterfacePtr<IWidgetState> state(
         static_cast<IWidgetState*>(boss->Query(PMIID{IWidgetState::kDefaultIID})));
+    if (record.lineBreaker != ImplementationID{})
+        boss->SetImplementation(PMIID{IStaticTextLineBreaker::kDefaultIID}, record.lineBreaker);
     state->Record() = record;
     state->ItemsOn().assign(record.items.size(), true);
     return InterfacePtr<IControlView>(state.get(), UseDefaultIID());
@@ -412,6 +430,10 @@ private:
             if (impl != ImplementationID{} && !FindImplementation(impl))
                 return nullptr;
         }
+        for (const WidgetRecord& widget : view.widgets) {
+            if (widget.lineBreaker != ImplementationID{} && !FindImplementation(widget.lineBreaker))
+                return nullptr;
+        }
         Boss* boss = new Boss(kDialogBoss, nullptr, kInvalidUID);
         if (view.controller != ImplementationID{})
             boss->SetImplementation(PMIID{IDialogController::kDefaultIID}, view.controller);
@@ -517,6 +539,12 @@ std::vector<WindowEvent> WindowEvents() { return State().windowEvents; }
 int32 DialogWindowUpdates(IDialog* dialog) { return StateOf(dialog)->UpdateCount(); }
 
 void FailDialogOpens(int32 count) { State().failingOpens = count; }
+
+std::vector<std::string> StaticTextLines(IDialog* dialog, WidgetID widget) {
+    InterfacePtr<IPanelControlData> panel(dialog->QueryPanel());
+    InterfacePtr<IWidgetState> state(panel ? panel->FindWidget(widget, 9999) : nullptr, UseDefaultIID());
+    return state ? state->Lines() : std::vector<std::string>{};
+}
 
 IPanelControlData* DialogParent(IDialog* dialog) {
     return static_cast<DialogState*>(StateOf(dialog))->fParent;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dialog_state.h"
+#include "host/clock.h"
 
 namespace host {
 namespace {
@@ -154,8 +155,13 @@ std::string DialogModel::Ok() {
 
 std::string DialogModel::Cancel() {
     InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
-    if (fDialog->IsOpen() && !panel->FindWidget(kCancelButton_WidgetID, 1))
-        return "the dialog has no Cancel button";
+    if (fDialog->IsOpen() && !panel->FindWidget(kCancelButton_WidgetID, 1)) {
+        // Without a Cancel button the user closes the dialog as Escape or its close box does.
+        if (InterfacePtr<IDialogController> controller{fDialog, UseDefaultIID()})
+            controller->CancelDialog();
+        fDialog->Close();
+        return {};
+    }
     return Click(kCancelButton_WidgetID);
 }
 
@@ -282,27 +288,42 @@ AlertAnswer RuleUser::OnAlert(const AlertRecord& alert) {
     return {};
 }
 
+namespace {
+
+bool IsModelessRule(const UserRule& rule) { return rule.poll > 0 || rule.afterMilliseconds >= 0; }
+
+// When the rule's dialog stopped waiting for it.
+std::string Before(const UserRule& rule) {
+    return rule.poll > 0 ? "before poll " + std::to_string(rule.poll)
+                         : "before " + std::to_string(rule.afterMilliseconds) + " ms";
+}
+
+}  // namespace
+
 void RuleUser::OnModeless(DialogModel& dialog) {
     if (fNext < static_cast<int32>(fRules.size()) && fRules[fNext].kind == UserRule::kDialog &&
-        fRules[fNext].dialogID == dialog.ResourceID() && fRules[fNext].poll > 0)
-        fWaiting.push_back({dialog.Dialog(), fNext++, 0});
+        fRules[fNext].dialogID == dialog.ResourceID() && IsModelessRule(fRules[fNext]))
+        fWaiting.push_back({dialog.Dialog(), fNext++, 0, GetClock().MonotonicNanoseconds()});
 }
 
 void RuleUser::OnPoll() {
     const std::vector<IDialog*> open = OpenDialogs();
+    const int64 now = GetClock().MonotonicNanoseconds();
     std::vector<Waiting> due;
     std::erase_if(fWaiting, [&](Waiting& waiting) {
+        const UserRule& rule = fRules[static_cast<std::size_t>(waiting.rule)];
         if (std::find(open.begin(), open.end(), waiting.dialog) == open.end()) {
-            const UserRule& rule = fRules[static_cast<std::size_t>(waiting.rule)];
             Note(Problem::kMisfit, waiting.rule,
                  "dialog " + std::to_string(rule.dialogID) + " closed after " +
-                     std::to_string(waiting.polls) + " polls, before poll " + std::to_string(rule.poll));
+                     std::to_string(waiting.polls) + " polls, " + Before(rule));
             return true;
         }
-        if (++waiting.polls < fRules[static_cast<std::size_t>(waiting.rule)].poll)
-            return false;
-        due.push_back(waiting);
-        return true;
+        ++waiting.polls;
+        const bool ready = rule.poll > 0 ? waiting.polls >= rule.poll
+                                         : now - waiting.openedAt >= int64{rule.afterMilliseconds} * 1000000;
+        if (ready)
+            due.push_back(waiting);
+        return ready;
     });
     for (const Waiting& waiting : due) {
         DialogModel dialog(waiting.dialog);

@@ -59,4 +59,10 @@ int32 ReadNumber(const PMString& text, int32* error) {
     return answer(kNumberRead, static_cast<int32>(value));
 }
 
+PMPoint PMMeasureString(const PMString& text, const IPMFont*) {
+    constexpr PMReal kUnitWidth = 7.0;
+    constexpr PMReal kLineHeight = 12.0;
+    return {kUnitWidth * static_cast<PMReal>(text.View().size()), kLineHeight};
+}
+
 }  // namespace StringUtils

@@ -1,5 +1,5 @@
 // Reading a story's text: the text strand's pieces, thread objects and the font utility's
-// symbol-font codes.
+// symbol-font codes and line breaks.
 
 #include "host/text_reading.h"
 
@@ -8,6 +8,7 @@
 #include "host/fonts.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
+#include "host/unicode_class.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -89,6 +90,18 @@ public:
             return 0;
         const auto code = static_cast<int32>(character - 0xF000);
         return code <= largest ? code : 0;
+    }
+    bool16 CanBreakAfter(UTF32TextChar character) const override {
+        if (UnicodeClass::IsWhiteSpace(character) || (character >= 0x2010 && character <= 0x2015))
+            return kTrue;
+        switch (UnicodeClass::GetWritingSystem(character)) {
+        case UnicodeClass::kChineseWriting:
+        case UnicodeClass::kJapaneseWriting:
+        case UnicodeClass::kKoreanWriting:
+            return kTrue;
+        default:
+            return kFalse;
+        }
     }
 };
 

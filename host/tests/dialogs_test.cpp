@@ -8,9 +8,12 @@
 #include "host/dialog_views.h"
 #include "host/event_pump.h"
 #include "host/object_model.h"
+#include "host/string_utils.h"
 #include "host/testing/alerts.h"
 #include "host/testing/dialogs.h"
 #include "host/testing/resources.h"
+#include "host/text_reading.h"
+#include "host/utils_boss.h"
 
 namespace {
 
@@ -328,6 +331,101 @@ TEST_F(Dialogs, ModelessRulesActAtTheirPoll) {
     }
 }
 
+// A timed rule acts at the first poll once its time has passed since the dialog opened.
+TEST_F(Dialogs, TimedRulesActAtTheFirstPollAfterTheirTime) {
+    {
+        ScriptedUser user;
+        user.DialogAfter(15010, 250).Click(WidgetID{0x157941});
+        InterfacePtr<IDialog> progress = Make(15010);
+        progress->Open(nullptr);
+        // Each wait polls first, then moves the clock on: polls at 0, 100 and 200 ms.
+        for (int n = 0; n < 3; ++n)
+            host::EventPump::Run(100, false);
+        EXPECT_TRUE(gCounts.heard.empty());
+        host::EventPump::Run(0, false);
+        EXPECT_EQ(gCounts.heard, std::vector<std::string>{"0x157941 0x602 0x768"});
+        progress->Close();
+        EXPECT_FALSE(user.FirstProblem());
+    }
+    {
+        ScriptedUser user;
+        user.DialogAfter(15010, 500).Cancel();
+        InterfacePtr<IDialog> progress = Make(15010);
+        progress->Open(nullptr);
+        progress->Close();
+        host::EventPump::Run(10, false);
+        ASSERT_TRUE(user.FirstProblem());
+        EXPECT_EQ(user.FirstProblem()->message, "dialog 15010 closed after 0 polls, before 500 ms");
+    }
+}
+
+// Without a Cancel button, cancel closes the dialog as its close box does: the controller hears
+// of it and nothing is applied.
+TEST_F(Dialogs, CancelClosesADialogWithoutCancelButton) {
+    InstallView(15030, "VIEW 15030 \"Updating\"\nCONTROLLER 0x7F0001\nWIDGET 0x157941 button \"Stop\"\n");
+    ScriptedUser user;
+    user.Dialog(15030).Cancel();
+    InterfacePtr<IDialog> dialog = RunModal(15030);
+    EXPECT_FALSE(user.FirstProblem());
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_EQ(gCounts.cancelled, 1);
+    EXPECT_EQ(gCounts.applied, 0);
+}
+
+// A static text with a line breaker asks it for its lines each time its text is set, with the
+// width its view gives.
+class HalvingBreaker : public CPMUnknown<IStaticTextLineBreaker> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void BreakLines(const PMString& text, const IPMFont*, PMReal width) override {
+        const std::string all = text.GetUTF8String();
+        fLines = {all.substr(0, all.size() / 2),
+                  all.substr(all.size() / 2) + " " + std::to_string(int(width))};
+    }
+    int32 CountLines() const override { return static_cast<int32>(fLines.size()); }
+    PMString GetLine(int32 index) const override {
+        return PMString(fLines[static_cast<std::size_t>(index)].c_str());
+    }
+    PMPoint GetLineSize(int32) const override { return {}; }
+
+private:
+    std::vector<std::string> fLines;
+};
+
+TEST_F(Dialogs, StaticTextsWithALineBreakerKeepItsLines) {
+    const ImplementationInfo breaker[] = {
+        {ImplementationID{0x7F0003}, &host::MakeImplementation<HalvingBreaker>}};
+    ASSERT_TRUE(host::RegisterImplementations(breaker));
+    InstallView(
+        15030, "VIEW 15030 \"Updating\"\nWIDGET 0x157941 static-text \"Status\" \"\" breaker 0x7F0003 280\n");
+    InterfacePtr<IDialog> dialog = Make(15030);
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IPanelControlData> panel(dialog->QueryPanel());
+    InterfacePtr<ITextControlData> status(panel->FindWidget(WidgetID{0x157941}, 1), UseDefaultIID());
+    status->SetString(PMString("abcd"), kTrue, kFalse);
+    EXPECT_EQ(host::testing::StaticTextLines(dialog.get(), WidgetID{0x157941}),
+              (std::vector<std::string>{"ab", "cd 280"}));
+    host::UnregisterImplementations(breaker);
+    // A view whose breaker nobody registered makes no dialog.
+    EXPECT_FALSE(Make(15030));
+}
+
+// The line-break utility allows a break after white space, a dash and a character of Chinese,
+// Japanese or Korean writing; strings measure 7 pt a unit with 12 pt lines.
+TEST(LineBreaks, AreAllowedAfterSpacesDashesAndCJKCharacters) {
+    InterfacePtr<IFontUtils> utils = UtilsBoss::QueryUtils<IFontUtils>();
+    ASSERT_TRUE(utils);
+    const std::pair<UTF32TextChar, bool> cases[] = {
+        {' ', true},     {0x3000, true},  {0x2010, true},  {0x2014, true},   {0x4EF7, true},
+        {0x3042, true},  {0xAC00, true},  {0x20000, true}, {'a', false},     {0x00E9, false},
+        {0x03B1, false}, {0x0142, false}, {0x2016, false}, {0x1F600, false},
+    };
+    for (const auto& [character, allowed] : cases)
+        EXPECT_EQ(utils->CanBreakAfter(character) != kFalse, allowed) << std::hex << uint32{character};
+    EXPECT_EQ(StringUtils::PMMeasureString(PMString("abc")), (PMPoint{21.0, 12.0}));
+    EXPECT_EQ(StringUtils::PMMeasureString(PMString()), (PMPoint{0.0, 12.0}));
+}
+
 // The VIEW lines as the resource compiler and the dialog manager read them.
 TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
     struct Case {
@@ -349,6 +447,11 @@ TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
         {"DATA 9999", "DATA 9999 needs an implementation: the host has none for it"},
         {"DATA 9999 0x7F0009", ""},
         {"CONTROLLER", "CONTROLLER needs one implementation ID"},
+        {"WIDGET 0x10 static-text \"L\" \"x\" breaker 0x7F0003 280 hidden", ""},
+        {"WIDGET 0x10 button \"L\" breaker 0x7F0003 280",
+         "WIDGET 0x10: only a static text takes a breaker, with its implementation and a width above 0"},
+        {"WIDGET 0x10 static-text \"L\" breaker 0x7F0003 0",
+         "WIDGET 0x10: only a static text takes a breaker, with its implementation and a width above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

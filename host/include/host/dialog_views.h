@@ -7,15 +7,18 @@
 //   CONTROLLER <implementation>
 //   OBSERVER <implementation>
 //   DATA <interface> [<implementation>]
-//   WIDGET <id> <kind> "<label>" [<value>] [<index> "<item>" ...] [disabled] [hidden]
+//   WIDGET <id> <kind> "<label>" [<value>] [<index> "<item>" ...] [breaker <impl> <width>]
+//          [disabled] [hidden]
 //
 // IDs, interfaces and implementations are decimal or hexadecimal (0x...). A DATA line without an
 // implementation takes the host's for the interfaces it has one for: 4099 (a flag), 4100 (a UID
 // reference), 4103 (a text) and 318 (a pointer). The kinds are static-text, text-edit, link and
 // combo-box (an optional quoted text), check-box (off, mixed or on), pop-up, string-list and
 // cluster (the chosen index, -1 for none, then the quoted items), button and progress-bar (an
-// optional maximum). The resource's bytes are the block's lines as UTF-8, each ending in LF,
-// checked when the resource file is compiled and read again when a dialog is made.
+// optional maximum). A static text may name the implementation of its line breaker
+// (IStaticTextLineBreaker) and its width in points, which the breaker is given. The resource's bytes are the
+// block's lines as UTF-8, each ending in LF, checked when the resource file is compiled and read again when a
+// dialog is made.
 
 #include <optional>
 #include <string>
@@ -31,9 +34,11 @@ struct WidgetRecord {
     WidgetKind kind = WidgetKind::kStaticText;
     std::string label;
     std::string text;
-    int32 state = 0;      // check boxes: 0 off, 1 mixed, 2 on
-    int32 selected = -1;  // lists and clusters
-    int32 maximum = 100;  // progress bars
+    int32 state = 0;                 // check boxes: 0 off, 1 mixed, 2 on
+    int32 selected = -1;             // lists and clusters
+    int32 maximum = 100;             // progress bars
+    ImplementationID lineBreaker{};  // static texts that break their lines
+    int32 width = 0;                 // in points, given to the line breaker
     std::vector<std::string> items;
     bool enabled = true;
     bool visible = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/command_data.h"
+#include "host/geometry.h"
 #include "host/host_ids.h"
 #include "host/pm_string.h"
 #include "host/resources.h"
@@ -16,6 +17,7 @@
 
 class IActiveContext;
 class IDialog;
+class IPMFont;
 class IPanelControlData;
 
 // The widgets every dialog may hold by these IDs: its OK and Cancel buttons.
@@ -125,6 +127,20 @@ public:
     virtual PMString GetString() const = 0;
 };
 
+// Breaks a static text into the lines it shows. A static text whose view names a breaker asks it
+// for its lines, with the width the view gives, whenever its text is set.
+class IStaticTextLineBreaker : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(2780) };
+    // Breaks `text` into lines no wider than `width` points in `font` (null: the dialog's font).
+    virtual void BreakLines(const PMString& text, const IPMFont* font, PMReal width) = 0;
+    virtual int32 CountLines() const = 0;
+    // The line at `index`; empty past the last.
+    virtual PMString GetLine(int32 index) const = 0;
+    // Its measured width (x) and height (y); zero past the last.
+    virtual PMPoint GetLineSize(int32 index) const = 0;
+};
+
 // A check box's state (0x62B): 0 off, 1 mixed, 2 on. Clusters of radio buttons answer it too,
 // for their chosen button (on when one is chosen).
 class ITriStateControlData : public IPMUnknown {
@@ -180,6 +196,8 @@ public:
     virtual void ApplyDialog(IActiveContext* context, WidgetID closingWidget) = 0;
     // At Cancel, before the dialog closes.
     virtual void CancelDialog() = 0;
+    // Makes the widget the dialog's selected one, which Return and typing go to.
+    virtual void SelectDialogWidget(WidgetID widget) = 0;
 };
 
 // The application's window manager (267): the frontmost window, and windows put behind and
@@ -203,6 +221,7 @@ public:
         ApplyDialogFields(context, closingWidget);
     }
     void CancelDialog() override {}
+    void SelectDialogWidget(WidgetID widget) override;
 
     virtual void InitializeDialogFields(IActiveContext*) {}
     virtual WidgetID ValidateDialogFields(IActiveContext*) { return kInvalidWidgetID; }
@@ -278,6 +297,8 @@ public:
     std::string Select(WidgetID widget, int32 index);
     std::string Click(WidgetID widget);
     std::string Ok();
+    // Presses Cancel; a dialog without a Cancel button is closed as Escape or its close box
+    // closes it: the controller is told, and the dialog closes.
     std::string Cancel();
     // Shows another panel of a dialog that has switchable panels.
     std::string SwitchPanel(int32 panelID);

@@ -4,9 +4,9 @@
 // Nothing ever waits for an answer.
 //
 // RuleUser answers from rules used in order: a dialog rule holds the steps a person would take
-// in one dialog (modal: when it waits; modeless: at its n-th event poll), an alert rule the button
-// of one alert. What cannot be answered, and a step that does not fit its dialog, are kept for
-// the caller to report.
+// in one dialog (modal: when it waits; modeless: at its n-th event poll, or at the first poll
+// once a time has passed since it opened), an alert rule the button of one alert. What cannot be answered,
+// and a step that does not fit its dialog, are kept for the caller to report.
 
 #include <functional>
 #include <optional>
@@ -66,6 +66,8 @@ struct UserRule {
     enum Kind { kDialog, kAlert } kind = kDialog;
     int32 dialogID = 0;  // the dialog's 'VIEW' resource ID
     int32 poll = 0;      // a modeless dialog's n-th event poll; 0 for a modal dialog
+    // A modeless dialog's first event poll this long after it opened (monotonic clock); -1 none.
+    int32 afterMilliseconds = -1;
     std::vector<DialogStep> steps;
     std::string alertKey;  // empty: any alert with more than one button
     AlertAnswer alert;
@@ -100,6 +102,7 @@ private:
         IDialog* dialog;
         int32 rule;
         int32 polls;
+        int64 openedAt;  // monotonic nanoseconds
     };
     void Note(Problem::Kind kind, int32 rule, std::string message);
     bool RunSteps(DialogModel& dialog, int32 rule);

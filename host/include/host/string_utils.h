@@ -1,7 +1,10 @@
 #pragma once
 // The host's string utilities.
 
+#include "host/geometry.h"
 #include "host/pm_string.h"
+
+class IPMFont;
 
 namespace StringUtils {
 
@@ -17,5 +20,9 @@ enum NumberError : int32 { kNumberRead = 0, kNotANumber = 1, kNumberOutOfRange =
 // `error` receives kNumberRead, kNotANumber (0 is answered) or kNumberOutOfRange (a number
 // beyond 32 bits; the nearer limit is answered).
 int32 ReadNumber(const PMString& text, int32* error = nullptr);
+
+// The width (x) and height (y) of the text in a dialog's font; the stand-in's interface fonts
+// are all 7.0 pt wide per UTF-16 unit with 12.0 pt lines, whatever `font` says.
+PMPoint PMMeasureString(const PMString& text, const IPMFont* font = nullptr);
 
 }  // namespace StringUtils

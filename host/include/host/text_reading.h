@@ -49,6 +49,9 @@ public:
     // 23: the code a symbol font gives a private-use character U+F020..U+F0FF (the character
     // less 0xF000), when it is not above `largest`; 0 for any other character or font.
     virtual int32 GetCodeForCharacter(UTF32TextChar character, const IPMFont* font, int32 largest) const = 0;
+    // 24: whether a line may break after the character: white space, a hyphen or dash
+    // (U+2010 to U+2015), or a character of Chinese, Japanese or Korean writing.
+    virtual bool16 CanBreakAfter(UTF32TextChar character) const = 0;
 };
 
 namespace host {

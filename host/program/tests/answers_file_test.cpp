@@ -19,13 +19,14 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
                         "\n"
                         "dialog 15140 : select 0x1579C0 2 ; click 1000;cancel   # the second\n"
                         "dialog 15010 poll 3: click 0x157912\n"
+                        "dialog 15030 at 250: click 0x15797E\n"
                         "dialog 15100: panel 0x15791E; ok\n"
                         "alert \"1579WLP\": 1 dont-show-again\n"
                         "alert: 2\n",
                         &answers, &error))
         << error;
-    ASSERT_EQ(answers.rules.size(), 6u);
-    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(answers.rules.size(), 7u);
+    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8, 9}));
     const host::UserRule& first = answers.rules[0];
     EXPECT_EQ(first.dialogID, 15120);
     ASSERT_EQ(first.steps.size(), 3u);
@@ -36,12 +37,15 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
         steps.push_back(host::DescribeStep(step));
     EXPECT_EQ(steps, (std::vector<std::string>{"select 0x1579C0 2", "click 0x3E8", "cancel"}));
     EXPECT_EQ(answers.rules[2].poll, 3);
-    EXPECT_EQ(host::DescribeStep(answers.rules[3].steps[0]), "panel 0x15791E");
-    EXPECT_EQ(answers.rules[4].kind, host::UserRule::kAlert);
-    EXPECT_EQ(answers.rules[4].alertKey, "1579WLP");
-    EXPECT_TRUE(answers.rules[4].alert.dontShowAgain);
-    EXPECT_EQ(answers.rules[5].alertKey, "");
-    EXPECT_EQ(answers.rules[5].alert.button, 2);
+    EXPECT_EQ(answers.rules[2].afterMilliseconds, -1);
+    EXPECT_EQ(answers.rules[3].poll, 0);
+    EXPECT_EQ(answers.rules[3].afterMilliseconds, 250);
+    EXPECT_EQ(host::DescribeStep(answers.rules[4].steps[0]), "panel 0x15791E");
+    EXPECT_EQ(answers.rules[5].kind, host::UserRule::kAlert);
+    EXPECT_EQ(answers.rules[5].alertKey, "1579WLP");
+    EXPECT_TRUE(answers.rules[5].alert.dontShowAgain);
+    EXPECT_EQ(answers.rules[6].alertKey, "");
+    EXPECT_EQ(answers.rules[6].alert.button, 2);
 }
 
 TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
@@ -64,6 +68,7 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"dialog 1: check 0x10 yes\n", "line 1: check takes a widget and on, off or mixed"},
         {"dialog 1: select 0x10 -1\n", "line 1: select takes a widget and an item's index, from 0"},
         {"dialog 1 poll 0: ok\n", "line 1: poll takes the number of the event poll, from 1"},
+        {"dialog 1 at -5: ok\n", "line 1: at takes the milliseconds after the dialog opened, from 0"},
         {"dialog 1: ok ok\n", "line 1: more after the rule: \"ok\""},
         {"alert: 4\n", "line 1: alert takes perhaps a quoted key, then ':' and a button from 1 to 3"},
         {"alert \"\": 1\n", "line 1: an alert's key is a quoted text that is not empty"},

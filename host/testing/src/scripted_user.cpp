@@ -19,6 +19,14 @@ ScriptedUser::DialogSteps ScriptedUser::Dialog(int32 dialogID, int32 poll) {
     return DialogSteps(*this, Rules().size() - 1);
 }
 
+ScriptedUser::DialogSteps ScriptedUser::DialogAfter(int32 dialogID, int32 milliseconds) {
+    UserRule rule;
+    rule.dialogID = dialogID;
+    rule.afterMilliseconds = milliseconds;
+    Rules().push_back(std::move(rule));
+    return DialogSteps(*this, Rules().size() - 1);
+}
+
 void ScriptedUser::Alert(std::string key, int16 button, bool dontShowAgain) {
     UserRule rule;
     rule.kind = UserRule::kAlert;

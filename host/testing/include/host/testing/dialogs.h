@@ -17,6 +17,8 @@ struct WindowEvent {
 std::vector<WindowEvent> WindowEvents();
 // How often the dialog's window was asked to update.
 int32 DialogWindowUpdates(IDialog* dialog);
+// The lines the static text's line breaker gave when its text was last set; none without one.
+std::vector<std::string> StaticTextLines(IDialog* dialog, WidgetID widget);
 // The next `count` dialogs asked to open stay closed, as when the host cannot show them.
 void FailDialogOpens(int32 count);
 // The panel the dialog opened in front of; null for none.
@@ -59,6 +61,8 @@ public:
 
     // A modal dialog's steps; with `poll`, a modeless dialog's at its n-th event poll.
     DialogSteps Dialog(int32 dialogID, int32 poll = 0);
+    // A modeless dialog's steps at its first event poll `milliseconds` or more after it opened.
+    DialogSteps DialogAfter(int32 dialogID, int32 milliseconds);
     // The answer to the next alert with this key (empty: any alert with more than one button).
     void Alert(std::string key, int16 button, bool dontShowAgain = false);
     // Every line the user echoed: its steps and the alerts it saw.
