@@ -10,6 +10,7 @@
 #include "host/session.h"
 #include "host/utils_boss.h"
 #include "ui/corvel_ui_ids.h"
+#include "ui/headers_progress.h"
 #include "ui/import_text_sources.h"
 #include "ui/ui_preferences.h"
 #include "ui_classes.h"
@@ -90,6 +91,8 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), preferences.begin(), preferences.end());
         const std::span<const ImplementationInfo> excelOptions = ExcelOptionsDialogImplementations();
         all.insert(all.end(), excelOptions.begin(), excelOptions.end());
+        const std::span<const ImplementationInfo> runDialogs = RunDialogImplementations();
+        all.insert(all.end(), runDialogs.begin(), runDialogs.end());
         return all;
     }();
     return kImplementations;
@@ -125,6 +128,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
         suite->SetPrototype(suite->IsPrototype() ? kFalse : kTrue);
     else if (action == kCorvelUIClearMarkActionID)
         suite->ClearMark();
+    else if (action == kCorvelUIUpdateHeadersActionID)
+        UpdateHeadersWithProgress(suite.get());
 }
 
 bool16 CorvelUISuppressedUI::IsActionDisabled(ActionID action) const {

@@ -17,3 +17,5 @@ std::span<const ImplementationInfo> CorvelUIImplementations();
 std::span<const ImplementationInfo> WebPortalImplementations();
 // The Excel options dialog's controller.
 std::span<const ImplementationInfo> ExcelOptionsDialogImplementations();
+// The progress dialogs' and the ask dialog's.
+std::span<const ImplementationInfo> RunDialogImplementations();
