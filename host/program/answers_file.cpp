@@ -238,6 +238,12 @@ std::optional<AnswersFileUser::Stop> AnswersFileUser::Problem() const {
     return Stop{2, fPath + " line " + std::to_string(line) + ": " + problem->message};
 }
 
+// The person sees the dialogs before acting in them.
+void AnswersFileUser::OnPoll() {
+    ShowDialogs();
+    RuleUser::OnPoll();
+}
+
 std::vector<int32_t> AnswersFileUser::UnusedLines() const {
     return {fLines.begin() + std::min<std::size_t>(static_cast<std::size_t>(NextRule()), fLines.size()),
             fLines.end()};

@@ -307,6 +307,8 @@ public:
                                             action.kind == ActionKind::kSet
                                         ? ScriptAction(action)
                                         : Import(action);
+            if (gAnswers)
+                gAnswers->ShowDialogs();
             // A dialog or alert the answers left open stops the run before a failure it caused.
             if (const auto stop = gAnswers ? gAnswers->Problem() : std::nullopt)
                 return {stop->code, stop->message};
@@ -1047,6 +1049,12 @@ int Main(int argc, char** argv) {
     } installUser(&answers);
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
     const bool progress = line.progress.value_or(isatty(2) != 0);
+    // The progress dialogs show on standard error as the import's progress does.
+    host_program::DialogEcho dialogs(
+        isatty(2) != 0, [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
+        MonotonicSeconds);
+    if (progress)
+        answers.EchoDialogs(&dialogs);
     // Scripts show progress only when the run does.
     host::SetScriptProgressAllowed(progress);
     // The clipboard file holds the clipboard's text; a missing one is an empty clipboard.

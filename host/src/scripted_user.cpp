@@ -80,6 +80,11 @@ PMString DialogModel::Title() const {
 bool DialogModel::IsOpen() const { return fDialog->IsOpen() != kFalse; }
 bool DialogModel::IsModeless() const { return StateOf(fDialog)->IsModeless(); }
 WidgetID DialogModel::FocusedWidget() const { return StateOf(fDialog)->Focus(); }
+std::string DialogModel::Label(WidgetID widget) const {
+    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
+    InterfacePtr<IWidgetState> state(panel ? panel->FindWidget(widget, 9999) : nullptr, UseDefaultIID());
+    return state ? state->Record().label : std::string();
+}
 std::string DialogModel::LastAlert() const { return StateOf(fDialog)->LastAlert(); }
 
 std::string DialogModel::SetText(WidgetID id, const PMString& text) {

@@ -288,6 +288,8 @@ public:
     bool IsOpen() const;
     bool IsModeless() const;
     WidgetID FocusedWidget() const;
+    // The label the view gives the widget; empty without such a widget.
+    std::string Label(WidgetID widget) const;
     // The text of the last alert shown while the dialog was open; empty when none was.
     std::string LastAlert() const;
 

@@ -209,6 +209,31 @@ printf 'kept' >"$work/kept.txt" && touch -d '2001-01-01' "$work/kept.txt"
 expect 0 '' --clipboard "$work/kept.txt" story P "$work/plain.txt"
 [[ $(stat -c %Y "$work/kept.txt") == $(date -d '2001-01-01' +%s) ]] || { echo "FAILED: an unchanged clipboard was written"; failures=$((failures + 1)); }
 expect 2 'cannot read the clipboard file' --clipboard "$work" story P "$work/plain.txt"
+# update-headers brings the selected story's running headers up to date under its progress
+# dialog, whose steps print with --progress; the answers file's click on its cancel button at the
+# second look for events stops it before the first spread.
+headers="$(dirname "$0")/../../../docs/examples/corvel-host/running-headers"
+headers_run=(layout "$headers/layout.json" story Prototype "$headers/prototype.txt"
+    import Entries Prototype "$headers/words.csv" header=1 select text:Entries:0:0)
+output=$("$program" --progress "${headers_run[@]}" action update-headers report "$work/headers.json" 2>&1)
+status=$?
+[[ $status -eq 0 ]] && grep -qx 'action: update-headers' <<<"$output" &&
+    grep -qx 'corvel-host: Update Running Headers' <<<"$output" &&
+    grep -qx 'corvel-host: Update Running Headers: 100% (Step [0-9]*)' <<<"$output" ||
+    { echo "FAILED: update-headers -> $status: $output"; failures=$((failures + 1)); }
+cmp -s "$work/headers.json" "$headers/headers.json.expected" ||
+    { echo "FAILED: update-headers changed the headers"; failures=$((failures + 1)); }
+printf 'dialog 15030 poll 2: click 0x15797E\n' >"$work/cancel.txt"
+output=$("$program" --progress --answers "$work/cancel.txt" "${headers_run[@]}" action update-headers 2>&1)
+status=$?
+[[ $status -eq 0 ]] && grep -qx 'corvel-host: dialog 15030 "Update Running Headers": click 0x15797E' <<<"$output" &&
+    ! grep -q 'Update Running Headers: 100%' <<<"$output" ||
+    { echo "FAILED: cancelled update-headers -> $status: $output"; failures=$((failures + 1)); }
+# Without --progress the dialog prints nothing.
+expect 0 '^action: update-headers$' "${headers_run[@]}" action update-headers
+[[ $("$program" --no-progress "${headers_run[@]}" action update-headers 2>&1 | grep -c 'Update Running') -eq 0 ]] ||
+    { echo "FAILED: update-headers printed its dialog without --progress"; failures=$((failures + 1)); }
+
 # The answers file: a line that is no rule stops the run before it starts, naming the line; a
 # rule no dialog or alert used is named at the end.
 printf 'dialog 15120: set 0x1579B6 "Smith"; ok\n' >"$work/answers.txt"

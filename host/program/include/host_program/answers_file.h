@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/scripted_user.h"
+#include "host_program/dialog_echo.h"
 
 namespace host_program {
 
@@ -46,10 +47,20 @@ public:
     std::optional<Stop> Problem() const;
     // The lines of the rules no dialog or alert used.
     std::vector<int32_t> UnusedLines() const;
+    // Shows what the dialogs that stay open while the run works show, at each look for events.
+    void EchoDialogs(DialogEcho* echo) { fEcho = echo; }
+    // Shows what changed since the last look; a bar of a dialog that closed is cleared.
+    void ShowDialogs() {
+        if (fEcho)
+            fEcho->Look();
+    }
+
+    void OnPoll() override;
 
 private:
     std::string fPath;
     std::vector<int32_t> fLines;
+    DialogEcho* fEcho = nullptr;
 };
 
 }  // namespace host_program
