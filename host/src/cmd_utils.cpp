@@ -21,11 +21,15 @@ std::vector<std::unique_ptr<ICommandSequence>>& OpenSequences() {
     return sequences;
 }
 
+// Without details the journal keeps per-class counts only: the enclosing sequences' names are
+// copied into an entry only when it will be kept.
 testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::size_t depth) {
     testing::JournalEntry entry;
     entry.kind = kind;
-    for (std::size_t i = 0; i < depth; ++i)
-        entry.sequences.push_back(OpenSequences()[i]->GetNameKey());
+    if (testing::CommandJournal().Details()) {
+        for (std::size_t i = 0; i < depth; ++i)
+            entry.sequences.push_back(OpenSequences()[i]->GetNameKey());
+    }
     entry.depth = static_cast<int32>(depth);
     return entry;
 }
@@ -67,10 +71,13 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
     ClassID cls = command->GetBoss()->GetClass();
     testing::JournalEntry entry = EntryInSequence(testing::JournalEntry::kCommand, OpenSequences().size());
     entry.cls = cls;
-    std::unique_ptr<PMString> name;
-    CallGuarded("command name", [&] { name.reset(command->CreateName()); });
-    if (name)
-        entry.nameKey = name->GetUTF8String();
+    const bool details = testing::CommandJournal().Details();
+    if (details) {
+        std::unique_ptr<PMString> name;
+        CallGuarded("command name", [&] { name.reset(command->CreateName()); });
+        if (name)
+            entry.nameKey = name->GetUTF8String();
+    }
 
     if (ErrorCode pending = ErrorUtils::PMGetGlobalErrorCode(); pending != kSuccess) {
         entry.refused = true;
@@ -89,8 +96,7 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
     }
     if (!entry.refused)
         entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    // Without details the journal keeps counts only: what it would drop is not worked out.
-    if (testing::CommandJournal().Details()) {
+    if (details) {
         entry.items = command->GetItemList().UIDs();
         CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
     }

@@ -68,7 +68,7 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        SetItemList(UIDList(data->story));
+        ItemList() = UIDList(data->story);
         Change(model.get(), data.get());
     }
     virtual bool Check(const ITextModel* model, const ITextCmdData* data) const = 0;
