@@ -26,7 +26,7 @@ const Boss::Override* Boss::FindOverride(PMIID iid) const {
 }
 
 ImplementationID Boss::GetImplementationID(PMIID iid) const {
-    if (const Override* o = FindOverride(iid))
+    if (const Override* o = fOverrides.empty() ? nullptr : FindOverride(iid))
         return o->impl;
     for (const Made& made : fMade) {
         if (made.iid == iid)
@@ -66,21 +66,37 @@ bool Boss::HasInterface(PMIID iid) const {
 
 IPMUnknown* Boss::Query(PMIID iid) {
     host::CheckMainThread("an interface query");
-    if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
-        return nullptr;
+    // Few objects have overrides of their own: most skip the search.
+    if (!fOverrides.empty()) {
+        if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
+            return nullptr;
+    }
     for (const Made& made : fMade) {
         if (made.iid == iid) {
             AddRef();
             return made.object;
         }
     }
-    ImplementationID impl = GetImplementationID(iid);
-    const ImplementationInfo* info = impl == ImplementationID{} ? nullptr : host::FindImplementation(impl);
+    ImplementationID impl{};
+    const ImplementationInfo* info = nullptr;
+    if (fOverrides.empty()) {
+        const host::ResolvedInterface& resolved = host::ResolveImplementation(fClass, iid);
+        impl = resolved.impl;
+        info = resolved.info;
+    }
+    if (!info) {
+        impl = GetImplementationID(iid);
+        info = impl == ImplementationID{} ? nullptr : host::FindImplementation(impl);
+    }
     if (!info)
         return nullptr;
     IPMUnknown* object = info->create(this);
     if (!object)
         return nullptr;
+    // Room for four more at a time: doubling would leave most of a document's objects with
+    // room they never use.
+    if (fMade.size() == fMade.capacity())
+        fMade.reserve(fMade.size() + 4);
     fMade.push_back({iid, impl, object});
     AddRef();
     return object;

@@ -35,9 +35,9 @@ struct Registry {
     // registration or withdrawal changes the generation and drops them.
     uint64 generation = 0;
     std::map<ClassID, std::vector<InterfaceBinding>> bindings;
-    // What ResolveInterface answered per class and interface (class in the high half of the
-    // key): objects are made and asked for interfaces far more often than classes change.
-    std::unordered_map<uint64, ImplementationID> resolved;
+    // What ResolveImplementation answered per class and interface (class in the high half of
+    // the key). Its registration pointers stay good until a withdrawal, which drops them all.
+    std::unordered_map<uint64, ResolvedInterface> resolved;
 
     void Changed() {
         ++generation;
@@ -155,21 +155,25 @@ bool IsClassRegistered(ClassID cls) {
     return TheRegistry().classes.contains(cls);
 }
 
-ImplementationID ResolveInterface(ClassID cls, PMIID iid) {
+ImplementationID ResolveInterface(ClassID cls, PMIID iid) { return ResolveImplementation(cls, iid).impl; }
+
+const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
     EnsureHostRegistered();
     const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
     auto& resolved = TheRegistry().resolved;
     if (auto known = resolved.find(key); known != resolved.end())
         return known->second;
-    ImplementationID impl{};
+    ResolvedInterface answer;
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
         if (binding.iid == iid) {
-            impl = binding.impl;
+            answer.impl = binding.impl;
             break;
         }
     }
-    resolved.emplace(key, impl);
-    return impl;
+    if (answer.impl != ImplementationID{})
+        answer.info = FindImplementation(answer.impl);
+    answer.classRegistered = IsClassRegistered(cls);
+    return resolved.emplace(key, answer).first->second;
 }
 
 const std::vector<InterfaceBinding>& ClassBindings(ClassID cls) {
@@ -254,7 +258,8 @@ uint64 RegistryGeneration() { return TheRegistry().generation; }
 
 IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
     host::CheckMainThread("CreateObject");
-    if (!host::IsClassRegistered(cls) || host::ResolveInterface(cls, iid) == ImplementationID{})
+    const host::ResolvedInterface& resolved = host::ResolveImplementation(cls, iid);
+    if (!resolved.classRegistered || resolved.impl == ImplementationID{})
         return nullptr;
     Boss* boss = new Boss(cls, nullptr, kInvalidUID);
     IPMUnknown* answer = boss->Query(iid);

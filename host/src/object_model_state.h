@@ -4,7 +4,21 @@
 
 #include "host/ids.h"
 
+struct ImplementationInfo;
+
 namespace host {
+
+// What a class answers for an interface: the implementation's ID (ImplementationID{} when the
+// class does not answer it), its registration (null when none is registered) and whether the
+// class itself is registered.
+struct ResolvedInterface {
+    ImplementationID impl{};
+    const ImplementationInfo* info = nullptr;
+    bool classRegistered = false;
+};
+// ResolveInterface with the rest of the answer, kept as ResolveInterface keeps its own: objects
+// are made and asked for interfaces far more often than the registrations change.
+const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid);
 
 void NoteBossMade();
 void NoteBossDeleted();

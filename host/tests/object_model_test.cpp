@@ -129,6 +129,34 @@ TEST_F(ObjectModelTest, TestsShapeOneObject) {
     EXPECT_FALSE(InterfacePtr<INumber>(&db, db.GetRootUID(), UseDefaultIID()));
     EXPECT_FALSE(InterfacePtr<IPMUnknown>(&db, other, kNameIID));
     EXPECT_TRUE(InterfacePtr<INumber>(&db, other, UseDefaultIID()));
+    // Hiding an interface already made hides it from then on.
+    host::testing::SetHasInterface(UIDRef(&db, other), kNumberIID, false);
+    EXPECT_FALSE(InterfacePtr<INumber>(&db, other, UseDefaultIID()));
+    host::testing::SetHasInterface(UIDRef(&db, other), kNumberIID, true);
+    EXPECT_TRUE(InterfacePtr<INumber>(&db, other, UseDefaultIID()));
+}
+
+// What a class answers is kept between queries: a withdrawn implementation, one registered
+// again with another maker and an add-in to a class nobody registered must all show at once.
+TEST_F(ObjectModelTest, NewObjectsFollowRegistrationsMadeAfterEarlierQueries) {
+    auto numberOfNew = [] {
+        InterfacePtr<INumber> number(static_cast<INumber*>(CreateObject(kNumberBoss, kNumberIID)));
+        return number ? number->Get() : -1;
+    };
+    EXPECT_EQ(numberOfNew(), 7);
+    const ImplementationInfo number[] = {kImplementations[0]};
+    host::UnregisterImplementations(number);
+    EXPECT_EQ(numberOfNew(), -1);
+    const ImplementationInfo other[] = {{kNumberImpl, &host::MakeImplementation<OtherNumber>}};
+    ASSERT_TRUE(host::RegisterImplementations(other));
+    EXPECT_EQ(numberOfNew(), 99);
+
+    constexpr ClassID kUnregistered{0x7F0203};
+    const AddIn addIn[] = {{kUnregistered, {{kNameIID, kNameImpl}}}};
+    ASSERT_TRUE(host::RegisterAddIns(addIn));
+    EXPECT_EQ(CreateObject(kUnregistered, kNameIID), nullptr);
+    EXPECT_EQ(host::testing::LiveBossCount(), 0);
+    host::UnregisterAddIns(addIn);
 }
 
 TEST_F(ObjectModelTest, DatabaseHandsOutUIDsInSequenceAndNeverReusesThem) {
