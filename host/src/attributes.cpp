@@ -367,7 +367,11 @@ void RegisterAttributeClasses() {
 
 // AttributeBossList
 
-AttributeBossList::AttributeBossList(const AttributeBossList& other) { *this = other; }
+// An object in a list is not changed any more, so a copy shares it.
+AttributeBossList::AttributeBossList(const AttributeBossList& other) : fEntries(other.fEntries) {
+    for (const Entry& entry : fEntries)
+        entry.attribute->AddRef();
+}
 
 AttributeBossList& AttributeBossList::operator=(const AttributeBossList& other) {
     if (this == &other)
@@ -394,7 +398,10 @@ AttributeBossList& AttributeBossList::operator=(AttributeBossList&& other) noexc
     return *this;
 }
 
-AttributeBossList::~AttributeBossList() { ClearAllOverrides(); }
+AttributeBossList::~AttributeBossList() {
+    for (const Entry& entry : fEntries)
+        entry.attribute->Release();
+}
 
 int32 AttributeBossList::Find(ClassID cls) const {
     auto at = std::lower_bound(fEntries.begin(), fEntries.end(), cls,

@@ -146,6 +146,8 @@ public:
             fRuns[At(i)].start += count;
         fLength += count;
         // The attributes given to the insertion point go to the text inserted there next.
+        if (fInsertionPoint.IsEmpty())
+            return;
         const InsertionPoint point = std::exchange(fInsertionPoint, InsertionPoint{});
         if (point.run.start != index)
             return;
@@ -321,6 +323,11 @@ private:
     struct InsertionPoint {
         Run run{-1, kInvalidUID, {}};
         bool hasStyle = false;
+        // As made: nothing to give, nothing to forget.
+        bool IsEmpty() const {
+            return run.start == -1 && run.style == kInvalidUID && !hasStyle &&
+                   run.overrides.CountBossesWithData() == 0;
+        }
     };
     // The insertion point's run with its start at `index`, new unless it is the one held.
     Run& InsertionPointAt(int32 index) {
