@@ -298,6 +298,8 @@ protected:
 class HostDialog final : public DialogPart<IDialog> {
 public:
     using DialogPart::DialogPart;
+    // A dialog whose last reference goes while it is open leaves the open dialogs.
+    ~HostDialog() override { Unlist(); }
     void Open(IPanelControlData* parent) override {
         DialogState* state = Dialog();
         if (state->fOpen)
@@ -327,18 +329,16 @@ public:
     }
     bool16 IsOpen() const override { return Dialog()->fOpen; }
     void Close() override {
+        // Detaching the observer may let go of the dialog's last references (a dialog its owner
+        // let go of while open): it lives until the close is done.
+        const InterfacePtr<IDialog> keepAlive(this, UseDefaultIID());
         DialogState* state = Dialog();
         if (!state->fOpen)
             return;
         if (InterfacePtr<IObserver> observer{this, UseDefaultIID()})
             observer->AutoDetach();
         state->fOpen = false;
-        DialogsState& all = State();
-        const auto at = std::find(all.open.begin(), all.open.end(), static_cast<IDialog*>(this));
-        if (at != all.open.end()) {
-            all.windows.erase(all.windows.begin() + (at - all.open.begin()));
-            all.open.erase(at);
-        }
+        Unlist();
     }
     void WaitForDialog(bool16) override {
         if (!IsOpen())
@@ -357,6 +357,16 @@ public:
     void SetDialogKind(int32 kind) override { Dialog()->SetModeless(kind == kModeless); }
     IPanelControlData* QueryPanel() const override {
         return InterfacePtr<IPanelControlData>(this, UseDefaultIID()).forget();
+    }
+
+private:
+    void Unlist() {
+        DialogsState& all = State();
+        const auto at = std::find(all.open.begin(), all.open.end(), static_cast<IDialog*>(this));
+        if (at != all.open.end()) {
+            all.windows.erase(all.windows.begin() + (at - all.open.begin()));
+            all.open.erase(at);
+        }
     }
 };
 

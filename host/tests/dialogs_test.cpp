@@ -359,6 +359,23 @@ TEST_F(Dialogs, TimedRulesActAtTheFirstPollAfterTheirTime) {
     }
 }
 
+// A dialog let go of while open: held by its observer's attachments it stays open until it is
+// closed, and the close that lets go of its last reference finishes first; held by nothing it
+// leaves the open dialogs.
+TEST_F(Dialogs, ADialogLetGoOfWhileOpenIsClosedSafely) {
+    InterfacePtr<IDialog> progress = Make(15010);
+    progress->Open(nullptr);
+    progress.reset(nullptr);
+    ASSERT_EQ(host::OpenDialogs().size(), 1u);
+    host::OpenDialogs().front()->Close();
+    EXPECT_TRUE(host::OpenDialogs().empty());
+    InstallView(15030, "VIEW 15030 \"Updating\"\nWIDGET 0x157941 static-text \"Step\" \"\"\n");
+    InterfacePtr<IDialog> bare = Make(15030);
+    bare->Open(nullptr);
+    bare.reset(nullptr);
+    EXPECT_TRUE(host::OpenDialogs().empty());
+}
+
 // Without a Cancel button, cancel closes the dialog as its close box does: the controller hears
 // of it and nothing is applied.
 TEST_F(Dialogs, CancelClosesADialogWithoutCancelButton) {

@@ -30,7 +30,6 @@ protected:
             manager->CreateNewDialog({0, PluginID{0x157901}, kViewResourceType, 15030, 1}, 1, 0));
         dialog->Open(nullptr);
     }
-    ~DialogEchoTest() override { dialog->Close(); }
     DialogEcho Echo(bool terminal) {
         return DialogEcho(
             terminal, [this](std::string_view text) { writes.emplace_back(text); }, [this] { return now; });
