@@ -430,6 +430,10 @@ namespace host {
     X(kSaveAsCmdDataImpl, HostImpl(2603)) \
     X(kDocFileUtilsImpl, HostImpl(2604)) \
     X(kDocFileHandlerImpl, HostImpl(2605)) \
+    /* Preflight and the panel manager (preflight.cpp). */ \
+    X(kPreflightStateImpl, HostImpl(2650)) \
+    X(kPreflightUtilsImpl, HostImpl(2651)) \
+    X(kPanelMgrImpl, HostImpl(2652)) \
     /* Dialogs, widgets and windows (dialogs.cpp). */ \
     X(kDialogMgrImpl, HostImpl(2700)) \
     X(kWindowMgrImpl, HostImpl(2701)) \

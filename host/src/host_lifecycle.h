@@ -51,6 +51,7 @@ void RegisterFontClasses();
 void RegisterArrowheadClasses();
 void RegisterSectionClasses();
 void RegisterApplicationClasses();
+void RegisterPreflightClasses();
 void RegisterDialogClasses();
 void RegisterPictureImportClasses();
 void RegisterFrameFittingClasses();

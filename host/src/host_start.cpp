@@ -9,6 +9,7 @@ void RegisterHostModules() {
     RegisterPersistenceClasses();
     RegisterSessionClasses();
     RegisterApplicationClasses();
+    RegisterPreflightClasses();
     RegisterDialogClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
