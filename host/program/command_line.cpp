@@ -904,6 +904,16 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
         }
         if (IsScriptAction(action.kind) && !ReadScriptAction(args, at, action, error))
             return false;
+        // The keys may also hang on the action's name: import+shift+command.
+        if (action.kind == ActionKind::kAction) {
+            std::string& name = action.operands[0];
+            for (std::size_t plus = name.rfind('+'); plus != std::string::npos && plus > 0;
+                 plus = name.rfind('+')) {
+                if (!ReadModifierKey(name.substr(plus), action.keys, error))
+                    return false;
+                name.erase(plus);
+            }
+        }
         for (; action.kind == ActionKind::kAction && at < args.size() && args[at].starts_with("+"); ++at)
             if (!ReadModifierKey(args[at], action.keys, error))
                 return false;

@@ -53,6 +53,7 @@
 #include "host/selection.h"
 #include "host/services.h"
 #include "host/session.h"
+#include "host/session_data.h"
 #include "host/stand_in.h"
 #include "host/startup_services.h"
 #include "host/tagged_text.h"
@@ -1092,6 +1093,9 @@ int Main(int argc, char** argv) {
             host::SetLaunchSetting("news-url", *line.newsURL);
         if (!LoadPlugIns(plugins, loader))
             return kPlugIn;
+        // The session's own data (what the plug-ins keep on the session workspace) from the
+        // user's Preferences folder; it goes back there at the end.
+        host::ReadSessionData();
         host::RunStartupServices();
         IDataBase* db = nullptr;
         if (line.open) {
@@ -1139,6 +1143,9 @@ int Main(int argc, char** argv) {
                 code = code == kOk ? kDocument : code;
             }
         }
+        if (host::WriteSessionData() == ioErr)
+            std::fprintf(stderr, "corvel-host: cannot write the session's data to %s\n",
+                         host::SessionDataPath().c_str());
         host::ShutDown();
     }
     return code;

@@ -1,8 +1,11 @@
 #include "host/session_data.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "host/alerts.h"
@@ -58,11 +61,19 @@ ErrorCode WriteSessionData() {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     Boss* workspace = SessionWorkspaceBoss();
     const std::vector<uint8> bytes = WriteDocumentBytes(workspace->GetDataBase());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside the file and renamed over it once whole, so that a failed write, or another
+    // program's run ending at the same time, never leaves a damaged file behind.
+    const std::string partial = path + ".partial-" + std::to_string(::getpid());
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out)
+    std::error_code renamed;
+    if (out)
+        std::filesystem::rename(partial, path, renamed);
+    if (!out || renamed) {
+        std::filesystem::remove(partial, ignored);
         return ioErr;
+    }
     workspace->GetDataBase()->SetModified(kFalse);
     return kSuccess;
 }

@@ -157,6 +157,24 @@ TEST(ReadCommandLine, ReadsOptionsAnywhereAndActionsWithTheirOwnOptions) {
     EXPECT_EQ(line.actions[2].kind, ActionKind::kSave);
 }
 
+// Keys held for a menu action come after its name, as words of their own or hung on it.
+TEST(ReadCommandLine, ReadsTheKeysOfAMenuAction) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ReadCommandLine(Words("action import+shift+command action import-clipboard +option action "
+                                      "import +shift"),
+                                &line, &error))
+        << error;
+    ASSERT_EQ(line.actions.size(), 3u);
+    EXPECT_EQ(line.actions[0].operands[0], "import");
+    EXPECT_TRUE(line.actions[0].keys.shift && line.actions[0].keys.command && !line.actions[0].keys.option);
+    EXPECT_EQ(line.actions[1].operands[0], "import-clipboard");
+    EXPECT_TRUE(line.actions[1].keys.option && !line.actions[1].keys.shift);
+    EXPECT_TRUE(line.actions[2].keys.shift && !line.actions[2].keys.command);
+    EXPECT_FALSE(ReadCommandLine(Words("action import+control"), &line, &error));
+    EXPECT_NE(error.find("unknown key \"+control\""), std::string::npos) << error;
+}
+
 TEST(ReadCommandLine, ReadsHowPagesAreDrawn) {
     CommandLine line;
     std::string error;

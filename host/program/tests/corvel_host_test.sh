@@ -5,6 +5,8 @@ set -uo pipefail
 program=$(realpath "$1")
 sample=$(realpath "$2")
 work=$(mktemp -d)
+# The runs' own home: the session's data corvel-host writes at the end stays in the scratch folder.
+export HOME=$work/home
 trap 'rm -rf "$work"' EXIT
 failures=0
 

@@ -232,8 +232,9 @@ TEST_F(DrawingFixture, AShortWriteLeavesTheOldFile) {
     const std::string layout = Write("layout.json", R"({"pages": [
         {"frames": [{"name": "Body", "bounds": [36, 36, 300, 700], "story": "body.txt"}]}]})");
     const std::string kept = Write("proof.pdf", "the old proof");
-    const std::string command = "trap '' XFSZ; ulimit -f 2; exec " + Shell(CORVEL_HOST) +
-                                " --no-progress layout " + Shell(layout) + " pdf " + Shell(kept) + " 2>&1";
+    const std::string command = "trap '' XFSZ; ulimit -f 2; HOME=" + Shell(folder.string()) + " exec " +
+                                Shell(CORVEL_HOST) + " --no-progress layout " + Shell(layout) + " pdf " +
+                                Shell(kept) + " 2>&1";
     const ToolRun run = RunTool("sh -c " + Shell(command));
     EXPECT_EQ(run.exitCode, 4) << run.output;
     EXPECT_EQ(run.output.rfind("corvel-host: pdf: cannot write " + kept + ": ", 0), 0u) << run.output;

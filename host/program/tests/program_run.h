@@ -34,7 +34,9 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 
 // `folder` holds the caught output while the run lasts.
 inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    std::string command = Quoted(CORVEL_HOST) + " --no-progress";
+    // The folder is the run's home: what the program keeps there (the session's data it writes at
+    // the end, the news store) stays in it.
+    std::string command = "HOME=" + Quoted(folder.string()) + " " + Quoted(CORVEL_HOST) + " --no-progress";
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     const std::filesystem::path out = folder / "stdout.txt", err = folder / "stderr.txt";

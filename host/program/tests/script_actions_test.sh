@@ -7,6 +7,8 @@ program=$(realpath "$1")
 samples=$(realpath "$2")
 sample=$samples/catalog
 work=$(mktemp -d)
+# The runs' own home: the session's data corvel-host writes at the end stays in the scratch folder.
+export HOME=$work/home
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
