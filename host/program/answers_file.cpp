@@ -181,6 +181,48 @@ bool ReadAlertRule(std::string_view text, std::size_t& at, host::UserRule& rule,
     return true;
 }
 
+// `open-file: FILE; STEP; ...` or `open-file: cancel`; FILE is a quoted text or a word, the steps
+// act on the dialog's accessory view by tag, and `ok` confirms.
+bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
+    rule.kind = host::UserRule::kOpenFile;
+    const char* usage =
+        "open-file takes ':', then a file and perhaps steps for its options after ';', or cancel";
+    if (!Expect(text, at, ':')) {
+        *error = usage;
+        return false;
+    }
+    SkipBlanks(text, at);
+    if (at < text.size() && text[at] == '"') {
+        if (!host::ReadQuotedText(text, at, rule.file) || rule.file.empty()) {
+            *error = "an open-file rule's file is a quoted text that is not empty";
+            return false;
+        }
+    } else {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != ';')
+            ++at;
+        const std::string_view word = text.substr(start, at - start);
+        if (word == "cancel")
+            return true;
+        if (word.empty() || word.front() == '#') {
+            *error = usage;
+            return false;
+        }
+        rule.file = std::string(word);
+    }
+    while (Expect(text, at, ';')) {
+        if (AtEnd(text, at)) {
+            *error = "a ';' with no step after it";
+            return false;
+        }
+        host::DialogStep step;
+        if (!ReadStep(text, at, step, error))
+            return false;
+        rule.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* error) {
@@ -202,8 +244,10 @@ bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* e
             read = ReadDialogRule(line, at, rule, &reason);
         else if (kind == "alert")
             read = ReadAlertRule(line, at, rule, &reason);
+        else if (kind == "open-file")
+            read = ReadOpenFileRule(line, at, rule, &reason);
         else
-            reason = "unknown rule \"" + std::string(kind) + "\"; rules are dialog and alert";
+            reason = "unknown rule \"" + std::string(kind) + "\"; rules are dialog, alert and open-file";
         if (read && !AtEnd(line, at)) {
             read = false;
             reason = "more after the rule: \"" + std::string(line.substr(at)) + "\"";

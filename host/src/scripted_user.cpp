@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "dialog_state.h"
+#include "file_system.h"
 #include "host/clock.h"
+#include "host/volumes.h"
 
 namespace host {
 namespace {
@@ -309,6 +312,101 @@ void RuleUser::OnModeless(DialogModel& dialog) {
     if (fNext < static_cast<int32>(fRules.size()) && fRules[fNext].kind == UserRule::kDialog &&
         fRules[fNext].dialogID == dialog.ResourceID() && IsModelessRule(fRules[fNext]))
         fWaiting.push_back({dialog.Dialog(), fNext++, 0, GetClock().MonotonicNanoseconds()});
+}
+
+namespace {
+
+// The file an open-file rule names: a relative path is taken from the current folder.
+IDFile AnsweredFile(const std::string& path) {
+    std::string real = path;
+    if (real.empty() || real.front() != '/') {
+        std::error_code error;
+        real = (std::filesystem::current_path(error) / path).string();
+    }
+    const std::u16string units = UTF16FromFileBytes(RealPathToPlatformPath(real));
+    return IDFile(adobe::afl::APath(adobe::afl::AString(units)));
+}
+
+std::string DescribeOpenFile(const OpenFileDialogModel& dialog) {
+    return "open-file dialog " + Quoted(dialog.title.GetUTF8String());
+}
+
+// One step in the accessory view of an open-file dialog: what it cannot take, or empty.
+std::string TakeAccessoryStep(IDialog* accessory, const DialogStep& step) {
+    if (!accessory)
+        return "the open-file dialog has no options to set";
+    DialogModel view(accessory);
+    switch (step.kind) {
+    case DialogStep::kSet: {
+        PMString text(step.text.c_str());
+        text.SetTranslatable(kFalse);
+        return view.SetText(step.widget, text);
+    }
+    case DialogStep::kCheck:
+        return view.Check(step.widget, step.number);
+    case DialogStep::kSelect:
+        return view.Select(step.widget, step.number);
+    default:
+        return "an open-file dialog takes set, check, select, ok and cancel";
+    }
+}
+
+}  // namespace
+
+std::optional<IDFile> RuleUser::OnOpenFile(const OpenFileDialogModel& dialog, IOpenFileDialogUser& controls) {
+    if (fNext >= static_cast<int32>(fRules.size()) || fRules[fNext].kind != UserRule::kOpenFile) {
+        Note(Problem::kNoAnswer, -1, "no answer for " + DescribeOpenFile(dialog));
+        return std::nullopt;
+    }
+    const int32 rule = fNext++;
+    const UserRule& answer = fRules[static_cast<std::size_t>(rule)];
+    if (answer.file.empty()) {
+        if (fEcho)
+            fEcho(DescribeOpenFile(dialog) + ": cancel");
+        return std::nullopt;
+    }
+    IDialog* accessory = dialog.accessory ? dialog.accessory->GetDialog() : nullptr;
+    bool confirmed = false;
+    for (const DialogStep& step : answer.steps) {
+        if (fEcho)
+            fEcho(DescribeOpenFile(dialog) + ": " + DescribeStep(step));
+        std::string error;
+        if (confirmed)
+            error = "the dialog is closed";
+        else if (step.kind == DialogStep::kCancel)
+            return std::nullopt;
+        else if (step.kind == DialogStep::kOk)
+            confirmed = controls.Validate();
+        else if ((error = TakeAccessoryStep(accessory, step)).empty())
+            controls.ControlUsed(static_cast<int32>(step.widget));
+        if (!error.empty()) {
+            Note(Problem::kMisfit, rule, DescribeOpenFile(dialog) + ": " + DescribeStep(step) + ": " + error);
+            return std::nullopt;
+        }
+    }
+    // The rule's end confirms as OK would; a dialog that refuses stays open with the field it
+    // selected, and no one is there to mend it.
+    if (!confirmed && !controls.Validate()) {
+        std::string message = "its steps leave " + DescribeOpenFile(dialog) + " open";
+        if (accessory) {
+            const DialogModel view(accessory);
+            if (view.FocusedWidget() != WidgetID{})
+                message += ", focus on " + Hex(static_cast<uint32>(view.FocusedWidget()));
+            if (!view.LastAlert().empty())
+                message += ", last alert " + Quoted(view.LastAlert());
+        }
+        if (fEcho)
+            fEcho(message);
+        Note(Problem::kNoAnswer, rule, message);
+        return std::nullopt;
+    }
+    const IDFile file = AnsweredFile(answer.file);
+    if (fEcho) {
+        const std::u16string_view path = file.GetPath().GetText().View();
+        fEcho(DescribeOpenFile(dialog) + ": " +
+              PMString(path.data(), static_cast<int32>(path.size())).GetUTF8String());
+    }
+    return file;
 }
 
 void RuleUser::OnPoll() {

@@ -5,8 +5,9 @@
 //
 // RuleUser answers from rules used in order: a dialog rule holds the steps a person would take
 // in one dialog (modal: when it waits; modeless: at its n-th event poll, or at the first poll
-// once a time has passed since it opened), an alert rule the button of one alert. What cannot be answered,
-// and a step that does not fit its dialog, are kept for the caller to report.
+// once a time has passed since it opened), an alert rule the button of one alert, an open-file
+// rule the file chosen in an open-file dialog and the steps in its options. What cannot be
+// answered, and a step that does not fit its dialog, are kept for the caller to report.
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/dialogs.h"
+#include "host/file_dialogs.h"
 
 namespace host {
 
@@ -46,6 +48,10 @@ public:
     virtual void OnModeless(DialogModel& dialog) = 0;
     // The event pump runs: acts in the modeless dialogs that wait for this poll.
     virtual void OnPoll() = 0;
+    // An open-file dialog: the file chosen, or none to cancel. `controls` takes the user's OK
+    // and the changes to the dialog's accessory view.
+    virtual std::optional<IDFile> OnOpenFile(const OpenFileDialogModel& dialog,
+                                             IOpenFileDialogUser& controls) = 0;
 };
 
 // Installs the user (null: none); the caller keeps it alive while installed.
@@ -63,7 +69,7 @@ struct DialogStep {
 std::string DescribeStep(const DialogStep& step);
 
 struct UserRule {
-    enum Kind { kDialog, kAlert } kind = kDialog;
+    enum Kind { kDialog, kAlert, kOpenFile } kind = kDialog;
     int32 dialogID = 0;  // the dialog's 'VIEW' resource ID
     int32 poll = 0;      // a modeless dialog's n-th event poll; 0 for a modal dialog
     // A modeless dialog's first event poll this long after it opened (monotonic clock); -1 none.
@@ -71,6 +77,9 @@ struct UserRule {
     std::vector<DialogStep> steps;
     std::string alertKey;  // empty: any alert with more than one button
     AlertAnswer alert;
+    // kOpenFile: the file (relative to the current folder, or absolute), empty to cancel, and
+    // the steps in its accessory view.
+    std::string file;
 };
 
 class RuleUser : public IScriptedUser {
@@ -88,6 +97,10 @@ public:
     AlertAnswer OnAlert(const AlertRecord& alert) override;
     void OnModeless(DialogModel& dialog) override;
     void OnPoll() override;
+    // The rule's steps act on the accessory view by tag; `ok`, or the rule's end, confirms. A
+    // dialog that then refuses stays open: no answer, naming the field it selected.
+    std::optional<IDFile> OnOpenFile(const OpenFileDialogModel& dialog,
+                                     IOpenFileDialogUser& controls) override;
 
     // The first problem met; later ones are not kept.
     const std::optional<Problem>& FirstProblem() const { return fProblem; }

@@ -48,14 +48,43 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
     EXPECT_EQ(answers.rules[6].alert.button, 2);
 }
 
+// An open-file rule names the file, a word or a quoted text, then perhaps steps by tag; cancel
+// chooses nothing.
+TEST(ReadAnswersFile, ReadsOpenFileRules) {
+    AnswerRules answers;
+    std::string error;
+    ASSERT_TRUE(
+        ReadAnswersFile("open-file: samples/catalog/products.csv; select 2 2; set 9 \"end\"\n"
+                        "open-file: \"my data.csv\"\n"
+                        "open-file: cancel # none\n",
+                        &answers, &error))
+        << error;
+    ASSERT_EQ(answers.rules.size(), 3u);
+    EXPECT_EQ(answers.rules[0].kind, host::UserRule::kOpenFile);
+    EXPECT_EQ(answers.rules[0].file, "samples/catalog/products.csv");
+    std::vector<std::string> steps;
+    for (const host::DialogStep& step : answers.rules[0].steps)
+        steps.push_back(host::DescribeStep(step));
+    EXPECT_EQ(steps, (std::vector<std::string>{"select 0x2 2", "set 0x9 \"end\""}));
+    EXPECT_EQ(answers.rules[1].file, "my data.csv");
+    EXPECT_TRUE(answers.rules[1].steps.empty());
+    EXPECT_EQ(answers.rules[2].kind, host::UserRule::kOpenFile);
+    EXPECT_EQ(answers.rules[2].file, "");
+}
+
 TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
     struct Case {
         const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {"dialgo 1: ok\n", "line 1: unknown rule \"dialgo\"; rules are dialog and alert"},
-        {"open-file: data.csv\n", "line 1: unknown rule \"open-file\"; rules are dialog and alert"},
+        {"dialgo 1: ok\n", "line 1: unknown rule \"dialgo\"; rules are dialog, alert and open-file"},
+        {"open-file data.csv\n",
+         "line 1: open-file takes ':', then a file and perhaps steps for its options after ';', or cancel"},
+        {"open-file: \"\"\n", "line 1: an open-file rule's file is a quoted text that is not empty"},
+        {"open-file: data.csv;\n", "line 1: a ';' with no step after it"},
+        {"open-file: data.csv; press 7\n",
+         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel and panel"},
         {"\ndialog x: ok\n", "line 2: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1 ok\n", "line 1: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1:\n", "line 1: a dialog rule needs at least one step"},

@@ -38,6 +38,7 @@ void ResetStandIn() {
     SetLocaleNumberSeparators(NumberSeparators{});
     ClearThreadLocalValues();
     ResetDialogs();
+    ResetFileDialogs();
     ClearRecordedAlerts();
     ClearPlugInVersionOverrides();
     ResetEventPump();

@@ -35,6 +35,20 @@ void ScriptedUser::Alert(std::string key, int16 button, bool dontShowAgain) {
     Rules().push_back(std::move(rule));
 }
 
+ScriptedUser::DialogSteps ScriptedUser::OpenFile(std::string file) {
+    UserRule rule;
+    rule.kind = UserRule::kOpenFile;
+    rule.file = std::move(file);
+    Rules().push_back(std::move(rule));
+    return DialogSteps(*this, Rules().size() - 1);
+}
+
+void ScriptedUser::CancelOpenFile() {
+    UserRule rule;
+    rule.kind = UserRule::kOpenFile;
+    Rules().push_back(std::move(rule));
+}
+
 ScriptedUser::DialogSteps& ScriptedUser::DialogSteps::Add(DialogStep step) {
     fUser.Rules()[fRule].steps.push_back(std::move(step));
     return *this;

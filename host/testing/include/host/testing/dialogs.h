@@ -28,6 +28,8 @@ IPanelControlData* DialogParent(IDialog* dialog);
 void HideDialogOwnWindow(IDialog* dialog);
 // Closes the dialogs left open, forgets what was recorded and removes the scripted user.
 void ResetDialogs();
+// Forgets the file dialogs that ran.
+void ResetFileDialogs();
 
 // The person at the screen, for tests: rules written one call at a time, installed while the
 // object lives.
@@ -65,6 +67,9 @@ public:
     DialogSteps DialogAfter(int32 dialogID, int32 milliseconds);
     // The answer to the next alert with this key (empty: any alert with more than one button).
     void Alert(std::string key, int16 button, bool dontShowAgain = false);
+    // The file chosen in the next open-file dialog, and the steps in its accessory view.
+    DialogSteps OpenFile(std::string file);
+    void CancelOpenFile();
     // Every line the user echoed: its steps and the alerts it saw.
     const std::vector<std::string>& Lines() const { return fLines; }
 
