@@ -11,6 +11,7 @@
 #include "host/utils_boss.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/headers_progress.h"
+#include "ui/import_actions.h"
 #include "ui/import_text_sources.h"
 #include "ui/ui_preferences.h"
 #include "ui_classes.h"
@@ -91,6 +92,8 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), preferences.begin(), preferences.end());
         const std::span<const ImplementationInfo> excelOptions = ExcelOptionsDialogImplementations();
         all.insert(all.end(), excelOptions.begin(), excelOptions.end());
+        const std::span<const ImplementationInfo> fileDialogs = OpenFileDialogImplementations();
+        all.insert(all.end(), fileDialogs.begin(), fileDialogs.end());
         const std::span<const ImplementationInfo> runDialogs = RunDialogImplementations();
         all.insert(all.end(), runDialogs.begin(), runDialogs.end());
         return all;
@@ -121,6 +124,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
         textEdit->InsertText(text);
         return;
     }
+    if (DoImportAction(context, action))
+        return;
     const InterfacePtr<ICorvelSuite> suite = QuerySuite(context);
     if (!suite)
         return;

@@ -1,17 +1,24 @@
 #include "ui_classes.h"
 
+#include "engine/data_import_preferences.h"
 #include "host/actions.h"
 #include "host/command.h"
+#include "host/command_data.h"
+#include "host/file_dialogs.h"
 #include "host/host_ids.h"
 #include "host/idle_scheduler.h"
 #include "host/plug_in.h"
 #include "host/startup_services.h"
 #include "host/subject.h"
 #include "ui/corvel_ui_ids.h"
+#include "ui/open_file_dialogs.h"
 #include "ui/ui_preferences.h"
 #include "ui/web_portal.h"
 
 namespace {
+
+// The core's plain data-import preferences, as the set-preferences command carries them.
+constexpr ImplementationID kCoreDataImportPreferencesImpl{kCorvelPrefix + 0x0C};
 
 const ClassDescription kClasses[] = {
     {kCorvelUIActionComponentBoss,
@@ -30,6 +37,16 @@ const ClassDescription kClasses[] = {
      ClassID{},
      {{PMIID{ICommand::kDefaultIID}, kCorvelUISetPrefsCmdImpl},
       {IID_ICORVELUIPREFERENCES, kCorvelUIPreferencesImpl}}},
+    // The import's open-file dialogs: the text-file dialog works on a plain data-import
+    // preferences of the core's (the core loads first), the workbook dialog on a flag.
+    {kCorvelUITextFileDialogBoss,
+     ClassID{},
+     {{PMIID{IOpenFileDialog::kDefaultIID}, kCorvelUIGetSnapshotFileDialogImpl},
+      {IID_IDATAIMPORTPREFERENCES, kCoreDataImportPreferencesImpl}}},
+    {kCorvelUIExcelFileDialogBoss,
+     ClassID{},
+     {{PMIID{IOpenFileDialog::kDefaultIID}, kCorvelUIGetExcelFileDialogImpl},
+      {PMIID{IBoolData::kDefaultIID}, host::kBoolDataImpl}}},
 };
 
 // The plug-in's stored preferences live on the session workspace.

@@ -19,3 +19,5 @@ std::span<const ImplementationInfo> WebPortalImplementations();
 std::span<const ImplementationInfo> ExcelOptionsDialogImplementations();
 // The progress dialogs' and the ask dialog's.
 std::span<const ImplementationInfo> RunDialogImplementations();
+// The import's open-file dialogs.
+std::span<const ImplementationInfo> OpenFileDialogImplementations();

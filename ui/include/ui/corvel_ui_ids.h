@@ -56,3 +56,6 @@ constexpr ImplementationID kCorvelUISetPrefsCmdImpl{kCorvelUIPrefix + 0x07};
 constexpr ClassID kCorvelUISetPrefsCmdBoss{kCorvelUIPrefix + 0x18};
 // The Excel options dialog's controller (ui/excel_options_dialog.h).
 constexpr ImplementationID kCorvelUIExcelOptionsDialogControllerImpl{kCorvelUIPrefix + 0x0B};
+// The open-file dialogs' implementations (ui/open_file_dialogs.h).
+constexpr ImplementationID kCorvelUIGetSnapshotFileDialogImpl{kCorvelUIPrefix + 0xE0};
+constexpr ImplementationID kCorvelUIGetExcelFileDialogImpl{kCorvelUIPrefix + 0xE1};
