@@ -20,6 +20,26 @@ expect 0 '^import: 50 records$' "${catalog[@]}" text Target "$work/catalog.txt" 
 [[ -s $work/catalog.hdoc ]] || { echo "FAILED: no document saved"; failures=$((failures + 1)); }
 grep -qx 'Light Hammer P001' "$work/catalog.txt" || { echo "FAILED: first record missing"; failures=$((failures + 1)); }
 grep -qx 'Sizes: M L XL ' "$work/catalog.txt" || { echo "FAILED: sub-fields missing"; failures=$((failures + 1)); }
+
+# The catalog from the menu: the data file and its options answered from an answers file, the
+# sub-field separator from the prototype; the text is the command-line import's.
+cat >"$work/menu.answers" <<ANSWERS
+open-file: $sample/products.csv; select 2 2; set 9 "end"
+ANSWERS
+menu=(story Prototype "$sample/menu-prototype.txt" story Target "$sample/empty.txt"
+    select text:Prototype:0:0 action prototype select text:Target:0:0)
+expect 0 'open-file dialog' --answers "$work/menu.answers" "${menu[@]}" action import text Target "$work/menu.txt"
+cmp -s "$work/menu.txt" "$work/catalog.txt" || { echo "FAILED: the menu import's text differs"; failures=$((failures + 1)); }
+# A first record of 0 is named and its field selected; mended, the import goes on.
+cat >"$work/mended.answers" <<ANSWERS
+open-file: $sample/products.csv; select 2 2; set 7 "0"; ok; set 7 "1"
+ANSWERS
+expect 0 'The first record must be a whole number' --answers "$work/mended.answers" "${menu[@]}" action import
+# Left so, the dialog stays open with nobody to answer it: exit 5, naming the field.
+cat >"$work/unmended.answers" <<ANSWERS
+open-file: $sample/products.csv; set 7 "0"
+ANSWERS
+expect 5 'focus on 0x7' --answers "$work/unmended.answers" "${menu[@]}" action import
 grep -qx 'Compact Rake, boxed P007' "$work/catalog.txt" || { echo "FAILED: quoted field"; failures=$((failures + 1)); }
 grep -q '(sold out)' "$work/catalog.txt" || { echo "FAILED: if branch missing"; failures=$((failures + 1)); }
 [[ $(grep -c '^Sizes:' "$work/catalog.txt") -eq 50 ]] || { echo "FAILED: not 50 records"; failures=$((failures + 1)); }

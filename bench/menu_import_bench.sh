@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The menu import beside the plain one: corvel-host imports the 100,000 generated catalog records
+# of import_bench once with `import` and once as a user would from the menu (`action import`, the
+# data file and its options answered from an answers file), both into an empty story, and prints
+# each one's processor time, the menu import's cost over the plain one, and whether the texts are
+# equal. The menu import adds its dialogs, progress and reports: it should cost at most 5 % more.
+# Usage: menu_import_bench.sh BUILD_FOLDER IMPORTS_FOLDER (the folder import_bench filled)
+set -euo pipefail
+host=$(realpath "$1/corvel-host")
+imports=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+records=100000
+cd "$work"
+export HOME=$work/home
+
+# The import's sub-field separator comes from the prototype, as the menu's dialog sets only the
+# format, encoding and range.
+{
+    printf '\xc2\xabset subfieldseparator to "|"\xc2\xbb'
+    cat "$imports/prototype.txt"
+} >menu-prototype.txt
+# Comma-separated without a header record, UTF-8, every record.
+printf 'open-file: %s; select 2 1; select 4 2; set 9 "end"\n' "$imports/records_$records.csv" >menu.answers
+
+processor() {
+    /usr/bin/time -f "%U %S" -o time "$@" >/dev/null 2>stderr.txt || {
+        cat stderr.txt >&2
+        exit 1
+    }
+    read -r user system <time
+    python3 -c "print(f'{$user + $system:.2f}')"
+}
+plain=$(processor "$host" --no-progress story Prototype "$imports/prototype.txt" story Target "$imports/empty.txt" \
+    import Target Prototype "$imports/records_$records.csv" 'subfield=|' charset=utf-8 text Target plain.txt)
+menu=$(processor "$host" --no-progress --answers menu.answers story Prototype menu-prototype.txt \
+    story Target "$imports/empty.txt" select text:Prototype:0:0 action prototype select text:Target:0:0 \
+    action import text Target menu.txt)
+same=$(cmp -s plain.txt menu.txt && echo "the same text" || echo "TEXTS DIFFER")
+python3 -c "print(f'menu import of $records records: {$menu} s beside import {$plain} s, {($menu / max($plain, 0.01) - 1) * 100:+.1f} % ($same)')"
