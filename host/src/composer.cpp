@@ -333,16 +333,25 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
 }
 
 void DamageStory(const UIDRef& story, int32 from) {
-    InterfacePtr<ITextModel> model(story, UseDefaultIID());
-    // Text of a cell damages its table from the cell's row on.
-    if (model && from >= model->GetPrimaryStoryThreadSpan()) {
-        InterfacePtr<ITextContainer> container(model->QueryTextContainer(from, 0, 0));
-        InterfacePtr<ICellTextData> cell(container.get(), UseDefaultIID());
-        if (cell && cell->GetTableUID() != kInvalidUID)
-            DamageTable(UIDRef(story.GetDataBase(), cell->GetTableUID()), cell->GetAnchorRow());
+    if (InterfacePtr<ITextModel> model(story, UseDefaultIID()); model) {
+        DamageStory(model.get(), from);
         return;
     }
     if (InterfacePtr<IFrameList> frames(story, UseDefaultIID()); frames)
+        frames->GetComposition().Damage(from);
+}
+
+void DamageStory(const ITextModel* model, int32 from) {
+    // Text of a cell damages its table from the cell's row on.
+    if (from >= model->GetPrimaryStoryThreadSpan()) {
+        InterfacePtr<ITextContainer> container(model->QueryTextContainer(from, 0, 0));
+        InterfacePtr<ICellTextData> cell(container.get(), UseDefaultIID());
+        if (cell && cell->GetTableUID() != kInvalidUID)
+            DamageTable(UIDRef(model->GetStoryRef().GetDataBase(), cell->GetTableUID()),
+                        cell->GetAnchorRow());
+        return;
+    }
+    if (InterfacePtr<IFrameList> frames(model, UseDefaultIID()); frames)
         frames->GetComposition().Damage(from);
 }
 

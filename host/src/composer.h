@@ -11,6 +11,8 @@
 #include "host/database.h"
 #include "host/geometry.h"
 
+class ITextModel;
+
 namespace host {
 
 // A line's ascent and descent are these parts of its largest point size (a run's, of its own).
@@ -118,6 +120,8 @@ private:
 
 // Marks the story's text from `from` on to be composed again.
 void DamageStory(const UIDRef& story, int32 from = 0);
+// The same for the story whose text model is at hand (the model itself, its strands).
+void DamageStory(const ITextModel* model, int32 from);
 // Marks a table to be composed again from its row `row` on.
 void DamageTable(const UIDRef& table, int32 row);
 // Marks the text of a column's story from that column's text on (its bounds changed).

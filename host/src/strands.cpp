@@ -271,6 +271,11 @@ private:
         int32 length = 0;
         const int32 last = std::max(end, start + 1) - 1;
         start = scanner->FindParagraph(start, &length);
+        // Most changes lie in one paragraph: its end is known already.
+        if (start >= 0 && last < start + length) {
+            end = start + length;
+            return;
+        }
         const int32 lastStart = scanner->FindParagraph(last, &length);
         end = lastStart < 0 ? fLength : lastStart + length;
     }
@@ -303,7 +308,10 @@ private:
             change(fRuns[At(i)]);
         MergeAround(std::max(first - 1, 0), last);
         // Sizes and leading lay the text out.
-        DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), start);
+        if (InterfacePtr<ITextModel> model(this, UseDefaultIID()); model)
+            DamageStory(model.get(), start);
+        else
+            DamageStory(UIDRef(GetBoss()->GetDataBase(), GetBoss()->GetUID()), start);
     }
 
     // Joins equal neighbours among the runs from..to (to inclusive, clamped).

@@ -229,7 +229,7 @@ private:
         MoveRangeObjects(GetStoryRef(), index, count);
     }
     // The text from `from` on changed: composition starts again there.
-    void Damage(int32 from) const { DamageStory(GetStoryRef(), from); }
+    void Damage(int32 from) const { DamageStory(this, from); }
 
     std::u16string fText{kTextChar_CR};
     std::vector<int32> fThreadStarts{0};

@@ -160,6 +160,37 @@ TEST_F(StoryFixture, ParagraphStrandWidensToWholeParagraphsAndFollowsCRs) {
     EXPECT_EQ(StyleAt(host::kParaAttrStrandBoss, 4), 7u);
 }
 
+// A paragraph-strand change covers every paragraph its stretch touches, however the stretch
+// lies against the paragraphs' ends.
+TEST_F(StoryFixture, ParagraphChangesCoverEveryParagraphTheyTouch) {
+    struct Case {
+        int32 start;
+        int32 length;
+        const char* styled;  // one letter per unit of "ab\rcd\ref\r": s styled, - not
+    };
+    const Case cases[] = {
+        {4, 1, "---sss---"},  // inside one paragraph
+        {3, 3, "---sss---"},  // one whole paragraph, its CR included
+        {5, 1, "---sss---"},  // the CR alone
+        {2, 2, "ssssss---"},  // from a CR into the next paragraph
+        {1, 7, "sssssssss"},  // into the last paragraph
+        {0, 9, "sssssssss"},  // everything
+    };
+    for (const Case& c : cases) {
+        const UID text = doc.AddStory(u"ab\rcd\ref");
+        InterfacePtr<ITextModel> textModel(db, text, UseDefaultIID());
+        InterfacePtr<ITextModelCmds> textCmds(db, text, UseDefaultIID());
+        ASSERT_EQ(Process(textCmds->ApplyStyleCmd(c.start, c.length, 7, host::kParaAttrStrandBoss, 0)),
+                  kSuccess);
+        InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
+            textModel->QueryStrand(host::kParaAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})));
+        std::string styled;
+        for (int32 index = 0; index < 9; ++index)
+            styled += strand->GetStyleUID(index, nullptr) == 7u ? 's' : '-';
+        EXPECT_EQ(styled, c.styled) << "start " << c.start << ", length " << c.length;
+    }
+}
+
 TEST_F(StoryFixture, InsertedTextTakesTheCharacterBeforeOrAtAParagraphStartTheOneAfter) {
     ASSERT_EQ(ApplyStyle(1, 1, 5, host::kCharAttrStrandBoss), kSuccess);  // b
     ASSERT_EQ(ApplyStyle(3, 1, 6, host::kCharAttrStrandBoss), kSuccess);  // c
