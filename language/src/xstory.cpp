@@ -36,6 +36,9 @@ bool XStory::InsertText(const UTF16TextChar* units, int32 count) {
     bool written = true;
     int32 from = 0;
     for (int32 at = 0; at < count; ++at) {
+        // The break characters are one block: most text is passed over with one comparison.
+        if (units[at] < kColumnBreakChar || units[at] > kEvenPageBreakChar)
+            continue;
         const int32 kind = BreakKindOf(units[at]);
         if (kind == 0)
             continue;
