@@ -158,11 +158,13 @@ bool IsClassRegistered(ClassID cls) {
 ImplementationID ResolveInterface(ClassID cls, PMIID iid) { return ResolveImplementation(cls, iid).impl; }
 
 const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
-    EnsureHostRegistered();
+    // An answer kept was worked out after the host registered its own, so only a new question
+    // needs that done first.
     const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
     auto& resolved = TheRegistry().resolved;
     if (auto known = resolved.find(key); known != resolved.end())
         return known->second;
+    EnsureHostRegistered();
     ResolvedInterface answer;
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
         if (binding.iid == iid) {
