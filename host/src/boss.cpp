@@ -93,10 +93,10 @@ IPMUnknown* Boss::Query(PMIID iid) {
     IPMUnknown* object = info->create(this);
     if (!object)
         return nullptr;
-    // Room for four more at a time: doubling would leave most of a document's objects with
-    // room they never use.
+    // Room doubles from two to four, then grows by four: doubling on would leave the larger
+    // objects of a document with room they never use, and many objects make one or two only.
     if (fMade.size() == fMade.capacity())
-        fMade.reserve(fMade.size() + 4);
+        fMade.reserve(fMade.size() < 4 ? std::max<std::size_t>(2, 2 * fMade.size()) : fMade.size() + 4);
     fMade.push_back({iid, impl, object});
     AddRef();
     return object;
