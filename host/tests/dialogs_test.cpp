@@ -7,7 +7,9 @@
 #include "host/application.h"
 #include "host/dialog_views.h"
 #include "host/event_pump.h"
+#include "host/idle_scheduler.h"
 #include "host/object_model.h"
+#include "host/startup_services.h"
 #include "host/string_utils.h"
 #include "host/testing/alerts.h"
 #include "host/testing/dialogs.h"
@@ -163,6 +165,9 @@ TEST_F(Dialogs, AreMadeFromTheirViewWithTheirWidgetsAndData) {
     EXPECT_FALSE(panel->FindWidget(kName, 0));
     EXPECT_TRUE(InterfacePtr<IBoolData>(dialog.get(), UseDefaultIID()));
     EXPECT_FALSE(InterfacePtr<IStringData>(dialog.get(), UseDefaultIID()));
+    // Nor do dialogs and widgets pass for the host's other objects.
+    EXPECT_FALSE(InterfacePtr<IIdleTask>(dialog.get(), UseDefaultIID()));
+    EXPECT_FALSE(InterfacePtr<IStartupShutdownService>(more.get(), UseDefaultIID()));
 }
 
 // OK is refused while the controller names a widget: that widget takes the focus and the dialog

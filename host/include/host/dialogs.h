@@ -73,7 +73,7 @@ public:
 
 class IDialog : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2700) };
+    enum { kDefaultIID = host::HostIID(2706) };
     enum DialogKind : int32 { kModal = 0, kModeless = 2 };
     // Shows the dialog in front of `parent` (null: the application), runs its controller's
     // initialisation and attaches its observer. A dialog that is open already stays as it is.
@@ -107,7 +107,7 @@ public:
 // What every widget answers.
 class IControlView : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2701) };
+    enum { kDefaultIID = host::HostIID(2707) };
     virtual WidgetID GetWidgetID() const = 0;
     virtual void Enable(bool16 enable, bool16 redraw = kTrue) = 0;
     virtual void Disable(bool16 redraw = kTrue) { Enable(kFalse, redraw); }
@@ -177,7 +177,7 @@ public:
 // A progress bar's range and value.
 class IProgressBarControlData : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2702) };
+    enum { kDefaultIID = host::HostIID(2708) };
     virtual void SetRange(int32 minimum, int32 maximum) = 0;
     virtual void SetValue(int32 value) = 0;
     virtual int32 GetValue() const = 0;
