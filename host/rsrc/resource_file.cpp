@@ -108,6 +108,8 @@ public:
             return AddAction(rest, error);
         if (keyword == "VIEW")
             return StartView(line, error);
+        if (keyword == "PANELS")
+            return AddPanelList(rest, error);
         if (fBlock == kView && IsViewBlockLine(line))
             return AddViewLine(line, error);
         if (fBlock == kErrorTable) {
@@ -292,6 +294,33 @@ private:
         fActions.push_back(std::move(action));
         std::vector<uint8> checked;
         return MakeActionListBytes(fActions, checked, error);
+    }
+
+    // PANELS <id> <panel ID> ...: the order of a dialog's switchable panels.
+    bool AddPanelList(std::string_view rest, std::string& error) {
+        if (!FinishBlock(error))
+            return false;
+        int16 id = 0;
+        std::vector<WidgetID> panels;
+        bool read = ParseResourceID(TakeWord(rest), id);
+        for (std::string_view word = TakeWord(rest); read && !word.empty(); word = TakeWord(rest)) {
+            int64 panel = 0;
+            read = ReadCodeNumber(word, 1, UINT32_MAX, panel);
+            panels.push_back(WidgetID{static_cast<uint32>(panel)});
+        }
+        if (!read || panels.empty()) {
+            error = "PANELS needs an ID from -32768 to 32767 and the IDs of its panels";
+            return false;
+        }
+        if (HasOther(kPanelListResourceType, id)) {
+            error = "duplicate PANELS " + std::to_string(id);
+            return false;
+        }
+        BinaryResource list{kPanelListResourceType, id, {}};
+        if (!MakePanelListBytes(panels, list.bytes, error))
+            return false;
+        fFile.others.push_back(std::move(list));
+        return true;
     }
 
     bool AddPicture(std::string_view rest, std::string& error) {

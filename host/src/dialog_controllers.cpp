@@ -3,15 +3,18 @@
 #include "host/dialogs.h"
 
 #include "dialog_state.h"
-#include "host/session.h"
 
 IPanelControlData* CDialogController::GetPanel() const {
     InterfacePtr<IPanelControlData> panel(this, UseDefaultIID());
     return panel.get();
 }
 
+// A panel's controller selects the widget in the panel's dialog.
 void CDialogController::SelectDialogWidget(WidgetID widget) {
-    if (InterfacePtr<host::IDialogState> state{this, UseDefaultIID()})
+    InterfacePtr<host::IDialogState> state{this, UseDefaultIID()};
+    if (state && state->Owner())
+        state = InterfacePtr<host::IDialogState>{state->Owner(), UseDefaultIID()};
+    if (state)
         state->Focus() = widget;
 }
 
@@ -59,18 +62,21 @@ void CDialogObserver::Update(ClassID change, ISubject* subject, PMIID protocol, 
     if (widget == kCancelButton_WidgetID) {
         if (controller)
             controller->CancelDialog();
+        host::CancelShownPanels(dialog.get());
         dialog->Close();
         return;
     }
-    if (controller) {
-        const WidgetID refused = controller->ValidateDialog();
-        if (refused != kInvalidWidgetID) {
-            state->Focus() = refused;
-            return;
-        }
-        InterfacePtr<ISession> session(GetExecutionContextSession(), UseDefaultIID());
-        InterfacePtr<IActiveContext> context(session ? session->QueryActiveContext() : nullptr);
-        controller->ApplyDialog(context.get(), widget);
+    // The dialog's own fields first, then those of each panel shown, in the panels' order.
+    WidgetID refused = controller ? controller->ValidateDialog() : kInvalidWidgetID;
+    if (refused == kInvalidWidgetID)
+        refused = host::ValidateShownPanels(dialog.get());
+    if (refused != kInvalidWidgetID) {
+        state->Focus() = refused;
+        return;
     }
+    InterfacePtr<IActiveContext> context = host::QueryCurrentActiveContext();
+    if (controller)
+        controller->ApplyDialog(context.get(), widget);
+    host::ApplyShownPanels(dialog.get(), context.get(), widget);
     dialog->Close();
 }

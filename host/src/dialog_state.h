@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/dialog_views.h"
+#include "host/session.h"
 
 namespace host {
 
@@ -25,10 +26,34 @@ public:
     virtual void SetUp(const RsrcSpec& spec, const ViewRecord& view) = 0;
     virtual const RsrcSpec& Spec() const = 0;
     virtual bool IsModeless() const = 0;
+    // The panel's ID its view names; none for a dialog.
+    virtual WidgetID PanelID() const = 0;
     virtual WidgetID& Focus() = 0;
     virtual std::string& LastAlert() = 0;
     virtual int32 UpdateCount() const = 0;
+    // The dialog a panel belongs to; null for a dialog.
+    virtual IDialog* Owner() const = 0;
+    virtual void SetOwner(IDialog* owner) = 0;
 };
+
+// The session's active context, referenced; null without one.
+InterfacePtr<IActiveContext> QueryCurrentActiveContext();
+
+// A panel of `owner` made from the 'VIEW' resource `spec` names, with the controller, observer
+// and data the view names; null when the view is missing, malformed, names no panel ID or names
+// an implementation nobody registered.
+IPanelControlData* MakePanel(const RsrcSpec& spec, IDialog* owner);
+
+// What a dialog's panels take part in (selectable_dialogs.cpp); nothing for a dialog without
+// panels. At open, after the dialog's own initialisation: the current panel is shown.
+void ShowCurrentPanel(IDialog* dialog);
+// At close: the observers of the panels shown detach, and no panel counts as shown.
+void HidePanels(IDialog* dialog);
+// At OK: the shown panels' controllers validate in list order; the first that refuses is shown
+// and the widget it names answered.
+WidgetID ValidateShownPanels(IDialog* dialog);
+void ApplyShownPanels(IDialog* dialog, IActiveContext* context, WidgetID closingWidget);
+void CancelShownPanels(IDialog* dialog);
 
 // Each open dialog hears of every alert shown while it is open.
 void NoteAlertForOpenDialogs(const std::string& text);
@@ -36,5 +61,6 @@ void NoteAlertForOpenDialogs(const std::string& text);
 constexpr ClassID kDialogBoss = HostClass(2700);
 constexpr ClassID kWidgetBoss = HostClass(2701);
 constexpr ClassID kDialogWindowBoss = HostClass(2702);
+constexpr ClassID kPanelBoss = HostClass(2703);
 
 }  // namespace host

@@ -65,16 +65,22 @@ ImplementationID HostDataImplementation(PMIID iid) {
 
 bool ReadViewHeader(const std::vector<Token>& tokens, ViewRecord& view, std::string& error) {
     int64 id = 0;
+    uint32 panel = 0;
     const bool modeless = tokens.size() == 4 && !tokens[3].quoted && tokens[3].text == "modeless";
-    if ((tokens.size() != 3 && !modeless) || !ReadNumberWord(tokens[1], -32768, 32767, id) ||
+    const bool isPanel =
+        tokens.size() == 5 && !tokens[3].quoted && tokens[3].text == "panel" && ReadID(tokens[4], panel);
+    if ((tokens.size() != 3 && !modeless && !isPanel) || !ReadNumberWord(tokens[1], -32768, 32767, id) ||
         !tokens[2].quoted) {
-        error = "VIEW needs an ID from -32768 to 32767, a quoted title and perhaps modeless";
+        error =
+            "VIEW needs an ID from -32768 to 32767, a quoted title and perhaps modeless or panel and "
+            "the panel's ID";
         return false;
     }
     view = {};
     view.id = static_cast<int16>(id);
     view.title = tokens[2].text;
     view.modeless = modeless;
+    view.panel = WidgetID{panel};
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "host/boss.h"
 #include "host/object_model.h"
 #include "host/scripted_user.h"
+#include "host/selectable_dialogs.h"
 #include "host/session.h"
 #include "host/testing/dialogs.h"
 #include "host_impl_ids.h"
@@ -252,6 +253,7 @@ public:
     void SetUp(const RsrcSpec& spec, const ViewRecord& view) override {
         fSpec = spec;
         fModeless = view.modeless;
+        fPanelID = view.panel;
         fWindow = CreateObject2<IWindow>(kDialogWindowBoss);
         PMString title(view.title.c_str());
         fWindow->SetTitle(title);
@@ -260,11 +262,14 @@ public:
     }
     const RsrcSpec& Spec() const override { return fSpec; }
     bool IsModeless() const override { return fModeless; }
+    WidgetID PanelID() const override { return fPanelID; }
     WidgetID& Focus() override { return fFocus; }
     std::string& LastAlert() override { return fLastAlert; }
     int32 UpdateCount() const override {
         return fWindow ? static_cast<const DialogWindow*>(fWindow.get())->Updates() : 0;
     }
+    IDialog* Owner() const override { return fOwner; }
+    void SetOwner(IDialog* owner) override { fOwner = owner; }
 
     void SetModeless(bool modeless) { fModeless = modeless; }
     void HideOwnWindow() { GetBoss()->SetHasInterface(PMIID{IWindow::kDefaultIID}, false); }
@@ -277,8 +282,11 @@ public:
 private:
     RsrcSpec fSpec;
     bool fModeless = false;
+    WidgetID fPanelID{};
     WidgetID fFocus{};
     std::string fLastAlert;
+    // A panel's dialog, which keeps the panel.
+    IDialog* fOwner = nullptr;
     InterfacePtr<IWindow> fWindow;
     std::vector<InterfacePtr<IControlView>> fWidgets;
 };
@@ -313,13 +321,11 @@ public:
         DialogsState& all = State();
         all.open.push_back(this);
         all.windows.emplace_back(InterfacePtr<IWindow>(state->Window(), UseDefaultIID()));
-        if (InterfacePtr<IDialogController> controller{this, UseDefaultIID()}) {
-            InterfacePtr<ISession> session{GetExecutionContextSession(), UseDefaultIID()};
-            InterfacePtr<IActiveContext> context(session ? session->QueryActiveContext() : nullptr);
-            controller->InitializeDialog(context.get());
-        }
+        if (InterfacePtr<IDialogController> controller{this, UseDefaultIID()})
+            controller->InitializeDialog(QueryCurrentActiveContext().get());
         if (InterfacePtr<IObserver> observer{this, UseDefaultIID()})
             observer->AutoAttach();
+        ShowCurrentPanel(this);
         if (state->IsModeless()) {
             if (IScriptedUser* user = GetScriptedUser()) {
                 DialogModel model(this);
@@ -335,6 +341,7 @@ public:
         DialogState* state = Dialog();
         if (!state->fOpen)
             return;
+        HidePanels(this);
         if (InterfacePtr<IObserver> observer{this, UseDefaultIID()})
             observer->AutoDetach();
         state->fOpen = false;
@@ -390,12 +397,20 @@ public:
 class PanelControlData final : public DialogPart<IPanelControlData> {
 public:
     using DialogPart::DialogPart;
+    // A dialog's own widgets, then at a depth of 2 or more its panels' widgets in list order.
     IPMUnknown* FindWidget(WidgetID id, int32 depth) const override {
         if (depth < 1)
             return nullptr;
         for (const InterfacePtr<IControlView>& widget : Dialog()->Widgets()) {
             if (widget->GetWidgetID() == id)
                 return widget.get();
+        }
+        InterfacePtr<ISelectableDialogSwitcher> switcher(this, UseDefaultIID());
+        const int32 panels = depth > 1 && switcher ? switcher->GetPanelCount() : 0;
+        for (int32 n = 0; n < panels; ++n) {
+            IPanelControlData* panel = switcher->GetPanel(switcher->GetNthPanelID(n));
+            if (IPMUnknown* widget = panel->FindWidget(id, depth - 1))
+                return widget;
         }
         return nullptr;
     }
@@ -405,10 +420,53 @@ public:
         return index >= 0 && index < Length() ? widgets[static_cast<std::size_t>(index)].get() : nullptr;
     }
     IDialog* GetDialog() const override {
+        if (IDialog* owner = Dialog()->Owner())
+            return owner;
         InterfacePtr<IDialog> dialog(this, UseDefaultIID());
         return dialog.get();
     }
 };
+
+// ---- Dialogs and panels from their views ----
+
+// The view of the resource, when it can be read and names only registered implementations.
+bool ReadView(const RsrcSpec& spec, ViewRecord& view) {
+    {
+        const MResourceAccess access(spec.plugin);
+        Handle resource = Get1Resource(kViewResourceType, spec.id);
+        if (!resource)
+            return false;
+        std::string error;
+        const bool read = ReadViewBytes(
+            std::string_view(*resource, static_cast<std::size_t>(GetHandleSize(resource))), view, error);
+        ReleaseResource(resource);
+        if (!read)
+            return false;
+    }
+    for (const ImplementationID impl : {view.controller, view.observer}) {
+        if (impl != ImplementationID{} && !FindImplementation(impl))
+            return false;
+    }
+    for (const WidgetRecord& widget : view.widgets) {
+        if (widget.lineBreaker != ImplementationID{} && !FindImplementation(widget.lineBreaker))
+            return false;
+    }
+    return true;
+}
+
+// Gives the new object the view's controller, observer, data and widgets.
+InterfacePtr<IDialogState> SetUpFromView(Boss* boss, const RsrcSpec& spec, const ViewRecord& view) {
+    if (view.controller != ImplementationID{})
+        boss->SetImplementation(PMIID{IDialogController::kDefaultIID}, view.controller);
+    if (view.observer != ImplementationID{})
+        boss->SetImplementation(PMIID{IObserver::kDefaultIID}, view.observer);
+    for (const DataRecord& data : view.data)
+        boss->SetImplementation(data.iid, data.impl);
+    InterfacePtr<IDialogState> state(
+        static_cast<IDialogState*>(boss->Query(PMIID{IDialogState::kDefaultIID})));
+    state->SetUp(spec, view);
+    return state;
+}
 
 class DialogMgr final : public CPMUnknown<IDialogMgr> {
 public:
@@ -424,37 +482,13 @@ public:
 private:
     static IDialog* Make(const RsrcSpec& spec) {
         ViewRecord view;
-        {
-            const MResourceAccess access(spec.plugin);
-            Handle resource = Get1Resource(kViewResourceType, spec.id);
-            if (!resource)
-                return nullptr;
-            std::string error;
-            const bool read = ReadViewBytes(
-                std::string_view(*resource, static_cast<std::size_t>(GetHandleSize(resource))), view, error);
-            ReleaseResource(resource);
-            if (!read)
-                return nullptr;
-        }
-        for (const ImplementationID impl : {view.controller, view.observer}) {
-            if (impl != ImplementationID{} && !FindImplementation(impl))
-                return nullptr;
-        }
-        for (const WidgetRecord& widget : view.widgets) {
-            if (widget.lineBreaker != ImplementationID{} && !FindImplementation(widget.lineBreaker))
-                return nullptr;
-        }
+        if (!ReadView(spec, view))
+            return nullptr;
         Boss* boss = new Boss(kDialogBoss, nullptr, kInvalidUID);
-        if (view.controller != ImplementationID{})
-            boss->SetImplementation(PMIID{IDialogController::kDefaultIID}, view.controller);
         // Without an observer of its own a dialog still answers its OK and Cancel buttons.
-        boss->SetImplementation(PMIID{IObserver::kDefaultIID},
-                                view.observer != ImplementationID{} ? view.observer : kDialogObserverImpl);
-        for (const DataRecord& data : view.data)
-            boss->SetImplementation(data.iid, data.impl);
-        InterfacePtr<IDialogState> state(
-            static_cast<IDialogState*>(boss->Query(PMIID{IDialogState::kDefaultIID})));
-        state->SetUp(spec, view);
+        if (view.observer == ImplementationID{})
+            view.observer = kDialogObserverImpl;
+        InterfacePtr<IDialogState> state = SetUpFromView(boss, spec, view);
         return InterfacePtr<IDialog>(state.get(), UseDefaultIID()).forget();
     }
 };
@@ -483,6 +517,20 @@ IDialogState* StateOf(const IDialog* dialog) {
 
 }  // namespace
 
+InterfacePtr<IActiveContext> QueryCurrentActiveContext() {
+    InterfacePtr<ISession> session(GetExecutionContextSession(), UseDefaultIID());
+    return InterfacePtr<IActiveContext>(session ? session->QueryActiveContext() : nullptr);
+}
+
+IPanelControlData* MakePanel(const RsrcSpec& spec, IDialog* owner) {
+    ViewRecord view;
+    if (!ReadView(spec, view) || view.panel == WidgetID{})
+        return nullptr;
+    InterfacePtr<IDialogState> state = SetUpFromView(new Boss(kPanelBoss, nullptr, kInvalidUID), spec, view);
+    state->SetOwner(owner);
+    return InterfacePtr<IPanelControlData>(state.get(), UseDefaultIID()).forget();
+}
+
 void RegisterDialogClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kDialogMgrImpl, &MakeImplementation<DialogMgr>},
@@ -509,6 +557,12 @@ void RegisterDialogClasses() {
           {PMIID{IDialogState::kDefaultIID}, kDialogStateImpl},
           {PMIID{IWindow::kDefaultIID}, kDialogOwnWindowImpl},
           {PMIID{IWindowLink::kDefaultIID}, kWindowLinkImpl},
+          {PMIID{IPanelControlData::kDefaultIID}, kPanelControlDataImpl},
+          {PMIID{ISelectableDialogSwitcher::kDefaultIID}, kSelectableDialogSwitcherImpl},
+          {PMIID{ISelectableDialogController::kDefaultIID}, kSelectableDialogControllerImpl}}},
+        {kPanelBoss,
+         ClassID{},
+         {{PMIID{IDialogState::kDefaultIID}, kDialogStateImpl},
           {PMIID{IPanelControlData::kDefaultIID}, kPanelControlDataImpl}}},
         {kDialogWindowBoss, ClassID{}, {{PMIID{IWindow::kDefaultIID}, kDialogWindowImpl}}},
         {kWidgetBoss,

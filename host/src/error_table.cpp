@@ -121,6 +121,39 @@ bool MakeActionListBytes(const std::vector<ActionRecord>& actions, std::vector<u
     return true;
 }
 
+bool MakePanelListBytes(const std::vector<WidgetID>& panels, std::vector<uint8>& bytes, std::string& error) {
+    if (panels.size() > kMaxTexts) {
+        error = "a panel list holds at most 32767 panels";
+        return false;
+    }
+    std::set<uint32> ids;
+    bytes.clear();
+    PutBigEndian(bytes, static_cast<uint32>(panels.size()), 2);
+    for (const WidgetID panel : panels) {
+        if (!ids.insert(static_cast<uint32>(panel)).second) {
+            error = "panel " + std::to_string(static_cast<uint32>(panel)) + " listed twice";
+            return false;
+        }
+        PutBigEndian(bytes, static_cast<uint32>(panel), 4);
+    }
+    return true;
+}
+
+bool ReadPanelList(std::span<const uint8> bytes, std::vector<WidgetID>& panels) {
+    TableReader reader(bytes);
+    uint32 count = 0;
+    if (!reader.Number(2, count))
+        return false;
+    panels.clear();
+    for (uint32 n = 0; n < count; ++n) {
+        uint32 id = 0;
+        if (!reader.Number(4, id))
+            return false;
+        panels.push_back(WidgetID{id});
+    }
+    return true;
+}
+
 bool ReadActionList(std::span<const uint8> bytes, std::vector<ActionRecord>& actions) {
     TableReader reader(bytes);
     uint32 count = 0;

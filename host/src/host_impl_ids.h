@@ -450,7 +450,10 @@ namespace host {
     X(kStringListControlDataImpl, HostImpl(2712)) \
     X(kDropDownListControllerImpl, HostImpl(2713)) \
     X(kProgressBarControlDataImpl, HostImpl(2714)) \
-    X(kDialogObserverImpl, HostImpl(2715))
+    X(kDialogObserverImpl, HostImpl(2715)) \
+    /* Dialogs with switchable panels (selectable_dialogs.cpp). */ \
+    X(kSelectableDialogSwitcherImpl, HostImpl(2716)) \
+    X(kSelectableDialogControllerImpl, HostImpl(2717))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

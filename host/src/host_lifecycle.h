@@ -53,6 +53,7 @@ void RegisterSectionClasses();
 void RegisterApplicationClasses();
 void RegisterPreflightClasses();
 void RegisterDialogClasses();
+void RegisterSelectableDialogClasses();
 void RegisterPictureImportClasses();
 void RegisterFrameFittingClasses();
 void RegisterImportProviderClasses();

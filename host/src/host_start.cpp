@@ -11,6 +11,7 @@ void RegisterHostModules() {
     RegisterApplicationClasses();
     RegisterPreflightClasses();
     RegisterDialogClasses();
+    RegisterSelectableDialogClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();

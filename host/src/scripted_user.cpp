@@ -10,6 +10,7 @@
 #include "dialog_state.h"
 #include "file_system.h"
 #include "host/clock.h"
+#include "host/selectable_dialogs.h"
 #include "host/volumes.h"
 
 namespace host {
@@ -41,14 +42,26 @@ IDialogState* StateOf(IDialog* dialog) {
     return state.get();
 }
 
-// The widget a user step acts on, or why it cannot.
+// The widget a user step acts on, or why it cannot: of a dialog with panels, the user reaches
+// the dialog's own widgets and those of the panel shown.
 IControlView* FindUsableWidget(IDialog* dialog, WidgetID id, std::string& error) {
     if (!dialog->IsOpen()) {
         error = "the dialog is closed";
         return nullptr;
     }
     InterfacePtr<IPanelControlData> panel(dialog->QueryPanel());
-    InterfacePtr<IControlView> widget(panel ? panel->FindWidget(id, 9999) : nullptr, UseDefaultIID());
+    InterfacePtr<ISelectableDialogSwitcher> switcher(dialog, UseDefaultIID());
+    IPMUnknown* found = panel->FindWidget(id, 1);
+    if (!found && switcher->GetPanelCount() > 0) {
+        const WidgetID current = switcher->GetCurrentPanelID();
+        found = switcher->GetPanel(current)->FindWidget(id, 9999);
+        if (!found && panel->FindWidget(id, 9999)) {
+            error = "widget " + Hex(static_cast<uint32>(id)) + " is not on panel " +
+                    Hex(static_cast<uint32>(current)) + ", the one shown";
+            return nullptr;
+        }
+    }
+    InterfacePtr<IControlView> widget(found, UseDefaultIID());
     if (!widget) {
         error = "the dialog has no widget " + Hex(static_cast<uint32>(id));
         return nullptr;
@@ -150,8 +163,24 @@ std::string DialogModel::Click(WidgetID id) {
     return {};
 }
 
-std::string DialogModel::SwitchPanel(int32) {
-    return fDialog->IsOpen() ? "the dialog has no panels to switch" : "the dialog is closed";
+WidgetID DialogModel::CurrentPanel() const {
+    InterfacePtr<ISelectableDialogSwitcher> switcher(fDialog, UseDefaultIID());
+    return switcher->GetCurrentPanelID();
+}
+
+std::string DialogModel::SwitchPanel(int32 panelID) {
+    if (!fDialog->IsOpen())
+        return "the dialog is closed";
+    InterfacePtr<ISelectableDialogSwitcher> switcher(fDialog, UseDefaultIID());
+    if (switcher->GetPanelCount() == 0)
+        return "the dialog has no panels to switch";
+    InterfacePtr<ISelectableDialogController> controller(fDialog, UseDefaultIID());
+    if (controller->SwitchToPanel(WidgetID{static_cast<uint32>(panelID)}))
+        return {};
+    std::string panels;
+    for (int32 n = 0; n < switcher->GetPanelCount(); ++n)
+        panels += (n == 0 ? "" : ", ") + Hex(static_cast<uint32>(switcher->GetNthPanelID(n)));
+    return "the dialog has no panel " + Hex(static_cast<uint32>(panelID)) + "; its panels are " + panels;
 }
 
 std::string DialogModel::Ok() {
@@ -167,6 +196,7 @@ std::string DialogModel::Cancel() {
         // Without a Cancel button the user closes the dialog as Escape or its close box does.
         if (InterfacePtr<IDialogController> controller{fDialog, UseDefaultIID()})
             controller->CancelDialog();
+        CancelShownPanels(fDialog);
         fDialog->Close();
         return {};
     }
@@ -257,8 +287,11 @@ ErrorCode RuleUser::OnModal(DialogModel& dialog) {
     const int32 rule = fNext++;
     if (RunSteps(dialog, rule) && dialog.IsOpen()) {
         std::string message = "its steps leave " + Describe(dialog) + " open";
-        if (dialog.FocusedWidget() != WidgetID{})
+        if (dialog.FocusedWidget() != WidgetID{}) {
             message += ", focus on " + Hex(static_cast<uint32>(dialog.FocusedWidget()));
+            if (dialog.CurrentPanel() != WidgetID{})
+                message += " of panel " + Hex(static_cast<uint32>(dialog.CurrentPanel()));
+        }
         if (!dialog.LastAlert().empty())
             message += ", last alert " + Quoted(dialog.LastAlert());
         if (fEcho)

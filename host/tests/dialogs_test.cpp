@@ -450,6 +450,9 @@ TEST(LineBreaks, AreAllowedAfterSpacesDashesAndCJKCharacters) {
 
 // The VIEW lines as the resource compiler and the dialog manager read them.
 TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
+    constexpr const char* kViewLineError =
+        "VIEW needs an ID from -32768 to 32767, a quoted title and perhaps modeless or panel and the panel's "
+        "ID";
     struct Case {
         const char* line;
         const char* error;  // empty: read
@@ -457,8 +460,11 @@ TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
     const Case cases[] = {
         {"VIEW 1 \"T\"", ""},
         {"VIEW 1 \"T\" modeless", ""},
-        {"VIEW 40000 \"T\"", "VIEW needs an ID from -32768 to 32767, a quoted title and perhaps modeless"},
-        {"VIEW 1 T", "VIEW needs an ID from -32768 to 32767, a quoted title and perhaps modeless"},
+        {"VIEW 1 \"T\" panel 0x157909", ""},
+        {"VIEW 40000 \"T\"", kViewLineError},
+        {"VIEW 1 T", kViewLineError},
+        {"VIEW 1 \"T\" panel", kViewLineError},
+        {"VIEW 1 \"T\" panel 0", kViewLineError},
         {"WIDGET 0x10 pop-up \"L\" 1 \"a\" \"b\" disabled hidden", ""},
         {"WIDGET 0x10 pop-up \"L\" 2 \"a\" \"b\"",
          "WIDGET 0x10: a pop-up takes the chosen index (-1 for none) and quoted items"},

@@ -190,6 +190,10 @@ TEST(ReadResourceFile, RefusesMalformedFilesNamingTheLine) {
          "line 1: ACTION needs an ID, a name, a quoted menu text key and decides or host"},
         {"ACTION 1 a \"A\" host\nACTION 1 b \"B\" host\n", "line 2: action 1 listed twice"},
         {"ACTION 1 a \"A\" host\nACTION 2 a \"B\" host\n", "line 2: action name listed twice: a"},
+        {"PANELS 1\n", "line 1: PANELS needs an ID from -32768 to 32767 and the IDs of its panels"},
+        {"PANELS 1 0x10 x\n", "line 1: PANELS needs an ID from -32768 to 32767 and the IDs of its panels"},
+        {"PANELS 1 0x10 16\n", "line 1: panel 16 listed twice"},
+        {"PANELS 1 0x10\nPANELS 1 0x20\n", "line 2: duplicate PANELS 1"},
     };
     for (const Case& c : cases) {
         host::rsrc::ResourceFile file;
@@ -219,6 +223,27 @@ TEST(ReadResourceFile, KeepsAViewsLinesForTheDialogManager) {
     EXPECT_TRUE(view.modeless);
     ASSERT_EQ(view.widgets.size(), 1u);
     EXPECT_EQ(view.widgets[0].state, 2);
+}
+
+// A dialog's panel list and a panel's view, as a dialog with switchable panels reads them.
+TEST(ReadResourceFile, ReadsPanelListsAndPanelViews) {
+    host::rsrc::ResourceFile file;
+    std::string error;
+    ASSERT_TRUE(host::rsrc::ReadResourceFile(
+        "VIEW 15201 \"Data\" panel 0x157909\nPANELS 15200 0x157909 0x15791E\n", file, error))
+        << error;
+    ASSERT_EQ(file.others.size(), 2u);
+    EXPECT_EQ(file.others[1].type, kPanelListResourceType);
+    EXPECT_EQ(file.others[1].id, 15200);
+    EXPECT_EQ(file.others[1].bytes, Bytes({0, 2, 0, 0x15, 0x79, 0x09, 0, 0x15, 0x79, 0x1E}));
+    std::vector<WidgetID> panels;
+    ASSERT_TRUE(host::ReadPanelList(file.others[1].bytes, panels));
+    EXPECT_EQ(panels, (std::vector<WidgetID>{WidgetID{0x157909}, WidgetID{0x15791E}}));
+    EXPECT_FALSE(host::ReadPanelList(Bytes({0, 2, 0, 0x15, 0x79, 0x09}), panels)) << "ends early";
+    host::ViewRecord view;
+    const std::string text(file.others[0].bytes.begin(), file.others[0].bytes.end());
+    ASSERT_TRUE(host::ReadViewBytes(text, view, error)) << error;
+    EXPECT_EQ(view.panel, WidgetID{0x157909});
 }
 
 TEST(ReadResourceFile, ReadsErrorTablesAndPictures) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "foundation/host_objects.h"
 #include "foundation/resource_strings.h"
 #include "host/application.h"
 #include "ui/modal_events.h"
@@ -28,6 +29,8 @@ K2Dialog::K2Dialog(int16 resourceID, PluginID plugin, int32 first, int32 second)
     const RsrcSpec spec{kHostLocale, plugin, kViewResourceType, resourceID, 1};
     fHostDialog = InterfacePtr<IDialog>(manager->CreateNewDialog(spec, first, second));
 }
+
+K2Dialog::K2Dialog(IDialog* dialog) : fHostDialog(dialog) {}
 
 K2Dialog::~K2Dialog() {
     if (!fHostDialog)
@@ -124,6 +127,43 @@ void K2Dialog::Unlink() {
         }
     }
     fPrevious = nullptr;
+}
+
+// ---- Dialogs with switchable panels ----
+
+namespace {
+
+IDialog* CreateSelectableDialog(ClassID dialogClass, int32 panelService) {
+    InterfacePtr<IDialogCreator> creator(static_cast<IDialogCreator*>(
+        QueryServiceInterface(kDialogCreatorService, dialogClass, PMIID{IDialogCreator::kDefaultIID})));
+    InterfacePtr<IDialog> dialog(creator ? creator->CreateDialog() : nullptr);
+    InterfacePtr<ISelectableDialogSwitcher> switcher(dialog.get(), UseDefaultIID());
+    if (switcher)
+        switcher->SetUpPanels(ServiceID{static_cast<uint32>(panelService)}, PMIID{IPanelCreator::kDefaultIID},
+                              PMIID{IPanelControlData::kDefaultIID}, PMIID{IDialogController::kDefaultIID});
+    return dialog.forget();
+}
+
+}  // namespace
+
+K2SelectableDialog::K2SelectableDialog(ClassID dialogClass, int32 panelService)
+    : K2Dialog(CreateSelectableDialog(dialogClass, panelService)) {}
+
+bool K2SelectableDialog::OpenAtPanel(WidgetID panel) {
+    InterfacePtr<ISelectableDialogController> controller(GetDialog(), UseDefaultIID());
+    if (panel != WidgetID{} && controller) {
+        InterfacePtr<IPanelControlData> parent(Top() ? Top()->QueryPanel() : nullptr);
+        controller->SetParentPanel(parent.get());
+        controller->SwitchToPanel(panel);
+    }
+    return Open();
+}
+
+bool K2SelectableDialog::RunModalAtPanel(WidgetID panel) {
+    const bool opened = OpenAtPanel(panel);
+    if (opened)
+        WaitForClose(kFalse);
+    return opened;
 }
 
 // ---- Controller helpers ----

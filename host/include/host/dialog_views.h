@@ -3,7 +3,7 @@
 // implementations of its controller and observer, the data interfaces of its panel and its
 // widgets. The resource file writes it as a block of lines:
 //
-//   VIEW <id> "<title>" [modeless]
+//   VIEW <id> "<title>" [modeless | panel <panel ID>]
 //   CONTROLLER <implementation>
 //   OBSERVER <implementation>
 //   DATA <interface> [<implementation>]
@@ -16,9 +16,12 @@
 // combo-box (an optional quoted text), check-box (off, mixed or on), pop-up, string-list and
 // cluster (the chosen index, -1 for none, then the quoted items), button and progress-bar (an
 // optional maximum). A static text may name the implementation of its line breaker
-// (IStaticTextLineBreaker) and its width in points, which the breaker is given. The resource's bytes are the
-// block's lines as UTF-8, each ending in LF, checked when the resource file is compiled and read again when a
-// dialog is made.
+// (IStaticTextLineBreaker) and its width in points, which the breaker is given. A view with
+// `panel` is one panel of a dialog with switchable panels (host/selectable_dialogs.h): the
+// panel's ID is the one that switches to it, its title is the panel's name, and its controller
+// and observer serve its widgets alone. The resource's bytes are the block's lines as UTF-8,
+// each ending in LF, checked when the resource file is compiled and read again when a dialog is
+// made.
 
 #include <optional>
 #include <string>
@@ -53,6 +56,8 @@ struct ViewRecord {
     int16 id = 0;
     std::string title;
     bool modeless = false;
+    // A panel's ID; none for a dialog.
+    WidgetID panel{};
     ImplementationID controller{};
     ImplementationID observer{};
     std::vector<DataRecord> data;

@@ -184,10 +184,11 @@ public:
     virtual int32 GetMaximum() const = 0;
 };
 
-// A dialog's controller, the plug-in's implementation that the 'VIEW' resource names.
+// A dialog's or panel's controller, the plug-in's implementation that the 'VIEW' resource names
+// (1571).
 class IDialogController : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2703) };
+    enum { kDefaultIID = 1571 };
     // When the dialog opens.
     virtual void InitializeDialog(IActiveContext* context) = 0;
     // At OK: kInvalidWidgetID lets the dialog apply and close; another widget's ID keeps it open
@@ -290,6 +291,8 @@ public:
     WidgetID FocusedWidget() const;
     // The label the view gives the widget; empty without such a widget.
     std::string Label(WidgetID widget) const;
+    // The panel shown of a dialog with switchable panels; none for other dialogs.
+    WidgetID CurrentPanel() const;
     // The text of the last alert shown while the dialog was open; empty when none was.
     std::string LastAlert() const;
 
@@ -302,7 +305,7 @@ public:
     // Presses Cancel; a dialog without a Cancel button is closed as Escape or its close box
     // closes it: the controller is told, and the dialog closes.
     std::string Cancel();
-    // Shows another panel of a dialog that has switchable panels.
+    // Shows another panel of a dialog that has switchable panels (host/selectable_dialogs.h).
     std::string SwitchPanel(int32 panelID);
 
 private:

@@ -12,7 +12,9 @@
 // text. An action list ('ACTN', ID 0) holds a big-endian int16 count, then per action its
 // big-endian uint32 ID, its name and its menu text key (each as the record's texts) and one
 // byte, 1 when the plug-in's action component decides the action's state. A view ('VIEW') holds
-// the lines of a dialog's or panel's layout as UTF-8 text (host/dialog_views.h).
+// the lines of a dialog's or panel's layout as UTF-8 text (host/dialog_views.h). A panel list
+// ('PNLS') holds a big-endian int16 count, then the panels' big-endian uint32 IDs in the order a
+// dialog with switchable panels shows them.
 
 #include <cstddef>
 #include <span>
@@ -39,6 +41,7 @@ constexpr ResType kKeyTableResourceType = MakeResType("KEYS");
 constexpr ResType kPlugInResourceType = MakeResType("PLUG");
 constexpr ResType kActionListResourceType = MakeResType("ACTN");
 constexpr ResType kViewResourceType = MakeResType("VIEW");
+constexpr ResType kPanelListResourceType = MakeResType("PNLS");
 
 struct CompiledResource {
     ResType type;
@@ -118,6 +121,12 @@ bool MakeActionListBytes(const std::vector<ActionRecord>& actions, std::vector<u
                          std::string& error);
 // False when the bytes end early.
 bool ReadActionList(std::span<const uint8> bytes, std::vector<ActionRecord>& actions);
+
+// The bytes of a panel list. False, with a message in `error`, for a panel listed twice or more
+// than 32767 panels.
+bool MakePanelListBytes(const std::vector<WidgetID>& panels, std::vector<uint8>& bytes, std::string& error);
+// False when the bytes end early.
+bool ReadPanelList(std::span<const uint8> bytes, std::vector<WidgetID>& panels);
 
 // The resources of type `type` that the loaded plug-in `plugin` brought (none when it is not
 // loaded), in the order of its table.

@@ -39,6 +39,7 @@ void ResetStandIn() {
     ClearThreadLocalValues();
     ResetDialogs();
     ResetFileDialogs();
+    ForgetSelectableDialogs();
     ClearRecordedAlerts();
     ClearPlugInVersionOverrides();
     ResetEventPump();

@@ -2,10 +2,12 @@
 // The plug-in's dialog kit. K2Dialog makes a dialog from a 'VIEW' resource of a plug-in and runs
 // it modal or keeps it open while its opener works; open kit dialogs form one stack, each opened
 // in front of the one below it, which comes back to the front when it closes.
-// K2ZqDialogController is the base of the plug-in's dialog controllers, with helpers that reach
-// the dialog's widgets by ID.
+// K2SelectableDialog does the same for a dialog with switchable panels, opened at a chosen panel.
+// K2ZqDialogController is the base of the plug-in's dialog and panel controllers, with helpers
+// that reach the widgets of their panel by ID.
 
 #include "host/dialogs.h"
+#include "host/selectable_dialogs.h"
 
 class K2Dialog {
 public:
@@ -41,6 +43,8 @@ public:
     static K2Dialog* Top();
 
 protected:
+    // Keeps a dialog made elsewhere (one reference taken over; null: none).
+    explicit K2Dialog(IDialog* dialog);
     // When the dialog closed: the window sent behind comes back to the front and the dialog
     // leaves the stack.
     virtual void Closed();
@@ -53,6 +57,20 @@ private:
     InterfacePtr<IDialog> fHostDialog;
     K2Dialog* fPrevious = nullptr;
     InterfacePtr<IWindow> fSavedWindow;
+};
+
+class K2SelectableDialog : public K2Dialog {
+public:
+    // Makes the dialog through the dialog creator registered for `dialogClass` and gives its
+    // switcher the panel service its panel creators are registered for. Without a creator, or
+    // one that makes nothing, there is no dialog.
+    K2SelectableDialog(ClassID dialogClass, int32 panelService);
+
+    // A panel ID other than 0 first shows that panel, the switcher knowing the panel of the kit
+    // dialog it opens over; then Open.
+    bool OpenAtPanel(WidgetID panel);
+    // OpenAtPanel, and when it opened waits for the user to close the dialog.
+    bool RunModalAtPanel(WidgetID panel);
 };
 
 class K2ZqDialogController : public CDialogController {

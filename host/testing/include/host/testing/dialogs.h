@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/scripted_user.h"
+#include "host/selectable_dialogs.h"
 
 namespace host::testing {
 
@@ -30,6 +31,21 @@ void HideDialogOwnWindow(IDialog* dialog);
 void ResetDialogs();
 // Forgets the file dialogs that ran.
 void ResetFileDialogs();
+
+// A dialog with switchable panels of views the test installs: a dialog creator of class
+// `dialogClass` that makes the dialog of view `dialogView` and orders its panels by the panel
+// list `panelList` (0: none), and one panel creator per panel (its class and its view),
+// registered for `panelService` in the order given. Forgotten after each test.
+struct SelectableDialogSpec {
+    ClassID dialogClass{};
+    PluginID plugin{};
+    int16 dialogView = 0;
+    int16 panelList = 0;
+    ServiceID panelService{};
+    std::vector<std::pair<ClassID, int16>> panels;
+};
+void RegisterSelectableDialog(const SelectableDialogSpec& spec);
+void ForgetSelectableDialogs();
 
 // The person at the screen, for tests: rules written one call at a time, installed while the
 // object lives.
