@@ -44,6 +44,28 @@ bool AtEnd(std::string_view text, std::size_t at) {
     return at == text.size() || text[at] == '#';
 }
 
+// Seconds as "2" or "0.25" (at most three decimals), from 1 ms to an hour, into milliseconds.
+bool Milliseconds(std::string_view word, int32& ms) {
+    const std::size_t point = word.find('.');
+    int64_t whole = 0;
+    if (!Number(word.substr(0, point), 0, 3600, whole))
+        return false;
+    int64_t fraction = 0;
+    if (point != std::string_view::npos) {
+        const std::string_view digits = word.substr(point + 1);
+        if (digits.empty() || digits.size() > 3 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        for (std::size_t n = 0; n < 3; ++n)
+            fraction = fraction * 10 + (n < digits.size() ? digits[n] - '0' : 0);
+    }
+    const int64_t total = whole * 1000 + fraction;
+    if (total < 1 || total > 3'600'000)
+        return false;
+    ms = static_cast<int32>(total);
+    return true;
+}
+
 bool ReadWidget(std::string_view text, std::size_t& at, host::DialogStep& step, std::string* error) {
     const std::string_view word = Word(text, at);
     int64_t id = 0;
@@ -100,6 +122,18 @@ bool ReadStep(std::string_view text, std::size_t& at, host::DialogStep& step, st
         step.number = static_cast<int32>(index);
         return true;
     }
+    if (name == "print") {
+        step.kind = host::DialogStep::kPrint;
+        return true;
+    }
+    if (name == "idle") {
+        step.kind = host::DialogStep::kIdle;
+        if (!Milliseconds(Word(text, at), step.number)) {
+            *error = "idle takes seconds from 0.001 to 3600, with up to three decimals";
+            return false;
+        }
+        return true;
+    }
     if (name == "panel") {
         step.kind = host::DialogStep::kPanel;
         int64_t id = 0;
@@ -111,7 +145,7 @@ bool ReadStep(std::string_view text, std::size_t& at, host::DialogStep& step, st
         return true;
     }
     *error = "unknown step \"" + std::string(name) +
-             "\"; steps are set, check, select, click, ok, cancel and panel";
+             "\"; steps are set, check, select, click, ok, cancel, panel, idle and print";
     return false;
 }
 
@@ -263,8 +297,10 @@ bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* e
 }
 
 AnswersFileUser::AnswersFileUser(std::string path, AnswerRules answers)
-    : RuleUser(std::move(answers.rules),
-               [](const std::string& line) { std::fprintf(stderr, "corvel-host: %s\n", line.c_str()); }),
+    : RuleUser(
+          std::move(answers.rules),
+          [](const std::string& line) { std::fprintf(stderr, "corvel-host: %s\n", line.c_str()); },
+          [](const std::string& line) { std::printf("%s\n", line.c_str()); }),
       fPath(std::move(path)),
       fLines(std::move(answers.lines)) {}
 

@@ -4,9 +4,12 @@
 #include <set>
 
 #include "dialog_state.h"
+#include "host/object_model.h"
 #include "host/scripted_user.h"
 #include "host/stand_in.h"
 #include "host/testing/alerts.h"
+#include "host/utils_boss.h"
+#include "host_impl_ids.h"
 
 namespace {
 
@@ -79,13 +82,46 @@ int16 CAlert::ModalAlert(const PMString& message, const PMString& button1, const
 }
 
 int16 CAlert::WarningAlertWithDontShowAgain(const PMString& message, int32 alertID, int32, int32,
-                                            const PMString&, const PMString&, const PMString&, int32) {
+                                            const PMString&, const PMString& button1, const PMString& button2,
+                                            int32) {
     if (host::testing::GetDontShowAgain(alertID))
         return 1;
     host::testing::RecordedAlert alert = MakeRecord(host::testing::AlertKind::kWarning, message);
     alert.alertID = alertID;
+    if (!button1.IsEmpty()) {
+        alert.buttons.clear();
+        for (PMString button : {button1, button2}) {
+            if (button.IsEmpty())
+                break;
+            button.Translate();
+            alert.buttons.push_back(button.GetUTF8String());
+        }
+    }
     return Show(std::move(alert));
 }
+
+namespace {
+
+class AlertUtils final : public CPMUnknown<IAlertUtils> {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 WillAlertShow(int32 alertID) const override {
+        return host::testing::GetDontShowAgain(alertID) ? 0 : 1;
+    }
+};
+
+}  // namespace
+
+namespace host {
+
+void RegisterAlertClasses() {
+    static const ImplementationInfo kImplementations[] = {{kAlertUtilsImpl, &MakeImplementation<AlertUtils>}};
+    static const AddIn kAddIns[] = {{kUtilsBoss, {{PMIID{IAlertUtils::kDefaultIID}, kAlertUtilsImpl}}}};
+    RegisterImplementations(kImplementations);
+    RegisterAddIns(kAddIns);
+}
+
+}  // namespace host
 
 namespace host::testing {
 

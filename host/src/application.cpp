@@ -35,6 +35,10 @@ public:
 // tests ends.
 struct ApplicationState {
     std::string fVersion = "19.0";
+    std::string fBuild = "1";
+    // The operating system's version: 10.15.7 unless a test sets another.
+    int32 fSystemMajor = 10;
+    int32 fSystemMinorAndPatch = 157;
     PMString fUserName;
     StatusText fStatusText;
     bool fPresent = true;
@@ -52,17 +56,17 @@ public:
     PMString GetVersionString() const override { return PMString(TheApplication().fVersion.c_str()); }
     IStatusText* GetStatusText() override { return &TheApplication().fStatusText; }
     uint32 GetContextStamp() const override { return 1; }
-    PMString GetBuildString() const override { return PMString("1"); }
+    PMString GetBuildString() const override { return PMString(TheApplication().fBuild.c_str()); }
     PMString GetUserName() const override { return TheApplication().fUserName; }
 };
 
-// The stand-in answers one fixed system version, 10.15.7, so that what plug-ins record of it
-// is the same on every machine.
+// The stand-in answers one fixed system version, 10.15.7 unless a test sets another, so that
+// what plug-ins record of it is the same on every machine.
 class SystemInfo final : public CPMUnknown<ISystemInfo> {
 public:
     using CPMUnknown::CPMUnknown;
-    int32 GetMajorVersion() const override { return 10; }
-    int32 GetMinorAndPatchVersion() const override { return 157; }
+    int32 GetMajorVersion() const override { return TheApplication().fSystemMajor; }
+    int32 GetMinorAndPatchVersion() const override { return TheApplication().fSystemMinorAndPatch; }
 };
 
 }  // namespace
@@ -109,9 +113,19 @@ void SetApplicationVersion(const std::string& version) { TheApplication().fVersi
 
 void SetApplicationPresent(bool present) { TheApplication().fPresent = present; }
 
+void SetApplicationBuild(const std::string& build) { TheApplication().fBuild = build; }
+
+void SetSystemVersion(int32 major, int32 minorAndPatch) {
+    TheApplication().fSystemMajor = major;
+    TheApplication().fSystemMinorAndPatch = minorAndPatch;
+}
+
 void ResetApplication() {
     ApplicationState& application = TheApplication();
     application.fVersion = "19.0";
+    application.fBuild = "1";
+    application.fSystemMajor = 10;
+    application.fSystemMinorAndPatch = 157;
     application.fPresent = true;
     application.fUserName.clear();
     application.fStatusText.fActiveTasks = 0;

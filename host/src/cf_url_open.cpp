@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cf_types.h"
+#include "host/stand_in.h"
+#include "host/testing/recorders.h"
 #include "host/testing/url_log.h"
 
 namespace {
@@ -21,6 +23,8 @@ std::vector<std::string>& URLLog() {
     static std::vector<std::string> log;
     return log;
 }
+
+host::URLEcho gURLEcho = nullptr;
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -74,9 +78,19 @@ int32 LSOpenCFURLRef(CFURLRef url, CFURLRef* launchedURL) {
         *launchedURL = nullptr;
     if (!url)
         return -50;
-    URLLog().push_back(url->fText.empty() ? "file://" + url->fPath : url->fText);
+    const std::string text = url->fText.empty() ? "file://" + url->fPath : url->fText;
+    if (gURLEcho)
+        gURLEcho(text);
+    if (host::testing::IsRecording())
+        URLLog().push_back(text);
     return 0;
 }
+
+namespace host {
+
+void SetURLEcho(URLEcho echo) { gURLEcho = echo; }
+
+}  // namespace host
 
 namespace host::testing {
 

@@ -18,6 +18,8 @@ public:
     virtual int32& Value() = 0;
     // The lines a static text's line breaker gave for its text.
     virtual std::vector<std::string>& Lines() = 0;
+    // The dialog that holds the widget, not referenced.
+    virtual IPMUnknown*& Parent() = 0;
 };
 
 class IDialogState : public IPMUnknown {
@@ -57,6 +59,11 @@ void CancelShownPanels(IDialog* dialog);
 
 // Each open dialog hears of every alert shown while it is open.
 void NoteAlertForOpenDialogs(const std::string& text);
+
+// The rest of the user-interface stand-in, registered with the dialogs: the alert utility
+// (alerts.cpp), and widgets' views and the ports of windows (widget_views.cpp).
+void RegisterAlertClasses();
+void RegisterWidgetViewClasses();
 
 constexpr ClassID kDialogBoss = HostClass(2700);
 constexpr ClassID kWidgetBoss = HostClass(2701);

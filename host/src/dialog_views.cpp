@@ -130,7 +130,7 @@ bool IsList(WidgetKind kind) {
 bool ReadWidgetValue(const std::vector<Token>& tokens, std::size_t at, WidgetRecord& widget) {
     const std::size_t end = tokens.size();
     if (at == end)
-        return !IsList(widget.kind);
+        return !IsList(widget.kind) && widget.kind != WidgetKind::kIcon;
     switch (widget.kind) {
     case WidgetKind::kStaticText:
     case WidgetKind::kTextEdit:
@@ -163,6 +163,13 @@ bool ReadWidgetValue(const std::vector<Token>& tokens, std::size_t at, WidgetRec
         if (!ReadNumberWord(tokens[at], 1, INT32_MAX, maximum) || at + 1 != end)
             return false;
         widget.maximum = static_cast<int32>(maximum);
+        return true;
+    }
+    case WidgetKind::kIcon: {
+        int64 resource = 0;
+        if (!ReadNumberWord(tokens[at], 1, 32767, resource) || at + 1 != end)
+            return false;
+        widget.resource = static_cast<int32>(resource);
         return true;
     }
     case WidgetKind::kButton:
@@ -206,11 +213,13 @@ bool ReadWidgetLine(std::vector<Token> tokens, ViewRecord& view, std::string& er
     widget.id = WidgetID{id};
     widget.label = tokens[3].text;
     if (!ReadWidgetValue(tokens, 4, widget)) {
-        error = "WIDGET " + tokens[1].text + ": a " + tokens[2].text + " takes " +
+        error = "WIDGET " + tokens[1].text + (widget.kind == WidgetKind::kIcon ? ": an " : ": a ") +
+                tokens[2].text + " takes " +
                 (IsList(widget.kind)                       ? "the chosen index (-1 for none) and quoted items"
                  : widget.kind == WidgetKind::kCheckBox    ? "off, mixed or on"
                  : widget.kind == WidgetKind::kProgressBar ? "a maximum above 0"
                  : widget.kind == WidgetKind::kButton      ? "no value"
+                 : widget.kind == WidgetKind::kIcon        ? "a picture resource's ID"
                                                            : "one quoted text");
         return false;
     }
@@ -234,7 +243,29 @@ constexpr std::pair<WidgetKind, const char*> kKindNames[] = {
     {WidgetKind::kButton, "button"},
     {WidgetKind::kProgressBar, "progress-bar"},
     {WidgetKind::kLink, "link"},
+    {WidgetKind::kIcon, "icon"},
 };
+
+// WIDGET-IMPL <interface> <implementation>: for the widget above.
+bool ReadWidgetImplementationLine(const std::vector<Token>& tokens, ViewRecord& view, std::string& error) {
+    uint32 iid = 0;
+    uint32 impl = 0;
+    if (tokens.size() != 3 || !ReadID(tokens[1], iid) || !ReadID(tokens[2], impl)) {
+        error = "WIDGET-IMPL needs an interface ID and an implementation ID";
+        return false;
+    }
+    if (view.widgets.empty()) {
+        error = "WIDGET-IMPL stands after the WIDGET it is for";
+        return false;
+    }
+    std::vector<DataRecord>& impls = view.widgets.back().impls;
+    if (std::any_of(impls.begin(), impls.end(), [&](const DataRecord& d) { return d.iid == PMIID{iid}; })) {
+        error = "WIDGET-IMPL " + tokens[1].text + " given twice for one widget";
+        return false;
+    }
+    impls.push_back({PMIID{iid}, ImplementationID{impl}});
+    return true;
+}
 
 }  // namespace
 
@@ -309,7 +340,8 @@ bool IsViewBlockLine(std::string_view line) {
     if (!Tokenize(line, tokens) || tokens.empty() || tokens[0].quoted)
         return false;
     const std::string& word = tokens[0].text;
-    return word == "CONTROLLER" || word == "OBSERVER" || word == "DATA" || word == "WIDGET";
+    return word == "CONTROLLER" || word == "OBSERVER" || word == "DATA" || word == "WIDGET" ||
+           word == "WIDGET-IMPL";
 }
 
 bool ReadViewLine(std::string_view line, ViewRecord& view, std::string& error) {
@@ -331,6 +363,8 @@ bool ReadViewLine(std::string_view line, ViewRecord& view, std::string& error) {
         return ReadDataLine(tokens, view, error);
     if (word == "WIDGET")
         return ReadWidgetLine(std::move(tokens), view, error);
+    if (word == "WIDGET-IMPL")
+        return ReadWidgetImplementationLine(tokens, view, error);
     error = "unknown keyword " + word + " in a VIEW";
     return false;
 }

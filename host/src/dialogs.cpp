@@ -12,6 +12,7 @@
 #include "host/selectable_dialogs.h"
 #include "host/session.h"
 #include "host/testing/dialogs.h"
+#include "host/widget_views.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
@@ -48,8 +49,10 @@ public:
     int32& RedrawCount() override { return fRedraws; }
     int32& Value() override { return fValue; }
     std::vector<std::string>& Lines() override { return fLines; }
+    IPMUnknown*& Parent() override { return fParent; }
 
 private:
+    IPMUnknown* fParent = nullptr;
     WidgetRecord fRecord;
     std::vector<std::string> fLines;
     std::vector<bool> fItemsOn;
@@ -216,16 +219,22 @@ void HideWhatTheKindLacks(Boss* widget, WidgetKind kind) {
         widget->SetHasInterface(PMIID{ITriStateControlData::kDefaultIID}, false);
     if (kind != WidgetKind::kProgressBar)
         widget->SetHasInterface(PMIID{IProgressBarControlData::kDefaultIID}, false);
+    if (kind != WidgetKind::kStaticText)
+        widget->SetHasInterface(PMIID{IStaticTextView::kDefaultIID}, false);
 }
 
-InterfacePtr<IControlView> MakeWidget(const WidgetRecord& record) {
+// A widget of `record` in the dialog `parent`, with the plug-in's implementations it names.
+InterfacePtr<IControlView> MakeWidget(const WidgetRecord& record, IPMUnknown* parent) {
     Boss* boss = new Boss(kWidgetBoss, nullptr, kInvalidUID);
     HideWhatTheKindLacks(boss, record.kind);
+    for (const DataRecord& impl : record.impls)
+        boss->SetImplementation(impl.iid, impl.impl);
     InterfacePtr<IWidgetState> state(
         static_cast<IWidgetState*>(boss->Query(PMIID{IWidgetState::kDefaultIID})));
     if (record.lineBreaker != ImplementationID{})
         boss->SetImplementation(PMIID{IStaticTextLineBreaker::kDefaultIID}, record.lineBreaker);
     state->Record() = record;
+    state->Parent() = parent;
     state->ItemsOn().assign(record.items.size(), true);
     return InterfacePtr<IControlView>(state.get(), UseDefaultIID());
 }
@@ -258,7 +267,7 @@ public:
         PMString title(view.title.c_str());
         fWindow->SetTitle(title);
         for (const WidgetRecord& record : view.widgets)
-            fWidgets.push_back(MakeWidget(record));
+            fWidgets.push_back(MakeWidget(record, this));
     }
     const RsrcSpec& Spec() const override { return fSpec; }
     bool IsModeless() const override { return fModeless; }
@@ -450,6 +459,10 @@ bool ReadView(const RsrcSpec& spec, ViewRecord& view) {
     for (const WidgetRecord& widget : view.widgets) {
         if (widget.lineBreaker != ImplementationID{} && !FindImplementation(widget.lineBreaker))
             return false;
+        for (const DataRecord& impl : widget.impls) {
+            if (!FindImplementation(impl.impl))
+                return false;
+        }
     }
     return true;
 }
@@ -573,7 +586,9 @@ void RegisterDialogClasses() {
           {PMIID{ITriStateControlData::kDefaultIID}, kTriStateControlDataImpl},
           {PMIID{IStringListControlData::kDefaultIID}, kStringListControlDataImpl},
           {PMIID{IDropDownListController::kDefaultIID}, kDropDownListControllerImpl},
-          {PMIID{IProgressBarControlData::kDefaultIID}, kProgressBarControlDataImpl}}},
+          {PMIID{IProgressBarControlData::kDefaultIID}, kProgressBarControlDataImpl},
+          {PMIID{IWidgetParent::kDefaultIID}, kWidgetParentImpl},
+          {PMIID{IStaticTextView::kDefaultIID}, kStaticTextViewImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kApplicationBoss,
@@ -583,6 +598,8 @@ void RegisterDialogClasses() {
     RegisterImplementations(kImplementations);
     RegisterClasses(kClasses);
     RegisterAddIns(kAddIns);
+    RegisterAlertClasses();
+    RegisterWidgetViewClasses();
 }
 
 void NoteAlertForOpenDialogs(const std::string& text) {

@@ -453,7 +453,14 @@ namespace host {
     X(kDialogObserverImpl, HostImpl(2715)) \
     /* Dialogs with switchable panels (selectable_dialogs.cpp). */ \
     X(kSelectableDialogSwitcherImpl, HostImpl(2716)) \
-    X(kSelectableDialogControllerImpl, HostImpl(2717))
+    X(kSelectableDialogControllerImpl, HostImpl(2717)) \
+    /* Alerts, the About box's widgets and the ports they draw into (alerts.cpp, dialogs.cpp, \
+       graphics_port.cpp). */ \
+    X(kAlertUtilsImpl, HostImpl(2760)) \
+    X(kWindowPortImpl, HostImpl(2761)) \
+    X(kWindowScaleFactorImpl, HostImpl(2762)) \
+    X(kWidgetParentImpl, HostImpl(2763)) \
+    X(kStaticTextViewImpl, HostImpl(2764))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

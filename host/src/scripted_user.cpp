@@ -11,7 +11,9 @@
 #include "file_system.h"
 #include "host/clock.h"
 #include "host/selectable_dialogs.h"
+#include "host/idle_scheduler.h"
 #include "host/volumes.h"
+#include "host/widget_views.h"
 
 namespace host {
 namespace {
@@ -163,6 +165,27 @@ std::string DialogModel::Click(WidgetID id) {
     return {};
 }
 
+std::vector<std::string> DialogModel::VisibleTexts() const {
+    std::vector<std::string> lines{"dialog " + std::to_string(ResourceID()) + " " +
+                                   Quoted(Title().GetUTF8String())};
+    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
+    for (int32 n = 0; panel && n < panel->Length(); ++n) {
+        InterfacePtr<IControlView> widget(panel->GetWidget(n), UseDefaultIID());
+        InterfacePtr<ITextControlData> text(widget.get(), UseDefaultIID());
+        if (!widget || !text || !widget->IsVisible())
+            continue;
+        const std::string id = "  " + Hex(static_cast<uint32>(widget->GetWidgetID()));
+        lines.push_back(id + " " + WidgetKindName(KindOf(widget.get())) + " " +
+                        Quoted(text->GetString().GetUTF8String()));
+        if (InterfacePtr<ITip> tip(widget.get(), UseDefaultIID()); tip) {
+            const std::string tipText = tip->GetTipText({}).GetUTF8String();
+            if (!tipText.empty())
+                lines.push_back(id + " tip " + Quoted(tipText));
+        }
+    }
+    return lines;
+}
+
 WidgetID DialogModel::CurrentPanel() const {
     InterfacePtr<ISelectableDialogSwitcher> switcher(fDialog, UseDefaultIID());
     return switcher->GetCurrentPanelID();
@@ -222,12 +245,23 @@ std::string DescribeStep(const DialogStep& step) {
         return "cancel";
     case DialogStep::kPanel:
         return "panel " + Hex(static_cast<uint32>(step.number));
+    case DialogStep::kIdle: {
+        std::string seconds = std::to_string(step.number / 1000);
+        if (const int32 ms = step.number % 1000; ms != 0) {
+            std::string fraction = std::to_string(1000 + ms).substr(1);
+            fraction.erase(fraction.find_last_not_of('0') + 1);
+            seconds += "." + fraction;
+        }
+        return "idle " + seconds;
+    }
+    case DialogStep::kPrint:
+        return "print";
     }
     return {};
 }
 
-RuleUser::RuleUser(std::vector<UserRule> rules, Echo echo)
-    : fRules(std::move(rules)), fEcho(std::move(echo)) {}
+RuleUser::RuleUser(std::vector<UserRule> rules, Echo echo, Echo print)
+    : fRules(std::move(rules)), fEcho(std::move(echo)), fPrint(std::move(print)) {}
 
 void RuleUser::Note(Problem::Kind kind, int32 rule, std::string message) {
     if (!fProblem)
@@ -267,6 +301,19 @@ bool RuleUser::RunSteps(DialogModel& dialog, int32 rule) {
             break;
         case DialogStep::kPanel:
             error = dialog.SwitchPanel(step.number);
+            break;
+        case DialogStep::kIdle:
+            if (!dialog.IsOpen())
+                error = "the dialog is closed";
+            else
+                IdleScheduler::RunFor(step.number);
+            break;
+        case DialogStep::kPrint:
+            if (!dialog.IsOpen())
+                error = "the dialog is closed";
+            else if (fPrint)
+                for (const std::string& line : dialog.VisibleTexts())
+                    fPrint(line);
             break;
         }
         if (!error.empty()) {

@@ -7,6 +7,7 @@
 
 #include "ascii.h"
 #include "file_system.h"
+#include "host/url_text.h"
 #include "host/volumes.h"
 
 namespace {
@@ -267,3 +268,14 @@ const IURIUtils* QueryURIUtils() {
 }
 
 }  // namespace host
+
+std::string FileUtils::UTF8ToURL(std::string_view text, char kept) {
+    std::string out;
+    for (const char c : text) {
+        if (IsUnreserved(c) || (c == kept && c != '\0'))
+            out += c;
+        else
+            AppendEscape(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}

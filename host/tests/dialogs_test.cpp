@@ -480,6 +480,11 @@ TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
          "WIDGET 0x10: only a static text takes a breaker, with its implementation and a width above 0"},
         {"WIDGET 0x10 static-text \"L\" breaker 0x7F0003 0",
          "WIDGET 0x10: only a static text takes a breaker, with its implementation and a width above 0"},
+        {"WIDGET 0x10 icon \"Logo\" 19706", ""},
+        {"WIDGET 0x10 icon \"Logo\"", "WIDGET 0x10: an icon takes a picture resource's ID"},
+        {"WIDGET 0x10 icon \"Logo\" 0", "WIDGET 0x10: an icon takes a picture resource's ID"},
+        {"WIDGET-IMPL 0xF00BB6 0x7F0009", "WIDGET-IMPL stands after the WIDGET it is for"},
+        {"WIDGET-IMPL 0xF00BB6", "WIDGET-IMPL needs an interface ID and an implementation ID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -493,6 +498,14 @@ TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
     EXPECT_FALSE(host::ReadViewBytes("VIEW 1 \"T\"\nWIDGET 0x10 button \"a\"\nWIDGET 0x10 button \"b\"\n",
                                      view, error));
     EXPECT_EQ(error, "WIDGET 0x10 given twice");
+    ASSERT_TRUE(host::ReadViewBytes(
+        "VIEW 1 \"T\"\nWIDGET 0x10 static-text \"a\"\nWIDGET-IMPL 0xF00BB6 0x7F0009\n", view, error))
+        << error;
+    EXPECT_EQ(view.widgets[0].impls.size(), 1u);
+    EXPECT_FALSE(host::ReadViewBytes(
+        "VIEW 1 \"T\"\nWIDGET 0x10 static-text \"a\"\nWIDGET-IMPL 0xF00BB6 1\nWIDGET-IMPL 0xF00BB6 2\n", view,
+        error));
+    EXPECT_EQ(error, "WIDGET-IMPL 0xF00BB6 given twice for one widget");
     EXPECT_FALSE(host::ReadViewBytes("WIDGET 0x10 button \"a\"\n", view, error));
     EXPECT_FALSE(host::ReadViewBytes("", view, error));
 }

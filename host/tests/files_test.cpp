@@ -9,6 +9,7 @@
 #include "host/folders.h"
 #include "host/testing/temp_folder.h"
 #include "host/uri.h"
+#include "host/url_text.h"
 #include "host/volumes.h"
 
 namespace {
@@ -261,6 +262,24 @@ TEST(URI, EscapesComponentsAndDecodesUTF8) {
     EXPECT_EQ(uri.GetComponent(URI::kPath).View(), u"/\u65E5 \u00E9\u00E9");  // a lone byte reads as Latin-1
     uri.Clear();
     EXPECT_EQ(uri.GetURI(), "");
+}
+
+// Everything but unreserved ASCII and the kept character is escaped, byte by byte.
+TEST(FileUtils, EscapesUTF8ForAURLKeepingOneCharacter) {
+    const struct {
+        std::string_view text;
+        char kept;
+        const char* escaped;
+    } cases[] = {
+        {"AZaz09-._~", '/', "AZaz09-._~"},
+        {"a/b c", '/', "a/b%20c"},
+        {"a/b:c", ':', "a%2Fb:c"},
+        {"\xC3\xA9\n<>!,%+?&=#", '/', "%C3%A9%0A%3C%3E%21%2C%25%2B%3F%26%3D%23"},
+        {std::string_view("a\0b", 3), '\0', "a%00b"},
+        {"", '/', ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileUtils::UTF8ToURL(c.text, c.kept), c.escaped) << c.text;
 }
 
 TEST(URI, VerifiesWellFormedURIsFromTheirTextAlone) {

@@ -85,6 +85,19 @@ public:
     virtual void Reset() = 0;
 };
 
+// The base of suppressed-UI answers: nothing is held back unless a plug-in says so.
+class CSuppressedUI : public CPMUnknown<ISuppressedUI> {
+public:
+    using CPMUnknown::CPMUnknown;
+    bool16 IsWidgetDisabled(const IPMUnknown*) const override { return kFalse; }
+    bool16 IsWidgetHidden(const IPMUnknown*) const override { return kFalse; }
+    bool16 IsDragDisabled(const IPMUnknown*) const override { return kFalse; }
+    bool16 IsDropDisabled(const IPMUnknown*) const override { return kFalse; }
+    bool16 IsActionDisabled(ActionID) const override { return kFalse; }
+    bool16 IsMenuHidden(ActionID) const override { return kFalse; }
+    void Reset() override {}
+};
+
 // The modifier keys held down now.
 bool16 IsShiftKeyPressed();
 bool16 IsOptionAltKeyPressed();

@@ -9,19 +9,23 @@
 //   DATA <interface> [<implementation>]
 //   WIDGET <id> <kind> "<label>" [<value>] [<index> "<item>" ...] [breaker <impl> <width>]
 //          [disabled] [hidden]
+//   WIDGET-IMPL <interface> <implementation>
 //
 // IDs, interfaces and implementations are decimal or hexadecimal (0x...). A DATA line without an
 // implementation takes the host's for the interfaces it has one for: 4099 (a flag), 4100 (a UID
 // reference), 4103 (a text) and 318 (a pointer). The kinds are static-text, text-edit, link and
 // combo-box (an optional quoted text), check-box (off, mixed or on), pop-up, string-list and
 // cluster (the chosen index, -1 for none, then the quoted items), button and progress-bar (an
-// optional maximum). A static text may name the implementation of its line breaker
-// (IStaticTextLineBreaker) and its width in points, which the breaker is given. A view with
-// `panel` is one panel of a dialog with switchable panels (host/selectable_dialogs.h): the
-// panel's ID is the one that switches to it, its title is the panel's name, and its controller
-// and observer serve its widgets alone. The resource's bytes are the block's lines as UTF-8,
-// each ending in LF, checked when the resource file is compiled and read again when a dialog is
-// made.
+// optional maximum), and icon (the number of a picture resource of the dialog's plug-in, which
+// the widget's own view draws). A static text may name the implementation of its line breaker
+// (IStaticTextLineBreaker) and its width in points, which the breaker is given. A WIDGET-IMPL
+// line gives the widget above it a plug-in's implementation of an interface: its tip (ITip),
+// its view that draws (IViewDrawing), its text colours (IStaticTextView; host/widget_views.h).
+// A view with `panel` is one panel of a dialog with switchable panels
+// (host/selectable_dialogs.h): the panel's ID is the one that switches to it, its title is the
+// panel's name, and its controller and observer serve its widgets alone. The resource's bytes
+// are the block's lines as UTF-8, each ending in LF, checked when the resource file is compiled
+// and read again when a dialog is made.
 
 #include <optional>
 #include <string>
@@ -31,6 +35,11 @@
 #include "host/dialogs.h"
 
 namespace host {
+
+struct DataRecord {
+    PMIID iid{};
+    ImplementationID impl{};
+};
 
 struct WidgetRecord {
     WidgetID id{};
@@ -45,11 +54,8 @@ struct WidgetRecord {
     std::vector<std::string> items;
     bool enabled = true;
     bool visible = true;
-};
-
-struct DataRecord {
-    PMIID iid{};
-    ImplementationID impl{};
+    int32 resource = 0;  // icons
+    std::vector<DataRecord> impls;
 };
 
 struct ViewRecord {

@@ -270,6 +270,7 @@ enum class WidgetKind : int32 {
     kButton,
     kProgressBar,
     kLink,
+    kIcon,
 };
 // The resource file's word for the kind ("text-edit"), and back; false for an unknown word.
 const char* WidgetKindName(WidgetKind kind);
@@ -307,6 +308,10 @@ public:
     std::string Cancel();
     // Shows another panel of a dialog that has switchable panels (host/selectable_dialogs.h).
     std::string SwitchPanel(int32 panelID);
+    // What a person reads in the dialog: its title, then each visible widget that shows a text
+    // (static texts, text edits, combo boxes, links) with its ID, kind and text, and the tip of
+    // a widget that has one.
+    std::vector<std::string> VisibleTexts() const;
 
 private:
     IDialog* fDialog;

@@ -12,7 +12,8 @@
 
 class IIdleTask : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2700) };
+    // Apart from the dialogs' numbers: a dialog's object may carry an idle task.
+    enum { kDefaultIID = host::HostIID(2740) };
     // Runs the task first `firstDelay` ms from now; a task already installed is moved there.
     virtual void InstallTask(uint32 firstDelay) = 0;
     virtual void UninstallTask() = 0;

@@ -60,10 +60,13 @@ IScriptedUser* GetScriptedUser();
 
 // One step in a dialog.
 struct DialogStep {
-    enum Kind { kSet, kCheck, kSelect, kClick, kOk, kCancel, kPanel } kind = kOk;
+    // kIdle: idle turns run while the dialog stays open (its idle tasks animate it, checks
+    // started from it finish); kPrint: the dialog's visible texts and links are printed.
+    enum Kind { kSet, kCheck, kSelect, kClick, kOk, kCancel, kPanel, kIdle, kPrint } kind = kOk;
     WidgetID widget{};
     std::string text;  // kSet
-    int32 number = 0;  // kCheck: 0 off, 1 mixed, 2 on; kSelect: the index; kPanel: the panel ID
+    // kCheck: 0 off, 1 mixed, 2 on; kSelect: the index; kPanel: the panel ID; kIdle: milliseconds
+    int32 number = 0;
 };
 // The step as a rule writes it: `set 0x1579B6 "Smith"`.
 std::string DescribeStep(const DialogStep& step);
@@ -92,7 +95,8 @@ public:
     };
     using Echo = std::function<void(const std::string& line)>;
 
-    explicit RuleUser(std::vector<UserRule> rules, Echo echo = {});
+    // `echo` hears each step taken and alert answered, `print` each line a print step reads.
+    explicit RuleUser(std::vector<UserRule> rules, Echo echo = {}, Echo print = {});
     ErrorCode OnModal(DialogModel& dialog) override;
     AlertAnswer OnAlert(const AlertRecord& alert) override;
     void OnModeless(DialogModel& dialog) override;
@@ -123,6 +127,7 @@ private:
 
     std::vector<UserRule> fRules;
     Echo fEcho;
+    Echo fPrint;
     int32 fNext = 0;
     std::vector<Waiting> fWaiting;
     std::optional<Problem> fProblem;

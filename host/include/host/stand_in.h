@@ -20,6 +20,11 @@ void KeepRecords(bool on);
 using AlertEcho = void (*)(bool warning, const std::string& text);
 void SetAlertEcho(AlertEcho echo);
 
+// Called with each URL a plug-in has the system open (a web page, a mail to write), as it is
+// opened; no browser or mail program is ever started (null: nobody).
+using URLEcho = void (*)(const std::string& url);
+void SetURLEcho(URLEcho echo);
+
 // The session's clipboard text in UTF-8 (none: the clipboard holds no text), for a program that
 // keeps the clipboard in a file between runs.
 std::optional<std::string> ClipboardText();

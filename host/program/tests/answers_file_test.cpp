@@ -21,12 +21,13 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
                         "dialog 15010 poll 3: click 0x157912\n"
                         "dialog 15030 at 250: click 0x15797E\n"
                         "dialog 15100: panel 0x15791E; ok\n"
+                        "dialog 19706: idle 2; idle 0.25; print; ok\n"
                         "alert \"1579WLP\": 1 dont-show-again\n"
                         "alert: 2\n",
                         &answers, &error))
         << error;
-    ASSERT_EQ(answers.rules.size(), 7u);
-    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8, 9}));
+    ASSERT_EQ(answers.rules.size(), 8u);
+    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8, 9, 10}));
     const host::UserRule& first = answers.rules[0];
     EXPECT_EQ(first.dialogID, 15120);
     ASSERT_EQ(first.steps.size(), 3u);
@@ -41,11 +42,16 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
     EXPECT_EQ(answers.rules[3].poll, 0);
     EXPECT_EQ(answers.rules[3].afterMilliseconds, 250);
     EXPECT_EQ(host::DescribeStep(answers.rules[4].steps[0]), "panel 0x15791E");
-    EXPECT_EQ(answers.rules[5].kind, host::UserRule::kAlert);
-    EXPECT_EQ(answers.rules[5].alertKey, "1579WLP");
-    EXPECT_TRUE(answers.rules[5].alert.dontShowAgain);
-    EXPECT_EQ(answers.rules[6].alertKey, "");
-    EXPECT_EQ(answers.rules[6].alert.button, 2);
+    steps.clear();
+    for (const host::DialogStep& step : answers.rules[5].steps)
+        steps.push_back(host::DescribeStep(step));
+    EXPECT_EQ(steps, (std::vector<std::string>{"idle 2", "idle 0.25", "print", "ok"}));
+    EXPECT_EQ(answers.rules[5].steps[1].number, 250);
+    EXPECT_EQ(answers.rules[6].kind, host::UserRule::kAlert);
+    EXPECT_EQ(answers.rules[6].alertKey, "1579WLP");
+    EXPECT_TRUE(answers.rules[6].alert.dontShowAgain);
+    EXPECT_EQ(answers.rules[7].alertKey, "");
+    EXPECT_EQ(answers.rules[7].alert.button, 2);
 }
 
 // An open-file rule names the file, a word or a quoted text, then perhaps steps by tag; cancel
@@ -90,7 +96,8 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"dialog 1:\n", "line 1: a dialog rule needs at least one step"},
         {"dialog 1: ok;\n", "line 1: a ';' with no step after it"},
         {"dialog 1: press 0x10\n",
-         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel and panel"},
+         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, panel, idle and "
+         "print"},
         {"dialog 1: set 0x10 Smith\n", "line 1: set takes a widget and a quoted text"},
         {"dialog 1: set 0x10 \"Smith\n", "line 1: set takes a widget and a quoted text"},
         {"dialog 1: click name\n", "line 1: \"name\" is no widget ID (a number such as 0x1579B6)"},
@@ -98,6 +105,12 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"dialog 1: select 0x10 -1\n", "line 1: select takes a widget and an item's index, from 0"},
         {"dialog 1 poll 0: ok\n", "line 1: poll takes the number of the event poll, from 1"},
         {"dialog 1 at -5: ok\n", "line 1: at takes the milliseconds after the dialog opened, from 0"},
+        {"dialog 1: idle\n", "line 1: idle takes seconds from 0.001 to 3600, with up to three decimals"},
+        {"dialog 1: idle 0\n", "line 1: idle takes seconds from 0.001 to 3600, with up to three decimals"},
+        {"dialog 1: idle 1.2345\n",
+         "line 1: idle takes seconds from 0.001 to 3600, with up to three decimals"},
+        {"dialog 1: idle 3601\n", "line 1: idle takes seconds from 0.001 to 3600, with up to three decimals"},
+        {"dialog 1: idle -1\n", "line 1: idle takes seconds from 0.001 to 3600, with up to three decimals"},
         {"dialog 1: ok ok\n", "line 1: more after the rule: \"ok\""},
         {"alert: 4\n", "line 1: alert takes perhaps a quoted key, then ':' and a button from 1 to 3"},
         {"alert \"\": 1\n", "line 1: an alert's key is a quoted text that is not empty"},

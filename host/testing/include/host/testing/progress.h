@@ -35,6 +35,11 @@ const std::vector<std::string>& StatusTextLog();
 // The application's version text (default "19.0"); whether the session has an application.
 void SetApplicationVersion(const std::string& version);
 void SetApplicationPresent(bool present);
+// The application's build text (default "1").
+void SetApplicationBuild(const std::string& build);
+// The operating system's version as 269 answers it: the major version (default 10) and a
+// number whose tens are the minor version and whose units the patch level (default 157).
+void SetSystemVersion(int32 major, int32 minorAndPatch);
 
 // Back to the start: no bars and no cancel; no status texts or tasks and the default application.
 void ResetProgressBars();
