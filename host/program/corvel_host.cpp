@@ -934,6 +934,9 @@ void PrintAlert(bool warning, const std::string& text) {
     std::fprintf(stderr, "corvel-host: %s: %s\n", warning ? "warning" : "alert", text.c_str());
 }
 
+// A page or mail the plug-ins open: nothing is started, the URL is printed.
+void PrintOpenedURL(const std::string& url) { std::printf("open: %s\n", url.c_str()); }
+
 // Loads every plug-in of the folder; the core must be among them. False, with the reason
 // printed, when it is not or a plug-in cannot be loaded or refuses.
 bool LoadPlugIns(const std::string& folder, host::PlugInLoader& loader) {
@@ -1085,6 +1088,7 @@ int Main(int argc, char** argv) {
     }
 
     host::SetAlertEcho(&PrintAlert);
+    host::SetURLEcho(&PrintOpenedURL);
     host::SetClipboardText(clipboard);
     int code = kOk;
     {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "foundation/corvel_ids.h"
-#include "foundation/host_objects.h"
 #include "host/clock.h"
 #include "host/idle_scheduler.h"
 #include "host/session.h"
@@ -105,8 +104,7 @@ protected:
         ASSERT_TRUE(GetPlugIn()->Load(GetExecutionContextSession()));
         SetNewsFeedURL(fServer.URL("/feed"));
         SetNewsJoinRecorderForTesting([](int64 ms) { gJoins.push_back(ms); });
-        fPortal = InterfacePtr<IZqWebPortal>(static_cast<IZqWebPortal*>(
-            QueryServiceInterface(kZqWebPortalService, kZqWebPortalProviderBoss, IID_IZQWEBPORTAL)));
+        fPortal = InterfacePtr<IZqWebPortal>(QueryWebPortal());
         ASSERT_TRUE(fPortal);
     }
     void TearDown() override {

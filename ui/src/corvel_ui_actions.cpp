@@ -14,6 +14,7 @@
 #include "ui/import_actions.h"
 #include "ui/import_text_sources.h"
 #include "ui/ui_preferences.h"
+#include "ui/web_portal_actions.h"
 #include "ui_classes.h"
 
 namespace {
@@ -96,13 +97,17 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), fileDialogs.begin(), fileDialogs.end());
         const std::span<const ImplementationInfo> runDialogs = RunDialogImplementations();
         all.insert(all.end(), runDialogs.begin(), runDialogs.end());
+        const std::span<const ImplementationInfo> portalActions = WebPortalActionImplementations();
+        all.insert(all.end(), portalActions.begin(), portalActions.end());
+        const std::span<const ImplementationInfo> about = AboutBoxImplementations();
+        all.insert(all.end(), about.begin(), about.end());
         return all;
     }();
     return kImplementations;
 }
 
-void CorvelUIActionComponent::UpdateActionStates(IActiveContext* context, ActionStateList* list, GSysPoint,
-                                                 IPMUnknown*) {
+void CorvelUIActionComponent::UpdateActionStates(IActiveContext* context, ActionStateList* list,
+                                                 GSysPoint mousePoint, IPMUnknown* widget) {
     if (!list)
         return;
     const InterfacePtr<ICorvelSuite> suite = QuerySuite(context);
@@ -112,9 +117,14 @@ void CorvelUIActionComponent::UpdateActionStates(IActiveContext* context, Action
         if (const std::optional<int32> state = StateFor(list->GetNthAction(n), suite.get(), canEditText))
             list->SetNthActionState(n, *state);
     }
+    if (InterfacePtr<IActionComponent> portal = QueryOwnActionComponent(kZqWebPortalInstallActionID))
+        portal->UpdateActionStates(context, list, mousePoint, widget);
 }
 
-void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action, GSysPoint, IPMUnknown*) {
+void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action, GSysPoint mousePoint,
+                                       IPMUnknown* widget) {
+    if (InterfacePtr<IActionComponent> own = QueryOwnActionComponent(action))
+        return own->DoAction(context, action, mousePoint, widget);
     if (const int32 index = InsertedCharacterIndex(action); index >= 0) {
         const InterfacePtr<ITextEditSuite> textEdit = QueryTextEditSuite();
         if (!textEdit)
@@ -138,5 +148,7 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
 }
 
 bool16 CorvelUISuppressedUI::IsActionDisabled(ActionID action) const {
+    if (InterfacePtr<ISuppressedUI> own(QueryOwnActionComponent(action).get(), UseDefaultIID()); own)
+        return own->IsActionDisabled(action);
     return action == kCorvelUILockPrototypeActionID ? kTrue : kFalse;
 }

@@ -47,6 +47,16 @@ const ClassDescription kClasses[] = {
      ClassID{},
      {{PMIID{IOpenFileDialog::kDefaultIID}, kCorvelUIGetExcelFileDialogImpl},
       {PMIID{IBoolData::kDefaultIID}, host::kBoolDataImpl}}},
+    {kZqWebPortalVersionAlertCmdBoss,
+     ClassID{},
+     {{PMIID{ICommand::kDefaultIID}, kZqWebPortalVersionAlertCmdImpl}}},
+    {kZqWebPortalMenuBoss,
+     ClassID{},
+     {{PMIID{IActionComponent::kDefaultIID}, kZqWebPortalActionComponentImpl},
+      {PMIID{ISuppressedUI::kDefaultIID}, kZqWebPortalSuppressedUIImpl}}},
+    {kZqAboutDlgActionBoss,
+     ClassID{},
+     {{PMIID{IActionComponent::kDefaultIID}, kZqAboutDlgActionComponentImpl}}},
 };
 
 // The plug-in's stored preferences live on the session workspace.

@@ -21,3 +21,6 @@ std::span<const ImplementationInfo> ExcelOptionsDialogImplementations();
 std::span<const ImplementationInfo> RunDialogImplementations();
 // The import's open-file dialogs.
 std::span<const ImplementationInfo> OpenFileDialogImplementations();
+// The version alert's, the web-portal menu's and the About box's.
+std::span<const ImplementationInfo> WebPortalActionImplementations();
+std::span<const ImplementationInfo> AboutBoxImplementations();

@@ -5,6 +5,7 @@
 
 #include <boost/thread/thread.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_time.h"
@@ -36,8 +37,11 @@ constexpr uint32 kNextTurn = 0xFFFFFFFD;
 
 uint64 Now() { return static_cast<uint64>(GetCurrentFileTime()); }
 
+// Text from the store, which is never a key.
 PMString FromUTF8(std::string_view text) {
-    return MakePMStringFromUTF8(text.data(), static_cast<int32>(text.size()));
+    PMString string = MakePMStringFromUTF8(text.data(), static_cast<int32>(text.size()));
+    string.SetTranslatable(kFalse);
+    return string;
 }
 
 std::string StringMember(const ZqJsonValue& object, std::string_view key) {
@@ -242,8 +246,7 @@ public:
     using CPMUnknown::CPMUnknown;
 
     void Startup() override {
-        InterfacePtr<IZqWebPortal> portal(static_cast<IZqWebPortal*>(
-            QueryServiceInterface(kZqWebPortalService, kZqWebPortalProviderBoss, IID_IZQWEBPORTAL)));
+        InterfacePtr<IZqWebPortal> portal(QueryWebPortal());
         if (!portal || !IsNewsCheckDue(Now()))
             return;
         if (InterfacePtr<IObserver> observer(portal.get(), UseDefaultIID()); observer)
@@ -263,6 +266,24 @@ const ImplementationInfo kImplementations[] = {
 
 }  // namespace
 
+namespace {
+
+// The notifier the plug-in found first, held until it unloads. The host's service registry
+// answers each lookup with an object of its own, while the notifier's task, the subject it
+// broadcasts on and the observers attached there must all be those of one object.
+IZqWebPortal* gNotifier = nullptr;
+
+}  // namespace
+
+IZqWebPortal* QueryWebPortal() {
+    if (!gNotifier)
+        gNotifier = static_cast<IZqWebPortal*>(
+            QueryServiceInterface(kZqWebPortalService, kZqWebPortalProviderBoss, IID_IZQWEBPORTAL));
+    if (gNotifier)
+        gNotifier->AddRef();
+    return gNotifier;
+}
+
 void StopNewsNotifier() {
     // Uninstalling a task abandons its running fetch and detaches its observer, which may hold
     // the last reference to its object; then every abandoned fetch is stopped and joined.
@@ -271,6 +292,8 @@ void StopNewsNotifier() {
         InterfacePtr<IIdleTask> held(task, UseDefaultIID());
         task->UninstallTask();
     }
+    if (IZqWebPortal* notifier = std::exchange(gNotifier, nullptr))
+        notifier->Release();
     StopAbandonedNewsFetches();
 }
 

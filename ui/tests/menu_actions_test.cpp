@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../news_tests/news_home.h"
 #include "engine/corvel_suite.h"
 #include "host/actions.h"
 #include "host/error_utils.h"
@@ -142,10 +143,13 @@ TEST_F(MenuActions, EnableTheRowsWhoseConditionTheSelectionMeets) {
     EXPECT_EQ(States()["insert-char-1"], kOff);
 }
 
-// The plug-in holds back the lock action alone.
+// The plug-in holds back the lock action and, while no news is stored, the install action.
 TEST_F(MenuActions, HoldBackTheLockActionAlone) {
+    const NewsHome withoutNews;
     for (const host::MenuAction& action : host::HostMenu::Update())
-        EXPECT_EQ(action.suppressed, action.id == kCorvelUILockPrototypeActionID) << action.name;
+        EXPECT_EQ(action.suppressed,
+                  action.id == kCorvelUILockPrototypeActionID || action.id == kZqWebPortalInstallActionID)
+            << action.name;
     InterfacePtr<ISuppressedUI> suppressed(static_cast<ISuppressedUI*>(
         CreateObject(kCorvelUIActionComponentBoss, PMIID{ISuppressedUI::kDefaultIID})));
     ASSERT_TRUE(suppressed);

@@ -12,8 +12,7 @@
 
 class IIdleTask : public IPMUnknown {
 public:
-    // Apart from the dialogs' numbers: a dialog's object may carry an idle task.
-    enum { kDefaultIID = host::HostIID(2740) };
+    enum { kDefaultIID = host::HostIID(2700) };
     // Runs the task first `firstDelay` ms from now; a task already installed is moved there.
     virtual void InstallTask(uint32 firstDelay) = 0;
     virtual void UninstallTask() = 0;

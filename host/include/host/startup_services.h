@@ -7,7 +7,7 @@
 
 class IStartupShutdownService : public IPMUnknown {
 public:
-    enum { kDefaultIID = host::HostIID(2741) };
+    enum { kDefaultIID = host::HostIID(2701) };
     virtual void Startup() = 0;
     virtual void Shutdown() = 0;
 };

@@ -90,7 +90,8 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"open-file: \"\"\n", "line 1: an open-file rule's file is a quoted text that is not empty"},
         {"open-file: data.csv;\n", "line 1: a ';' with no step after it"},
         {"open-file: data.csv; press 7\n",
-         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel and panel"},
+         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, panel, idle and "
+         "print"},
         {"\ndialog x: ok\n", "line 2: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1 ok\n", "line 1: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1:\n", "line 1: a dialog rule needs at least one step"},

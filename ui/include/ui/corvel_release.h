@@ -16,6 +16,8 @@ inline constexpr char kCorvelHostSection[] = "19";
 inline constexpr char kCorvelHostWords[] = "for InDesign ";
 // The product word at the start of a release title, and the product folder of the stores.
 inline constexpr char kCorvelProductWord[] = "Corvel";
+// The product's name as the version alert's title gives it.
+inline constexpr char kCorvelProductTradeName[] = "Corvel(tm)";
 
 #ifndef CORVEL_WEB_HOST
 #define CORVEL_WEB_HOST "corvel.invalid"

@@ -16,15 +16,9 @@ public:
                   IPMUnknown* widget) override;
 };
 
-// Holds back the lock action, whatever its state; nothing else.
-class CorvelUISuppressedUI : public CPMUnknown<ISuppressedUI> {
+// Holds back the lock action, whatever its state, and asks the web-portal menu for its own.
+class CorvelUISuppressedUI : public CSuppressedUI {
 public:
-    using CPMUnknown::CPMUnknown;
-    bool16 IsWidgetDisabled(const IPMUnknown*) const override { return kFalse; }
-    bool16 IsWidgetHidden(const IPMUnknown*) const override { return kFalse; }
-    bool16 IsDragDisabled(const IPMUnknown*) const override { return kFalse; }
-    bool16 IsDropDisabled(const IPMUnknown*) const override { return kFalse; }
+    using CSuppressedUI::CSuppressedUI;
     bool16 IsActionDisabled(ActionID action) const override;
-    bool16 IsMenuHidden(ActionID) const override { return kFalse; }
-    void Reset() override {}
 };

@@ -17,6 +17,29 @@ constexpr ImplementationID kZqWebPortalIdleTaskImpl{kCorvelUIPrefix + 0xCA};
 constexpr ImplementationID kZqWebPortalObserverImpl{kCorvelUIPrefix + 0xCB};
 constexpr ImplementationID kZqWebPortalStartupShutdownServiceImpl{kCorvelUIPrefix + 0xCF};
 constexpr ClassID kZqWebPortalVersionAlertCmdBoss{kCorvelUIPrefix + 0xC9};
+constexpr ImplementationID kZqWebPortalVersionAlertCmdImpl{kCorvelUIPrefix + 0xCC};
+// The web-portal menu's action component and its suppressed-UI answers, on an object of their own.
+constexpr ImplementationID kZqWebPortalActionComponentImpl{kCorvelUIPrefix + 0xCD};
+constexpr ImplementationID kZqWebPortalSuppressedUIImpl{kCorvelUIPrefix + 0xCE};
+constexpr ClassID kZqWebPortalMenuBoss{kCorvelUIPrefix + 0xCD};
+// The version alert's ID, which its "don't show again" box goes by.
+constexpr int32 kZqWebPortalVersionAlertID = kCorvelUIPrefix + 0xC9;
+
+// The About box: its action component's object, its dialog's implementations and widgets.
+constexpr ClassID kZqAboutDlgActionBoss{kCorvelUIPrefix + 0xE9};
+constexpr ImplementationID kZqAboutDlgDialogControllerImpl{kCorvelUIPrefix + 0xE6};
+constexpr ImplementationID kZqAboutDlgDialogObserverImpl{kCorvelUIPrefix + 0xE7};
+constexpr ImplementationID kZqAboutDlgLogoControlViewImpl{kCorvelUIPrefix + 0xE8};
+constexpr ImplementationID kZqAboutDlgActionComponentImpl{kCorvelUIPrefix + 0xE9};
+constexpr ImplementationID kZqAboutDlgVersionStatusTextWidgetViewImpl{kCorvelUIPrefix + 0xEA};
+constexpr ImplementationID kZqAboutDlgVersionStatusTextWidgetTipImpl{kCorvelUIPrefix + 0xEB};
+constexpr ImplementationID kZqAboutDlgDialogIdleTaskImpl{kCorvelUIPrefix + 0xEC};
+constexpr WidgetID kZqAboutProductPageWidgetID{kCorvelUIPrefix + 0xF2};
+constexpr WidgetID kZqAboutHostWidgetID{kCorvelUIPrefix + 0xF4};
+constexpr WidgetID kZqAboutStatusWidgetID{kCorvelUIPrefix + 0xF9};
+constexpr WidgetID kZqAboutInstallWidgetID{kCorvelUIPrefix + 0xFA};
+// The About box's 'VIEW' resource, and the logo's picture resource.
+constexpr int16 kZqAboutDialogResourceID = 19706;
 
 // Menu actions.
 constexpr ActionID kCorvelUIImportActionID{kCorvelUIPrefix + 0x00};
@@ -45,6 +68,15 @@ constexpr ActionID kCorvelUIInsertField1ReplacementActionID{kCorvelUIPrefix + 0x
 constexpr ActionID kCorvelUIInsertField2ReplacementActionID{kCorvelUIPrefix + 0x2A};
 constexpr ActionID kCorvelUIClearMarkActionID{kCorvelUIPrefix + 0x2B};
 constexpr ActionID kCorvelUIImportWorkbookActionID{kCorvelUIPrefix + 0x2E};
+// The web-portal menu: learn more, product page, news, contact support, install update.
+constexpr ActionID kZqWebPortalLearnActionID{kCorvelUIPrefix + 0xC8};
+constexpr ActionID kZqWebPortalProductActionID{kCorvelUIPrefix + 0xC9};
+constexpr ActionID kZqWebPortalNewsActionID{kCorvelUIPrefix + 0xCA};
+constexpr ActionID kZqWebPortalSupportActionID{kCorvelUIPrefix + 0xCB};
+constexpr ActionID kZqWebPortalInstallActionID{kCorvelUIPrefix + 0xCC};
+// Both open the About box.
+constexpr ActionID kZqAboutActionID{kCorvelUIPrefix + 0xE6};
+constexpr ActionID kZqAboutOtherActionID{kCorvelUIPrefix + 0xE7};
 
 // The characters the insert actions put: « » ≠ ≥ ≤.
 constexpr UTF32TextChar kInsertCharacters[] = {0x00AB, 0x00BB, 0x2260, 0x2265, 0x2264};

@@ -38,6 +38,10 @@ constexpr ServiceID kZqWebPortalService{0xA67FE};
 // The change the notifier broadcasts on its object's subject when news arrived.
 constexpr ClassID kZqWebPortalNewsMessage{kCorvelUIPrefix + 0xC8};
 
+// The notifier, referenced: the one object the plug-in found through the host's service
+// registry and keeps until it unloads; null when the registry has none.
+IZqWebPortal* QueryWebPortal();
+
 // Host time (100-ns ticks) from which a check is due, given what the opened store holds; 0
 // when it is due at once (no store, no file, no lastTime, another lastVersion). Otherwise
 // 06:01:00 UTC of the first Monday after lastTime's day.
