@@ -10,8 +10,8 @@
 #include "dialog_state.h"
 #include "file_system.h"
 #include "host/clock.h"
-#include "host/selectable_dialogs.h"
 #include "host/idle_scheduler.h"
+#include "host/selectable_dialogs.h"
 #include "host/volumes.h"
 #include "host/widget_views.h"
 
