@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::abort();
         if (rule.kind == host::UserRule::kAlert && (rule.alert.button < 1 || rule.alert.button > 3))
             std::abort();
+        // A save-file rule names a file and a type, or cancels with neither.
+        if (rule.kind == host::UserRule::kSaveFile &&
+            (rule.typeIndex < 0 || (rule.file.empty() && rule.typeIndex != 0) ||
+             rule.file.find('\n') != std::string::npos))
+            std::abort();
         // Every step reads back as it would be written.
         for (const host::DialogStep& step : rule.steps)
             if (host::DescribeStep(step).empty())

@@ -257,6 +257,44 @@ bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& ru
     return true;
 }
 
+// `save-file: FILE INDEX` or `save-file: cancel`; FILE is a quoted text or a word.
+bool ReadSaveFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
+    rule.kind = host::UserRule::kSaveFile;
+    const char* usage = "save-file takes ':', then a file and a type's index from 0, or cancel";
+    if (!Expect(text, at, ':')) {
+        *error = usage;
+        return false;
+    }
+    SkipBlanks(text, at);
+    if (at < text.size() && text[at] == '"') {
+        if (!host::ReadQuotedText(text, at, rule.file) || rule.file.empty()) {
+            *error = "a save-file rule's file is a quoted text that is not empty";
+            return false;
+        }
+    } else {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\r')
+            ++at;
+        const std::string_view word = text.substr(start, at - start);
+        if (word == "cancel") {
+            SkipBlanks(text, at);
+            return true;
+        }
+        if (word.empty() || word.front() == '#') {
+            *error = usage;
+            return false;
+        }
+        rule.file = std::string(word);
+    }
+    int64_t index = 0;
+    if (!Number(Word(text, at), 0, INT32_MAX, index)) {
+        *error = usage;
+        return false;
+    }
+    rule.typeIndex = static_cast<int32>(index);
+    return true;
+}
+
 }  // namespace
 
 bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* error) {
@@ -280,8 +318,11 @@ bool ReadAnswersFile(std::string_view text, AnswerRules* answers, std::string* e
             read = ReadAlertRule(line, at, rule, &reason);
         else if (kind == "open-file")
             read = ReadOpenFileRule(line, at, rule, &reason);
+        else if (kind == "save-file")
+            read = ReadSaveFileRule(line, at, rule, &reason);
         else
-            reason = "unknown rule \"" + std::string(kind) + "\"; rules are dialog, alert and open-file";
+            reason = "unknown rule \"" + std::string(kind) +
+                     "\"; rules are dialog, alert, open-file and save-file";
         if (read && !AtEnd(line, at)) {
             read = false;
             reason = "more after the rule: \"" + std::string(line.substr(at)) + "\"";

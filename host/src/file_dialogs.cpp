@@ -10,6 +10,7 @@
 #include "host/scripted_user.h"
 #include "host/session.h"
 #include "host/testing/dialogs.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -23,6 +24,56 @@ std::vector<OpenFileDialogRecord>& OpenFileRecords() {
 }  // namespace
 
 std::vector<OpenFileDialogRecord> OpenFileDialogs() { return OpenFileRecords(); }
+
+namespace {
+
+std::vector<SaveFileDialogRecord>& SaveFileRecords() {
+    static std::vector<SaveFileDialogRecord> records;
+    return records;
+}
+
+class SaveFileDialog final : public CPMUnknown<ISaveFileDialog> {
+public:
+    using CPMUnknown::CPMUnknown;
+    void SetTitle(const PMString& title) override { fModel.title = title; }
+    void SetStartFolder(const IDFile& folder) override { fModel.startFolder = folder; }
+    void SetDefaultName(const PMString& name) override { fModel.defaultName = name; }
+    void AddFileType(const PMString& name, const PMString& extension) override {
+        fModel.types.push_back({name, extension});
+    }
+
+    bool16 DoDialog() override {
+        fChosen.reset();
+        IScriptedUser* user = GetScriptedUser();
+        std::optional<SavedFile> answer = user ? user->OnSaveFile(fModel) : std::nullopt;
+        if (answer && answer->file.IsSet())
+            fChosen = std::move(answer);
+        SaveFileRecords().push_back({fModel, fChosen});
+        return fChosen ? kTrue : kFalse;
+    }
+
+    IDFile GetChosenFile() const override { return fChosen ? fChosen->file : IDFile(); }
+    int32 GetChosenFileType() const override { return fChosen ? fChosen->typeIndex : -1; }
+
+private:
+    SaveFileDialogModel fModel;
+    std::optional<SavedFile> fChosen;
+};
+
+}  // namespace
+
+std::vector<SaveFileDialogRecord> SaveFileDialogs() { return SaveFileRecords(); }
+
+void RegisterFileDialogClasses() {
+    static const ImplementationInfo kImplementations[] = {
+        {kSaveFileDialogImpl, &MakeImplementation<SaveFileDialog>},
+    };
+    static const ClassDescription kClasses[] = {
+        {kSaveFileDialogBoss, ClassID{}, {{PMIID{ISaveFileDialog::kDefaultIID}, kSaveFileDialogImpl}}},
+    };
+    RegisterImplementations(kImplementations);
+    RegisterClasses(kClasses);
+}
 
 IDialog* LoadAccessoryView(PluginID plugin, const std::string& nib) {
     for (const CompiledResource& resource : FindPlugInResources(plugin, kViewResourceType)) {
@@ -77,6 +128,9 @@ bool16 MOpenFileDialogBase::DoDialog() {
 
 namespace host::testing {
 
-void ResetFileDialogs() { host::OpenFileRecords().clear(); }
+void ResetFileDialogs() {
+    host::OpenFileRecords().clear();
+    host::SaveFileRecords().clear();
+}
 
 }  // namespace host::testing

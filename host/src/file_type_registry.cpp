@@ -10,29 +10,33 @@ namespace {
 struct FileType {
     std::u16string_view extension;
     SysOSType type;
+    FileTypeInfoID id = kInvalidFileTypeInfoID;  // the position, counted from 1, when not set
 };
-
-// ICML has its own number (kICMLFileTypeInfoID); every other type's ID is its position in the
-// table, counted from 1.
-constexpr std::size_t kICMLEntry = 4;
 
 constexpr std::array kFileTypes = {
-    FileType{u"txt", 0x54455854},   // 'TEXT'
-    FileType{u"csv", 0x54455854},   // 'TEXT'
-    FileType{u"xml", 0x54455854},   // 'TEXT'
-    FileType{u"indd", 0x496E4464},  // 'InDd'
-    FileType{u"icml", 0x49434D4C},  // 'ICML'
-    FileType{u"pdf", 0x50444620},   // 'PDF '
-    FileType{u"eps", 0x45505346},   // 'EPSF'
-    FileType{u"tif", 0x54494646},   // 'TIFF'
-    FileType{u"tiff", 0x54494646},  // 'TIFF'
-    FileType{u"jpg", 0x4A504547},   // 'JPEG'
-    FileType{u"jpeg", 0x4A504547},  // 'JPEG'
-    FileType{u"png", 0x504E4766},   // 'PNGf'
-    FileType{u"gif", 0x47494666},   // 'GIFf'
-    FileType{u"psd", 0x38425053},   // '8BPS'
-    FileType{u"xlsx", 0x584C5358},  // 'XLSX'
+    FileType{u"txt", 0x54455854},                            // 'TEXT'
+    FileType{u"csv", 0x54455854},                            // 'TEXT'
+    FileType{u"xml", 0x54455854},                            // 'TEXT'
+    FileType{u"indd", 0x496E4464},                           // 'InDd'
+    FileType{u"icml", 0x49434D4C, kICMLFileTypeInfoID},      // 'ICML'
+    FileType{u"pdf", 0x50444620},                            // 'PDF '
+    FileType{u"eps", 0x45505346},                            // 'EPSF'
+    FileType{u"tif", 0x54494646},                            // 'TIFF'
+    FileType{u"tiff", 0x54494646},                           // 'TIFF'
+    FileType{u"jpg", 0x4A504547},                            // 'JPEG'
+    FileType{u"jpeg", 0x4A504547},                           // 'JPEG'
+    FileType{u"png", 0x504E4766},                            // 'PNGf'
+    FileType{u"gif", 0x47494666},                            // 'GIFf'
+    FileType{u"psd", 0x38425053},                            // '8BPS'
+    FileType{u"xlsx", 0x584C5358},                           // 'XLSX'
+    FileType{u"hdoc", 0x48446F63, kDocumentFileTypeInfoID},  // 'HDoc'
+    FileType{u"hdot", 0x48446F74, kTemplateFileTypeInfoID},  // 'HDot'
 };
+
+FileTypeInfoID IDOf(std::size_t entry) {
+    const FileType& type = kFileTypes[entry];
+    return type.id != kInvalidFileTypeInfoID ? type.id : static_cast<FileTypeInfoID>(entry + 1);
+}
 
 bool SameExtension(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size())
@@ -45,12 +49,13 @@ bool SameExtension(std::u16string_view a, std::u16string_view b) {
 }
 
 const FileType* Entry(FileTypeInfoID id) {
-    if (id == kICMLFileTypeInfoID)
-        return &kFileTypes[kICMLEntry];
-    if (id < 1 || static_cast<std::size_t>(id) > kFileTypes.size() ||
-        static_cast<std::size_t>(id - 1) == kICMLEntry)
+    if (id == kInvalidFileTypeInfoID)
         return nullptr;
-    return &kFileTypes[static_cast<std::size_t>(id - 1)];
+    for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
+        if (IDOf(i) == id)
+            return &kFileTypes[i];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -66,7 +71,7 @@ FileTypeInfoID GetFileTypeInfoIDForFile(const IDFile& file) {
     const std::u16string_view extension = leaf.substr(dot + 1);
     for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
         if (SameExtension(extension, kFileTypes[i].extension))
-            return i == kICMLEntry ? kICMLFileTypeInfoID : static_cast<FileTypeInfoID>(i + 1);
+            return IDOf(i);
     }
     return kInvalidFileTypeInfoID;
 }

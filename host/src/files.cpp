@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -179,6 +180,16 @@ bool16 GetUserRoamingFolder(IDFile& folder) {
         return kFalse;
     folder = IDFile(
         adobe::afl::APath(adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(real)))));
+    return kTrue;
+}
+
+bool16 GetCurrentFolder(IDFile& folder) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        return kFalse;
+    folder = IDFile(adobe::afl::APath(
+        adobe::afl::AString(host::UTF16FromFileBytes(host::RealPathToPlatformPath(current.string())))));
     return kTrue;
 }
 

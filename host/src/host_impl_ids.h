@@ -460,7 +460,9 @@ namespace host {
     X(kWindowPortImpl, HostImpl(2761)) \
     X(kWindowScaleFactorImpl, HostImpl(2762)) \
     X(kWidgetParentImpl, HostImpl(2763)) \
-    X(kStaticTextViewImpl, HostImpl(2764))
+    X(kStaticTextViewImpl, HostImpl(2764)) \
+    /* File dialogs (file_dialogs.cpp). */ \
+    X(kSaveFileDialogImpl, HostImpl(2800))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

@@ -54,6 +54,7 @@ void RegisterApplicationClasses();
 void RegisterPreflightClasses();
 void RegisterDialogClasses();
 void RegisterSelectableDialogClasses();
+void RegisterFileDialogClasses();
 void RegisterPictureImportClasses();
 void RegisterFrameFittingClasses();
 void RegisterImportProviderClasses();

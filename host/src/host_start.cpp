@@ -12,6 +12,7 @@ void RegisterHostModules() {
     RegisterPreflightClasses();
     RegisterDialogClasses();
     RegisterSelectableDialogClasses();
+    RegisterFileDialogClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();

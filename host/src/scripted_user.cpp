@@ -514,4 +514,61 @@ void RuleUser::OnPoll() {
     }
 }
 
+namespace {
+
+// The file of a save-file rule: a relative path is taken from the current folder, and a name
+// without an extension gets the chosen type's.
+IDFile ChosenFile(const std::string& path, const FileDialogType* type) {
+    std::u16string units = UTF16FromFileBytes(RealPathToPlatformPath(path));
+    if (units.empty() || units.front() != u'/') {
+        IDFile folder;
+        FileUtils::GetCurrentFolder(folder);
+        units = std::u16string(folder.GetPath().GetText().View()) + u"/" + units;
+    }
+    const std::size_t leaf = units.rfind(u'/') + 1;
+    const std::size_t dot = units.rfind(u'.');
+    const bool hasExtension = dot != std::u16string::npos && dot > leaf;
+    if (!hasExtension && type && !type->extension.IsEmpty() && leaf < units.size())
+        units += u"." + std::u16string(type->extension.View());
+    return IDFile(adobe::afl::APath(adobe::afl::AString(units)));
+}
+
+std::string DescribeSaveFile(const SaveFileDialogModel& dialog) {
+    return "save-file dialog " + Quoted(dialog.title.GetUTF8String());
+}
+
+}  // namespace
+
+std::optional<SavedFile> RuleUser::OnSaveFile(const SaveFileDialogModel& dialog) {
+    if (fNext >= static_cast<int32>(fRules.size()) || fRules[fNext].kind != UserRule::kSaveFile) {
+        Note(Problem::kNoAnswer, -1, "no answer for " + DescribeSaveFile(dialog));
+        return std::nullopt;
+    }
+    const int32 rule = fNext++;
+    const UserRule& answer = fRules[static_cast<std::size_t>(rule)];
+    if (answer.file.empty()) {
+        if (fEcho)
+            fEcho(DescribeSaveFile(dialog) + ": cancel");
+        return std::nullopt;
+    }
+    const auto types = static_cast<int32>(dialog.types.size());
+    if (answer.typeIndex < 0 || answer.typeIndex >= std::max(types, 1)) {
+        Note(Problem::kMisfit, rule,
+             DescribeSaveFile(dialog) + " offers " + std::to_string(types) +
+                 (types == 1 ? " file type" : " file types") + ", counted from 0; there is no type " +
+                 std::to_string(answer.typeIndex));
+        return std::nullopt;
+    }
+    const FileDialogType* type =
+        types > 0 ? &dialog.types[static_cast<std::size_t>(answer.typeIndex)] : nullptr;
+    SavedFile saved{ChosenFile(answer.file, type), answer.typeIndex};
+    if (fEcho) {
+        const std::u16string_view path = saved.file.GetPath().GetText().View();
+        fEcho(DescribeSaveFile(dialog) + ": " +
+              PMString(path.data(), static_cast<int32>(path.size())).GetUTF8String() + ", type " +
+              std::to_string(answer.typeIndex) + (type ? " (" + type->name.GetUTF8String() + ")" : ""));
+    }
+    return saved;
+}
+
 }  // namespace host

@@ -86,6 +86,22 @@ void SelectAccessoryText(IPanelControlData* view, WidgetID field, int32 start, i
 // plug-in has no 'VIEW' resource of that title.
 IDialog* LoadAccessoryView(PluginID plugin, const std::string& nib);
 
+struct SaveFileDialogModel : FileDialogModel {};
+
+// The user's answer to a save-file dialog: the file and the index of the type chosen, from 0.
+struct SavedFile {
+    IDFile file;
+    int32 typeIndex = 0;
+};
+
+// One save-file dialog that ran, with its answer (none: cancelled).
+struct SaveFileDialogRecord {
+    SaveFileDialogModel dialog;
+    std::optional<SavedFile> answer;
+};
+// The save-file dialogs run so far in the process, oldest first.
+std::vector<SaveFileDialogRecord> SaveFileDialogs();
+
 }  // namespace host
 
 class IOpenFileDialog : public IPMUnknown {
@@ -195,4 +211,24 @@ private:
 
     InterfacePtr<IDialog> fAccessory{nullptr};
     InterfacePtr<IPanelControlData> fPanel{nullptr};
+};
+
+// The save-file dialog (class 3620, interface 3598): set up, run, then read the user's choice.
+constexpr ClassID kSaveFileDialogBoss{3620};
+
+class ISaveFileDialog : public IPMUnknown {
+public:
+    enum { kDefaultIID = 3598 };
+    virtual void SetTitle(const PMString& title) = 0;
+    virtual void SetStartFolder(const IDFile& folder) = 0;
+    virtual void SetDefaultName(const PMString& name) = 0;
+    // Offers one more file type; the first added is chosen unless the user takes another.
+    virtual void AddFileType(const PMString& name, const PMString& extension) = 0;
+    // Shows the dialog to the user: true when a file was chosen, false when cancelled (also
+    // when no one answers).
+    virtual bool16 DoDialog() = 0;
+    // The chosen file, unset before a file was chosen.
+    virtual IDFile GetChosenFile() const = 0;
+    // The index of the chosen type, from 0; -1 before a file was chosen.
+    virtual int32 GetChosenFileType() const = 0;
 };

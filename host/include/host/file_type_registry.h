@@ -8,6 +8,9 @@ using SysOSType = uint32;
 constexpr FileTypeInfoID kInvalidFileTypeInfoID = 0;
 // The file-type information of ICML, the host's XML story format ("icml", 'ICML').
 constexpr FileTypeInfoID kICMLFileTypeInfoID = 319;
+// The host's own document ("hdoc") and template ("hdot") files.
+constexpr FileTypeInfoID kDocumentFileTypeInfoID = 273;
+constexpr FileTypeInfoID kTemplateFileTypeInfoID = 274;
 
 namespace FileTypeRegistry {
 

@@ -104,6 +104,8 @@ bool16 GetAppInstallationFolder(IDFile* folder);
 // The user's roaming folder (the Folder Manager's application-support folder of the user
 // domain), whether it exists or not; false when the Folder Manager names none.
 bool16 GetUserRoamingFolder(IDFile& folder);
+// The folder the program works in (its working folder); false when it cannot be read.
+bool16 GetCurrentFolder(IDFile& folder);
 bool16 FSRefToIDFile(const FSRef& ref, IDFile& file);
 // The name of the volume that holds the file (whether the file exists or not).
 bool16 GetVolumeName(const IDFile& file, PMString& name);

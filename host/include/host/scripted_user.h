@@ -1,13 +1,14 @@
 #pragma once
 // The person at the screen. Dialogs, alerts and the event pump ask the scripted user installed
 // in the process; without one a modal dialog is cancelled and an alert takes its default button.
-// Nothing ever waits for an answer.
+// Nothing ever waits for an answer. A file dialog without a user is cancelled.
 //
 // RuleUser answers from rules used in order: a dialog rule holds the steps a person would take
 // in one dialog (modal: when it waits; modeless: at its n-th event poll, or at the first poll
 // once a time has passed since it opened), an alert rule the button of one alert, an open-file
-// rule the file chosen in an open-file dialog and the steps in its options. What cannot be
-// answered, and a step that does not fit its dialog, are kept for the caller to report.
+// rule the file chosen in an open-file dialog and the steps in its options, a save-file rule the
+// file chosen in a save-file dialog. What cannot be answered, and a step that does not fit its
+// dialog, are kept for the caller to report.
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     // and the changes to the dialog's accessory view.
     virtual std::optional<IDFile> OnOpenFile(const OpenFileDialogModel& dialog,
                                              IOpenFileDialogUser& controls) = 0;
+    // A save-file dialog: the file and type chosen, or none to cancel.
+    virtual std::optional<SavedFile> OnSaveFile(const SaveFileDialogModel& dialog) = 0;
 };
 
 // Installs the user (null: none); the caller keeps it alive while installed.
@@ -72,7 +75,7 @@ struct DialogStep {
 std::string DescribeStep(const DialogStep& step);
 
 struct UserRule {
-    enum Kind { kDialog, kAlert, kOpenFile } kind = kDialog;
+    enum Kind { kDialog, kAlert, kOpenFile, kSaveFile } kind = kDialog;
     int32 dialogID = 0;  // the dialog's 'VIEW' resource ID
     int32 poll = 0;      // a modeless dialog's n-th event poll; 0 for a modal dialog
     // A modeless dialog's first event poll this long after it opened (monotonic clock); -1 none.
@@ -80,9 +83,11 @@ struct UserRule {
     std::vector<DialogStep> steps;
     std::string alertKey;  // empty: any alert with more than one button
     AlertAnswer alert;
-    // kOpenFile: the file (relative to the current folder, or absolute), empty to cancel, and
-    // the steps in its accessory view.
+    // kOpenFile and kSaveFile: the file (relative to the current folder, or absolute), empty to
+    // cancel; an open-file rule's steps act in its accessory view, a save-file rule chooses the
+    // type by its index.
     std::string file;
+    int32 typeIndex = 0;
 };
 
 class RuleUser : public IScriptedUser {
@@ -105,6 +110,8 @@ public:
     // dialog that then refuses stays open: no answer, naming the field it selected.
     std::optional<IDFile> OnOpenFile(const OpenFileDialogModel& dialog,
                                      IOpenFileDialogUser& controls) override;
+    // A file without an extension gets the chosen type's.
+    std::optional<SavedFile> OnSaveFile(const SaveFileDialogModel& dialog) override;
 
     // The first problem met; later ones are not kept.
     const std::optional<Problem>& FirstProblem() const { return fProblem; }

@@ -23,11 +23,14 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
                         "dialog 15100: panel 0x15791E; ok\n"
                         "dialog 19706: idle 2; idle 0.25; print; ok\n"
                         "alert \"1579WLP\": 1 dont-show-again\n"
-                        "alert: 2\n",
+                        "alert: 2\n"
+                        "save-file: build/lock/copy.hdoc 1 # a copy\n"
+                        "save-file : \"my copy.hdoc\" 0\n"
+                        "save-file: cancel\n",
                         &answers, &error))
         << error;
-    ASSERT_EQ(answers.rules.size(), 8u);
-    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_EQ(answers.rules.size(), 11u);
+    EXPECT_EQ(answers.lines, (std::vector<int32_t>{2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     const host::UserRule& first = answers.rules[0];
     EXPECT_EQ(first.dialogID, 15120);
     ASSERT_EQ(first.steps.size(), 3u);
@@ -52,6 +55,12 @@ TEST(ReadAnswersFile, ReadsEachKindOfRuleAndStep) {
     EXPECT_TRUE(answers.rules[6].alert.dontShowAgain);
     EXPECT_EQ(answers.rules[7].alertKey, "");
     EXPECT_EQ(answers.rules[7].alert.button, 2);
+    EXPECT_EQ(answers.rules[8].kind, host::UserRule::kSaveFile);
+    EXPECT_EQ(answers.rules[8].file, "build/lock/copy.hdoc");
+    EXPECT_EQ(answers.rules[8].typeIndex, 1);
+    EXPECT_EQ(answers.rules[9].file, "my copy.hdoc");
+    EXPECT_EQ(answers.rules[10].kind, host::UserRule::kSaveFile);
+    EXPECT_EQ(answers.rules[10].file, "");
 }
 
 // An open-file rule names the file, a word or a quoted text, then perhaps steps by tag; cancel
@@ -84,7 +93,8 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         const char* error;
     };
     const Case cases[] = {
-        {"dialgo 1: ok\n", "line 1: unknown rule \"dialgo\"; rules are dialog, alert and open-file"},
+        {"dialgo 1: ok\n",
+         "line 1: unknown rule \"dialgo\"; rules are dialog, alert, open-file and save-file"},
         {"open-file data.csv\n",
          "line 1: open-file takes ':', then a file and perhaps steps for its options after ';', or cancel"},
         {"open-file: \"\"\n", "line 1: an open-file rule's file is a quoted text that is not empty"},
@@ -92,6 +102,16 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"open-file: data.csv; press 7\n",
          "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, panel, idle and "
          "print"},
+        {"save-file copy.hdoc 0\n",
+         "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
+        {"save-file: copy.hdoc\n",
+         "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
+        {"save-file: # none\n",
+         "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
+        {"save-file: \"\" 0\n", "line 1: a save-file rule's file is a quoted text that is not empty"},
+        {"save-file: copy.hdoc -1\n",
+         "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
+        {"save-file: cancel 0\n", "line 1: more after the rule: \"0\""},
         {"\ndialog x: ok\n", "line 2: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1 ok\n", "line 1: dialog takes the dialog's ID, then ':' and its steps"},
         {"dialog 1:\n", "line 1: a dialog rule needs at least one step"},

@@ -49,6 +49,14 @@ void ScriptedUser::CancelOpenFile() {
     Rules().push_back(std::move(rule));
 }
 
+void ScriptedUser::SaveFile(std::string file, int32 typeIndex) {
+    UserRule rule;
+    rule.kind = UserRule::kSaveFile;
+    rule.file = std::move(file);
+    rule.typeIndex = typeIndex;
+    Rules().push_back(std::move(rule));
+}
+
 ScriptedUser::DialogSteps& ScriptedUser::DialogSteps::Add(DialogStep step) {
     fUser.Rules()[fRule].steps.push_back(std::move(step));
     return *this;

@@ -8,10 +8,14 @@
 //   dialog 15030 at 250: click 0x15797E      # its first poll 250 ms or more after it opened
 //   alert "1579WLP": 1 dont-show-again       # the alert whose message key is 1579WLP
 //   alert: 2                                 # any alert of more than one button
+//   save-file: build/copy.hdoc 1             # a save-file dialog: the file and the type's index
+//   save-file: cancel
 //
 // Steps: set WIDGET "TEXT", check WIDGET on|off|mixed, select WIDGET INDEX (from 0), click
 // WIDGET, ok, cancel, panel ID. IDs are decimal or hexadecimal (0x...); inside quotes \" \\ \r \n
-// and \t stand for their characters; '#' outside quotes starts a comment.
+// and \t stand for their characters; '#' outside quotes starts a comment. A save-file rule's file
+// is a word or a quoted text, relative to the working folder; without an extension it gets the
+// chosen type's.
 
 #include <optional>
 #include <string>

@@ -86,6 +86,9 @@ public:
     // The file chosen in the next open-file dialog, and the steps in its accessory view.
     DialogSteps OpenFile(std::string file);
     void CancelOpenFile();
+    // The answer to the next save-file dialog: the file and the type's index; an empty file
+    // cancels it.
+    void SaveFile(std::string file, int32 typeIndex = 0);
     // Every line the user echoed: its steps and the alerts it saw.
     const std::vector<std::string>& Lines() const { return fLines; }
 
