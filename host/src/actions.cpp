@@ -71,6 +71,13 @@ namespace host {
 
 void SetModifierKeys(bool shift, bool option, bool command) { gKeys = {shift, option, command}; }
 
+namespace {
+bool gUISuppressed = false;
+}  // namespace
+
+void SetUISuppressed(bool suppressed) { gUISuppressed = suppressed; }
+bool IsUISuppressed() { return gUISuppressed; }
+
 std::vector<MenuAction> HostMenu::Update() {
     std::vector<MenuAction> menu;
     InterfacePtr<IActiveContext> context(GetExecutionContextSession()->QueryActiveContext());
@@ -83,7 +90,7 @@ std::vector<MenuAction> HostMenu::Update() {
         if (component)
             CallGuarded("an action component's update",
                         [&] { component->UpdateActionStates(context.get(), &list, {}, nullptr); });
-        InterfacePtr<ISuppressedUI> suppressed(component.get(), UseDefaultIID());
+        InterfacePtr<ISuppressedUI> suppressed(gUISuppressed ? component.get() : nullptr, UseDefaultIID());
         for (int32 n = 0; n < list.Length(); ++n) {
             const ActionRecord& action = plugIn.actions[static_cast<std::size_t>(n)];
             menu.push_back({action.id, action.name, plugIn.plugin, list.GetNthActionState(n),

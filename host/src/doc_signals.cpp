@@ -4,6 +4,7 @@
 #include "host/doc_signals.h"
 
 #include "call_guarded.h"
+#include "host/alerts.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/doc_file_utils.h"
@@ -91,6 +92,13 @@ protected:
     }
 };
 
+// The host's alert for a save that failed: the error's text.
+ErrorCode ShowSaveError(ErrorCode error) {
+    if (error != kSuccess)
+        CAlert::ErrorAlert(ErrorUtils::PMGetErrorString(error));
+    return error;
+}
+
 class DocFileHandler final : public CPMUnknown<IDocFileHandler> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -101,19 +109,19 @@ public:
 
     ErrorCode SaveACopy(const UIDRef& document, const IDFile& file, int32, uint32 fileType) override {
         if (!CanSaveACopy(document) || (fileType != kDocumentFileType && fileType != kTemplateFileType))
-            return kFailure;
+            return ShowSaveError(kFailure);
         // The copy lives in memory while its responders change it; the document stays as it is.
         const std::vector<uint8> bytes = WriteDocumentBytes(document.GetDataBase());
         ErrorCode error = kSuccess;
         std::unique_ptr<IDataBase> copy = ReadDocumentBytes(bytes.data(), bytes.size(), &error);
         if (!copy)
-            return error;
+            return ShowSaveError(error);
         copy->SetSysFile(file);
         const ErrorCode refused = SignalDocumentResponders(kSaveACopyDocSignalResponderService,
                                                            UIDRef(copy.get(), copy->GetRootUID()), file);
         if (refused != kSuccess)
-            return refused;
-        return SaveDocument(copy.get(), file);
+            return ShowSaveError(refused);
+        return ShowSaveError(host::SaveDocument(copy.get(), file));
     }
 };
 
@@ -125,6 +133,14 @@ public:
             return nullptr;
         return static_cast<IDocFileHandler*>(
             CreateObject(kDocFileHandlerBoss, PMIID{IDocFileHandler::kDefaultIID}));
+    }
+
+    ErrorCode SaveDocument(const UIDRef& document, int32) override {
+        IDataBase* db = document.GetDataBase();
+        const IDFile* file = db ? db->GetSysFile() : nullptr;
+        if (!InterfacePtr<IDocument>(document, UseDefaultIID()) || !file)
+            return ShowSaveError(kFailure);
+        return ShowSaveError(ReplaceDocumentFile(db, IDFile(*file)));
     }
 };
 

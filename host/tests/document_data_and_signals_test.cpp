@@ -24,6 +24,7 @@
 #include "host/session.h"
 #include "host/story_edit_locks.h"
 #include "host/subject.h"
+#include "host/testing/alerts.h"
 #include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
@@ -189,6 +190,9 @@ TEST_F(DocumentSignalsTest, ACopyIsSignalledBeforeItIsWritten) {
               0xA670A);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_FALSE(std::ifstream(path).good());
+    // The refusal is never silent: the host shows the error as its own save would.
+    ASSERT_EQ(host::testing::RecordedAlerts().size(), 1u);
+    EXPECT_EQ(host::testing::RecordedAlerts()[0].kind, host::testing::AlertKind::kError);
     ASSERT_EQ(gHeard.size(), 1u);
     EXPECT_EQ(gHeard[0].signal, host::kSaveACopyDocSignalResponderService);
     EXPECT_NE(gHeard[0].document.GetDataBase(), db);
@@ -200,8 +204,46 @@ TEST_F(DocumentSignalsTest, ACopyIsSignalledBeforeItIsWritten) {
               kSuccess);
     EXPECT_TRUE(std::ifstream(path).good());
     EXPECT_FALSE(db->GetSysFile() && PathOf(*db->GetSysFile()) == path);
+    EXPECT_EQ(host::testing::RecordedAlerts().size(), 1u);
     EXPECT_EQ(handler->SaveACopy(UIDRef(db, db->GetRootUID()), host::testing::FileAtPath(path), 0, 0x113),
               kFailure);
+    EXPECT_EQ(host::testing::RecordedAlerts().size(), 2u);
+}
+
+// The document-file utility saves a document to its own file; a document without one, and a
+// save that fails, answer the error and show it, leaving the file as it was.
+TEST_F(DocumentSignalsTest, ADocumentIsSavedToItsOwnFile) {
+    IDataBase* db = host::NewDocument();
+    InterfacePtr<IDocFileUtils> files = UtilsBoss::QueryUtils<IDocFileUtils>();
+    const UIDRef root(db, db->GetRootUID());
+    EXPECT_EQ(files->SaveDocument(root, 0), kFailure);
+    ASSERT_EQ(host::testing::RecordedAlerts().size(), 1u);
+
+    const std::string path = folder.Path("doc.hdoc");
+    const auto savedName = [&] {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ErrorCode error = kSuccess;
+        std::unique_ptr<IDataBase> saved =
+            host::ReadDocumentBytes(reinterpret_cast<const uint8*>(bytes.data()), bytes.size(), &error);
+        return saved ? InterfacePtr<IDocument>(saved.get(), saved->GetRootUID(), UseDefaultIID())
+                           ->GetName()
+                           .GetUTF8String()
+                     : std::string("error");
+    };
+    ASSERT_EQ(host::SaveDocumentAs(db, host::testing::FileAtPath(path)), kSuccess);
+    InterfacePtr<IDocument> document(root, UseDefaultIID());
+    document->SetName(PMString("Renamed"));
+    EXPECT_EQ(files->SaveDocument(root, 0), kSuccess);
+    EXPECT_EQ(savedName(), "Renamed");
+    EXPECT_EQ(host::testing::RecordedAlerts().size(), 1u);
+
+    // The file the save writes first cannot be made: the old file stays.
+    document->SetName(PMString("Lost"));
+    folder.MakeFolder("doc.hdoc.saving");
+    EXPECT_NE(files->SaveDocument(root, 0), kSuccess);
+    EXPECT_EQ(host::testing::RecordedAlerts().size(), 2u);
+    EXPECT_EQ(savedName(), "Renamed");
 }
 
 TEST(LockStrings, NumbersWipingAndDates) {

@@ -13,6 +13,8 @@
 #include "ui/headers_progress.h"
 #include "ui/import_actions.h"
 #include "ui/import_text_sources.h"
+#include "ui/lock_actions.h"
+#include "ui/password_dialog.h"
 #include "ui/ui_preferences.h"
 #include "ui/web_portal_actions.h"
 #include "ui_classes.h"
@@ -101,6 +103,8 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), portalActions.begin(), portalActions.end());
         const std::span<const ImplementationInfo> about = AboutBoxImplementations();
         all.insert(all.end(), about.begin(), about.end());
+        const std::span<const ImplementationInfo> password = PasswordDialogImplementations();
+        all.insert(all.end(), password.begin(), password.end());
         return all;
     }();
     return kImplementations;
@@ -114,6 +118,8 @@ void CorvelUIActionComponent::UpdateActionStates(IActiveContext* context, Action
     const InterfacePtr<ITextEditSuite> textEdit = QueryTextEditSuite();
     const bool canEditText = textEdit && textEdit->CanEditText();
     for (int32 n = list->Length() - 1; n >= 0; --n) {
+        if (UpdateLockActionState(context, *list, n))
+            continue;
         if (const std::optional<int32> state = StateFor(list->GetNthAction(n), suite.get(), canEditText))
             list->SetNthActionState(n, *state);
     }
@@ -125,6 +131,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
                                        IPMUnknown* widget) {
     if (InterfacePtr<IActionComponent> own = QueryOwnActionComponent(action))
         return own->DoAction(context, action, mousePoint, widget);
+    if (DoLockAction(context, action))
+        return;
     if (const int32 index = InsertedCharacterIndex(action); index >= 0) {
         const InterfacePtr<ITextEditSuite> textEdit = QueryTextEditSuite();
         if (!textEdit)

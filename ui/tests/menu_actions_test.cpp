@@ -73,19 +73,21 @@ constexpr int32 kOn = kEnabledAction;
 constexpr int32 kChecked = kEnabledAction | kSelectedAction;
 
 // Each row follows its condition on the selection both ways; the rows the plug-in does not
-// decide keep the host's state, and the lock action is held back whatever its state.
+// decide keep the host's state.
 TEST_F(MenuActions, EnableTheRowsWhoseConditionTheSelectionMeets) {
     const std::vector<std::string> kDecided = {
         "import",         "import-clipboard", "import-found-story", "import-workbook", "make-header",
         "update-headers", "prototype",        "name-story",         "name-sub-story",  "insert-char-1",
-        "insert-char-5",  "clear-mark",       "lock-prototype",     "badge",           "save-locked-copy"};
+        "insert-char-5",  "clear-mark",       "lock-prototype",     "save-locked-copy"};
     const std::vector<std::string> kHostRows = {"find-story",    "prefs-data",    "prefs-general",
                                                 "field1-char-1", "field2-char-5", "field1-fffd",
                                                 "field2-fffd"};
-    // Nothing selected: every row the plug-in decides is off.
+    // Nothing selected: every row the plug-in decides is off but the badge's, which the session
+    // workspace takes when no document is in front.
     std::map<std::string, int32> states = States();
     for (const std::string& name : kDecided)
         EXPECT_EQ(states[name], kOff) << name;
+    EXPECT_EQ(states["badge"], kOn);
     for (const std::string& name : kHostRows)
         EXPECT_EQ(states[name], kOn) << name;
 
@@ -106,7 +108,7 @@ TEST_F(MenuActions, EnableTheRowsWhoseConditionTheSelectionMeets) {
         {"make-header", kOff},
         {"clear-mark", kOff},
         {"lock-prototype", kOff},
-        {"badge", kOff},
+        {"badge", kOn},
         {"save-locked-copy", kOff},
     };
     for (const auto& [name, state] : kOnBody)
@@ -143,9 +145,13 @@ TEST_F(MenuActions, EnableTheRowsWhoseConditionTheSelectionMeets) {
     EXPECT_EQ(States()["insert-char-1"], kOff);
 }
 
-// The plug-in holds back the lock action and, while no news is stored, the install action.
+// While the host's user interface is suppressed the plug-in holds back the lock action and,
+// while no news is stored, the install action.
 TEST_F(MenuActions, HoldBackTheLockActionAlone) {
     const NewsHome withoutNews;
+    for (const host::MenuAction& action : host::HostMenu::Update())
+        EXPECT_FALSE(action.suppressed) << action.name;
+    host::SetUISuppressed(true);
     for (const host::MenuAction& action : host::HostMenu::Update())
         EXPECT_EQ(action.suppressed,
                   action.id == kCorvelUILockPrototypeActionID || action.id == kZqWebPortalInstallActionID)

@@ -157,8 +157,9 @@ TEST_F(WebPortalActions, TheVersionAlertStaysAwayWhenThereIsNothingToShow) {
 }
 
 // The install entry names the newest version and is enabled only with news; exactly one of the
-// news and install entries is held back.
+// news and install entries is held back while the host's user interface is suppressed.
 TEST_F(WebPortalActions, TheInstallEntryFollowsTheStoredNews) {
+    host::SetUISuppressed(true);
     for (const bool news : {false, true}) {
         SCOPED_TRACE(news);
         if (news)

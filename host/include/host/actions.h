@@ -70,7 +70,8 @@ public:
     void DoAction(IActiveContext*, ActionID, GSysPoint, IPMUnknown*) override {}
 };
 
-// What of the user interface a plug-in holds back; the menu asks the component's object.
+// What of the user interface a plug-in holds back while the host runs with its user interface
+// suppressed (host::SetUISuppressed); the menu asks the component's object.
 class ISuppressedUI : public IPMUnknown {
 public:
     enum { kDefaultIID = host::HostIID(2601) };
@@ -108,6 +109,11 @@ namespace host {
 // Holds the keys down (a test, or the host program for one action) until set again.
 void SetModifierKeys(bool shift, bool option, bool command);
 
+// Runs the host with its user interface suppressed, or not (the start): while it is, an action
+// a plug-in's ISuppressedUI holds back cannot be chosen.
+void SetUISuppressed(bool suppressed);
+bool IsUISuppressed();
+
 // One action of the menu as a user sees it.
 struct MenuAction {
     ActionID id{};
@@ -123,8 +129,8 @@ class HostMenu {
 public:
     // Every action of the loaded plug-ins, in load order and each plug-in's order, as a user
     // opening the menu now sees it: actions a component decides start disabled and the others
-    // enabled, each component then updates its own (with the active context), and a
-    // suppressed-UI answer holds an action back.
+    // enabled, each component then updates its own (with the active context), and while the
+    // user interface is suppressed a suppressed-UI answer holds an action back.
     static std::vector<MenuAction> Update();
     // The action of that name, or of that number (decimal or 0x...), as Update finds it.
     static std::optional<MenuAction> Find(std::string_view nameOrNumber);

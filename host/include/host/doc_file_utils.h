@@ -1,5 +1,7 @@
 #pragma once
-// The document-file utility (351): the file handler that saves documents, among them copies.
+// The document-file utility (351): saving a document to its own file, and the file handler that
+// saves copies. A save that fails shows the host's error alert with the error's text, as the
+// host's own save does.
 
 #include "host/database.h"
 #include "host/files.h"
@@ -17,7 +19,8 @@ public:
     // Saves a copy of the document to the file: the copy is made in memory and the save-a-copy
     // responders are signalled with it; when one of them set the global error code nothing is
     // written and that error is the answer (the code is cleared). Otherwise the copy is written:
-    // 0, or the File Manager's error. The document itself is unchanged.
+    // 0, or the File Manager's error. The document itself is unchanged. A failure is shown in an
+    // error alert.
     virtual ErrorCode SaveACopy(const UIDRef& document, const IDFile& file, int32 uiFlags,
                                 uint32 fileType) = 0;
 };
@@ -28,4 +31,8 @@ public:
     // The file handler of the document, with one reference; null for an object that is no
     // open document.
     virtual IDocFileHandler* QueryFileHandler(const UIDRef& document) const = 0;
+    // Saves the document to its own file (the one it was opened from or saved to), which a
+    // failed save leaves as it was: 0, or the error, shown in an error alert. A document that
+    // has no file yet, or an object that is no open document, answers kFailure.
+    virtual ErrorCode SaveDocument(const UIDRef& document, int32 uiFlags) = 0;
 };

@@ -44,6 +44,7 @@ void ResetStandIn() {
     ClearPlugInVersionOverrides();
     ResetEventPump();
     SetModifierKeys(false, false, false);
+    SetUISuppressed(false);
     ClearInstalledResources();
     UseVirtualClock();
     ResetProgressBars();

@@ -91,3 +91,5 @@ constexpr ImplementationID kCorvelUIExcelOptionsDialogControllerImpl{kCorvelUIPr
 // The open-file dialogs' implementations (ui/open_file_dialogs.h).
 constexpr ImplementationID kCorvelUIGetSnapshotFileDialogImpl{kCorvelUIPrefix + 0xE0};
 constexpr ImplementationID kCorvelUIGetExcelFileDialogImpl{kCorvelUIPrefix + 0xE1};
+// The password dialog's controller (ui/password_dialog.h).
+constexpr ImplementationID kCorvelUIPasswordDialogControllerImpl{kCorvelUIPrefix + 0x13};
