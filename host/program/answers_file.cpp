@@ -349,14 +349,18 @@ std::optional<AnswersFileUser::Stop> AnswersFileUser::Problem() const {
     const auto& problem = FirstProblem();
     if (!problem)
         return std::nullopt;
-    if (problem->kind == host::RuleUser::Problem::kNoAnswer) {
-        const std::string where = fPath.empty() ? " (give answers with --answers FILE)" : " in " + fPath;
-        return Stop{5, problem->message + where};
-    }
     const int32_t line = problem->rule >= 0 && problem->rule < static_cast<int32_t>(fLines.size())
                              ? fLines[static_cast<std::size_t>(problem->rule)]
                              : 0;
-    return Stop{2, fPath + " line " + std::to_string(line) + ": " + problem->message};
+    const std::string where = fPath + " line " + std::to_string(line) + ": ";
+    if (problem->kind == host::RuleUser::Problem::kNoAnswer) {
+        // A dialog a rule's steps left open names that rule.
+        if (line > 0)
+            return Stop{5, where + problem->message};
+        return Stop{
+            5, problem->message + (fPath.empty() ? " (give answers with --answers FILE)" : " in " + fPath)};
+    }
+    return Stop{2, where + problem->message};
 }
 
 // The person sees the dialogs before acting in them.

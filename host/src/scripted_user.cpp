@@ -343,7 +343,8 @@ ErrorCode RuleUser::OnModal(DialogModel& dialog) {
             message += ", last alert " + Quoted(dialog.LastAlert());
         if (fEcho)
             fEcho(message);
-        Note(Problem::kMisfit, rule, message);
+        // The dialog still waits for an answer that no rule gives.
+        Note(Problem::kNoAnswer, rule, message);
     }
     return kSuccess;
 }

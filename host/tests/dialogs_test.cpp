@@ -179,7 +179,8 @@ TEST_F(Dialogs, OkValidatesAppliesAndClosesWhileCancelAppliesNothing) {
         user.Dialog(15120).Ok();
         InterfacePtr<IDialog> dialog = RunModal(15120);
         ASSERT_TRUE(user.FirstProblem());
-        EXPECT_EQ(user.FirstProblem()->kind, host::RuleUser::Problem::kMisfit);
+        EXPECT_EQ(user.FirstProblem()->kind, host::RuleUser::Problem::kNoAnswer);
+        EXPECT_EQ(user.FirstProblem()->rule, 0);
         EXPECT_EQ(user.FirstProblem()->message,
                   "its steps leave dialog 15120 \"Name the story\" open, focus on 0x1579B6");
         EXPECT_FALSE(dialog->IsOpen()) << "nothing waits: the host cancels what the user left open";

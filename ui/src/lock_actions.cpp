@@ -50,11 +50,19 @@ void ShowCoreError(ErrorCode error) {
     CAlert::ErrorAlert(message);
 }
 
+// A saved document stands in the file it was saved to or opened from. The host program's new
+// document stands in its working folder, which it was never saved to.
+bool HasBeenSaved(IDataBase* db) {
+    const IDFile* file = db->GetSysFile();
+    bool folder = false;
+    return file && !(file->GetAttribute(adobe::afl::kAFileIsFolder, folder) && folder);
+}
+
 // Before a lock: a document never saved gets the warning that a forgotten password cannot be
 // recovered; a saved one is offered a save first. False when the lock must not go on.
 bool ReadyToLock(IDocument* document) {
     IDataBase* db = document->GetDocDataBase();
-    if (!db->GetSysFile()) {
+    if (!HasBeenSaved(db)) {
         CAlert::WarningAlertWithDontShowAgain(Key("1579WLP"), kUnsavedLockAlertID, 0, 2, Key("Corvel(tm)"),
                                               PMString(), PMString(), 1);
         return true;

@@ -92,7 +92,8 @@ struct UserRule {
 
 class RuleUser : public IScriptedUser {
 public:
-    // What could not be answered or did not fit. `rule` is the rule's index, -1 when none fitted.
+    // What could not be answered or did not fit. `rule` is the rule's index, -1 when none fitted;
+    // a modal dialog that a rule's steps leave open was not answered by that rule.
     struct Problem {
         enum Kind { kNoAnswer, kMisfit } kind = kNoAnswer;
         int32 rule = -1;

@@ -362,6 +362,32 @@ expect 0 '^lock: ok$' --time 2030-01-02T03:04:05Z "${proto[@]}" lock password=fi
     text Prototype "$work/dated-banner.txt"
 grep -q 'Velmo 2030-01-02' "$work/dated-banner.txt" || { echo "FAILED: --time does not date the banner"; failures=$((failures + 1)); }
 expect 2 'bad value "yesterday" for "--time"' --time yesterday save "$work/never.hdoc"
+# The same from the menus, with the sample's answers for the password dialog (on a virtual
+# clock, so the wrong password's wait takes no time).
+clock=(--time 2030-01-02T03:04:05Z)
+expect 0 '^action: lock-prototype$' "${clock[@]}" --answers "$sample/lock.answers" story Prototype "$sample/prototype.txt" \
+    story Target "$sample/empty.txt" select text:Prototype:0:0 action prototype action lock-prototype \
+    save "$work/menu-locked.hdoc"
+expect 0 '^import: 50 records$' --open "$work/menu-locked.hdoc" \
+    import Target - "$sample/products.csv" header=1 record=10 'subfield=|' text Target "$work/menu-out.txt"
+cmp -s "$work/catalog.txt" "$work/menu-out.txt" || { echo "FAILED: the menu's lock imports differently"; failures=$((failures + 1)); }
+expect 0 'The password is wrong' "${clock[@]}" --open "$work/menu-locked.hdoc" --answers "$sample/unlock.answers" \
+    select text:Prototype:0:0 action lock-prototype text Prototype "$work/menu-unlocked.txt" save "$work/menu-unlocked.hdoc"
+cmp -s "$work/before.txt" "$work/menu-unlocked.txt" || { echo "FAILED: the menu's unlock gives another prototype back"; failures=$((failures + 1)); }
+printf 'save-file: "%s" 1\ndialog 15130: set 0x1579BB "copy pw"; ok\n' "$work/menu-copy" >"$work/copy.answers"
+expect 0 '^action: save-locked-copy$' --open "$work/menu-unlocked.hdoc" --answers "$work/copy.answers" \
+    action save-locked-copy text Prototype "$work/menu-open.txt"
+grep -q 'put' "$work/menu-open.txt" || { echo "FAILED: the menu's copy locked the open document"; failures=$((failures + 1)); }
+expect 0 '' --open "$work/menu-copy.hdot" text Prototype "$work/menu-copy.txt"
+grep -q 'Locked with Corvel Velmo' "$work/menu-copy.txt" || { echo "FAILED: the menu's copy is not locked"; failures=$((failures + 1)); }
+printf 'save-file: cancel\n' >"$work/cancel.answers"
+expect 0 '^action: save-locked-copy$' --open "$work/menu-unlocked.hdoc" --answers "$work/cancel.answers" \
+    action save-locked-copy
+# An empty password is refused with the field focused: a rule that stops there leaves the dialog
+# waiting for an answer.
+printf 'dialog 15130: set 0x1579BB ""; ok\n' >"$work/empty.answers"
+expect 5 'empty.answers line 1: its steps leave dialog 15130 "Lock Prototype" open, focus on 0x1579BB' \
+    --answers "$work/empty.answers" "${proto[@]}" select text:Prototype:0:0 action lock-prototype
 expect 0 '^badge: off$' "${proto[@]}" badge off
 expect 2 'bad value "maybe" for badge' badge maybe
 

@@ -43,7 +43,8 @@ public:
     // `path` empty: the run has no answers file.
     AnswersFileUser(std::string path, AnswerRules answers);
     // The first problem as the program reports it: exit code 5 and the dialog or alert no rule
-    // answered, or exit code 2 and the file, line and reason of a rule that did not fit.
+    // answered (with the file and line of a rule whose steps left its dialog open), or exit
+    // code 2 and the file, line and reason of a rule that did not fit.
     struct Stop {
         int code;
         std::string message;
