@@ -72,6 +72,9 @@ public:
     std::optional<IDFile> OnOpenFile(const host::OpenFileDialogModel&, host::IOpenFileDialogUser&) override {
         return std::nullopt;
     }
+    std::optional<host::SavedFile> OnSaveFile(const host::SaveFileDialogModel&) override {
+        return std::nullopt;
+    }
 
 private:
     std::function<void(host::DialogModel&)> fAct;
