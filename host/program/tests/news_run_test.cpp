@@ -117,9 +117,10 @@ TEST(NewsRun, OpensTheWebPortalsPagesAndTheAboutBox) {
                                   "  0x1579F9 tip \"**Faster** workbook imports and `ZQDI` from scripts.\"\n"
                                   "  0x1579FA link \"Download the New Version\"\n"
                                   "action: about\n");
-        const ProgramRun refused = RunProgram({"--news-url", feedURL, "action", "web-news"}, home.Root());
-        EXPECT_EQ(refused.exitCode, 1);
-        EXPECT_EQ(refused.FirstErrorLine(), "corvel-host: action web-news is disabled here");
+        // The host program never suppresses its user interface, so the news page stays on offer.
+        const ProgramRun news = RunProgram({"--news-url", feedURL, "action", "web-news"}, home.Root());
+        EXPECT_EQ(news.exitCode, 0) << news.errors;
+        EXPECT_NE(news.output.find("#news\naction: web-news\n"), std::string::npos) << news.output;
     }
     const ProgramRun run = RunProgram(
         {"--news-url", feedURL, "--answers", SAMPLES "/news/about.answers", "action", "about"}, home.Root());
