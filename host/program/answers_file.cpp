@@ -215,35 +215,52 @@ bool ReadAlertRule(std::string_view text, std::size_t& at, host::UserRule& rule,
     return true;
 }
 
-// `open-file: FILE; STEP; ...` or `open-file: cancel`; FILE is a quoted text or a word, the steps
-// act on the dialog's accessory view by tag, and `ok` confirms.
-bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
-    rule.kind = host::UserRule::kOpenFile;
-    const char* usage =
-        "open-file takes ':', then a file and perhaps steps for its options after ';', or cancel";
+// After a file rule's name: ':', then its file (a quoted text, or a word that ends at a blank or
+// one of `stops`) or the word cancel, which leaves `file` empty. False, with `usage` or
+// `emptyFile` as the reason, when neither stands there.
+bool ReadFileOperand(std::string_view text, std::size_t& at, std::string_view usage,
+                     std::string_view emptyFile, std::string_view stops, std::string& file,
+                     std::string* error) {
     if (!Expect(text, at, ':')) {
         *error = usage;
         return false;
     }
     SkipBlanks(text, at);
     if (at < text.size() && text[at] == '"') {
-        if (!host::ReadQuotedText(text, at, rule.file) || rule.file.empty()) {
-            *error = "an open-file rule's file is a quoted text that is not empty";
+        if (!host::ReadQuotedText(text, at, file) || file.empty()) {
+            *error = std::string(emptyFile);
             return false;
         }
-    } else {
-        const std::size_t start = at;
-        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != ';')
-            ++at;
-        const std::string_view word = text.substr(start, at - start);
-        if (word == "cancel")
-            return true;
-        if (word.empty() || word.front() == '#') {
-            *error = usage;
-            return false;
-        }
-        rule.file = std::string(word);
+        return true;
     }
+    const std::size_t start = at;
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' &&
+           stops.find(text[at]) == std::string_view::npos)
+        ++at;
+    const std::string_view word = text.substr(start, at - start);
+    if (word == "cancel") {
+        SkipBlanks(text, at);
+        return true;
+    }
+    if (word.empty() || word.front() == '#') {
+        *error = usage;
+        return false;
+    }
+    file = std::string(word);
+    return true;
+}
+
+// `open-file: FILE; STEP; ...` or `open-file: cancel`; FILE is a quoted text or a word, the steps
+// act on the dialog's accessory view by tag, and `ok` confirms.
+bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
+    rule.kind = host::UserRule::kOpenFile;
+    if (!ReadFileOperand(
+            text, at,
+            "open-file takes ':', then a file and perhaps steps for its options after ';', or cancel",
+            "an open-file rule's file is a quoted text that is not empty", ";", rule.file, error))
+        return false;
+    if (rule.file.empty())
+        return true;
     while (Expect(text, at, ';')) {
         if (AtEnd(text, at)) {
             *error = "a ';' with no step after it";
@@ -261,31 +278,11 @@ bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& ru
 bool ReadSaveFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
     rule.kind = host::UserRule::kSaveFile;
     const char* usage = "save-file takes ':', then a file and a type's index from 0, or cancel";
-    if (!Expect(text, at, ':')) {
-        *error = usage;
+    if (!ReadFileOperand(text, at, usage, "a save-file rule's file is a quoted text that is not empty", {},
+                         rule.file, error))
         return false;
-    }
-    SkipBlanks(text, at);
-    if (at < text.size() && text[at] == '"') {
-        if (!host::ReadQuotedText(text, at, rule.file) || rule.file.empty()) {
-            *error = "a save-file rule's file is a quoted text that is not empty";
-            return false;
-        }
-    } else {
-        const std::size_t start = at;
-        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\r')
-            ++at;
-        const std::string_view word = text.substr(start, at - start);
-        if (word == "cancel") {
-            SkipBlanks(text, at);
-            return true;
-        }
-        if (word.empty() || word.front() == '#') {
-            *error = usage;
-            return false;
-        }
-        rule.file = std::string(word);
-    }
+    if (rule.file.empty())
+        return true;
     int64_t index = 0;
     if (!Number(Word(text, at), 0, INT32_MAX, index)) {
         *error = usage;
