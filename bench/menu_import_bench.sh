@@ -4,6 +4,8 @@
 # data file and its options answered from an answers file), both into an empty story, and prints
 # each one's processor time, the menu import's cost over the plain one, and whether the texts are
 # equal. The menu import adds its dialogs, progress and reports: it should cost at most 5 % more.
+# The two run in turn five times and the fastest of each counts: on a shared machine one run's
+# processor time can differ from the next by half.
 # Usage: menu_import_bench.sh BUILD_FOLDER IMPORTS_FOLDER (the folder import_bench filled)
 set -euo pipefail
 host=$(realpath "$1/corvel-host")
@@ -31,10 +33,23 @@ processor() {
     read -r user system <time
     python3 -c "print(f'{$user + $system:.2f}')"
 }
-plain=$(processor "$host" --no-progress story Prototype "$imports/prototype.txt" story Target "$imports/empty.txt" \
-    import Target Prototype "$imports/records_$records.csv" 'subfield=|' charset=utf-8 text Target plain.txt)
-menu=$(processor "$host" --no-progress --answers menu.answers story Prototype menu-prototype.txt \
-    story Target "$imports/empty.txt" select text:Prototype:0:0 action prototype select text:Target:0:0 \
-    action import text Target menu.txt)
+runs=5
+plain=()
+menu=()
+for ((run = 0; run < runs; ++run)); do
+    plain+=("$(processor "$host" --no-progress story Prototype "$imports/prototype.txt" story Target "$imports/empty.txt" \
+        import Target Prototype "$imports/records_$records.csv" 'subfield=|' charset=utf-8 text Target plain.txt)")
+    menu+=("$(processor "$host" --no-progress --answers menu.answers story Prototype menu-prototype.txt \
+        story Target "$imports/empty.txt" select text:Prototype:0:0 action prototype select text:Target:0:0 \
+        action import text Target menu.txt)")
+done
 same=$(cmp -s plain.txt menu.txt && echo "the same text" || echo "TEXTS DIFFER")
-python3 -c "print(f'menu import of $records records: {$menu} s beside import {$plain} s, {($menu / max($plain, 0.01) - 1) * 100:+.1f} % ($same)')"
+python3 - "$records" "$same" "${plain[*]}" "${menu[*]}" <<'PY'
+import sys
+records, same = sys.argv[1], sys.argv[2]
+plain = [float(t) for t in sys.argv[3].split()]
+menu = [float(t) for t in sys.argv[4].split()]
+print(f"menu import of {records} records: {min(menu):.2f} s beside import {min(plain):.2f} s, "
+      f"{(min(menu) / max(min(plain), 0.01) - 1) * 100:+.1f} % ({same}; fastest of {len(menu)}, "
+      f"menu {' '.join(f'{t:.2f}' for t in menu)}, import {' '.join(f'{t:.2f}' for t in plain)})")
+PY
