@@ -79,8 +79,10 @@ bool ReadWidget(std::string_view text, std::size_t& at, host::DialogStep& step, 
 
 bool ReadStep(std::string_view text, std::size_t& at, host::DialogStep& step, std::string* error) {
     const std::string_view name = Word(text, at);
-    if (name == "ok" || name == "cancel") {
-        step.kind = name == "ok" ? host::DialogStep::kOk : host::DialogStep::kCancel;
+    if (name == "ok" || name == "cancel" || name == "reset") {
+        step.kind = name == "ok"       ? host::DialogStep::kOk
+                    : name == "cancel" ? host::DialogStep::kCancel
+                                       : host::DialogStep::kReset;
         return true;
     }
     if (name == "click") {
@@ -145,7 +147,7 @@ bool ReadStep(std::string_view text, std::size_t& at, host::DialogStep& step, st
         return true;
     }
     *error = "unknown step \"" + std::string(name) +
-             "\"; steps are set, check, select, click, ok, cancel, panel, idle and print";
+             "\"; steps are set, check, select, click, ok, cancel, reset, panel, idle and print";
     return false;
 }
 

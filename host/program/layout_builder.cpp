@@ -15,6 +15,7 @@
 #include "host/text_frame_options.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
+#include "host/workspace.h"
 #include "host_program/utf8_text.h"
 
 namespace host_program {
@@ -93,6 +94,10 @@ private:
     // The new document's master spread becomes the first master; facing masters have a left and
     // a right page.
     void MakeMasters() {
+        // Facing pages pair up: the document's page set-up says two pages a spread.
+        InterfacePtr<IDocument> document(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        InterfacePtr<IPageSetupPrefs>(document->GetDocWorkSpace(), UseDefaultIID())
+            ->SetPagesPerSpread(fLayout.facing ? 2 : 1);
         InterfacePtr<IMasterSpreadList> list(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
         const UID first = list->GetNthSpreadUID(0);
         Resize(first);

@@ -9,6 +9,10 @@ IPanelControlData* CDialogController::GetPanel() const {
     return panel.get();
 }
 
+WidgetID CDialogController::ValidateDialog() {
+    return ValidateDialogFields(host::QueryCurrentActiveContext().get());
+}
+
 // A panel's controller selects the widget in the panel's dialog.
 void CDialogController::SelectDialogWidget(WidgetID widget) {
     InterfacePtr<host::IDialogState> state{this, UseDefaultIID()};

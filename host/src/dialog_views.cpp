@@ -130,7 +130,8 @@ bool IsList(WidgetKind kind) {
 bool ReadWidgetValue(const std::vector<Token>& tokens, std::size_t at, WidgetRecord& widget) {
     const std::size_t end = tokens.size();
     if (at == end)
-        return !IsList(widget.kind) && widget.kind != WidgetKind::kIcon;
+        return !IsList(widget.kind) && widget.kind != WidgetKind::kIcon &&
+               widget.kind != WidgetKind::kRadioButton;
     switch (widget.kind) {
     case WidgetKind::kStaticText:
     case WidgetKind::kTextEdit:
@@ -170,6 +171,15 @@ bool ReadWidgetValue(const std::vector<Token>& tokens, std::size_t at, WidgetRec
         if (!ReadNumberWord(tokens[at], 1, 32767, resource) || at + 1 != end)
             return false;
         widget.resource = static_cast<int32>(resource);
+        return true;
+    }
+    case WidgetKind::kRadioButton: {
+        uint32 cluster = 0;
+        if (at + 2 != end || !ReadID(tokens[at], cluster) || tokens[at + 1].quoted ||
+            (tokens[at + 1].text != "on" && tokens[at + 1].text != "off"))
+            return false;
+        widget.cluster = WidgetID{cluster};
+        widget.state = tokens[at + 1].text == "on" ? 2 : 0;
         return true;
     }
     case WidgetKind::kButton:
@@ -220,6 +230,7 @@ bool ReadWidgetLine(std::vector<Token> tokens, ViewRecord& view, std::string& er
                  : widget.kind == WidgetKind::kProgressBar ? "a maximum above 0"
                  : widget.kind == WidgetKind::kButton      ? "no value"
                  : widget.kind == WidgetKind::kIcon        ? "a picture resource's ID"
+                 : widget.kind == WidgetKind::kRadioButton ? "its cluster's ID, then on or off"
                                                            : "one quoted text");
         return false;
     }
@@ -244,6 +255,7 @@ constexpr std::pair<WidgetKind, const char*> kKindNames[] = {
     {WidgetKind::kProgressBar, "progress-bar"},
     {WidgetKind::kLink, "link"},
     {WidgetKind::kIcon, "icon"},
+    {WidgetKind::kRadioButton, "radio-button"},
 };
 
 // WIDGET-IMPL <interface> <implementation>: for the widget above.

@@ -129,15 +129,62 @@ private:
     }
 };
 
+// The radio buttons of the cluster, in the order of the widgets of the dialog or panel that
+// holds it.
+std::vector<IWidgetState*> ClusterButtons(IPMUnknown* parent, WidgetID cluster) {
+    std::vector<IWidgetState*> buttons;
+    InterfacePtr<IPanelControlData> panel(parent, UseDefaultIID());
+    for (int32 i = 0; panel && i < panel->Length(); ++i) {
+        InterfacePtr<IWidgetState> widget(panel->GetWidget(i), UseDefaultIID());
+        if (widget && widget->Record().kind == WidgetKind::kRadioButton &&
+            widget->Record().cluster == cluster)
+            buttons.push_back(widget.get());
+    }
+    return buttons;
+}
+
 class TriStateControlData final : public WidgetPart<ITriStateControlData> {
 public:
     using WidgetPart::WidgetPart;
     void SetState(int32 state, bool16 invalidate, bool16 notify) override {
-        Record().state = std::clamp(state, 0, 2);
+        state = std::clamp(state, 0, 2);
+        if (Record().kind == WidgetKind::kRadioButton) {
+            // A radio button is on or off; the one turned on turns the others of its cluster off.
+            state = state == kSelected ? kSelected : kUnselected;
+            if (state == kSelected) {
+                for (IWidgetState* other : ClusterButtons(State()->Parent(), Record().cluster)) {
+                    InterfacePtr<ITriStateControlData> button(other, UseDefaultIID());
+                    if (other != State() && button->GetState() == kSelected)
+                        button->SetState(kUnselected, invalidate, notify);
+                }
+            }
+        }
+        Record().state = state;
         Changed(invalidate, notify, Record().state == kSelected ? kTrueStateMessage : kFalseStateMessage,
                 PMIID{ITriStateControlData::kDefaultIID});
     }
     int32 GetState() const override { return Record().state; }
+};
+
+class ClusterPanelData final : public WidgetPart<IClusterPanelData> {
+public:
+    using WidgetPart::WidgetPart;
+    WidgetID GetSelectedID() const override {
+        for (IWidgetState* button : ClusterButtons(State()->Parent(), Record().id)) {
+            if (button->Record().state == ITriStateControlData::kSelected)
+                return button->Record().id;
+        }
+        return kInvalidWidgetID;
+    }
+    void Select(WidgetID id, bool16 invalidate, bool16 notify) override {
+        for (IWidgetState* button : ClusterButtons(State()->Parent(), Record().id)) {
+            if (button->Record().id == id) {
+                InterfacePtr<ITriStateControlData>(button, UseDefaultIID())
+                    ->SetState(ITriStateControlData::kSelected, invalidate, notify);
+                return;
+            }
+        }
+    }
 };
 
 class StringListControlData final : public WidgetPart<IStringListControlData> {
@@ -208,7 +255,8 @@ void HideWhatTheKindLacks(Boss* widget, WidgetKind kind) {
                       kind == WidgetKind::kComboBox || kind == WidgetKind::kLink;
     const bool list = kind == WidgetKind::kPopUp || kind == WidgetKind::kComboBox ||
                       kind == WidgetKind::kStringList || kind == WidgetKind::kCluster;
-    const bool triState = kind == WidgetKind::kCheckBox || kind == WidgetKind::kCluster;
+    const bool triState =
+        kind == WidgetKind::kCheckBox || kind == WidgetKind::kCluster || kind == WidgetKind::kRadioButton;
     if (!text)
         widget->SetHasInterface(PMIID{ITextControlData::kDefaultIID}, false);
     if (!list) {
@@ -221,6 +269,8 @@ void HideWhatTheKindLacks(Boss* widget, WidgetKind kind) {
         widget->SetHasInterface(PMIID{IProgressBarControlData::kDefaultIID}, false);
     if (kind != WidgetKind::kStaticText)
         widget->SetHasInterface(PMIID{IStaticTextView::kDefaultIID}, false);
+    if (kind != WidgetKind::kCluster)
+        widget->SetHasInterface(PMIID{IClusterPanelData::kDefaultIID}, false);
 }
 
 // A widget of `record` in the dialog `parent`, with the plug-in's implementations it names.
@@ -562,6 +612,7 @@ void RegisterDialogClasses() {
         {kDropDownListControllerImpl, &MakeImplementation<DropDownListController>},
         {kProgressBarControlDataImpl, &MakeImplementation<ProgressBarControlData>},
         {kDialogObserverImpl, &MakeImplementation<CDialogObserver>},
+        {kClusterPanelDataImpl, &MakeImplementation<ClusterPanelData>},
     };
     static const ClassDescription kClasses[] = {
         {kDialogBoss,
@@ -588,7 +639,8 @@ void RegisterDialogClasses() {
           {PMIID{IDropDownListController::kDefaultIID}, kDropDownListControllerImpl},
           {PMIID{IProgressBarControlData::kDefaultIID}, kProgressBarControlDataImpl},
           {PMIID{IWidgetParent::kDefaultIID}, kWidgetParentImpl},
-          {PMIID{IStaticTextView::kDefaultIID}, kStaticTextViewImpl}}},
+          {PMIID{IStaticTextView::kDefaultIID}, kStaticTextViewImpl},
+          {PMIID{IClusterPanelData::kDefaultIID}, kClusterPanelDataImpl}}},
     };
     static const AddIn kAddIns[] = {
         {kApplicationBoss,

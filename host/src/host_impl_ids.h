@@ -155,6 +155,7 @@ namespace host {
     X(kStrokeStyleListImpl, HostImpl(351)) \
     X(kStrokeStyleUtilsImpl, HostImpl(352)) \
     X(kWorkspaceImpl, HostImpl(360)) \
+    X(kPageSetupPrefsImpl, HostImpl(361)) \
     X(kFontImpl, HostImpl(370)) \
     X(kFontFamilyImpl, HostImpl(371)) \
     X(kFontManagerImpl, HostImpl(372)) \
@@ -451,6 +452,7 @@ namespace host {
     X(kDropDownListControllerImpl, HostImpl(2713)) \
     X(kProgressBarControlDataImpl, HostImpl(2714)) \
     X(kDialogObserverImpl, HostImpl(2715)) \
+    X(kClusterPanelDataImpl, HostImpl(2718)) \
     /* Dialogs with switchable panels (selectable_dialogs.cpp). */ \
     X(kSelectableDialogSwitcherImpl, HostImpl(2716)) \
     X(kSelectableDialogControllerImpl, HostImpl(2717)) \

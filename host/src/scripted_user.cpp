@@ -158,6 +158,13 @@ std::string DialogModel::Click(WidgetID id) {
     if (!widget)
         return error;
     const WidgetKind kind = KindOf(widget);
+    if (kind == WidgetKind::kRadioButton) {
+        // A click chooses the button; choosing the one that is on changes nothing.
+        InterfacePtr<ITriStateControlData> button(widget, UseDefaultIID());
+        if (!button->IsSelected())
+            button->SetState(ITriStateControlData::kSelected, kTrue, kTrue);
+        return {};
+    }
     if (kind != WidgetKind::kButton && kind != WidgetKind::kLink)
         return CannotTake(widget, "click");
     InterfacePtr<ISubject> subject(widget, UseDefaultIID());
@@ -213,6 +220,16 @@ std::string DialogModel::Ok() {
     return Click(kOKButtonWidgetID);
 }
 
+std::string DialogModel::Reset() {
+    if (!fDialog->IsOpen())
+        return "the dialog is closed";
+    InterfacePtr<IDialogController> controller(fDialog, UseDefaultIID());
+    if (!controller)
+        return "the dialog has no controller to reset it";
+    controller->ResetDialog(QueryCurrentActiveContext().get());
+    return {};
+}
+
 std::string DialogModel::Cancel() {
     InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
     if (fDialog->IsOpen() && !panel->FindWidget(kCancelButton_WidgetID, 1)) {
@@ -243,6 +260,8 @@ std::string DescribeStep(const DialogStep& step) {
         return "ok";
     case DialogStep::kCancel:
         return "cancel";
+    case DialogStep::kReset:
+        return "reset";
     case DialogStep::kPanel:
         return "panel " + Hex(static_cast<uint32>(step.number));
     case DialogStep::kIdle: {
@@ -298,6 +317,9 @@ bool RuleUser::RunSteps(DialogModel& dialog, int32 rule) {
             break;
         case DialogStep::kCancel:
             error = dialog.Cancel();
+            break;
+        case DialogStep::kReset:
+            error = dialog.Reset();
             break;
         case DialogStep::kPanel:
             error = dialog.SwitchPanel(step.number);

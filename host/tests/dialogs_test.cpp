@@ -26,12 +26,16 @@ constexpr WidgetID kChoice{0x1579C0};
 constexpr WidgetID kFlag{0x157939};
 constexpr WidgetID kNote{0x157940};
 constexpr WidgetID kMore{0x157941};
+constexpr WidgetID kWhich{0x1579CA};
+constexpr WidgetID kFirst{0x1579CB};
+constexpr WidgetID kLast{0x1579CC};
 
 // A controller that refuses OK while the name is empty, and counts what it was asked.
 struct Counts {
     int initialised = 0;
     int applied = 0;
     int cancelled = 0;
+    int reset = 0;
     std::vector<std::string> heard;
 } gCounts;
 
@@ -45,6 +49,7 @@ public:
     }
     void ApplyDialogFields(IActiveContext*, WidgetID) override { ++gCounts.applied; }
     void CancelDialog() override { ++gCounts.cancelled; }
+    void ResetDialogFields(IActiveContext*) override { ++gCounts.reset; }
 };
 
 // Hears the check box, the list and the extra button besides OK and Cancel.
@@ -57,12 +62,16 @@ public:
         AttachToWidget(kChoice, PMIID{IStringListControlData::kDefaultIID}, GetPanel());
         AttachToWidget(kMore, IID_IBOOLEANCONTROLDATA, GetPanel());
         AttachToWidget(kName, PMIID{ITextControlData::kDefaultIID}, GetPanel());
+        AttachToWidget(kFirst, PMIID{ITriStateControlData::kDefaultIID}, GetPanel());
+        AttachToWidget(kLast, PMIID{ITriStateControlData::kDefaultIID}, GetPanel());
     }
     void AutoDetach() override {
         DetachFromWidget(kFlag, PMIID{ITriStateControlData::kDefaultIID}, GetPanel());
         DetachFromWidget(kChoice, PMIID{IStringListControlData::kDefaultIID}, GetPanel());
         DetachFromWidget(kMore, IID_IBOOLEANCONTROLDATA, GetPanel());
         DetachFromWidget(kName, PMIID{ITextControlData::kDefaultIID}, GetPanel());
+        DetachFromWidget(kFirst, PMIID{ITriStateControlData::kDefaultIID}, GetPanel());
+        DetachFromWidget(kLast, PMIID{ITriStateControlData::kDefaultIID}, GetPanel());
         CDialogObserver::AutoDetach();
     }
     void Update(ClassID change, ISubject* subject, PMIID protocol, IPMUnknown* changedBy) override {
@@ -95,6 +104,16 @@ constexpr char kNameView[] =
     "WIDGET 0xF00F01 button \"OK\"\n"
     "WIDGET 0xF00F02 button \"Cancel\"\n";
 
+constexpr char kChoiceView[] =
+    "VIEW 15130 \"Which mark\"\n"
+    "CONTROLLER 0x7F0001\n"
+    "OBSERVER 0x7F0002\n"
+    "WIDGET 0x1579CA cluster \"Which\" -1\n"
+    "WIDGET 0x1579CB radio-button \"First\" 0x1579CA on\n"
+    "WIDGET 0x1579CC radio-button \"Last\" 0x1579CA off\n"
+    "WIDGET 0x1579B6 text-edit \"Name\" \"\"\n"
+    "WIDGET 0xF00F01 button \"OK\"\n";
+
 constexpr char kProgressView[] =
     "VIEW 15010 \"Importing\" modeless\n"
     "OBSERVER 0x7F0002\n"
@@ -113,6 +132,7 @@ protected:
         ASSERT_TRUE(host::RegisterImplementations(kTestImplementations));
         InstallView(15120, kNameView);
         InstallView(15010, kProgressView);
+        InstallView(15130, kChoiceView);
         gCounts = {};
     }
     void TearDown() override { host::UnregisterImplementations(kTestImplementations); }
@@ -204,6 +224,59 @@ TEST_F(Dialogs, OkValidatesAppliesAndClosesWhileCancelAppliesNothing) {
                                                            "0x1579B6 0x603 0x78B", "0xF00F02 0x602 0x768"}));
         EXPECT_EQ(user.Lines().front(), "dialog 15120 \"Name the story\": set 0x1579B6 \"Prices\"");
     }
+}
+
+// The radio buttons of a cluster: one is on at a time, and a click on another turns the first
+// off before it turns on, each heard by the observers; choosing the one that is on posts nothing.
+// The cluster names its chosen button and can choose one quietly.
+TEST_F(Dialogs, RadioButtonsOfAClusterTurnEachOtherOff) {
+    InterfacePtr<IDialog> dialog = Make(15130);
+    dialog->Open(nullptr);
+    InterfacePtr<IPanelControlData> panel(dialog->QueryPanel());
+    InterfacePtr<IClusterPanelData> cluster(panel->FindWidget(kWhich, 9999), UseDefaultIID());
+    ASSERT_TRUE(cluster);
+    EXPECT_FALSE(InterfacePtr<IClusterPanelData>(panel->FindWidget(kFirst, 9999), UseDefaultIID()));
+    EXPECT_EQ(cluster->GetSelectedID(), kFirst);
+
+    host::DialogModel model(dialog.get());
+    EXPECT_EQ(model.Click(kLast), "");
+    EXPECT_EQ(cluster->GetSelectedID(), kLast);
+    EXPECT_EQ(gCounts.heard, (std::vector<std::string>{"0x1579CB 0x62B 0x767", "0x1579CC 0x62B 0x768"}));
+    EXPECT_EQ(model.Click(kLast), "");
+    EXPECT_EQ(gCounts.heard.size(), 2u);
+    EXPECT_EQ(model.Check(kFirst, 2), "widget 0x1579CB is a radio-button, which takes no check");
+
+    cluster->Select(kFirst, kTrue, kFalse);
+    EXPECT_EQ(cluster->GetSelectedID(), kFirst);
+    InterfacePtr<ITriStateControlData> last(panel->FindWidget(kLast, 9999), UseDefaultIID());
+    EXPECT_FALSE(last->IsSelected());
+    EXPECT_EQ(gCounts.heard.size(), 2u);
+    cluster->Select(kName, kTrue, kTrue);
+    EXPECT_EQ(cluster->GetSelectedID(), kFirst) << "not a button of the cluster";
+    dialog->Close();
+}
+
+// The controller answers on the dialog, so that an observer can reach it; the user's reset
+// asks it to show the fields anew, and a widget it selects takes the focus.
+TEST_F(Dialogs, ControllersAreReachedOnTheDialogToResetAndFocus) {
+    InterfacePtr<IDialog> dialog = Make(15130);
+    dialog->Open(nullptr);
+    InterfacePtr<IDialogController> controller(dialog.get(), UseDefaultIID());
+    ASSERT_TRUE(controller);
+    host::DialogModel model(dialog.get());
+    controller->SelectDialogWidget(kName);
+    EXPECT_EQ(model.FocusedWidget(), kName);
+    EXPECT_EQ(model.Reset(), "");
+    EXPECT_EQ(gCounts.reset, 1);
+    dialog->Close();
+    EXPECT_EQ(model.Reset(), "the dialog is closed");
+
+    ScriptedUser user;
+    user.Dialog(15130).Click(kLast).Reset().Set(kName, "x").Ok();
+    RunModal(15130);
+    EXPECT_FALSE(user.FirstProblem());
+    EXPECT_EQ(gCounts.reset, 2);
+    EXPECT_EQ(user.Lines()[1], "dialog 15130 \"Which mark\": reset");
 }
 
 // Setting a widget without notification posts nothing; with it, the observers hear it.
@@ -471,6 +544,11 @@ TEST(DialogViews, RefuseMalformedLinesWithTheirReason) {
          "WIDGET 0x10: a pop-up takes the chosen index (-1 for none) and quoted items"},
         {"WIDGET 0x10 check-box \"L\" maybe", "WIDGET 0x10: a check-box takes off, mixed or on"},
         {"WIDGET 0x10 button \"L\" \"x\"", "WIDGET 0x10: a button takes no value"},
+        {"WIDGET 0x11 radio-button \"L\" 0x10 on", ""},
+        {"WIDGET 0x11 radio-button \"L\" on",
+         "WIDGET 0x11: a radio-button takes its cluster's ID, then on or off"},
+        {"WIDGET 0x11 radio-button \"L\"",
+         "WIDGET 0x11: a radio-button takes its cluster's ID, then on or off"},
         {"WIDGET 0x10 slider \"L\"", "WIDGET needs an ID, a kind and a quoted label"},
         {"WIDGET 0x10 text-edit \"L", "a quoted text that does not end, or an unknown escape in it"},
         {"DATA 9999", "DATA 9999 needs an implementation: the host has none for it"},

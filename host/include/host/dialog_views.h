@@ -15,17 +15,17 @@
 // implementation takes the host's for the interfaces it has one for: 4099 (a flag), 4100 (a UID
 // reference), 4103 (a text) and 318 (a pointer). The kinds are static-text, text-edit, link and
 // combo-box (an optional quoted text), check-box (off, mixed or on), pop-up, string-list and
-// cluster (the chosen index, -1 for none, then the quoted items), button and progress-bar (an
-// optional maximum), and icon (the number of a picture resource of the dialog's plug-in, which
-// the widget's own view draws). A static text may name the implementation of its line breaker
-// (IStaticTextLineBreaker) and its width in points, which the breaker is given. A WIDGET-IMPL
-// line gives the widget above it a plug-in's implementation of an interface: its tip (ITip),
-// its view that draws (IViewDrawing), its text colours (IStaticTextView; host/widget_views.h).
-// A view with `panel` is one panel of a dialog with switchable panels
-// (host/selectable_dialogs.h): the panel's ID is the one that switches to it, its title is the
-// panel's name, and its controller and observer serve its widgets alone. The resource's bytes
-// are the block's lines as UTF-8, each ending in LF, checked when the resource file is compiled
-// and read again when a dialog is made.
+// cluster (the chosen index, -1 for none, then the quoted items), radio-button (the ID of its
+// cluster's widget, then on or off), button and progress-bar (an optional maximum), and icon
+// (the number of a picture resource of the dialog's plug-in, which the widget's own view draws).
+// A static text may name the implementation of its line breaker (IStaticTextLineBreaker) and its
+// width in points, which the breaker is given. A WIDGET-IMPL line gives the widget above it a
+// plug-in's implementation of an interface: its tip (ITip), its view that draws (IViewDrawing),
+// its text colours (IStaticTextView; host/widget_views.h). A view with `panel` is one panel of a
+// dialog with switchable panels (host/selectable_dialogs.h): the panel's ID is the one that
+// switches to it, its title is the panel's name, and its controller and observer serve its
+// widgets alone. The resource's bytes are the block's lines as UTF-8, each ending in LF, checked
+// when the resource file is compiled and read again when a dialog is made.
 
 #include <optional>
 #include <string>
@@ -46,7 +46,8 @@ struct WidgetRecord {
     WidgetKind kind = WidgetKind::kStaticText;
     std::string label;
     std::string text;
-    int32 state = 0;                 // check boxes: 0 off, 1 mixed, 2 on
+    int32 state = 0;                 // check boxes: 0 off, 1 mixed, 2 on; radio buttons 0 or 2
+    WidgetID cluster{};              // radio buttons
     int32 selected = -1;             // lists and clusters
     int32 maximum = 100;             // progress bars
     ImplementationID lineBreaker{};  // static texts that break their lines

@@ -142,7 +142,8 @@ public:
 };
 
 // A check box's state (0x62B): 0 off, 1 mixed, 2 on. Clusters of radio buttons answer it too,
-// for their chosen button (on when one is chosen).
+// for their chosen button (on when one is chosen). A radio button answers it for itself: turning
+// it on turns the other buttons of its cluster off first, each posting its own change.
 class ITriStateControlData : public IPMUnknown {
 public:
     enum { kDefaultIID = 0x62B };
@@ -184,8 +185,18 @@ public:
     virtual int32 GetMaximum() const = 0;
 };
 
+// The radio buttons of a cluster, by their widget IDs (the cluster's own widget).
+class IClusterPanelData : public IPMUnknown {
+public:
+    enum { kDefaultIID = host::HostIID(2709) };
+    // The button of the cluster that is on; kInvalidWidgetID when none is.
+    virtual WidgetID GetSelectedID() const = 0;
+    // Turns the button on (its cluster's others off); nothing for a widget not in the cluster.
+    virtual void Select(WidgetID button, bool16 invalidate = kTrue, bool16 notify = kTrue) = 0;
+};
+
 // A dialog's or panel's controller, the plug-in's implementation that the 'VIEW' resource names
-// (1571).
+// (1571). Observers reach it on the dialog to validate, apply and focus a widget themselves.
 class IDialogController : public IPMUnknown {
 public:
     enum { kDefaultIID = 1571 };
@@ -197,7 +208,10 @@ public:
     virtual void ApplyDialog(IActiveContext* context, WidgetID closingWidget) = 0;
     // At Cancel, before the dialog closes.
     virtual void CancelDialog() = 0;
-    // Makes the widget the dialog's selected one, which Return and typing go to.
+    // The user's reset: the fields show again what the dialog opened with.
+    virtual void ResetDialog(IActiveContext* context) = 0;
+    // Makes the widget the dialog's selected one, which Return and typing go to; a refused OK
+    // selects the widget it names.
     virtual void SelectDialogWidget(WidgetID widget) = 0;
 };
 
@@ -217,14 +231,17 @@ class CDialogController : public CPMUnknown<IDialogController> {
 public:
     using CPMUnknown::CPMUnknown;
     void InitializeDialog(IActiveContext* context) override { InitializeDialogFields(context); }
-    WidgetID ValidateDialog() override { return ValidateDialogFields(nullptr); }
+    // Validates with the active context.
+    WidgetID ValidateDialog() override;
     void ApplyDialog(IActiveContext* context, WidgetID closingWidget) override {
         ApplyDialogFields(context, closingWidget);
     }
     void CancelDialog() override {}
+    void ResetDialog(IActiveContext* context) override { ResetDialogFields(context); }
     void SelectDialogWidget(WidgetID widget) override;
 
     virtual void InitializeDialogFields(IActiveContext*) {}
+    virtual void ResetDialogFields(IActiveContext*) {}
     virtual WidgetID ValidateDialogFields(IActiveContext*) { return kInvalidWidgetID; }
     virtual void ApplyDialogFields(IActiveContext*, WidgetID) {}
 
@@ -271,6 +288,7 @@ enum class WidgetKind : int32 {
     kProgressBar,
     kLink,
     kIcon,
+    kRadioButton,
 };
 // The resource file's word for the kind ("text-edit"), and back; false for an unknown word.
 const char* WidgetKindName(WidgetKind kind);
@@ -306,6 +324,8 @@ public:
     // Presses Cancel; a dialog without a Cancel button is closed as Escape or its close box
     // closes it: the controller is told, and the dialog closes.
     std::string Cancel();
+    // The host's reset of the dialog: its controller shows the fields anew.
+    std::string Reset();
     // Shows another panel of a dialog that has switchable panels (host/selectable_dialogs.h).
     std::string SwitchPanel(int32 panelID);
     // What a person reads in the dialog: its title, then each visible widget that shows a text

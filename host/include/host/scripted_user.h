@@ -64,8 +64,9 @@ IScriptedUser* GetScriptedUser();
 // One step in a dialog.
 struct DialogStep {
     // kIdle: idle turns run while the dialog stays open (its idle tasks animate it, checks
-    // started from it finish); kPrint: the dialog's visible texts and links are printed.
-    enum Kind { kSet, kCheck, kSelect, kClick, kOk, kCancel, kPanel, kIdle, kPrint } kind = kOk;
+    // started from it finish); kPrint: the dialog's visible texts and links are printed; kReset:
+    // the user's reset of the dialog.
+    enum Kind { kSet, kCheck, kSelect, kClick, kOk, kCancel, kPanel, kIdle, kPrint, kReset } kind = kOk;
     WidgetID widget{};
     std::string text;  // kSet
     // kCheck: 0 off, 1 mixed, 2 on; kSelect: the index; kPanel: the panel ID; kIdle: milliseconds

@@ -100,8 +100,9 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"open-file: \"\"\n", "line 1: an open-file rule's file is a quoted text that is not empty"},
         {"open-file: data.csv;\n", "line 1: a ';' with no step after it"},
         {"open-file: data.csv; press 7\n",
-         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, panel, idle and "
-         "print"},
+         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, reset, panel, "
+         "idle "
+         "and print"},
         {"save-file copy.hdoc 0\n",
          "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
         {"save-file: copy.hdoc\n",
@@ -117,8 +118,9 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"dialog 1:\n", "line 1: a dialog rule needs at least one step"},
         {"dialog 1: ok;\n", "line 1: a ';' with no step after it"},
         {"dialog 1: press 0x10\n",
-         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, panel, idle and "
-         "print"},
+         "line 1: unknown step \"press\"; steps are set, check, select, click, ok, cancel, reset, panel, "
+         "idle "
+         "and print"},
         {"dialog 1: set 0x10 Smith\n", "line 1: set takes a widget and a quoted text"},
         {"dialog 1: set 0x10 \"Smith\n", "line 1: set takes a widget and a quoted text"},
         {"dialog 1: click name\n", "line 1: \"name\" is no widget ID (a number such as 0x1579B6)"},
@@ -145,11 +147,13 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
     }
 }
 
-// What the program reports: an unanswered dialog or alert with exit 5, naming the file or the
-// option that would answer it; a rule that did not fit with exit 2, naming the file and line.
+// What the program reports: an unanswered dialog or alert, or a dialog its rule left open, with
+// exit 5, naming the file or the option that would answer it; a rule that did not fit with exit
+// 2, naming the file and line.
 TEST(AnswersFileUser, ReportsUnansweredDialogsAndAlertsAndRulesThatDoNotFit) {
     const std::string view =
-        "VIEW 15120 \"Name\"\nWIDGET 0xF00F01 button \"OK\"\nWIDGET 0xF00F02 button \"Cancel\"\n";
+        "VIEW 15120 \"Name\"\nWIDGET 0x1579B6 text-edit \"Name\"\nWIDGET 0xF00F01 button \"OK\"\n"
+        "WIDGET 0xF00F02 button \"Cancel\"\n";
     host::testing::InstallResource(kViewResourceType, 15120, {view.begin(), view.end()});
     auto runDialog = [] {
         InterfacePtr<IDialogMgr> manager(GetExecutionContextApplication(), UseDefaultIID());
@@ -181,6 +185,12 @@ TEST(AnswersFileUser, ReportsUnansweredDialogsAndAlertsAndRulesThatDoNotFit) {
          2,
          "a.txt line 1: dialog 15120 \"Name\": select 0xF00F01 1: widget 0xF00F01 is a button, which takes "
          "no select",
+         {}},
+        {"a.txt",
+         "dialog 15120: set 0x1579B6 \"x\"\n",
+         false,
+         5,
+         "a.txt line 1: its steps leave dialog 15120 \"Name\" open",
          {}},
         {"a.txt", "", true, 5, "no answer for alert \"Keep it?\": Keep it? in a.txt", {}},
         {"a.txt",

@@ -81,5 +81,6 @@ ScriptedUser::DialogSteps& ScriptedUser::DialogSteps::Ok() { return Add({DialogS
 ScriptedUser::DialogSteps& ScriptedUser::DialogSteps::Cancel() {
     return Add({DialogStep::kCancel, {}, {}, 0});
 }
+ScriptedUser::DialogSteps& ScriptedUser::DialogSteps::Reset() { return Add({DialogStep::kReset, {}, {}, 0}); }
 
 }  // namespace host::testing

@@ -63,6 +63,7 @@ public:
         DialogSteps& Panel(int32 panelID);
         DialogSteps& Ok();
         DialogSteps& Cancel();
+        DialogSteps& Reset();
 
     private:
         friend class ScriptedUser;
