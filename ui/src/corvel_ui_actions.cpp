@@ -15,6 +15,7 @@
 #include "ui/import_text_sources.h"
 #include "ui/lock_actions.h"
 #include "ui/password_dialog.h"
+#include "ui/story_dialogs.h"
 #include "ui/ui_preferences.h"
 #include "ui/web_portal_actions.h"
 #include "ui_classes.h"
@@ -105,6 +106,8 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), about.begin(), about.end());
         const std::span<const ImplementationInfo> password = PasswordDialogImplementations();
         all.insert(all.end(), password.begin(), password.end());
+        const std::span<const ImplementationInfo> storyDialogs = StoryDialogImplementations();
+        all.insert(all.end(), storyDialogs.begin(), storyDialogs.end());
         return all;
     }();
     return kImplementations;
@@ -143,6 +146,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
         return;
     }
     if (DoImportAction(context, action))
+        return;
+    if (RunStoryDialogOf(action))
         return;
     const InterfacePtr<ICorvelSuite> suite = QuerySuite(context);
     if (!suite)

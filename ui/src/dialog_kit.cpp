@@ -243,3 +243,24 @@ void K2ZqDialogController::SetListItemState(WidgetID widget, int32 index, bool16
     if (InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(*this, widget))
         list->EnableItem(index, on);
 }
+
+void K2ZqDialogController::SetTriState(WidgetID widget, bool16 on) const {
+    if (InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(*this, widget))
+        state->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue,
+                        kFalse);
+}
+
+bool16 K2ZqDialogController::IsTriStateOn(WidgetID widget) const {
+    InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(*this, widget);
+    return state && state->IsSelected() ? kTrue : kFalse;
+}
+
+void K2ZqDialogController::SelectClusterWidget(WidgetID cluster, WidgetID button) const {
+    if (InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(*this, cluster))
+        buttons->Select(button, kTrue, kFalse);
+}
+
+WidgetID K2ZqDialogController::GetSelectedClusterWidget(WidgetID cluster) const {
+    InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(*this, cluster);
+    return buttons ? buttons->GetSelectedID() : kInvalidWidgetID;
+}

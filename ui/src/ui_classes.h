@@ -24,3 +24,7 @@ std::span<const ImplementationInfo> OpenFileDialogImplementations();
 // The version alert's, the web-portal menu's and the About box's.
 std::span<const ImplementationInfo> WebPortalActionImplementations();
 std::span<const ImplementationInfo> AboutBoxImplementations();
+// The story dialogs' (ui/story_dialogs.h gathers them).
+std::span<const ImplementationInfo> FindStoryDialogImplementations();
+std::span<const ImplementationInfo> MakeHeaderDialogImplementations();
+std::span<const ImplementationInfo> NameStoryDialogImplementations();

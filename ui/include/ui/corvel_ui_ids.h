@@ -10,6 +10,14 @@ constexpr ImplementationID kCorvelUIActionComponentImpl{kCorvelUIPrefix + 0x00};
 constexpr ImplementationID kCorvelUISuppressedUIImpl{kCorvelUIPrefix + 0x0A};
 constexpr ClassID kCorvelUIActionComponentBoss{kCorvelUIPrefix + 0x00};
 
+// The story dialogs' controllers and observers.
+constexpr ImplementationID kMakeHeaderDlgControllerImpl{kCorvelUIPrefix + 0x19};
+constexpr ImplementationID kMakeHeaderDlgObserverImpl{kCorvelUIPrefix + 0x1A};
+constexpr ImplementationID kCorvelUINameStoryDlgControllerImpl{kCorvelUIPrefix + 0x1E};
+constexpr ImplementationID kCorvelUINameStoryDlgObserverImpl{kCorvelUIPrefix + 0x1F};
+constexpr ImplementationID kCorvelUINameSubstoryDlgControllerImpl{kCorvelUIPrefix + 0x20};
+constexpr ImplementationID kFindStoryDlgControllerImpl{kCorvelUIPrefix + 0x21};
+
 // The news notifier's object, its implementations, and the version alert's command.
 constexpr ClassID kZqWebPortalProviderBoss{kCorvelUIPrefix + 0xC8};
 constexpr ImplementationID kZqWebPortalImpl{kCorvelUIPrefix + 0xC9};

@@ -95,4 +95,12 @@ public:
     // -1 without such a widget.
     int32 GetSelectedListItem(WidgetID widget) const;
     void SetListItemState(WidgetID widget, int32 index, bool16 on) const;
+    // A check box or radio button on or off, without telling the dialog's observers.
+    void SetTriState(WidgetID widget, bool16 on) const;
+    // False without such a widget.
+    bool16 IsTriStateOn(WidgetID widget) const;
+    // Turns the cluster's button on (the others off), without telling the observers.
+    void SelectClusterWidget(WidgetID cluster, WidgetID button) const;
+    // The cluster's button that is on; kInvalidWidgetID when none is or without the cluster.
+    WidgetID GetSelectedClusterWidget(WidgetID cluster) const;
 };
