@@ -264,6 +264,22 @@ printf '# answers\ndialog 15120: press 0x10\n' >"$work/bad-answers.txt"
 expect 2 "^corvel-host: $work/bad-answers.txt line 2: unknown step \"press\"" --answers "$work/bad-answers.txt" \
     story P "$work/plain.txt"
 expect 2 'cannot read the answers file' --answers "$work/none.txt" story P "$work/plain.txt"
+# The story dialogs refuse what they cannot use: the alert goes to standard error, and the rule
+# that leaves the dialog open stops the run with status 5, naming the focused field.
+headers=(layout "$sample/headers.json" story Prototype "$sample/prototype.txt")
+printf 'dialog 15020: check 0x1579D3 on; set 0x1579D5 "100"; ok\n' >"$work/limit.answers"
+expect 5 'focus on 0x1579D5, last alert "The line limit must be a whole number from 1 to 99\."' \
+    --answers "$work/limit.answers" "${headers[@]}" select text:First:0:1 action make-header
+printf 'dialog 15020: set 0x1579D9 "%s"; ok\n' "$(printf 'n%.0s' {1..64})" >"$work/name.answers"
+expect 5 'focus on 0x1579D9, last alert "A header name may have at most 63 characters' \
+    --answers "$work/name.answers" "${headers[@]}" select text:Last:0:1 action make-header
+printf 'dialog 15060: set 0x1579A2 "Nobody"; ok\n' >"$work/find.answers"
+expect 5 'focus on 0x1579A2, last alert "No story in this document has that name\."' \
+    --answers "$work/find.answers" "${headers[@]}" select text:Target:0:0 action find-story
+printf 'dialog 15040: set 0x15798E "Catalog"; ok\ndialog 15040: set 0x15798E "Catalog"; ok\n' >"$work/names.answers"
+expect 5 'focus on 0x15798E, last alert "Another story already has that name\."' \
+    --answers "$work/names.answers" "${headers[@]}" select text:Target:0:0 action name-story \
+    select text:Prototype:0:0 action name-story
 "$program" --version | grep -qE '^Corvel UI [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no user-interface plug-in"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma
