@@ -223,7 +223,8 @@ const std::vector<ActionSpec>& Actions() {
          ActionKind::kText,
          {"NAME", "FILE"},
          {},
-         "writes story NAME as UTF-8 text",
+         "writes story NAME as UTF-8 text (NAME@N: the frame NAME on page N itself, such as its copy of a "
+         "master frame)",
          "text Target catalog.txt"},
         {"export",
          ActionKind::kExport,

@@ -44,6 +44,7 @@
 #include "host/item_labels.h"
 #include "host/launch_settings.h"
 #include "host/layout.h"
+#include "host/masters.h"
 #include "host/plug_in.h"
 #include "host/plugin_list.h"
 #include "host/plugin_loader.h"
@@ -60,6 +61,7 @@
 #include "host/text_model.h"
 #include "host/text_reading.h"
 #include "host/utils_boss.h"
+#include "host_drawing/page_drawing.h"
 #include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/document_report.h"
@@ -504,11 +506,41 @@ private:
         return paragraphs;
     }
 
+    // The story NAME names: a story of the run, else, for NAME@N, the story of the frame labelled
+    // NAME that page N holds itself, such as its copy of a master frame whose running headers an
+    // update filled for that page. kInvalidUID when there is none.
+    UID StoryOrPageCopy(const std::string& name) const {
+        if (const auto found = fStories.find(name); found != fStories.end())
+            return found->second;
+        const std::size_t at = name.rfind('@');
+        const std::string digits = at == std::string::npos ? std::string() : name.substr(at + 1);
+        if (at == 0 || digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return kInvalidUID;
+        const std::u16string units = host_program::Utf16Of(name.substr(0, at));
+        const PMString label(units.data(), static_cast<int32>(units.size()));
+        const int32 number = std::stoi(digits);
+        for (const host_drawing::DocumentPage& page : host_drawing::ListDocumentPages(fDataBase)) {
+            if (page.number != number)
+                continue;
+            const UIDList items = host::ItemsOnPage(fDataBase, page.spread, page.index);
+            for (int32 i = 0; i < items.Length(); ++i) {
+                InterfacePtr<ILabelText> frameLabel(fDataBase, items[i], UseDefaultIID());
+                InterfacePtr<IGraphicFrameData> data(fDataBase, items[i], UseDefaultIID());
+                InterfacePtr<IMultiColumnTextFrame> text(
+                    fDataBase, data ? data->GetTextFrameUID() : kInvalidUID, UseDefaultIID());
+                if (frameLabel && text && frameLabel->GetLabel() == label)
+                    return text->GetTextModelRef().GetUID();
+            }
+        }
+        return kInvalidUID;
+    }
+
     Failure Text(const std::vector<std::string>& operands) {
-        const auto found = fStories.find(operands[0]);
-        if (found == fStories.end())
+        const UID story = StoryOrPageCopy(operands[0]);
+        if (story == kInvalidUID)
             return UnknownStory(operands[0]);
-        InterfacePtr<ITextModel> model(fDataBase, found->second, UseDefaultIID());
+        InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
         // Paragraphs end in LF in the text file.
         std::u16string units = model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
         for (char16_t& unit : units)
@@ -519,11 +551,11 @@ private:
 
     // The story as the host's own tagged text.
     Failure Export(const std::vector<std::string>& operands) {
-        const auto found = fStories.find(operands[0]);
-        if (found == fStories.end())
+        const UID story = StoryOrPageCopy(operands[0]);
+        if (story == kInvalidUID)
             return UnknownStory(operands[0]);
         std::u16string tagged;
-        if (!host::WriteTaggedText(UIDRef(fDataBase, found->second), &tagged))
+        if (!host::WriteTaggedText(UIDRef(fDataBase, story), &tagged))
             return {kDocument, "cannot export story \"" + operands[0] + "\""};
         const std::vector<uint8> bytes = host::TaggedTextFileBytes(tagged);
         return WriteOut(operands[1], std::string(bytes.begin(), bytes.end()));

@@ -280,6 +280,19 @@ printf 'dialog 15040: set 0x15798E "Catalog"; ok\ndialog 15040: set 0x15798E "Ca
 expect 5 'focus on 0x15798E, last alert "Another story already has that name\."' \
     --answers "$work/names.answers" "${headers[@]}" select text:Target:0:0 action name-story \
     select text:Prototype:0:0 action name-story
+# The README's running-header job: page 1's copies of the master's placeholders show the first
+# and the last product code of the page, as `text NAME@PAGE` writes them; without the update the
+# page holds no copy.
+expect 0 '^action: update-headers$' --answers "$sample/headers.answers" "${headers[@]}" \
+    import Target Prototype "$sample/products.csv" header=1 record=10 'subfield=|' \
+    select text:Target:0:0 action name-story select text:First:0:1 action make-header \
+    select text:Last:0:1 action make-header action find-story action update-headers \
+    text First@1 "$work/first.txt" text Last@1 "$work/last.txt"
+if [[ $(cat "$work/first.txt" 2>&1) != P001 || $(cat "$work/last.txt" 2>&1) != P017 ]]; then
+    echo "FAILED: page 1's headers show \"$(cat "$work/first.txt")\" to \"$(cat "$work/last.txt")\", not P001 to P017"
+    failures=$((failures + 1))
+fi
+expect 2 'no story "First@1"' "${headers[@]}" text First@1 "$work/none.txt"
 "$program" --version | grep -qE '^Corvel UI [0-9]+\.[0-9]+\.[0-9]+ ' || { echo "FAILED: --version names no user-interface plug-in"; failures=$((failures + 1)); }
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=pipe field=comma
