@@ -5,6 +5,7 @@
 
 #include "call_guarded.h"
 #include "host/error_utils.h"
+#include "host/host_fields.h"
 #include "host/object_model.h"
 #include "host/plug_in.h"
 #include "host/resources.h"
@@ -41,6 +42,9 @@ std::vector<PlugInActions> LoadedActions() {
 }
 
 // A new object of the plug-in's action component class; null for a plug-in without one.
+// The widget an action is chosen from: the host panel while it is shown in front.
+IPMUnknown* FrontWidget() { return host::IsHostFieldsPanelShown() ? host::HostFieldsPanel() : nullptr; }
+
 InterfacePtr<IActionComponent> MakeComponent(ClassID cls) {
     if (cls == ClassID{})
         return InterfacePtr<IActionComponent>(nullptr);
@@ -89,7 +93,7 @@ std::vector<MenuAction> HostMenu::Update() {
         InterfacePtr<IActionComponent> component = MakeComponent(plugIn.component);
         if (component)
             CallGuarded("an action component's update",
-                        [&] { component->UpdateActionStates(context.get(), &list, {}, nullptr); });
+                        [&] { component->UpdateActionStates(context.get(), &list, {}, FrontWidget()); });
         InterfacePtr<ISuppressedUI> suppressed(gUISuppressed ? component.get() : nullptr, UseDefaultIID());
         for (int32 n = 0; n < list.Length(); ++n) {
             const ActionRecord& action = plugIn.actions[static_cast<std::size_t>(n)];
@@ -118,6 +122,8 @@ bool HostMenu::Invoke(ActionID action, GSysPoint mousePoint, IPMUnknown* widget)
             continue;
         InterfacePtr<IActionComponent> component = MakeComponent(plugIn.component);
         InterfacePtr<IActiveContext> context(GetExecutionContextSession()->QueryActiveContext());
+        if (!widget)
+            widget = FrontWidget();
         if (component)
             CallGuarded("an action", [&] { component->DoAction(context.get(), action, mousePoint, widget); });
         // What the action left in the global error code was its own to report; the next

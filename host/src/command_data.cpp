@@ -3,7 +3,9 @@
 #include "host/command_data.h"
 
 #include "host/boss.h"
+#include "host/host_fields.h"
 #include "host/object_model.h"
+#include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
@@ -39,6 +41,7 @@ void RegisterCommandDataClasses() {
         Data<IBoolListData, std::vector<bool16>>(kBoolListDataImpl),
         Data<IClassIDData, ClassID>(kClassIDDataImpl),
         Data<IPointerData, void*>(kPointerDataImpl),
+        Data<IFieldCmdValue, int32>(kFieldCmdValueImpl),
     };
     RegisterImplementations(kImplementations);
 }

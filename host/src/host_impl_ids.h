@@ -464,7 +464,20 @@ namespace host {
     X(kWidgetParentImpl, HostImpl(2763)) \
     X(kStaticTextViewImpl, HostImpl(2764)) \
     /* File dialogs (file_dialogs.cpp). */ \
-    X(kSaveFileDialogImpl, HostImpl(2800))
+    X(kSaveFileDialogImpl, HostImpl(2800)) \
+    /* The host panel's fields, the key focus, the widget utilities and the field commands */ \
+    /* (host_fields.cpp). */ \
+    X(kHostWidgetStateImpl, HostImpl(2850)) \
+    X(kHostControlViewImpl, HostImpl(2851)) \
+    X(kHostTextControlDataImpl, HostImpl(2852)) \
+    X(kHostTextSelectionImpl, HostImpl(2853)) \
+    X(kHostEventHandlerImpl, HostImpl(2854)) \
+    X(kHostPanelControlDataImpl, HostImpl(2856)) \
+    X(kWidgetUtilsImpl, HostImpl(2857)) \
+    X(kEventDispatcherImpl, HostImpl(2858)) \
+    X(kHostPanelsImpl, HostImpl(2859)) \
+    X(kFieldCmdImpl, HostImpl(2860)) \
+    X(kFieldCmdValueImpl, HostImpl(2861))
 // clang-format on
 
 #define HOST_DEFINE_IMPLEMENTATION_ID(name, id) constexpr ImplementationID name = id;

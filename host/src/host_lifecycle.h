@@ -54,6 +54,8 @@ void RegisterApplicationClasses();
 void RegisterPreflightClasses();
 void RegisterDialogClasses();
 void RegisterSelectableDialogClasses();
+// The host panel's fields, the key focus and the field commands (host_fields.cpp).
+void RegisterHostFieldClasses();
 void RegisterFileDialogClasses();
 void RegisterPictureImportClasses();
 void RegisterFrameFittingClasses();

@@ -13,6 +13,7 @@ void RegisterHostModules() {
     RegisterDialogClasses();
     RegisterSelectableDialogClasses();
     RegisterFileDialogClasses();
+    RegisterHostFieldClasses();
     RegisterServiceClasses();
     RegisterUtilsClasses();
     RegisterCommandClasses();

@@ -10,6 +10,7 @@
 #include "host/session.h"
 #include "host/utils_boss.h"
 #include "ui/corvel_ui_ids.h"
+#include "ui/field_actions.h"
 #include "ui/headers_progress.h"
 #include "ui/import_actions.h"
 #include "ui/import_text_sources.h"
@@ -135,6 +136,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
     if (InterfacePtr<IActionComponent> own = QueryOwnActionComponent(action))
         return own->DoAction(context, action, mousePoint, widget);
     if (DoLockAction(context, action))
+        return;
+    if (DoFieldAction(action, widget))
         return;
     if (const int32 index = InsertedCharacterIndex(action); index >= 0) {
         const InterfacePtr<ITextEditSuite> textEdit = QueryTextEditSuite();

@@ -20,6 +20,7 @@
 #include "host/document_file.h"
 #include "host/file_dialogs.h"
 #include "host/layout.h"
+#include "host/object_model.h"
 #include "host/selection.h"
 #include "host/testing/alerts.h"
 #include "host/testing/dialogs.h"
@@ -336,6 +337,94 @@ TEST_F(LockActions, TheBadgeRowTogglesTheWorkspacesBadge) {
     Choose(kCorvelUIPrototypeBadgeActionID);
     host::testing::SetHasInterface(document->GetDocWorkSpace(), IID_ICORVELBADGESHOWING, true);
     EXPECT_TRUE(flag->Get());
+}
+
+// A core whose lock opens without a password (a lock written without one): it answers the
+// lock's state and takes the toggle, and nothing else.
+class PasswordlessFacade final : public CPMUnknown<ICorvelFacade> {
+public:
+    using CPMUnknown::CPMUnknown;
+    struct Toggle {
+        std::string password;
+        bool lock;
+    };
+    static inline bool gLocked = true;
+    static inline std::vector<Toggle> gToggles;
+
+    bool8 IsPrototypeLocked(IPMUnknown* document) override { return document && gLocked ? 1 : 0; }
+    bool8 CanToggleLock(IPMUnknown* document, bool16 lock, bool8* needsPassword) override {
+        if (needsPassword)
+            *needsPassword = lock ? 1 : 0;
+        return document && (lock != 0) != gLocked ? 1 : 0;
+    }
+    int32 SetPrototypeLock(IPMUnknown*, const PMString& password, bool16 lock) override {
+        gToggles.push_back({password.GetUTF8String(), lock != 0});
+        gLocked = lock != 0;
+        return kSuccess;
+    }
+
+    int32 Import(const UIDRef&, const TextRange&, const UIDRef&, const TextRange&, IPMStream*,
+                 const ImportOptions&, int32, IDataImportAgent*, IDataImportProgress*) override {
+        return kFailure;
+    }
+    int32 ImportWithDocumentPrototype(const UIDRef&, const TextRange&, IPMStream*, const ImportOptions&,
+                                      int32, IDataImportAgent*, IDataImportProgress*) override {
+        return kFailure;
+    }
+    int32 Update(const UIDRef&, IHeadersUpdateProgress*) override { return kFailure; }
+    int32 FindPrototypeAt(const UIDRef&, const TextRange&, UIDRef*) override { return -1; }
+    int32 CheckPrototypeSyntax(const UIDRef&, int32*) override { return kFailure; }
+    bool16 IsPrototypeStory(const UIDRef&) override { return kFalse; }
+    bool16 CanBePrototype(const UIDRef&) override { return kFalse; }
+    int32 SetPrototypeStory(const UIDRef&, bool16) override { return kFailure; }
+    bool16 IsBadgeShown(IPMUnknown*) override { return kFalse; }
+    bool16 CanShowBadge(IPMUnknown*) override { return kFalse; }
+    int32 ShowBadge(IPMUnknown*, bool16) override { return kFailure; }
+    bool16 CheckPrototypePassword(IPMUnknown*, const PMString&) override { return kTrue; }
+    bool8 CanSaveCopy(IPMUnknown*) override { return 0; }
+    void SaveCopy(IPMUnknown*, const IDFile&, int32, bool8, const PMString&) override {}
+    bool8 TakeCopyPassword(const IDFile&, PMString*) override { return 0; }
+    bool16 GetStoryName(const UIDRef&, WideString*) override { return kFalse; }
+    int32 SetStoryName(const UIDRef&, const WideString&) override { return kFailure; }
+    bool16 FindSubStory(const UIDRef&, const WideString&, TextRange*) override { return kFalse; }
+    bool16 GetSubStoryName(const UIDRef&, TextRange*, WideString*) override { return kFalse; }
+    int32 SetSubStoryName(const UIDRef&, const WideString&, TextRange*) override { return kFailure; }
+    bool16 GetMarkRef(const UIDRef&, TextRange*, MarkRefData*) override { return kFalse; }
+    int32 SetMarkRef(const UIDRef&, TextRange*, const MarkRefData&) override { return kFailure; }
+};
+
+constexpr ImplementationID kPasswordlessFacadeImpl{0x7F0031};
+const ImplementationInfo kPasswordlessFacade[] = {
+    {kPasswordlessFacadeImpl, &host::MakeImplementation<PasswordlessFacade>}};
+
+// A lock that needs no password unlocks at once: no dialog, no question, an empty password.
+TEST(LockWithoutPassword, UnlocksWithoutAskingForOne) {
+    LoadedPlugIns plugIns;
+    ASSERT_TRUE(host::RegisterImplementations(kPasswordlessFacade));
+    host::testing::ReplaceUtility(PMIID{ICorvelFacade::kDefaultIID}, kPasswordlessFacadeImpl);
+    host::testing::DocumentBuilder builder;
+    const UID story = builder.AddStory(u"Name: <<name>>");
+    host::NewTextFrame(builder.GetDataBase(), builder.GetLayer(0), {36, 36, 300, 100}, story);
+    host::testing::SelectTextInActiveView(UIDRef(builder.GetDataBase(), story), 0, 0);
+    PasswordlessFacade::gLocked = true;
+    PasswordlessFacade::gToggles.clear();
+    const auto menuText = [] {
+        for (const host::MenuAction& row : host::HostMenu::Update())
+            if (row.id == kCorvelUILockPrototypeActionID)
+                return row.menuText.GetUTF8String();
+        return std::string();
+    };
+    ASSERT_EQ(menuText(), kUnlockText);
+
+    ScriptedUser user;  // answers nothing: any dialog or question would be a problem
+    ASSERT_TRUE(host::HostMenu::Invoke(kCorvelUILockPrototypeActionID));
+    EXPECT_FALSE(user.FirstProblem()) << user.FirstProblem()->message;
+    EXPECT_TRUE(host::DialogCreations().empty());
+    EXPECT_TRUE(host::testing::RecordedAlerts().empty());
+    ASSERT_EQ(PasswordlessFacade::gToggles.size(), 1u);
+    EXPECT_EQ(PasswordlessFacade::gToggles[0].password, "");
+    EXPECT_FALSE(PasswordlessFacade::gToggles[0].lock);
+    EXPECT_EQ(menuText(), kLockText);
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ public:
     static std::optional<MenuAction> Find(std::string_view nameOrNumber);
     // Carries the action out through its plug-in's component, then clears the global error
     // code, which the component may leave set. False when no loaded plug-in has the action.
+    // Without a widget, the action is chosen from the host panel while that is shown
+    // (host/host_fields.h), which Update passes to the components too.
     static bool Invoke(ActionID action, GSysPoint mousePoint = {}, IPMUnknown* widget = nullptr);
 };
 
