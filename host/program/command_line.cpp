@@ -204,6 +204,18 @@ const ActionOption kPasswordOption{
         return true;
     }};
 
+const ActionOption kSelectRangeOption{
+    "select", "START:END, the characters from START to END (equal: the caret at START)",
+    [](const std::string& value, Action& action) {
+        const std::size_t colon = value.find(':');
+        int32_t start = 0, end = 0;
+        if (colon == std::string::npos || !ReadNumber(value.substr(0, colon), start) ||
+            !ReadNumber(value.substr(colon + 1), end) || end < start)
+            return false;
+        action.field.selection = std::pair{start, end};
+        return true;
+    }};
+
 const std::vector<ActionSpec>& Actions() {
     static const std::vector<ActionSpec> kActions = {
         {"story",
@@ -332,6 +344,20 @@ const std::vector<ActionSpec>& Actions() {
          {},
          "sets the script property ID of OBJECT to VALUE",
          "set story:Target ZQNM '\"Body\"'"},
+        {"field",
+         ActionKind::kField,
+         {"FIELD", "TEXT"},
+         {kSelectRangeOption},
+         "shows the host's panel and puts TEXT into its field 1 (0x4901) or 2 (0x4902), which the "
+         "field1-... and field2-... menu actions type into; select= gives the field the key focus",
+         "field 1 'Price ' select=6:6"},
+        {"fields",
+         ActionKind::kFields,
+         {},
+         {},
+         "prints the host panel's two fields, the one with the key focus with its selection, and the "
+         "texts the fields handed the host",
+         "fields"},
         {"run",
          ActionKind::kRun,
          {"FILE"},
@@ -891,7 +917,7 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
                      (spec->operands.size() == 1 ? " operand" : " operands") + ": " + Synopsis(*spec);
             return false;
         }
-        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false, {}, {}, {}, {}, {}};
+        Action action{spec->kind, {}, {}, {}, {}, {}, {}, false, {}, {}, {}, {}, {}, {}};
         action.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at),
                                args.begin() + static_cast<std::ptrdiff_t>(at + spec->operands.size()));
         at += spec->operands.size();
@@ -927,6 +953,16 @@ bool ReadCommandLine(const std::vector<std::string>& args, CommandLine* line, st
             return false;
         }
         action.badgeOn = action.kind == ActionKind::kBadge && action.operands[0] == "on";
+        if (action.kind == ActionKind::kField) {
+            const std::string& field = action.operands[0];
+            action.field.field = field == "1" || field == "0x4901"   ? 1
+                                 : field == "2" || field == "0x4902" ? 2
+                                                                     : 0;
+            if (action.field.field == 0) {
+                *error = "bad field " + Quoted(field) + " for field: 1 (0x4901) or 2 (0x4902)";
+                return false;
+            }
+        }
         const bool needsPassword = action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ||
                                    action.kind == ActionKind::kSaveCopy;
         if (needsPassword && action.passwordSource.empty()) {

@@ -65,6 +65,7 @@
 #include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/document_report.h"
+#include "host_program/host_panel.h"
 #include "host_program/import_report.h"
 #include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
@@ -306,6 +307,8 @@ public:
                                     : action.kind == ActionKind::kUnlock   ? SetLock(action, false)
                                     : action.kind == ActionKind::kSaveCopy ? SaveCopy(action)
                                     : action.kind == ActionKind::kBadge    ? Badge(action)
+                                    : action.kind == ActionKind::kField    ? Field(action)
+                                    : action.kind == ActionKind::kFields   ? Fields()
                                     : action.kind == ActionKind::kCall || action.kind == ActionKind::kGet ||
                                             action.kind == ActionKind::kSet
                                         ? ScriptAction(action)
@@ -651,6 +654,18 @@ private:
         if (status != kSuccess)
             return CoreError("badge", status);
         std::printf("badge: %s\n", action.badgeOn ? "on" : "off");
+        return {kOk, {}};
+    }
+
+    static Failure Field(const host_program::Action& action) {
+        host_program::SetHostField(action.field.field, action.operands[1], action.field.selection);
+        std::printf("field %d: %s\n", action.field.field, action.operands[1].c_str());
+        return {kOk, {}};
+    }
+
+    static Failure Fields() {
+        for (const std::string& line : host_program::HostFieldLines())
+            std::printf("%s\n", line.c_str());
         return {kOk, {}};
     }
 

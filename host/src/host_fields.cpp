@@ -251,6 +251,22 @@ bool IsHostFieldsPanelShown() {
     return panels && panels->shown;
 }
 
+namespace {
+
+// The handler that takes a field's keys: its panel's edit box, else its own.
+InterfacePtr<IEventHandler> FocusHandlerOf(IPMUnknown* field) {
+    InterfacePtr<IPanelControlData> inner(field, UseDefaultIID());
+    return InterfacePtr<IEventHandler>(inner ? inner->FindWidget(kEditBoxWidgetID, 1) : field,
+                                       UseDefaultIID());
+}
+
+InterfacePtr<IEventDispatcher> QueryDispatcher() {
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    return InterfacePtr<IEventDispatcher>(application.get(), UseDefaultIID());
+}
+
+}  // namespace
+
 bool FocusHostField(WidgetID field, int32 start, int32 end) {
     IPanelControlData* panel = HostFieldsPanel();
     IPMUnknown* widget = panel ? panel->FindWidget(field, 1) : nullptr;
@@ -258,12 +274,19 @@ bool FocusHostField(WidgetID field, int32 start, int32 end) {
     if (!selection)
         return false;
     selection->SetSelection(start, end);
-    InterfacePtr<IPanelControlData> inner(widget, UseDefaultIID());
-    IPMUnknown* focused = inner ? inner->FindWidget(kEditBoxWidgetID, 1) : widget;
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IEventDispatcher> dispatcher(application.get(), UseDefaultIID());
-    dispatcher->SetKeyFocus(InterfacePtr<IEventHandler>(focused, UseDefaultIID()).get());
+    QueryDispatcher()->SetKeyFocus(FocusHandlerOf(widget).get());
     return true;
+}
+
+WidgetID FocusedHostField() {
+    InterfacePtr<IEventDispatcher> dispatcher = QueryDispatcher();
+    InterfacePtr<IEventHandler> focus(dispatcher ? dispatcher->QueryKeyFocusHandler() : nullptr);
+    IPanelControlData* panel = focus ? HostFieldsPanel() : nullptr;
+    for (const WidgetID field : {kHostFieldOneWidgetID, kHostFieldTwoWidgetID}) {
+        if (panel && FocusHandlerOf(panel->FindWidget(field, 1)).get() == focus.get())
+            return field;
+    }
+    return WidgetID{0};
 }
 
 std::vector<FieldCommand> FieldCommands() {

@@ -59,16 +59,19 @@ TEST_F(HostFields, WidgetUtilitiesFindEachFieldFromAnyWidgetOfThePanel) {
 // The combo box's edit box takes the key focus in its place; the plain field takes it itself.
 TEST_F(HostFields, FocusGoesToTheFieldsEditBoxWithTheRangeSelected) {
     EXPECT_FALSE(KeyFocus());
+    EXPECT_EQ(host::FocusedHostField(), WidgetID{0});
     InterfacePtr<ITextControlData>(Widget(kHostFieldOneWidgetID), UseDefaultIID())
         ->SetString(PMString("abcdef"), kTrue, kFalse);
     ASSERT_TRUE(host::FocusHostField(kHostFieldOneWidgetID, 4, 1));
     EXPECT_EQ(KeyFocus().get(), InterfacePtr<IEventHandler>(Widget(kEditBoxWidgetID), UseDefaultIID()).get());
     EXPECT_EQ(Selection(Widget(kHostFieldOneWidgetID)), std::make_pair(1, 4));
+    EXPECT_EQ(host::FocusedHostField(), kHostFieldOneWidgetID);
 
     ASSERT_TRUE(host::FocusHostField(kHostFieldTwoWidgetID, 0, 9));
     EXPECT_EQ(KeyFocus().get(),
               InterfacePtr<IEventHandler>(Widget(kHostFieldTwoWidgetID), UseDefaultIID()).get());
     EXPECT_EQ(Selection(Widget(kHostFieldTwoWidgetID)), std::make_pair(0, 0)) << "an empty field";
+    EXPECT_EQ(host::FocusedHostField(), kHostFieldTwoWidgetID);
     EXPECT_FALSE(host::FocusHostField(kEditBoxWidgetID, 0, 0));
 }
 

@@ -80,6 +80,8 @@ bool IsHostFieldsPanelShown();
 // Gives field 0x4901 or 0x4902 of the panel the key focus with [start, end) selected; false for
 // another widget.
 bool FocusHostField(WidgetID field, int32 start, int32 end);
+// The field of the panel whose edit box or self has the key focus; none (0) when neither has.
+WidgetID FocusedHostField();
 // The field commands processed in the session, oldest first.
 std::vector<FieldCommand> FieldCommands();
 

@@ -24,12 +24,12 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
         {"imprt T P d.csv",
          "unknown action \"imprt\" (did you mean \"import\"?); actions are story, import, "
          "text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, "
-         "unlock, save-copy, badge, call, get, set or run"},
+         "unlock, save-copy, badge, call, get, set, field, fields or run"},
         {"frobnicate",
          "unknown action \"frobnicate\"; actions are story, import, text, export, save, layout, update, "
-         "report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set "
-         "or "
-         "run"},
+         "report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, "
+         "set, "
+         "field, fields or run"},
         {"layout a.json layout b.json", "a second \"layout\": a document is laid out once"},
         {"--progres",
          "unknown option \"--progres\" (did you mean \"--progress\"?); options are --plugins, "
@@ -54,6 +54,10 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
          "bad value \"file:\" for \"password\" of save-copy: file:PATH (the file's first line) or - (a "
          "line of standard input)"},
         {"badge maybe", "bad value \"maybe\" for badge: on or off"},
+        {"field 3 x", "bad field \"3\" for field: 1 (0x4901) or 2 (0x4902)"},
+        {"field 1 x select=4:2",
+         "bad value \"4:2\" for \"select\" of field: START:END, the characters from START to END (equal: the "
+         "caret at START)"},
         {"badge on password=-", "badge takes no options, but was given \"password=-\""},
         {"--help=yes", "option \"--help\" takes no value"},
         {"story Only", "story needs 2 operands: story NAME FILE [OPTION=VALUE ...]"},
@@ -364,7 +368,7 @@ TEST(ReadActionFile, ReadsOneActionALineAndNamesTheLineOfAMistake) {
         {"save a\nsav b",
          "f.actions:2: unknown action \"sav\" (did you mean \"save\"?); actions are story, "
          "import, text, export, save, layout, update, report, prototype, check, select, action, "
-         "pdf, png, lock, unlock, save-copy, badge, call, get, set or run"},
+         "pdf, png, lock, unlock, save-copy, badge, call, get, set, field, fields or run"},
         {"save a save b", "f.actions:1: one action a line"},
         {"\n\n--no-progress save a", "f.actions:3: options belong on the command line"},
         {"run other.actions", "f.actions:1: run cannot stand in an action file"},
@@ -426,13 +430,16 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
                              "get OBJECT ID",
                              "set OBJECT ID VALUE",
                              "run FILE",
+                             "field FIELD TEXT [OPTION=VALUE ...]",
+                             "select=",
+                             "fields",
                              "--answers FILE"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     // One example for each action and each program option.
     std::size_t examples = 0;
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
-    EXPECT_EQ(examples, 22u + 12u);
+    EXPECT_EQ(examples, 24u + 12u);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' --help
 first 0 o 'usage: corvel-host [OPTION ...] ACTION ...' -h
 first 0 o "corvel-host $(sed -n 's/^project(Corvel VERSION \([0-9.]*\).*/\1/p' "$sample/../../CMakeLists.txt")" --version
 first 2 e 'corvel-host: unknown option "--bogus"; options are --plugins, --open, --user, --clipboard, --answers, --time, --idle, --news-url, --progress, --no-progress, --help or --version' --bogus
-first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set or run' imprt
+first 2 e 'corvel-host: unknown action "imprt" (did you mean "import"?); actions are story, import, text, export, save, layout, update, report, prototype, check, select, action, pdf, png, lock, unlock, save-copy, badge, call, get, set, field, fields or run' imprt
 first 2 e 'corvel-host: unknown option "colour" of import; import takes first, last, header, field, subfield, record, charset, sheet, formatting or tags' "${catalog[@]}" colour=red
 first 2 e 'corvel-host: story needs 2 operands: story NAME FILE [OPTION=VALUE ...]' story Only
 output=$("$program" frobnicate 2>&1)
@@ -419,6 +419,13 @@ expect 5 'empty.answers line 1: its steps leave dialog 15130 "Lock Prototype" op
     --answers "$work/empty.answers" "${proto[@]}" select text:Prototype:0:0 action lock-prototype
 expect 0 '^badge: off$' "${proto[@]}" badge off
 expect 2 'bad value "maybe" for badge' badge maybe
+
+# The host panel's fields: the focused one takes the character at its selection, the other at
+# its end, and each hands the host its new text.
+expect 0 '^host took 0x840A: Price «$' field 1 'Price ' select=6:6 action field1-char-1 fields
+expect 0 '^field 1: a≥c$' field 1 abc select=1:2 action field1-char-4 fields
+expect 0 '^field 2: ab�$' field 1 x select=0:0 field 2 ab action field2-fffd fields
+expect 0 '^focus: field 1, selected 1:1$' field 2 ab field 1 x select=0:1 action field1-char-2 fields
 
 [[ $failures -eq 0 ]] && echo "corvel-host: all cases passed"
 exit $((failures > 0))

@@ -57,7 +57,9 @@ enum class ActionKind {
     kCall,
     kGet,
     kSet,
-    kRun
+    kRun,
+    kField,
+    kFields
 };
 
 // The modifier keys `action` holds down while it chooses the menu action.
@@ -85,6 +87,13 @@ struct SelectObject {
     int32_t end = 0;
 };
 
+// What `field` sets in the host panel: its field 1 or 2 and, with select=START:END, the range
+// selected as the field takes the key focus.
+struct FieldSetting {
+    int32_t field = 0;
+    std::optional<std::pair<int32_t, int32_t>> selection;
+};
+
 struct Action {
     ActionKind kind;
     // story: NAME FILE; import: TARGET PROTOTYPE FILE (PROTOTYPE "-": the document's
@@ -92,7 +101,7 @@ struct Action {
     // check: NAME; select: OBJECT (text:NAME:START:END, story:NAME or frame:NAME); pdf: FILE;
     // png: FOLDER; lock, unlock: none; save-copy: FILE; badge: on or off; action: a menu action's
     // NAME or NUMBER; call, get: OBJECT ID; set: OBJECT ID VALUE; run: FILE (an action file, whose
-    // actions take its place once ExpandActionFiles has read it).
+    // actions take its place once ExpandActionFiles has read it); field: FIELD TEXT; fields: none.
     std::vector<std::string> operands;
     ImportSettings import;
     std::optional<StoryEncoding> storyEncoding;
@@ -110,6 +119,7 @@ struct Action {
     std::string scriptID;
     std::vector<std::pair<std::string, ScriptValueText>> parameters;
     ScriptValueText value;
+    FieldSetting field;
 };
 
 struct CommandLine {
