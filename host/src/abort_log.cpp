@@ -70,7 +70,7 @@ void Undo(const Action& action) {
             if (const ImplementationInfo* info = FindImplementation(impl))
                 ReadPersistentData(boss, *info, bytes.data(), bytes.size());
         }
-        boss->Opaque() = action.opaque;
+        boss->SetOpaque(action.opaque);
         break;
     }
     case Action::kChanged:
@@ -184,7 +184,8 @@ void NoteDeletingUID(IDataBase* db, UID uid) {
     if (!log || !boss || log->created.contains({db, uid}))
         return;
     log->Touch(db);
-    Action action{Action::kDeleted, db, uid, boss->GetClass(), {}, boss->Opaque(), {}};
+    const std::span<const Boss::OpaqueData> opaque = boss->KeptOpaque();
+    Action action{Action::kDeleted, db, uid, boss->GetClass(), {}, {opaque.begin(), opaque.end()}, {}};
     for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
         action.data.emplace_back(info->id, WritePersistentData(boss, *info));
     log->actions.push_back(std::move(action));

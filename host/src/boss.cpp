@@ -1,6 +1,8 @@
 #include "host/boss.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 #include "host/database.h"
 #include "host/object_model.h"
@@ -8,27 +10,65 @@
 #include "host_impl_ids.h"
 #include "object_model_state.h"
 
-Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fDataBase(db), fUID(uid) {
+Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fUID(uid), fDataBase(db) {
     host::NoteBossMade();
 }
 
 Boss::~Boss() {
     // Newest first, so an implementation made from another's data goes before it.
-    for (auto made = fMade.rbegin(); made != fMade.rend(); ++made)
-        delete made->object;
+    for (int32 n = fMadeCount; n-- > 0;)
+        delete fMade[n].object;
     host::NoteBossDeleted();
 }
 
+Boss::RareData& Boss::Rare() {
+    if (!fRare)
+        fRare = std::make_unique<RareData>();
+    return *fRare;
+}
+
+std::vector<Boss::OpaqueData>& Boss::Opaque() { return Rare().opaque; }
+
+std::span<const Boss::OpaqueData> Boss::KeptOpaque() const {
+    if (!fRare)
+        return {};
+    return fRare->opaque;
+}
+
+void Boss::SetOpaque(std::span<const OpaqueData> opaque) {
+    if (opaque.empty() && !fRare)
+        return;
+    Rare().opaque.assign(opaque.begin(), opaque.end());
+}
+
 const Boss::Override* Boss::FindOverride(PMIID iid) const {
+    if (!fRare)
+        return nullptr;
+    const std::vector<Override>& overrides = fRare->overrides;
     auto found =
-        std::find_if(fOverrides.begin(), fOverrides.end(), [iid](const Override& o) { return o.iid == iid; });
-    return found == fOverrides.end() ? nullptr : &*found;
+        std::find_if(overrides.begin(), overrides.end(), [iid](const Override& o) { return o.iid == iid; });
+    return found == overrides.end() ? nullptr : &*found;
+}
+
+void Boss::AddMade(const Made& made) {
+    // Room doubles from two to four, then grows by four: doubling on would leave the larger
+    // objects of a document with room they never use, and many objects make one or two only.
+    if (fMadeCount == fMadeRoom) {
+        const int32 room = fMadeRoom < 4 ? std::max(2, 2 * fMadeRoom) : fMadeRoom + 4;
+        if (room > std::numeric_limits<uint16>::max())
+            throw std::length_error("an object made more implementations than it can hold");
+        auto grown = std::make_unique_for_overwrite<Made[]>(static_cast<std::size_t>(room));
+        std::copy_n(fMade.get(), fMadeCount, grown.get());
+        fMade = std::move(grown);
+        fMadeRoom = static_cast<uint16>(room);
+    }
+    fMade[fMadeCount++] = made;
 }
 
 ImplementationID Boss::GetImplementationID(PMIID iid) const {
-    if (const Override* o = fOverrides.empty() ? nullptr : FindOverride(iid))
+    if (const Override* o = FindOverride(iid))
         return o->impl;
-    for (const Made& made : fMade) {
+    for (const Made& made : MadeList()) {
         if (made.iid == iid)
             return made.impl;
     }
@@ -46,7 +86,7 @@ ImplementationID Boss::GetImplementationID(PMIID iid) const {
 }
 
 IPMUnknown* Boss::QueryImplementation(ImplementationID impl) {
-    for (const Made& made : fMade) {
+    for (const Made& made : MadeList()) {
         if (made.impl == impl) {
             AddRef();
             return made.object;
@@ -67,11 +107,9 @@ bool Boss::HasInterface(PMIID iid) const {
 IPMUnknown* Boss::Query(PMIID iid) {
     host::CheckMainThread("an interface query");
     // Few objects have overrides of their own: most skip the search.
-    if (!fOverrides.empty()) {
-        if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
-            return nullptr;
-    }
-    for (const Made& made : fMade) {
+    if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
+        return nullptr;
+    for (const Made& made : MadeList()) {
         if (made.iid == iid) {
             AddRef();
             return made.object;
@@ -79,7 +117,7 @@ IPMUnknown* Boss::Query(PMIID iid) {
     }
     ImplementationID impl{};
     const ImplementationInfo* info = nullptr;
-    if (fOverrides.empty()) {
+    if (!HasOverrides()) {
         const host::ResolvedInterface& resolved = host::ResolveImplementation(fClass, iid);
         impl = resolved.impl;
         info = resolved.info;
@@ -93,11 +131,7 @@ IPMUnknown* Boss::Query(PMIID iid) {
     IPMUnknown* object = info->create(this);
     if (!object)
         return nullptr;
-    // Room doubles from two to four, then grows by four: doubling on would leave the larger
-    // objects of a document with room they never use, and many objects make one or two only.
-    if (fMade.size() == fMade.capacity())
-        fMade.reserve(fMade.size() < 4 ? std::max<std::size_t>(2, 2 * fMade.size()) : fMade.size() + 4);
-    fMade.push_back({iid, impl, object});
+    AddMade({iid, impl, object});
     AddRef();
     return object;
 }
@@ -124,7 +158,7 @@ void Boss::PreDirty(ImplementationID impl) {
 }
 
 void Boss::PreDirty(const IPMUnknown* implementation) {
-    for (const Made& made : fMade) {
+    for (const Made& made : MadeList()) {
         if (made.object == implementation) {
             PreDirty(made.impl);
             return;
@@ -134,13 +168,15 @@ void Boss::PreDirty(const IPMUnknown* implementation) {
 
 void Boss::SetHasInterface(PMIID iid, bool on) {
     if (on && host::ResolveInterface(fClass, iid) != ImplementationID{}) {
-        std::erase_if(fOverrides, [iid](const Override& o) { return o.iid == iid; });
+        if (fRare)
+            std::erase_if(fRare->overrides, [iid](const Override& o) { return o.iid == iid; });
         return;
     }
     SetImplementation(iid, on ? host::kMarkerImpl : ImplementationID{});
 }
 
 void Boss::SetImplementation(PMIID iid, ImplementationID impl) {
-    std::erase_if(fOverrides, [iid](const Override& o) { return o.iid == iid; });
-    fOverrides.push_back({iid, impl});
+    std::vector<Override>& overrides = Rare().overrides;
+    std::erase_if(overrides, [iid](const Override& o) { return o.iid == iid; });
+    overrides.push_back({iid, impl});
 }

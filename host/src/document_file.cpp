@@ -139,7 +139,7 @@ std::vector<uint8> WriteDocumentBytes(IDataBase* db) {
         std::vector<std::pair<ImplementationID, std::vector<uint8>>> implementations;
         for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
             implementations.emplace_back(info->id, WritePersistentData(boss, *info));
-        for (const Boss::OpaqueData& opaque : boss->Opaque())
+        for (const Boss::OpaqueData& opaque : boss->KeptOpaque())
             implementations.emplace_back(opaque.impl, opaque.bytes);
         std::sort(implementations.begin(), implementations.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -72,14 +72,22 @@ UID ClonePersistentObject(IDataBase* db, UID uid) {
         return kInvalidUID;
     const UID copy = db->NewUID(original->GetClass());
     Boss* clone = db->FindBoss(copy);
-    // One buffer for all of them, large enough for most at once.
+    // One buffer for all that have no copy of their own, large enough for most at once.
     std::vector<uint8> data;
-    data.reserve(2048);
     for (const ImplementationInfo* info : PersistentImplementations(original->GetClass())) {
+        if (info->copy) {
+            InterfacePtr<IPMUnknown> from(original->QueryImplementation(info->id));
+            InterfacePtr<IPMUnknown> to(clone->QueryImplementation(info->id));
+            if (from && to)
+                info->copy(from.get(), to.get());
+            continue;
+        }
+        if (data.capacity() == 0)
+            data.reserve(2048);
         WritePersistentData(original, *info, data);
         ReadPersistentData(clone, *info, data.data(), data.size());
     }
-    clone->Opaque() = original->Opaque();
+    clone->SetOpaque(original->KeptOpaque());
     return copy;
 }
 

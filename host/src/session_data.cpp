@@ -49,7 +49,7 @@ void ReadSessionData() {
         const std::vector<uint8> data = WritePersistentData(savedRoot, *info);
         ReadPersistentData(workspace, *info, data.data(), data.size());
     }
-    workspace->Opaque() = savedRoot->Opaque();
+    workspace->SetOpaque(savedRoot->KeptOpaque());
     workspace->GetDataBase()->SetModified(kFalse);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/boss.h"
 #include "host/cmd_utils.h"
 #include "host/document_file.h"
 #include "host/layout.h"
@@ -21,6 +22,9 @@ protected:
         story = doc.AddStory(u"first words");
         frame = doc.AddTextFrame(story, {0, 0, 100, 100});
         other = doc.AddGraphicFrame({200, 200, 300, 300}, true);
+        // Data of an implementation no plug-in knows rides on the frame that Change() deletes,
+        // so an abort must give it back with the frame.
+        doc.GetDataBase()->FindBoss(other)->Opaque().push_back({ImplementationID{0x7A0301}, {1, 2, 3}});
         resource = Resource(u"file:///pics/a.png");
         Link(frame, resource);
         doc.GetDataBase()->SetModified(kFalse);

@@ -4,6 +4,8 @@
 // its class's description as it is then, so interfaces that a plug-in adds to a class reach
 // objects made before it loaded.
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "host/pm_unknown.h"
@@ -47,12 +49,15 @@ public:
     IPMUnknown* QueryImplementation(ImplementationID impl);
 
     // Data of implementations that no loaded plug-in knows, kept as read and written back
-    // unchanged.
+    // unchanged. Opaque() makes room for it; KeptOpaque() reads it without making anything, and
+    // SetOpaque() replaces it (an empty list frees the room).
     struct OpaqueData {
         ImplementationID impl;
         std::vector<uint8> bytes;
     };
-    std::vector<OpaqueData>& Opaque() { return fOpaque; }
+    std::vector<OpaqueData>& Opaque();
+    std::span<const OpaqueData> KeptOpaque() const;
+    void SetOpaque(std::span<const OpaqueData> opaque);
 
     // Used by the database: the object leaves its database and is deleted when its last
     // reference goes.
@@ -69,15 +74,28 @@ private:
         PMIID iid;
         ImplementationID impl;
     };
+    // What few objects have: overrides of their own shape and data no plug-in knows. It sits
+    // behind one pointer so that every other object (a document holds many) stays small.
+    struct RareData {
+        std::vector<Override> overrides;
+        std::vector<OpaqueData> opaque;
+    };
     const Override* FindOverride(PMIID iid) const;
+    bool HasOverrides() const { return fRare && !fRare->overrides.empty(); }
+    RareData& Rare();
+    std::span<Made> MadeList() const { return {fMade.get(), fMadeCount}; }
+    void AddMade(const Made& made);
 
     ClassID fClass;
-    IDataBase* fDataBase;
     UID fUID;
+    IDataBase* fDataBase;
     int32 fRefCount = 0;
-    std::vector<Made> fMade;
-    std::vector<Override> fOverrides;
-    std::vector<OpaqueData> fOpaque;
+    // The implementations made so far, in the order they were made; a plain array with 16-bit
+    // counts keeps the object at 40 bytes.
+    uint16 fMadeCount = 0;
+    uint16 fMadeRoom = 0;
+    std::unique_ptr<Made[]> fMade;
+    std::unique_ptr<RareData> fRare;
 };
 
 // Base of every implementation, the host's and the plug-ins': methods 0 to 2 go to the boss.
@@ -90,6 +108,10 @@ public:
     void Release() const override { fBoss->Release(); }
 
 protected:
+    // Assignment copies a derived implementation's data from another object's implementation:
+    // each keeps its own object (see host::CopyImplementation).
+    CPMUnknown& operator=(const CPMUnknown&) { return *this; }
+
     Boss* GetBoss() const { return fBoss; }
     // Before the implementation changes its persistent data.
     void PreDirty() const { fBoss->PreDirty(this); }

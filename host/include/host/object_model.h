@@ -14,6 +14,9 @@ struct ImplementationInfo {
     IPMUnknown* (*create)(Boss* boss);
     // Null for an implementation without persistent data.
     void (*readWrite)(IPMUnknown* object, IPMStream* stream, ImplementationID id) = nullptr;
+    // Copies a persistent implementation's data onto the same implementation of another object;
+    // null where a copy writes the data and reads it back.
+    void (*copy)(const IPMUnknown* from, IPMUnknown* to) = nullptr;
 };
 
 struct InterfaceBinding {
@@ -45,6 +48,14 @@ IPMUnknown* MakeImplementation(Boss* boss) {
 template <class T>
 void ReadWriteImplementation(IPMUnknown* object, IPMStream* stream, ImplementationID id) {
     static_cast<T*>(object)->ReadWrite(stream, id);
+}
+
+// The copy of a persistent implementation whose members are its persistent data and nothing
+// else (no caches, no pointers into its own object): assignment, which keeps each side's object.
+// It must leave the copy as reading the original's written data would.
+template <class T>
+void CopyImplementation(const IPMUnknown* from, IPMUnknown* to) {
+    *static_cast<T*>(to) = *static_cast<const T*>(from);
 }
 
 // Each refuses the whole list (false, nothing registered) when one of its IDs is already
