@@ -100,7 +100,7 @@ protected:
 void RegisterAdornmentClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kPageItemAdornmentListImpl, &MakeImplementation<PageItemAdornmentList>,
-         &ReadWriteImplementation<PageItemAdornmentList>},
+         &ReadWriteImplementation<PageItemAdornmentList>, &CopyImplementation<PageItemAdornmentList>},
         {kAdornmentCmdImpl, &MakeImplementation<AdornmentCmd>},
     };
     static const ClassDescription kClasses[] = {

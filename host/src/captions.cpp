@@ -31,6 +31,12 @@ public:
             return;
         XferPMString(stream, fCaption);
     }
+    // A copy takes the caption's units alone, as reading its written data does.
+    Caption& operator=(const Caption& other) {
+        CPMUnknown::operator=(other);
+        fCaption.SetXString(other.fCaption.View().data(), static_cast<int32>(other.fCaption.View().size()));
+        return *this;
+    }
 
 private:
     PMString fCaption;
@@ -67,7 +73,8 @@ protected:
 
 void RegisterCaptionClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kCaptionImpl, &MakeImplementation<Caption>, &ReadWriteImplementation<Caption>},
+        {kCaptionImpl, &MakeImplementation<Caption>, &ReadWriteImplementation<Caption>,
+         &CopyImplementation<Caption>},
         {kSetCaptionCmdImpl, &MakeImplementation<SetCaptionCmd>},
     };
     const PMIID command{ICommand::kDefaultIID};

@@ -158,7 +158,7 @@ ErrorCode PlaceContentObject(IDataBase* db, UID holder, UID object, UIDList* pla
 void RegisterContentObjectClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kContentObjectRefImpl, &MakeImplementation<ContentObjectRef>,
-         &ReadWriteImplementation<ContentObjectRef>},
+         &ReadWriteImplementation<ContentObjectRef>, &CopyImplementation<ContentObjectRef>},
         {kContentObjectDataImpl, &MakeImplementation<ContentObjectData>,
          &ReadWriteImplementation<ContentObjectData>},
         {kContentKind0Impl, &MakeImplementation<ContentTexts<IContentKind0>>,

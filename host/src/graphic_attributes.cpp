@@ -350,7 +350,7 @@ void RegisterGraphicAttributeClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kGraphicAttributeImpl, &MakeImplementation<GraphicAttribute>},
         {kGraphicAttributesImpl, &MakeImplementation<GraphicAttributes>,
-         &ReadWriteImplementation<GraphicAttributes>},
+         &ReadWriteImplementation<GraphicAttributes>, &CopyImplementation<GraphicAttributes>},
         {kGraphicAttributeUtilsImpl, &MakeImplementation<GraphicAttributeUtils>},
         {kGraphicAttributeListDataImpl, &MakeImplementation<GraphicAttributeListData>},
         {kApplyGraphicAttributesCmdImpl, &MakeImplementation<ApplyGraphicAttributesCmd>},

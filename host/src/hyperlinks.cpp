@@ -605,7 +605,7 @@ void RegisterHyperlinkClasses() {
         {kHyperlinkOfSourceImpl, &MakeImplementation<HyperlinkOfSource>,
          &ReadWriteImplementation<HyperlinkOfSource>},
         {kPageItemHyperlinkSourceImpl, &MakeImplementation<PageItemHyperlinkSource>,
-         &ReadWriteImplementation<PageItemHyperlinkSource>},
+         &ReadWriteImplementation<PageItemHyperlinkSource>, &CopyImplementation<PageItemHyperlinkSource>},
     };
     const InterfaceBinding textSource{PMIID{IHyperlinkTextSource::kDefaultIID}, kHyperlinkTextSourceImpl};
     const InterfaceBinding rangeObject{PMIID{IRangeObject::kDefaultIID}, kRangeObjectImpl};

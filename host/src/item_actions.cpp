@@ -135,7 +135,8 @@ UID AddItemAction(const UIDRef& item, int32 kind, const PMString& text) {
 
 void RegisterItemActionClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kActionListImpl, &MakeImplementation<ActionList>, &ReadWriteImplementation<ActionList>},
+        {kActionListImpl, &MakeImplementation<ActionList>, &ReadWriteImplementation<ActionList>,
+         &CopyImplementation<ActionList>},
         {kActionDataImpl, &MakeImplementation<ActionData>, &ReadWriteImplementation<ActionData>},
         {kActionCommandsImpl, &MakeImplementation<ActionCommands>},
         {kEditActionCmdImpl, &MakeImplementation<EditActionCmd>},

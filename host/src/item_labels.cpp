@@ -36,6 +36,12 @@ public:
             return;
         XferPMString(stream, fLabel);
     }
+    // A copy takes the label's units alone, as reading its written data does.
+    LabelText& operator=(const LabelText& other) {
+        CPMUnknown::operator=(other);
+        fLabel.SetXString(other.fLabel.View().data(), static_cast<int32>(other.fLabel.View().size()));
+        return *this;
+    }
 
 private:
     PMString fLabel;
@@ -85,7 +91,8 @@ protected:
 void RegisterItemLabelClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kLabelOwnerImpl, &MakeImplementation<LabelOwner>},
-        {kLabelTextImpl, &MakeImplementation<LabelText>, &ReadWriteImplementation<LabelText>},
+        {kLabelTextImpl, &MakeImplementation<LabelText>, &ReadWriteImplementation<LabelText>,
+         &CopyImplementation<LabelText>},
         {kDocumentFileRecordImpl, &MakeImplementation<DocumentFileRecord>,
          &ReadWriteImplementation<DocumentFileRecord>},
         {kDeleteAssociatedItemCmdImpl, &MakeImplementation<DeleteAssociatedItemCmd>},

@@ -58,6 +58,16 @@ public:
         std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
         Hold(record);
     }
+    // A copy holds a record only when the original holds one (a record that is all zeros is
+    // never held), as reading its written data does.
+    LabelValue& operator=(const LabelValue& other) {
+        CPMUnknown::operator=(other);
+        if (other.fRecord)
+            Hold(*other.fRecord);
+        else
+            fRecord.reset();
+        return *this;
+    }
 
 private:
     void Hold(const LabelRecord& record) {
@@ -247,7 +257,8 @@ IPMUnknown* QueryCellAttribute(const UIDRef& table, const GridArea& area, ClassI
 
 void RegisterLabelRecordClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kItemLabelRecordImpl, &MakeImplementation<LabelValue>, &ReadWriteImplementation<LabelValue>},
+        {kItemLabelRecordImpl, &MakeImplementation<LabelValue>, &ReadWriteImplementation<LabelValue>,
+         &CopyImplementation<LabelValue>},
         {kLabelRecordDataImpl, &MakeImplementation<LabelValue>},
         {kCellLabelIdentityImpl, &MakeImplementation<CellLabelIdentity>},
         {kSetItemLabelCmdImpl, &MakeImplementation<SetItemLabelCmd>},

@@ -264,10 +264,14 @@ public:
 
 void RegisterLayoutClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kHierarchyImpl, &MakeImplementation<Hierarchy>, &ReadWriteImplementation<Hierarchy>},
-        {kGeometryImpl, &MakeImplementation<Geometry>, &ReadWriteImplementation<Geometry>},
-        {kTransformImpl, &MakeImplementation<Transform>, &ReadWriteImplementation<Transform>},
-        {kItemFlagsImpl, &MakeImplementation<ItemFlags>, &ReadWriteImplementation<ItemFlags>},
+        {kHierarchyImpl, &MakeImplementation<Hierarchy>, &ReadWriteImplementation<Hierarchy>,
+         &CopyImplementation<Hierarchy>},
+        {kGeometryImpl, &MakeImplementation<Geometry>, &ReadWriteImplementation<Geometry>,
+         &CopyImplementation<Geometry>},
+        {kTransformImpl, &MakeImplementation<Transform>, &ReadWriteImplementation<Transform>,
+         &CopyImplementation<Transform>},
+        {kItemFlagsImpl, &MakeImplementation<ItemFlags>, &ReadWriteImplementation<ItemFlags>,
+         &CopyImplementation<ItemFlags>},
         {kGraphicFrameDataImpl, &MakeImplementation<GraphicFrameData>},
         {kLayoutUtilsImpl, &MakeImplementation<LayoutUtils>},
     };

@@ -258,7 +258,8 @@ void RegisterMasterClasses() {
          &ReadWriteImplementation<MasterOverrides>},
         {kApplyMasterCmdImpl, &MakeImplementation<ApplyMasterCmd>},
         {kApplyMasterCmdDataImpl, &MakeImplementation<ApplyMasterCmdData>},
-        {kMasterItemImpl, &MakeImplementation<MasterItem>, &ReadWriteImplementation<MasterItem>},
+        {kMasterItemImpl, &MakeImplementation<MasterItem>, &ReadWriteImplementation<MasterItem>,
+         &CopyImplementation<MasterItem>},
         {kOverrideMasterItemCmdImpl, &MakeImplementation<OverrideMasterItemCmd>},
         {kOverrideItemDataImpl, &MakeImplementation<OverrideItemData>},
     };

@@ -313,7 +313,8 @@ protected:
 
 void RegisterObjectStyleClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kObjectStyleRefImpl, &MakeImplementation<ObjectStyleRef>, &ReadWriteImplementation<ObjectStyleRef>},
+        {kObjectStyleRefImpl, &MakeImplementation<ObjectStyleRef>, &ReadWriteImplementation<ObjectStyleRef>,
+         &CopyImplementation<ObjectStyleRef>},
         {kObjectStyleImpl, &MakeImplementation<ObjectStyle>},
         {kObjectStyleCategoriesImpl, &MakeImplementation<ObjectStyleCategories>,
          &ReadWriteImplementation<ObjectStyleCategories>},

@@ -180,10 +180,11 @@ protected:
 void RegisterPageItemClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kItemStateImpl, &MakeImplementation<StoredState<IItemState>>,
-         &ReadWriteImplementation<StoredState<IItemState>>},
-        {kPathGeometryImpl, &MakeImplementation<PathGeometry>, &ReadWriteImplementation<PathGeometry>},
+         &ReadWriteImplementation<StoredState<IItemState>>, &CopyImplementation<StoredState<IItemState>>},
+        {kPathGeometryImpl, &MakeImplementation<PathGeometry>, &ReadWriteImplementation<PathGeometry>,
+         &CopyImplementation<PathGeometry>},
         {kLayerStateImpl, &MakeImplementation<StoredState<ILayerState>>,
-         &ReadWriteImplementation<StoredState<ILayerState>>},
+         &ReadWriteImplementation<StoredState<ILayerState>>, &CopyImplementation<StoredState<ILayerState>>},
         {kPathUtilsImpl, &MakeImplementation<PathUtils>},
         {kSetItemStateCmdImpl, &MakeImplementation<SetItemStateCmd>},
         {kSelectableItemImpl, &MakeImplementation<SelectableItem>},

@@ -194,7 +194,8 @@ bool ReadPictureBounds(const std::vector<uint8>& bytes, PictureKind& kind, PMRec
 
 void RegisterPictureImportClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kImageContentImpl, &MakeImplementation<ImageContent>, &ReadWriteImplementation<ImageContent>},
+        {kImageContentImpl, &MakeImplementation<ImageContent>, &ReadWriteImplementation<ImageContent>,
+         &CopyImplementation<ImageContent>},
         {kNewPageItemCmdDataImpl, &MakeImplementation<NewPageItemCmdData>},
         {kImportItemCmdImpl, &MakeImplementation<ImportItemCmd>},
         {kImportStreamCmdDataImpl, &MakeImplementation<ImportStreamCmdData>},

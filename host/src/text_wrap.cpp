@@ -256,9 +256,10 @@ void CopyTextWrap(const UIDRef& from, const UIDRef& to) {
 
 void RegisterTextWrapClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kStandOffDataImpl, &MakeImplementation<StandOffData>, &ReadWriteImplementation<StandOffData>},
+        {kStandOffDataImpl, &MakeImplementation<StandOffData>, &ReadWriteImplementation<StandOffData>,
+         &CopyImplementation<StandOffData>},
         {kContourOptionsDataImpl, &MakeImplementation<ContourOptionsData>,
-         &ReadWriteImplementation<ContourOptionsData>},
+         &ReadWriteImplementation<ContourOptionsData>, &CopyImplementation<ContourOptionsData>},
         {kTextWrapUtilsImpl, &MakeImplementation<TextWrapUtils>},
         {kSetTextWrapCmdImpl, &MakeImplementation<SetTextWrapCmd>},
         {kTextWrapCmdDataImpl, &MakeImplementation<TextWrapCmdData>},

@@ -4,22 +4,28 @@
 #include <memory>
 #include <vector>
 
+#include "host/adornments.h"
+#include "host/captions.h"
 #include "host/cmd_utils.h"
 #include "host/content_objects.h"
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
+#include "host/graphic_attributes.h"
 #include "host/hyperlinks.h"
 #include "host/item_copies.h"
+#include "host/item_labels.h"
 #include "host/label_records.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/page_items.h"
 #include "host/persistence.h"
 #include "host/placing.h"
 #include "host/table_rows.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
+#include "host/text_wrap.h"
 #include "host/utils_boss.h"
 
 namespace {
@@ -170,6 +176,58 @@ TEST_F(ItemRecords, CopiesKeptApartAndReleasedFromBeingInline) {
     EXPECT_TRUE(copyApart(UIDList(db, frame), other.GetDataBase()).IsEmpty());
     EXPECT_TRUE(copyApart(UIDList(db, doc.GetPage(0)), db).IsEmpty());
     EXPECT_TRUE(copyApart(UIDList(db), db).IsEmpty());
+}
+
+// A copy takes every datum of the original's implementations, and each copied implementation
+// answers for the copy: changing the copy leaves the original as it was.
+TEST_F(ItemRecords, CopiesTakeEveryDatumAndAnswerForThemselves) {
+    const UID frame = doc.AddGraphicFrame({0, 0, 40, 30}, true);
+    InterfacePtr<ILabelText>(db, frame, UseDefaultIID())->SetLabel(PMString(u"price tag", 9));
+    InterfacePtr<ICaption>(db, frame, UseDefaultIID())->SetCaption(PMString(u"A caption", 9));
+    InterfacePtr<ITextAttrLabel>(db, frame, UseDefaultIID())->Set(Record(7));
+    StandOff wrap;
+    wrap.mode = 1;
+    wrap.margins[2] = 4.5;
+    wrap.uniform = kFalse;
+    InterfacePtr<IStandOffData>(db, frame, UseDefaultIID())->Set(wrap);
+    InterfacePtr<IGraphicAttributeUtils> graphics = UtilsBoss::QueryUtils<IGraphicAttributeUtils>();
+    InterfacePtr<IGraphicAttribute> weight(graphics->CreateRealAttribute(host::kStrokeWeightAttr, 2.25));
+    InterfacePtr<IGraphicAttributes>(db, frame, UseDefaultIID())->SetAttribute(weight.get(), kTrue);
+    InterfacePtr<IPageItemAdornmentList>(db, frame, UseDefaultIID())->Add(ClassID{0x7A0402});
+    InterfacePtr<IItemFlags>(db, frame, UseDefaultIID())->Set(IItemFlags::kInline, kTrue);
+
+    const UID copy = host::DuplicateDetachedNode(db, frame);
+    ASSERT_NE(copy, kInvalidUID);
+    InterfacePtr<ILabelText> label(db, copy, UseDefaultIID());
+    EXPECT_EQ(label->GetLabel(), PMString(u"price tag", 9));
+    EXPECT_EQ(host::GetUIDRef(label.get()).GetUID(), copy);
+    EXPECT_EQ(InterfacePtr<ICaption>(db, copy, UseDefaultIID())->GetCaption(), PMString(u"A caption", 9));
+    InterfacePtr<ITextAttrLabel> record(db, copy, UseDefaultIID());
+    EXPECT_EQ(record->Get().bytes, Record(7).bytes);
+    const StandOff copiedWrap = InterfacePtr<IStandOffData>(db, copy, UseDefaultIID())->Get();
+    EXPECT_EQ(copiedWrap.mode, 1);
+    EXPECT_EQ(copiedWrap.margins[2], 4.5);
+    EXPECT_FALSE(copiedWrap.uniform);
+    PMReal copiedWeight = 0;
+    InterfacePtr<IGraphicAttributes> attributes(db, copy, UseDefaultIID());
+    EXPECT_TRUE(graphics->GetReal(attributes.get(), host::kStrokeWeightAttr, &copiedWeight));
+    EXPECT_EQ(copiedWeight, 2.25);
+    EXPECT_TRUE(
+        InterfacePtr<IPageItemAdornmentList>(db, copy, UseDefaultIID())->Contains(ClassID{0x7A0402}, 1));
+    EXPECT_TRUE(InterfacePtr<IItemFlags>(db, copy, UseDefaultIID())->Has(IItemFlags::kInline));
+    // The picture under the frame is copied with it.
+    InterfacePtr<IHierarchy> copied(db, copy, UseDefaultIID());
+    ASSERT_EQ(copied->GetChildCount(), 1);
+    EXPECT_NE(copied->GetChildUID(0), InterfacePtr<IHierarchy>(db, frame, UseDefaultIID())->GetChildUID(0));
+
+    // A record that is all zeros is not held, in the copy either.
+    record->Set(LabelRecord{});
+    label->SetLabel(PMString(u"other", 5));
+    EXPECT_EQ(InterfacePtr<ITextAttrLabel>(db, frame, UseDefaultIID())->Get().bytes, Record(7).bytes);
+    EXPECT_EQ(InterfacePtr<ILabelText>(db, frame, UseDefaultIID())->GetLabel(), PMString(u"price tag", 9));
+    const UID second = host::DuplicateDetachedNode(db, copy);
+    EXPECT_EQ(InterfacePtr<ITextAttrLabel>(db, second, UseDefaultIID())->Get().bytes, LabelRecord{}.bytes);
+    EXPECT_EQ(InterfacePtr<ILabelText>(db, second, UseDefaultIID())->GetLabel(), PMString(u"other", 5));
 }
 
 TEST_F(ItemRecords, RemovingAPageItemHyperlinkKeepsOneThatAnotherItemShares) {
