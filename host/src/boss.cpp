@@ -66,7 +66,7 @@ void Boss::AddMade(const Made& made) {
 }
 
 ImplementationID Boss::GetImplementationID(PMIID iid) const {
-    if (const Override* o = FindOverride(iid))
+    if (const Override* o = fRare ? FindOverride(iid) : nullptr)
         return o->impl;
     for (const Made& made : MadeList()) {
         if (made.iid == iid)
@@ -106,8 +106,8 @@ bool Boss::HasInterface(PMIID iid) const {
 
 IPMUnknown* Boss::Query(PMIID iid) {
     host::CheckMainThread("an interface query");
-    // Few objects have overrides of their own: most skip the search.
-    if (const Override* o = FindOverride(iid); o && o->impl == ImplementationID{})
+    // Few objects have overrides of their own: most skip the search without a call.
+    if (const Override* o = fRare ? FindOverride(iid) : nullptr; o && o->impl == ImplementationID{})
         return nullptr;
     for (const Made& made : MadeList()) {
         if (made.iid == iid) {
