@@ -4,26 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "host/resources.h"
 #include "ui/preference_conversions.h"
+#include "utf16_units.h"
 
 extern const std::span<const CompiledResource> kCorvelUIResources;
-
-namespace {
-
-// UTF-16 units from the bytes, two at a time (a last odd byte alone).
-PMString Units(const uint8_t* data, size_t size) {
-    std::vector<UTF16TextChar> units;
-    for (size_t i = 0; i < size; i += 2)
-        units.push_back(static_cast<UTF16TextChar>(data[i] | (i + 1 < size ? data[i + 1] << 8 : 0)));
-    PMString text(units.data(), static_cast<int32>(units.size()));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The plug-in's own texts, its end words among them.
@@ -32,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The texts are split at the first zero byte.
     const auto* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t firstSize = split ? static_cast<size_t>(split - data) : size;
-    const PMString first = Units(data, firstSize);
-    const PMString last = split ? Units(split + 1, size - firstSize - 1) : PMString();
+    const PMString first = UTF16Units(data, firstSize);
+    const PMString last = split ? UTF16Units(split + 1, size - firstSize - 1) : PMString();
 
     const bool endWord = IsEndWord(last);
     const RangeProblem problem = ValidateRange(first, last);

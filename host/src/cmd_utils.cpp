@@ -34,11 +34,13 @@ testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::siz
     return entry;
 }
 
-ICommandSequence* BeginSequence(std::string nameKey) {
+ICommandSequence* BeginSequence(std::string nameKey, bool autoUndo = false) {
     auto& open = OpenSequences();
     auto entry = EntryInSequence(testing::JournalEntry::kSequenceBegin, open.size());
     entry.nameKey = nameKey;
+    entry.autoUndo = autoUndo;
     open.push_back(std::make_unique<ICommandSequence>(std::move(nameKey)));
+    open.back()->SetAutoUndo(autoUndo);
     testing::CommandJournal().Append(std::move(entry));
     return open.back().get();
 }
@@ -50,6 +52,7 @@ void CloseSequence(ICommandSequence* sequence, testing::JournalEntry::Kind kind)
         return;
     auto entry = EntryInSequence(kind, open.size() - 1);
     entry.nameKey = sequence->GetNameKey();
+    entry.autoUndo = sequence->IsAutoUndo();
     entry.result = ErrorUtils::PMGetGlobalErrorCode();
     if (kind == testing::JournalEntry::kSequenceAbort)
         AbortLog(sequence);
@@ -144,6 +147,18 @@ ICommandSequence* BeginAbortableCmdSeq() {
 
 void AbortCommandSequence(ICommandSequence* sequence) {
     host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceAbort);
+}
+
+// The stand-in has no undo; what one would take back is kept as an abortable sequence keeps it,
+// each persistent datum's bytes before its first change (written out through its stream).
+ICommandSequence* BeginAutoUndoSequence(IDataBase*) {
+    ICommandSequence* sequence = host::BeginSequence({}, true);
+    host::OpenAbortLog(sequence);
+    return sequence;
+}
+
+void EndAutoUndoSequence(ICommandSequence* sequence) {
+    host::CloseSequence(sequence, host::testing::JournalEntry::kSequenceEnd);
 }
 
 SequenceContext::SequenceContext() : fSequence(BeginCommandSequence()) {}

@@ -3,6 +3,8 @@
 #include "host/unicode_translator.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstring>
@@ -64,4 +66,24 @@ int32 CTUnicodeTranslator::CharToTextChar(const char* bytes, int32 count, UTF16T
     const int32 written = std::min(static_cast<int32>(length), capacity);
     std::copy_n(converted.data(), written, units);
     return written;
+}
+
+bool16 CTUnicodeTranslator::TextCharToChar_Exact(UTF32TextChar character, char* byte) const {
+    Converter converter = OpenMacRoman();
+    if (!converter || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return kFalse;
+    UErrorCode status = U_ZERO_ERROR;
+    // A character the set lacks stops the conversion instead of becoming '?'.
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    UChar units[2];
+    int32_t count = 0;
+    U16_APPEND_UNSAFE(units, count, character);
+    char converted[4];
+    const int32_t length = ucnv_fromUChars(converter.get(), converted, static_cast<int32_t>(sizeof converted),
+                                           units, count, &status);
+    if (U_FAILURE(status) || length != 1)
+        return kFalse;
+    if (byte)
+        *byte = converted[0];
+    return kTrue;
 }

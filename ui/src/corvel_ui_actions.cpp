@@ -16,6 +16,7 @@
 #include "ui/import_text_sources.h"
 #include "ui/lock_actions.h"
 #include "ui/password_dialog.h"
+#include "ui/preferences_dialog.h"
 #include "ui/story_dialogs.h"
 #include "ui/ui_preferences.h"
 #include "ui/web_portal_actions.h"
@@ -109,6 +110,8 @@ std::span<const ImplementationInfo> CorvelUIImplementations() {
         all.insert(all.end(), password.begin(), password.end());
         const std::span<const ImplementationInfo> storyDialogs = StoryDialogImplementations();
         all.insert(all.end(), storyDialogs.begin(), storyDialogs.end());
+        const std::span<const ImplementationInfo> preferencesDialog = PreferencesDialogImplementations();
+        all.insert(all.end(), preferencesDialog.begin(), preferencesDialog.end());
         return all;
     }();
     return kImplementations;
@@ -151,6 +154,8 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
     if (DoImportAction(context, action))
         return;
     if (RunStoryDialogOf(action))
+        return;
+    if (DoPreferencesAction(action))
         return;
     const InterfacePtr<ICorvelSuite> suite = QuerySuite(context);
     if (!suite)

@@ -8,10 +8,12 @@
 #include "host/host_ids.h"
 #include "host/idle_scheduler.h"
 #include "host/plug_in.h"
+#include "host/selectable_dialogs.h"
 #include "host/startup_services.h"
 #include "host/subject.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/open_file_dialogs.h"
+#include "ui/preferences_dialog.h"
 #include "ui/ui_preferences.h"
 #include "ui/web_portal.h"
 
@@ -57,6 +59,22 @@ const ClassDescription kClasses[] = {
     {kZqAboutDlgActionBoss,
      ClassID{},
      {{PMIID{IActionComponent::kDefaultIID}, kZqAboutDlgActionComponentImpl}}},
+    // The preferences dialog's creator and its four panels' creators.
+    {kCorvelUIPrefsDialogBoss,
+     ClassID{},
+     {{PMIID{IDialogCreator::kDefaultIID}, kCorvelUIPrefsDlgCreatorImpl}}},
+    {kCorvelUIDataPrefsPanelBoss,
+     ClassID{},
+     {{PMIID{IPanelCreator::kDefaultIID}, kCorvelUIDataPrefsPanelCreatorImpl}}},
+    {kCorvelUIViewPrefsPanelBoss,
+     ClassID{},
+     {{PMIID{IPanelCreator::kDefaultIID}, kCorvelUIViewPrefsPanelCreatorImpl}}},
+    {kCorvelUIRangePrefsPanelBoss,
+     ClassID{},
+     {{PMIID{IPanelCreator::kDefaultIID}, kCorvelUIRangePrefsPanelCreatorImpl}}},
+    {kCorvelUIGeneralPrefsPanelBoss,
+     ClassID{},
+     {{PMIID{IPanelCreator::kDefaultIID}, kCorvelUIGeneralPrefsPanelCreatorImpl}}},
 };
 
 // The plug-in's stored preferences live on the session workspace.
@@ -68,6 +86,11 @@ const AddIn kAddIns[] = {
 const ServiceDescription kServices[] = {
     {kZqWebPortalService, kZqWebPortalProviderBoss},
     {kStartupShutdownService, kZqWebPortalProviderBoss},
+    {kDialogCreatorService, kCorvelUIPrefsDialogBoss},
+    {ServiceID{kCorvelUIPrefsPanelService}, kCorvelUIDataPrefsPanelBoss},
+    {ServiceID{kCorvelUIPrefsPanelService}, kCorvelUIViewPrefsPanelBoss},
+    {ServiceID{kCorvelUIPrefsPanelService}, kCorvelUIRangePrefsPanelBoss},
+    {ServiceID{kCorvelUIPrefsPanelService}, kCorvelUIGeneralPrefsPanelBoss},
 };
 
 }  // namespace

@@ -28,3 +28,5 @@ std::span<const ImplementationInfo> AboutBoxImplementations();
 std::span<const ImplementationInfo> FindStoryDialogImplementations();
 std::span<const ImplementationInfo> MakeHeaderDialogImplementations();
 std::span<const ImplementationInfo> NameStoryDialogImplementations();
+// The preferences dialog's creators, panel controllers and observers.
+std::span<const ImplementationInfo> PreferencesDialogImplementations();

@@ -6,15 +6,20 @@
 
 #include "host/command.h"
 
+class IDataBase;
+
 // An open command sequence; named by a key ("A671cImp") or unnamed.
 class ICommandSequence {
 public:
     explicit ICommandSequence(std::string nameKey) : fNameKey(std::move(nameKey)) {}
     void SetName(const PMString& nameKey) { fNameKey = nameKey.GetUTF8String(); }
     const std::string& GetNameKey() const { return fNameKey; }
+    void SetAutoUndo(bool autoUndo) { fAutoUndo = autoUndo; }
+    bool IsAutoUndo() const { return fAutoUndo; }
 
 private:
     std::string fNameKey;
+    bool fAutoUndo = false;
 };
 
 namespace CmdUtils {
@@ -43,6 +48,12 @@ void EndCommandSequence(ICommandSequence* sequence);
 // first. Ended normally, what it kept passes to the abortable sequence around it.
 ICommandSequence* BeginAbortableCmdSeq();
 void AbortCommandSequence(ICommandSequence* sequence);
+// An unnamed sequence on `db` that the user's undo takes back with the step before it, so that
+// changes nobody asked for (a record saved for the first time) are no undo step of their own.
+// Journaled as a sequence marked auto-undo. Like an abortable sequence it keeps each persistent
+// datum's bytes before its first change, written through the datum's stream; nothing undoes it.
+ICommandSequence* BeginAutoUndoSequence(IDataBase* db);
+void EndAutoUndoSequence(ICommandSequence* sequence);
 
 // A sequence for the life of the object.
 class SequenceContext {

@@ -13,4 +13,7 @@ public:
     // Converts `count` Mac Roman bytes into at most `capacity` UTF-16 units; answers the units
     // written.
     int32 CharToTextChar(const char* bytes, int32 count, UTF16TextChar* units, int32 capacity) const;
+    // Whether Mac Roman has the character itself (no stand-in, no fallback); its byte goes to
+    // `byte` when one is given.
+    bool16 TextCharToChar_Exact(UTF32TextChar character, char* byte = nullptr) const;
 };

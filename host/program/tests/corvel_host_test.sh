@@ -40,6 +40,26 @@ cat >"$work/unmended.answers" <<ANSWERS
 open-file: $sample/products.csv; set 7 "0"
 ANSWERS
 expect 5 'focus on 0x7' --answers "$work/unmended.answers" "${menu[@]}" action import
+# The preferences dialog sets the format and a range that the next menu import uses; the saved
+# document keeps them. A refused field is named with its panel: exit 5.
+cat >"$work/prefs.answers" <<ANSWERS
+dialog 15070: select 0x15790B 2; set 0x15790F "|"; ok
+dialog 15070: set 0x15792A "1"; set 0x15792C "10"; ok
+open-file: $sample/products.csv
+ANSWERS
+prefs=(story Prototype "$sample/prototype.txt" story Target "$sample/empty.txt"
+    select text:Prototype:0:0 action prototype action prefs-data action prefs-range select text:Target:0:0)
+expect 0 'open-file dialog' --answers "$work/prefs.answers" "${prefs[@]}" action import \
+    text Target "$work/prefs.txt" save "$work/prefs.hdoc"
+head -30 "$work/catalog.txt" | cmp -s - "$work/prefs.txt" || { echo "FAILED: the preferences run's text"; failures=$((failures + 1)); }
+printf 'open-file: %s\n' "$sample/products.csv" >"$work/reopened.answers"
+expect 0 'open-file dialog' --open "$work/prefs.hdoc" --answers "$work/reopened.answers" \
+    story Again "$sample/empty.txt" select text:Again:0:0 action import text Again "$work/reopened.txt"
+cmp -s "$work/prefs.txt" "$work/reopened.txt" || { echo "FAILED: the saved document's preferences"; failures=$((failures + 1)); }
+printf 'dialog 15070: set 0x15790D "0x110000"; ok\n' >"$work/bad-code.answers"
+expect 5 'focus on 0x15790D of panel 0x157909' --answers "$work/bad-code.answers" action prefs-data
+printf 'dialog 15070: set 0x15792C "abc"; ok\n' >"$work/bad-last.answers"
+expect 5 'The last record must be a whole number' --answers "$work/bad-last.answers" action prefs-range
 grep -qx 'Compact Rake, boxed P007' "$work/catalog.txt" || { echo "FAILED: quoted field"; failures=$((failures + 1)); }
 grep -q '(sold out)' "$work/catalog.txt" || { echo "FAILED: if branch missing"; failures=$((failures + 1)); }
 [[ $(grep -c '^Sizes:' "$work/catalog.txt") -eq 50 ]] || { echo "FAILED: not 50 records"; failures=$((failures + 1)); }

@@ -101,3 +101,22 @@ constexpr ImplementationID kCorvelUIGetSnapshotFileDialogImpl{kCorvelUIPrefix + 
 constexpr ImplementationID kCorvelUIGetExcelFileDialogImpl{kCorvelUIPrefix + 0xE1};
 // The password dialog's controller (ui/password_dialog.h).
 constexpr ImplementationID kCorvelUIPasswordDialogControllerImpl{kCorvelUIPrefix + 0x13};
+// The preferences dialog (ui/preferences_dialog.h): its creator, and each panel's creator,
+// controller and observer.
+constexpr ImplementationID kCorvelUIPrefsDlgCreatorImpl{kCorvelUIPrefix + 0x22};
+constexpr ImplementationID kCorvelUIDataPrefsPanelCreatorImpl{kCorvelUIPrefix + 0x24};
+constexpr ImplementationID kCorvelUIDataPrefsPanelControllerImpl{kCorvelUIPrefix + 0x25};
+constexpr ImplementationID kCorvelUIDataPrefsPanelObserverImpl{kCorvelUIPrefix + 0x26};
+constexpr ImplementationID kCorvelUIViewPrefsPanelCreatorImpl{kCorvelUIPrefix + 0x27};
+constexpr ImplementationID kCorvelUIViewPrefsPanelControllerImpl{kCorvelUIPrefix + 0x28};
+constexpr ImplementationID kCorvelUIViewPrefPanelObserverImpl{kCorvelUIPrefix + 0x29};
+constexpr ImplementationID kCorvelUIRangePrefsPanelCreatorImpl{kCorvelUIPrefix + 0x2A};
+constexpr ImplementationID kCorvelUIRangePrefsPanelControllerImpl{kCorvelUIPrefix + 0x2B};
+constexpr ImplementationID kCorvelUIGeneralPrefsPanelCreatorImpl{kCorvelUIPrefix + 0x2C};
+constexpr ImplementationID kCorvelUIGeneralPrefsPanelControllerImpl{kCorvelUIPrefix + 0x2D};
+constexpr ImplementationID kCorvelUILinkDownloadsCheckBoxObserverImpl{kCorvelUIPrefix + 0x2E};
+// The classes of the dialog's creator and of its panels' creators.
+constexpr ClassID kCorvelUIDataPrefsPanelBoss{kCorvelUIPrefix + 0x24};
+constexpr ClassID kCorvelUIViewPrefsPanelBoss{kCorvelUIPrefix + 0x27};
+constexpr ClassID kCorvelUIRangePrefsPanelBoss{kCorvelUIPrefix + 0x2A};
+constexpr ClassID kCorvelUIGeneralPrefsPanelBoss{kCorvelUIPrefix + 0x2C};

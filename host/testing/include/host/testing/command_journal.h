@@ -21,6 +21,7 @@ struct JournalEntry {
     int32 depth = 0;                     // number of enclosing sequences
     ErrorCode result = 0;                // command: its answer; sequence end: the error pending at close
     bool refused = false;                // the command did not run: an error code was pending
+    bool autoUndo = false;               // sequence: one of CmdUtils::BeginAutoUndoSequence
 };
 
 class Journal {

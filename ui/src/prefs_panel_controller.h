@@ -1,0 +1,43 @@
+#pragma once
+// What the preferences dialog's four panels share: the preferences they show and change, and
+// the one command that applies a panel.
+
+#include <span>
+
+#include "host/object_model.h"
+#include "ui/dialog_kit.h"
+
+class IDataImportPreferences;
+
+class PrefsPanelController : public K2ZqDialogController {
+public:
+    using K2ZqDialogController::K2ZqDialogController;
+
+    // Writes the panel's fields, and only those, into `preferences`.
+    virtual void ApplyFieldsToPreferences(IDataImportPreferences* preferences) = 0;
+
+    // One set-preferences command on the context's preferences, carrying them with this panel's
+    // fields written in.
+    void ApplyDialogFields(IActiveContext* context, WidgetID closingWidget) override;
+
+protected:
+    // The data-import preferences of the context (the front document's, else the session's),
+    // referenced; null without them. Preferences that were never stored are stored once first,
+    // in an auto-undo sequence, so that the panel starts from what is saved.
+    static InterfacePtr<IDataImportPreferences> QueryPanelPreferences(IActiveContext* context);
+
+    template <class I>
+    InterfacePtr<I> Widget(WidgetID widget) const {
+        return InterfacePtr<I>(static_cast<I*>(QueryWidgetInterface(widget, PMIID{I::kDefaultIID})));
+    }
+    void SetText(WidgetID widget, const PMString& text, bool16 notify = kFalse) const;
+    // Not translatable.
+    PMString Text(WidgetID widget) const;
+    void SetCheckBox(WidgetID widget, bool on) const;
+    bool IsChecked(WidgetID widget) const;
+};
+
+// Each panel's implementations: its creator, controller and observer.
+std::span<const ImplementationInfo> DataPrefsPanelImplementations();
+std::span<const ImplementationInfo> GeneralPrefsPanelImplementations();
+std::span<const ImplementationInfo> RangeViewPrefsPanelImplementations();

@@ -1,0 +1,115 @@
+// The Range panel (the records an import takes) and the View panel (how often the layout is
+// drawn while an import runs) of the preferences dialog.
+
+#include "engine/data_import_preferences.h"
+#include "host/alerts.h"
+#include "prefs_panel_controller.h"
+#include "ui/corvel_ui_ids.h"
+#include "ui/preference_conversions.h"
+#include "ui/preferences_dialog.h"
+#include "ui/ui_strings.h"
+
+namespace {
+
+// The modes the cluster's three buttons stand for, from kViewNeverWidgetID on.
+constexpr int32 kViewModeButtons = 3;
+
+void ShowError(const char* key) {
+    PMString message;
+    SetKeyUntranslatable(&message, key);
+    CAlert::ErrorAlert(message);
+}
+
+class CorvelUIRangePrefsPanelController final : public PrefsPanelController {
+public:
+    using PrefsPanelController::PrefsPanelController;
+
+    void InitializeDialogFields(IActiveContext* context) override {
+        InterfacePtr<IDataImportPreferences> preferences = QueryPanelPreferences(context);
+        if (!preferences)
+            return;
+        PMString first;
+        PMString last;
+        FormatRange(preferences->GetFirstRecord(), preferences->GetLastRecord(), &first, &last);
+        SetText(kFirstRecordPrefsWidgetID, first);
+        SetText(kLastRecordPrefsWidgetID, last);
+    }
+
+    WidgetID ValidateDialogFields(IActiveContext*) override {
+        const RangeProblem problem =
+            ValidateRange(Text(kFirstRecordPrefsWidgetID), Text(kLastRecordPrefsWidgetID));
+        if (problem == kRangeValid)
+            return kInvalidWidgetID;
+        ShowError(RangeProblemKey(problem));
+        return problem == kLastRecordInvalid ? kLastRecordPrefsWidgetID : kFirstRecordPrefsWidgetID;
+    }
+
+    void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {
+        ApplyRange(preferences, Text(kFirstRecordPrefsWidgetID), Text(kLastRecordPrefsWidgetID));
+    }
+};
+
+class CorvelUIViewPrefsPanelController final : public PrefsPanelController {
+public:
+    using PrefsPanelController::PrefsPanelController;
+
+    // A mode no button stands for (3 or more, or a negative one) chooses none, and is kept.
+    void InitializeDialogFields(IActiveContext* context) override {
+        InterfacePtr<IDataImportPreferences> preferences = QueryPanelPreferences(context);
+        if (!preferences)
+            return;
+        const int32 mode = preferences->GetViewMode();
+        SelectListItem(kViewModeClusterWidgetID, mode >= 0 && mode < kViewModeButtons ? mode : -1);
+        SetNumberText(kViewFrequencyWidgetID, preferences->GetViewFrequency());
+    }
+
+    WidgetID ValidateDialogFields(IActiveContext*) override {
+        if (GetNumberText(kViewFrequencyWidgetID) != -1)
+            return kInvalidWidgetID;
+        ShowError("1579M17");
+        return kViewFrequencyWidgetID;
+    }
+
+    void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {
+        const int32 mode = GetSelectedListItem(kViewModeClusterWidgetID);
+        if (mode >= 0 && mode < kViewModeButtons)
+            preferences->SetViewMode(mode);
+        preferences->SetViewFrequency(GetNumberText(kViewFrequencyWidgetID));
+    }
+};
+
+// Typing a frequency chooses the mode that uses it.
+class CorvelUIViewPrefPanelObserver final : public AbstractDialogObserver {
+public:
+    using AbstractDialogObserver::AbstractDialogObserver;
+
+    void AutoAttach() override {
+        AbstractDialogObserver::AutoAttach();
+        AttachToWidget(kViewFrequencyWidgetID, PMIID{ITextControlData::kDefaultIID}, GetPanel());
+    }
+    void AutoDetach() override {
+        DetachFromWidget(kViewFrequencyWidgetID, PMIID{ITextControlData::kDefaultIID}, GetPanel());
+        AbstractDialogObserver::AutoDetach();
+    }
+    void Update(ClassID change, ISubject*, PMIID protocol, IPMUnknown*) override {
+        if (change != kTextChangeStateMessage || protocol != PMIID{ITextControlData::kDefaultIID})
+            return;
+        IPanelControlData* panel = GetPanel();
+        InterfacePtr<IDropDownListController> modes(
+            panel ? panel->FindWidget(kViewModeClusterWidgetID, 9999) : nullptr, UseDefaultIID());
+        if (modes)
+            modes->Select(static_cast<int32>(kViewEveryWidgetID) - static_cast<int32>(kViewNeverWidgetID));
+    }
+};
+
+}  // namespace
+
+std::span<const ImplementationInfo> RangeViewPrefsPanelImplementations() {
+    static const ImplementationInfo kImplementations[] = {
+        {kCorvelUIRangePrefsPanelControllerImpl,
+         &host::MakeImplementation<CorvelUIRangePrefsPanelController>},
+        {kCorvelUIViewPrefsPanelControllerImpl, &host::MakeImplementation<CorvelUIViewPrefsPanelController>},
+        {kCorvelUIViewPrefPanelObserverImpl, &host::MakeImplementation<CorvelUIViewPrefPanelObserver>},
+    };
+    return kImplementations;
+}
