@@ -38,6 +38,10 @@ public:
     virtual void SetOwner(IDialog* owner) = 0;
 };
 
+// The observers that the panel's widgets carry (a view's WIDGET-IMPL of 282) attach, when the
+// dialog or panel is shown, or detach, when it closes.
+void AttachWidgetObservers(IPanelControlData* panel, bool attach);
+
 // The session's active context, referenced; null without one.
 InterfacePtr<IActiveContext> QueryCurrentActiveContext();
 

@@ -216,6 +216,14 @@ public:
         if (index >= static_cast<int32>(Record().items.size()))
             return;
         Record().selected = std::max(index, -1);
+        // A combo box's list fills in its text field: the choice reads as if it had been typed.
+        if (Record().kind == WidgetKind::kComboBox) {
+            InterfacePtr<ITextControlData> text(this, UseDefaultIID());
+            if (index >= 0 && text)
+                text->SetString(PMString(Record().items[static_cast<std::size_t>(index)].c_str()), invalidate,
+                                notify);
+            return;
+        }
         Changed(invalidate, notify, kPopupChangeStateMessage, PMIID{IStringListControlData::kDefaultIID});
     }
     int32 GetSelected() const override { return Record().selected; }
@@ -384,6 +392,7 @@ public:
             controller->InitializeDialog(QueryCurrentActiveContext().get());
         if (InterfacePtr<IObserver> observer{this, UseDefaultIID()})
             observer->AutoAttach();
+        AttachWidgetObservers(InterfacePtr<IPanelControlData>(QueryPanel()).get(), true);
         ShowCurrentPanel(this);
         if (state->IsModeless()) {
             if (IScriptedUser* user = GetScriptedUser()) {
@@ -401,6 +410,7 @@ public:
         if (!state->fOpen)
             return;
         HidePanels(this);
+        AttachWidgetObservers(InterfacePtr<IPanelControlData>(QueryPanel()).get(), false);
         if (InterfacePtr<IObserver> observer{this, UseDefaultIID()})
             observer->AutoDetach();
         state->fOpen = false;
@@ -579,6 +589,16 @@ IDialogState* StateOf(const IDialog* dialog) {
 }
 
 }  // namespace
+
+void AttachWidgetObservers(IPanelControlData* panel, bool attach) {
+    for (int32 n = 0; panel && n < panel->Length(); ++n) {
+        InterfacePtr<IObserver> observer(panel->GetWidget(n), UseDefaultIID());
+        if (observer && attach)
+            observer->AutoAttach();
+        else if (observer)
+            observer->AutoDetach();
+    }
+}
 
 InterfacePtr<IActiveContext> QueryCurrentActiveContext() {
     InterfacePtr<ISession> session(GetExecutionContextSession(), UseDefaultIID());

@@ -109,6 +109,7 @@ public:
         for (Panel& panel : fPanels) {
             if (!std::exchange(panel.shown, false))
                 continue;
+            AttachWidgetObservers(panel.panel.get(), false);
             if (InterfacePtr<IObserver> observer{panel.panel.get(), UseDefaultIID()})
                 observer->AutoDetach();
         }
@@ -141,6 +142,7 @@ private:
             controller->InitializeDialog(QueryCurrentActiveContext().get());
         if (InterfacePtr<IObserver> observer{panel.panel.get(), UseDefaultIID()})
             observer->AutoAttach();
+        AttachWidgetObservers(panel.panel.get(), true);
     }
 
     std::vector<Panel> fPanels;

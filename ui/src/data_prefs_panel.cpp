@@ -30,13 +30,8 @@ constexpr std::array<int32 ZqDelimitedTextOptions::*, 4> kCharacterWords = {
     &ZqDelimitedTextOptions::fieldSeparator, &ZqDelimitedTextOptions::subfieldSeparator,
     &ZqDelimitedTextOptions::recordSeparator, &ZqDelimitedTextOptions::quote};
 
-template <class I>
-InterfacePtr<I> WidgetOf(IPanelControlData* panel, WidgetID widget) {
-    return InterfacePtr<I>(panel ? panel->FindWidget(widget, 9999) : nullptr, UseDefaultIID());
-}
-
 PMString FieldText(IPanelControlData* panel, WidgetID widget) {
-    InterfacePtr<ITextControlData> field = WidgetOf<ITextControlData>(panel, widget);
+    InterfacePtr<ITextControlData> field = PanelWidget<ITextControlData>(panel, widget);
     PMString text = field ? field->GetString() : PMString();
     text.SetTranslatable(kFalse);
     return text;
@@ -47,14 +42,14 @@ PMString FieldText(IPanelControlData* panel, WidgetID widget) {
 void ReadFormatFields(IPanelControlData* panel, ZqDelimitedTextOptions* options) {
     for (std::size_t field = 0; field < kCharacterFields.size(); ++field)
         options->*kCharacterWords[field] = ReadSeparatorField(FieldText(panel, kCharacterFields[field]));
-    InterfacePtr<ITriStateControlData> header = WidgetOf<ITriStateControlData>(panel, kFormatFlagWidgetID);
+    InterfacePtr<ITriStateControlData> header = PanelWidget<ITriStateControlData>(panel, kFormatFlagWidgetID);
     options->flags = (options->flags & ~kHeaderFlagMask) | (header && header->IsSelected() ? 1 : 0);
 }
 
 // Shows the four characters, each as its list has it, and the header flag.
 void ShowFormatFields(IPanelControlData* panel, const ZqDelimitedTextOptions& options, bool16 notify) {
     for (std::size_t field = 0; field < kCharacterFields.size(); ++field) {
-        InterfacePtr<ITextControlData> text = WidgetOf<ITextControlData>(panel, kCharacterFields[field]);
+        InterfacePtr<ITextControlData> text = PanelWidget<ITextControlData>(panel, kCharacterFields[field]);
         if (!text)
             continue;
         std::vector<PMString> entries;
@@ -65,7 +60,7 @@ void ShowFormatFields(IPanelControlData* panel, const ZqDelimitedTextOptions& op
         text->SetString(SeparatorFieldText(options.*kCharacterWords[field], entries), kTrue, notify);
     }
     if (InterfacePtr<ITriStateControlData> header =
-            WidgetOf<ITriStateControlData>(panel, kFormatFlagWidgetID))
+            PanelWidget<ITriStateControlData>(panel, kFormatFlagWidgetID))
         header->SetState((options.flags & kHeaderFlagMask) != 0 ? ITriStateControlData::kSelected
                                                                 : ITriStateControlData::kUnselected,
                          kTrue, notify);
@@ -144,7 +139,7 @@ public:
     void Update(ClassID change, ISubject*, PMIID protocol, IPMUnknown*) override {
         IPanelControlData* panel = GetPanel();
         InterfacePtr<IDropDownListController> preset =
-            WidgetOf<IDropDownListController>(panel, kFormatPresetWidgetID);
+            PanelWidget<IDropDownListController>(panel, kFormatPresetWidgetID);
         if (!preset)
             return;
         ZqDelimitedTextOptions scratch;

@@ -9,6 +9,12 @@
 
 class IDataImportPreferences;
 
+// The interface of the panel's widget, referenced; null without it.
+template <class I>
+InterfacePtr<I> PanelWidget(IPanelControlData* panel, WidgetID widget) {
+    return InterfacePtr<I>(panel ? panel->FindWidget(widget, 9999) : nullptr, UseDefaultIID());
+}
+
 class PrefsPanelController : public K2ZqDialogController {
 public:
     using K2ZqDialogController::K2ZqDialogController;

@@ -59,7 +59,9 @@ public:
         if (!preferences)
             return;
         const int32 mode = preferences->GetViewMode();
-        SelectListItem(kViewModeClusterWidgetID, mode >= 0 && mode < kViewModeButtons ? mode : -1);
+        InterfacePtr<IClusterPanelData> modes = Widget<IClusterPanelData>(kViewModeClusterWidgetID);
+        if (modes && mode >= 0 && mode < kViewModeButtons)
+            modes->Select(WidgetID{static_cast<uint32>(kViewNeverWidgetID) + static_cast<uint32>(mode)});
         SetNumberText(kViewFrequencyWidgetID, preferences->GetViewFrequency());
     }
 
@@ -71,9 +73,11 @@ public:
     }
 
     void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {
-        const int32 mode = GetSelectedListItem(kViewModeClusterWidgetID);
-        if (mode >= 0 && mode < kViewModeButtons)
-            preferences->SetViewMode(mode);
+        InterfacePtr<IClusterPanelData> modes = Widget<IClusterPanelData>(kViewModeClusterWidgetID);
+        const auto chosen = static_cast<uint32>(modes ? modes->GetSelectedID() : kInvalidWidgetID);
+        const auto never = static_cast<uint32>(kViewNeverWidgetID);
+        if (chosen >= never && chosen < never + kViewModeButtons)
+            preferences->SetViewMode(static_cast<int32>(chosen - never));
         preferences->SetViewFrequency(GetNumberText(kViewFrequencyWidgetID));
     }
 };
@@ -94,11 +98,9 @@ public:
     void Update(ClassID change, ISubject*, PMIID protocol, IPMUnknown*) override {
         if (change != kTextChangeStateMessage || protocol != PMIID{ITextControlData::kDefaultIID})
             return;
-        IPanelControlData* panel = GetPanel();
-        InterfacePtr<IDropDownListController> modes(
-            panel ? panel->FindWidget(kViewModeClusterWidgetID, 9999) : nullptr, UseDefaultIID());
-        if (modes)
-            modes->Select(static_cast<int32>(kViewEveryWidgetID) - static_cast<int32>(kViewNeverWidgetID));
+        if (InterfacePtr<IClusterPanelData> modes =
+                PanelWidget<IClusterPanelData>(GetPanel(), kViewModeClusterWidgetID))
+            modes->Select(kViewEveryWidgetID);
     }
 };
 

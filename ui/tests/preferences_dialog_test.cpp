@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,6 +43,16 @@ int32 StateOf(const host::DialogModel& dialog, WidgetID widget) {
     InterfacePtr<IPanelControlData> panel(dialog.Dialog()->QueryPanel());
     InterfacePtr<ITriStateControlData> box(panel->FindWidget(widget, 9999), UseDefaultIID());
     return box ? box->GetState() : -1;
+}
+// The radio button of the View panel's cluster that is on, as a mode (0 to 2); -1 for none.
+int32 ViewModeOf(const host::DialogModel& dialog) {
+    InterfacePtr<IPanelControlData> panel(dialog.Dialog()->QueryPanel());
+    InterfacePtr<IClusterPanelData> cluster(panel->FindWidget(kViewModeClusterWidgetID, 9999),
+                                            UseDefaultIID());
+    const WidgetID chosen = cluster ? cluster->GetSelectedID() : kInvalidWidgetID;
+    return chosen == kInvalidWidgetID
+               ? -1
+               : static_cast<int32>(static_cast<uint32>(chosen) - static_cast<uint32>(kViewNeverWidgetID));
 }
 bool EnabledOf(const host::DialogModel& dialog, WidgetID widget) {
     InterfacePtr<IPanelControlData> panel(dialog.Dialog()->QueryPanel());
@@ -272,6 +283,32 @@ TEST_F(PreferencesDialog, DataPanelStoresEmptyAsNoneAndAnyCodePoint) {
     EXPECT_EQ(again.Cancel(), "");
 }
 
+// A character field's list holds the punctuation and the codes by name; choosing an entry puts
+// it in the field as if typed, and the format follows.
+TEST_F(PreferencesDialog, DataPanelListEntriesFillTheFields) {
+    host::DialogModel user = OpenAt(kDataPrefsPanelID);
+    InterfacePtr<IPanelControlData> panel(user.Dialog()->QueryPanel());
+    InterfacePtr<IStringListControlData> list(panel->FindWidget(kFieldSeparatorWidgetID, 9999),
+                                              UseDefaultIID());
+    ASSERT_TRUE(list);
+    std::vector<std::string> entries;
+    for (int32 n = 0; n < list->Length(); ++n)
+        entries.push_back(list->GetString(n).GetUTF8String());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back(), " none");
+    const auto tab = std::find(entries.begin(), entries.end(), "09 Tab");
+    ASSERT_NE(tab, entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "32 Space"), entries.end());
+    EXPECT_EQ(user.Select(kFieldSeparatorWidgetID, static_cast<int32>(tab - entries.begin())), "");
+    EXPECT_EQ(TextOf(user, kFieldSeparatorWidgetID), "09 Tab");
+    EXPECT_EQ(ChosenOf(user, kFormatPresetWidgetID), 0);
+    const auto space = std::find(entries.begin(), entries.end(), "32 Space");
+    EXPECT_EQ(user.Select(kQuoteWidgetID, static_cast<int32>(space - entries.begin())), "");
+    EXPECT_EQ(user.Ok(), "");
+    EXPECT_EQ(Stored().delimited.fieldSeparator, 9);
+    EXPECT_EQ(Stored().delimited.quote, ' ');
+}
+
 // The Range panel: each refusal with its message and field; an end word is stored as 0.
 TEST_F(PreferencesDialog, RangePanelValidatesAndStores) {
     const struct {
@@ -323,7 +360,7 @@ TEST_F(PreferencesDialog, ViewPanelModes) {
     for (const auto& row : rows) {
         preferences->SetViewMode(row.mode);
         host::DialogModel user = OpenAt(kViewPrefsPanelID);
-        EXPECT_EQ(ChosenOf(user, kViewModeClusterWidgetID), row.chosen) << row.mode;
+        EXPECT_EQ(ViewModeOf(user), row.chosen) << row.mode;
         EXPECT_EQ(TextOf(user, kViewFrequencyWidgetID), "10");
         ImportOptions expected = Stored();
         EXPECT_EQ(user.Ok(), "");
@@ -339,7 +376,7 @@ TEST_F(PreferencesDialog, ViewPanelFrequency) {
     EXPECT_EQ(user.FocusedWidget(), kViewFrequencyWidgetID);
     EXPECT_EQ(AlertKeys(), (std::vector<std::string>{"1579M17"}));
     EXPECT_EQ(user.SetText(kViewFrequencyWidgetID, PMString("25")), "");
-    EXPECT_EQ(ChosenOf(user, kViewModeClusterWidgetID), 2);
+    EXPECT_EQ(ViewModeOf(user), 2);
     ImportOptions expected = Stored();
     EXPECT_EQ(user.Ok(), "");
     expected.viewMode = 2;
@@ -400,6 +437,22 @@ TEST_F(PreferencesDialog, GeneralPanelShowsAndSetsEachRow) {
     options.downloadsLimit = 0;
     options.keepCellFormatting = 1;
     ExpectStored(options);
+}
+
+// Turning link downloads off greys the downloads-limit box at once; on again, it comes back.
+TEST_F(PreferencesDialog, GeneralPanelGreysTheLimitWithoutLinkedDownloads) {
+    host::DialogModel user = OpenAt(kGeneralPrefsPanelID);
+    EXPECT_TRUE(EnabledOf(user, kDownloadsLimitWidgetID));
+    EXPECT_EQ(user.Check(kLinkDownloadsWidgetID, ITriStateControlData::kUnselected), "");
+    EXPECT_FALSE(EnabledOf(user, kDownloadsLimitWidgetID));
+    EXPECT_EQ(user.Check(kLinkDownloadsWidgetID, ITriStateControlData::kSelected), "");
+    EXPECT_TRUE(EnabledOf(user, kDownloadsLimitWidgetID));
+    EXPECT_EQ(user.Check(kLinkDownloadsWidgetID, ITriStateControlData::kUnselected), "");
+    EXPECT_EQ(user.Ok(), "");
+    EXPECT_EQ(Stored().linkDownloads, 0);
+    host::DialogModel again = OpenAt(kGeneralPrefsPanelID);
+    EXPECT_FALSE(EnabledOf(again, kDownloadsLimitWidgetID));
+    EXPECT_EQ(again.Cancel(), "");
 }
 
 // The extensions go by a command of the plug-in's own, only when one changed; it sets all three
