@@ -36,6 +36,7 @@ for command in "${commands[@]}"; do
     index=$((index + 1))
     command=${command//build\/release\/corvel-host/\"$program\"}
     command=${command//build\/menu/\"$work\/menu\"}
+    command=${command//build\/prefs/\"$work\/prefs\"}
     bash -c "$command" >"$work/run-$index.out" 2>&1 || { fail "README: $command:"; cat "$work/run-$index.out"; }
 done
 # Which run wrote what: the output of the one whose command ends with the action.
@@ -53,6 +54,10 @@ expect 0 'import: 50 records' "${catalog[@]}" samples/catalog/products.csv heade
     text Target "$work/catalog.txt"
 cmp -s "$menu/catalog.txt" "$work/catalog.txt" || fail "the menu's catalog differs from the command line's"
 [[ -s $menu/catalog.hdoc ]] || fail "the menu's catalog was not saved"
+
+# The preferences run: the catalog's first ten products, their sizes split at "|"; saved.
+head -30 "$work/catalog.txt" | cmp -s - "$work/prefs/catalog.txt" || fail "the preferences run's text: $(head -3 "$work/prefs/catalog.txt")"
+[[ -s $work/prefs/catalog.hdoc ]] || fail "the preferences run's document was not saved"
 
 # The workbook's first sheet with the cells' formatting, as formatting=1 imports it.
 expect 0 'import: 50 records' "${catalog[@]}" samples/catalog/products.xlsx header=1 'subfield=|' formatting=1 \
