@@ -439,6 +439,15 @@ TEST_F(PreferencesDialog, GeneralPanelShowsAndSetsEachRow) {
     ExpectStored(options);
 }
 
+// A stored picture position that the pop-up does not list chooses no item, and OK keeps it.
+TEST_F(PreferencesDialog, GeneralPanelKeepsAPositionItDoesNotList) {
+    preferences->SetPicturePosition(9);
+    host::DialogModel user = OpenAt(kGeneralPrefsPanelID);
+    EXPECT_EQ(ChosenOf(user, kPicturePositionWidgetID), -1);
+    EXPECT_EQ(user.Ok(), "");
+    EXPECT_EQ(Stored().picturePosition, 9);
+}
+
 // Turning link downloads off greys the downloads-limit box at once; on again, it comes back.
 TEST_F(PreferencesDialog, GeneralPanelGreysTheLimitWithoutLinkedDownloads) {
     host::DialogModel user = OpenAt(kGeneralPrefsPanelID);
