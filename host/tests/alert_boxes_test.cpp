@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "host/alerts.h"
-#include "host/scripted_user.h"
 #include "host/string_utils.h"
 #include "host/testing/alerts.h"
+#include "host/testing/dialogs.h"
 #include "host/testing/translations.h"
 #include "host/utils_boss.h"
 
 namespace {
-
-// A rule that answers the alert of `key` with `answer`.
-host::UserRule AlertRule(const char* key, host::AlertAnswer answer) {
-    host::UserRule rule;
-    rule.kind = host::UserRule::kAlert;
-    rule.alertKey = key;
-    rule.alert = answer;
-    return rule;
-}
 
 // A string translated from a key remembers it through its parameters until it is cleared; the
 // recorder names it.
@@ -88,12 +79,13 @@ TEST(CAlert, AWarningWithDontShowAgainOffersItsTwoButtons) {
     InterfacePtr<IAlertUtils> utility = UtilsBoss::QueryUtils<IAlertUtils>();
     ASSERT_TRUE(utility);
     EXPECT_EQ(utility->WillAlertShow(41), 1);
-    host::RuleUser user({AlertRule("Offer", {2, true})});
-    host::SetScriptedUser(&user);
-    EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Offer"), 41, 1, 1, PMString("Corvel(tm)"),
-                                                    PMString("TestYes"), PMString("TestNo"), 3),
-              2);
-    host::SetScriptedUser(nullptr);
+    {
+        host::testing::ScriptedUser user;
+        user.Alert("Offer", 2, true);
+        EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Offer"), 41, 1, 1, PMString("Corvel(tm)"),
+                                                        PMString("TestYes"), PMString("TestNo"), 3),
+                  2);
+    }
     const std::vector<host::testing::RecordedAlert> alerts = host::testing::RecordedAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Download", "TestNo"}));

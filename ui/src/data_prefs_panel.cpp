@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/data_import_preferences.h"
-#include "host/alerts.h"
 #include "prefs_panel_controller.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/preference_conversions.h"
@@ -99,11 +98,8 @@ public:
                 key = problem;
             }
         }
-        if (key) {
-            PMString message;
-            SetKeyUntranslatable(&message, key);
-            CAlert::ErrorAlert(message);
-        }
+        if (key)
+            ShowErrorAlert(key);
         return refused;
     }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/import_callbacks.h"
-#include "host/alerts.h"
 #include "host/command_data.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/dialog_kit.h"
@@ -53,9 +52,7 @@ public:
             ValidateRange(Text(kExcelFirstRecordWidgetID), Text(kExcelLastRecordWidgetID));
         if (problem == kRangeValid)
             return kInvalidWidgetID;
-        PMString message;
-        SetKeyUntranslatable(&message, RangeProblemKey(problem));
-        CAlert::ErrorAlert(message);
+        ShowErrorAlert(RangeProblemKey(problem));
         return problem == kLastRecordInvalid ? kExcelLastRecordWidgetID : kExcelFirstRecordWidgetID;
     }
 

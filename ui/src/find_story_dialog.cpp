@@ -8,6 +8,7 @@
 #include "story_dialog_support.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/story_dialogs.h"
+#include "ui/ui_strings.h"
 #include "ui_classes.h"
 
 namespace {

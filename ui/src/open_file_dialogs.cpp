@@ -10,7 +10,6 @@
 #include "engine/data_import_preferences.h"
 #include "foundation/resource_context.h"
 #include "host/actions.h"
-#include "host/alerts.h"
 #include "host/cmd_utils.h"
 #include "host/command_data.h"
 #include "host/document.h"
@@ -112,9 +111,7 @@ protected:
             ValidateRange(FieldText(view, kFirstRecordTag), FieldText(view, kLastRecordTag));
         if (problem == kRangeValid)
             return true;
-        PMString message;
-        SetKeyUntranslatable(&message, RangeProblemKey(problem));
-        CAlert::ErrorAlert(message);
+        ShowErrorAlert(RangeProblemKey(problem));
         host::SelectAccessoryText(view, problem == kLastRecordInvalid ? kLastRecordTag : kFirstRecordTag, 0,
                                   -1);
         return false;

@@ -4,7 +4,6 @@
 #include "ui/password_dialog.h"
 
 #include "engine/corvel_facade.h"
-#include "host/alerts.h"
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/pm_string_utils.h"
@@ -37,9 +36,7 @@ public:
         if (!Locking() && !IsRightPassword(text)) {
             host::WipeUnits(text);
             SleepMilliseconds(kWrongPasswordDelayMilliseconds);
-            PMString message;
-            SetKeyUntranslatable(&message, "1579WrngPwd");
-            CAlert::ErrorAlert(message);
+            ShowErrorAlert("1579WrngPwd");
             return kPasswordFieldWidgetID;
         }
         if (InterfacePtr<IStringData> password{GetPanel(), UseDefaultIID()})

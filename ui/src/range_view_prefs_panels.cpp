@@ -2,7 +2,6 @@
 // drawn while an import runs) of the preferences dialog.
 
 #include "engine/data_import_preferences.h"
-#include "host/alerts.h"
 #include "prefs_panel_controller.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/preference_conversions.h"
@@ -13,12 +12,6 @@ namespace {
 
 // The modes the cluster's three buttons stand for, from kViewNeverWidgetID on.
 constexpr int32 kViewModeButtons = 3;
-
-void ShowError(const char* key) {
-    PMString message;
-    SetKeyUntranslatable(&message, key);
-    CAlert::ErrorAlert(message);
-}
 
 class CorvelUIRangePrefsPanelController final : public PrefsPanelController {
 public:
@@ -40,7 +33,7 @@ public:
             ValidateRange(Text(kFirstRecordPrefsWidgetID), Text(kLastRecordPrefsWidgetID));
         if (problem == kRangeValid)
             return kInvalidWidgetID;
-        ShowError(RangeProblemKey(problem));
+        ShowErrorAlert(RangeProblemKey(problem));
         return problem == kLastRecordInvalid ? kLastRecordPrefsWidgetID : kFirstRecordPrefsWidgetID;
     }
 
@@ -68,7 +61,7 @@ public:
     WidgetID ValidateDialogFields(IActiveContext*) override {
         if (GetNumberText(kViewFrequencyWidgetID) != -1)
             return kInvalidWidgetID;
-        ShowError("1579M17");
+        ShowErrorAlert("1579M17");
         return kViewFrequencyWidgetID;
     }
 

@@ -1,6 +1,5 @@
 #include "story_dialog_support.h"
 
-#include "host/alerts.h"
 #include "host/selection.h"
 
 InterfacePtr<ICorvelSuite> QueryContextSuite(IActiveContext* context) {
@@ -14,8 +13,6 @@ InterfacePtr<IDocument> QueryContextDocument(IActiveContext* context) {
         return InterfacePtr<IDocument>(nullptr);
     return InterfacePtr<IDocument>(db, db->GetRootUID(), UseDefaultIID());
 }
-
-void ShowErrorAlert(const char* key) { CAlert::ErrorAlert(PMString(key, kTranslateDuringCall)); }
 
 WideString GetFieldText(const K2ZqDialogController& controller, WidgetID field) {
     InterfacePtr<ITextControlData> text(static_cast<ITextControlData*>(

@@ -11,8 +11,6 @@
 InterfacePtr<ICorvelSuite> QueryContextSuite(IActiveContext* context);
 // The context's document (3586); null without one.
 InterfacePtr<IDocument> QueryContextDocument(IActiveContext* context);
-// The host's error alert with the text of the plug-in's key.
-void ShowErrorAlert(const char* key);
 
 // The field's text; empty without the field.
 WideString GetFieldText(const K2ZqDialogController& controller, WidgetID field);

@@ -4,6 +4,7 @@
 
 #include "foundation/resource_strings.h"
 #include "foundation/unicode_codec.h"
+#include "host/alerts.h"
 #include "host/document.h"
 #include "host/document_file_record.h"
 #include "host/files.h"
@@ -43,6 +44,12 @@ std::optional<ScriptCode> ScriptOf(UTF32TextChar c) {
 void SetKeyUntranslatable(PMString* text, const char* key) {
     *text = PMString(key, kTranslateDuringCall);
     text->SetTranslatable(kFalse);
+}
+
+void ShowErrorAlert(const char* key) {
+    PMString message;
+    SetKeyUntranslatable(&message, key);
+    CAlert::ErrorAlert(message);
 }
 
 void SetKeyWithParameters(PMString* text, const char* key, const PMString& p1, const PMString& p2,

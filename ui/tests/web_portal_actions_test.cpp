@@ -14,6 +14,7 @@
 #include "host/scripted_user.h"
 #include "host/session.h"
 #include "host/testing/alerts.h"
+#include "host/testing/dialogs.h"
 #include "host/testing/plugin_list.h"
 #include "host/testing/progress.h"
 #include "host/testing/url_log.h"
@@ -22,15 +23,6 @@
 #include "ui/json_store.h"
 
 namespace {
-
-// A rule that answers the alert of `key` with `answer`.
-host::UserRule AlertRule(const char* key, host::AlertAnswer answer) {
-    host::UserRule rule;
-    rule.kind = host::UserRule::kAlert;
-    rule.alertKey = key;
-    rule.alert = answer;
-    return rule;
-}
 
 constexpr char kInstallPage[] = "https://corvel.invalid/products/Corvel/#install";
 
@@ -120,11 +112,10 @@ TEST_F(WebPortalActions, TheVersionAlertOpensTheDownloadOnlyForItsFirstButton) {
         host::testing::ClearRecordedAlerts();
         host::testing::ClearOpenedURLs();
         home.WriteNews(StoreWith(2));
-        host::RuleUser user({AlertRule("1579wPAlrt", {button, false})});
-        host::SetScriptedUser(&user);
+        host::testing::ScriptedUser user;
+        user.Alert("1579wPAlrt", button);
         RunVersionAlert();
         RunVersionAlert();
-        host::SetScriptedUser(nullptr);
         EXPECT_FALSE(user.FirstProblem());
         EXPECT_EQ(VersionAlerts().size(), 1u);
         EXPECT_EQ(host::testing::OpenedURLs(),

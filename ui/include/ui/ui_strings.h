@@ -1,6 +1,7 @@
 #pragma once
-// The user-interface plug-in's string helpers: message keys with their parameters, texts of its
-// string lists, a document's file name as people see it, and the script a text is shown in.
+// The user-interface plug-in's string helpers: message keys with their parameters or in an
+// error alert, texts of its string lists, a document's file name as people see it, and the
+// script a text is shown in.
 
 #include "host/pm_string.h"
 
@@ -8,6 +9,8 @@ class IDocument;
 
 // The key's translation, marked not translatable.
 void SetKeyUntranslatable(PMString* text, const char* key);
+// The key's translation in the host's error alert.
+void ShowErrorAlert(const char* key);
 // As SetKeyUntranslatable, then ^1, ^2 and ^3 replaced by the parameters.
 void SetKeyWithParameters(PMString* text, const char* key, const PMString& p1, const PMString& p2 = {},
                           const PMString& p3 = {});
