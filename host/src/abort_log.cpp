@@ -186,8 +186,8 @@ void NoteDeletingUID(IDataBase* db, UID uid) {
     log->Touch(db);
     const std::span<const Boss::OpaqueData> opaque = boss->KeptOpaque();
     Action action{Action::kDeleted, db, uid, boss->GetClass(), {}, {opaque.begin(), opaque.end()}, {}};
-    for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
-        action.data.emplace_back(info->id, WritePersistentData(boss, *info));
+    for (const PersistentImplementation& persistent : PersistentImplementations(boss->GetClass()))
+        action.data.emplace_back(persistent.info->id, WritePersistentData(boss, *persistent.info));
     log->actions.push_back(std::move(action));
 }
 

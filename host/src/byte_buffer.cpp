@@ -24,10 +24,17 @@ uint32 ByteBuffer::Write(const void* buffer, uint32 count) {
         fState = kStreamStateFailure;
         return 0;
     }
-    if (fWrite->size() < fPosition + count)
-        fWrite->resize(fPosition + count);
-    if (count > 0)
-        std::memcpy(fWrite->data() + fPosition, buffer, count);
+    const auto* bytes = static_cast<const uint8*>(buffer);
+    if (fPosition == fWrite->size()) {
+        // Appending, as nearly every write does: the vector grows by doubling, nothing is
+        // filled first.
+        fWrite->insert(fWrite->end(), bytes, bytes + count);
+    } else {
+        if (fWrite->size() < fPosition + count)
+            fWrite->resize(fPosition + count);
+        if (count > 0)
+            std::memcpy(fWrite->data() + fPosition, bytes, count);
+    }
     fPosition += count;
     fSize = fWrite->size();
     return count;

@@ -137,8 +137,8 @@ std::vector<uint8> WriteDocumentBytes(IDataBase* db) {
         // Known and opaque implementations alike in the order of their IDs, so a document
         // written back without a plug-in keeps its bytes.
         std::vector<std::pair<ImplementationID, std::vector<uint8>>> implementations;
-        for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
-            implementations.emplace_back(info->id, WritePersistentData(boss, *info));
+        for (const PersistentImplementation& persistent : PersistentImplementations(boss->GetClass()))
+            implementations.emplace_back(persistent.info->id, WritePersistentData(boss, *persistent.info));
         for (const Boss::OpaqueData& opaque : boss->KeptOpaque())
             implementations.emplace_back(opaque.impl, opaque.bytes);
         std::sort(implementations.begin(), implementations.end(),

@@ -2,52 +2,102 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 
 #include "byte_buffer.h"
 #include "host/database.h"
+#include "memory_stream.h"
 #include "object_model_state.h"
 
 namespace host {
+namespace {
 
-std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls) {
-    // Worked out once per class while the registrations stay as they are: copies and the
-    // abort log ask for every object they save.
-    static std::map<ClassID, std::vector<const ImplementationInfo*>> known;
+// The buffer that one implementation's bytes pass through on their way to a snapshot or a copy.
+// It keeps its room from one use to the next; a use within another (an implementation that
+// saves another while it writes) gets a buffer of its own.
+class ScratchBytes {
+public:
+    ScratchBytes() : fShared(!Busy()) { Busy() = Busy() || fShared; }
+    ScratchBytes(const ScratchBytes&) = delete;
+    ScratchBytes& operator=(const ScratchBytes&) = delete;
+    ~ScratchBytes() {
+        if (!fShared)
+            return;
+        Busy() = false;
+        // A large story's text should not stay held after its one write.
+        if (Shared().capacity() > kKeptRoom)
+            std::vector<uint8>().swap(Shared());
+    }
+    std::vector<uint8>& Get() { return fShared ? Shared() : fOwn; }
+
+private:
+    static constexpr std::size_t kKeptRoom = 64 * 1024;
+    static std::vector<uint8>& Shared() {
+        static std::vector<uint8> bytes;
+        return bytes;
+    }
+    static bool& Busy() {
+        static bool busy = false;
+        return busy;
+    }
+
+    bool fShared;
+    std::vector<uint8> fOwn;
+};
+
+void WriteImplementationData(IPMUnknown* object, const ImplementationInfo& info, std::vector<uint8>& data) {
+    data.clear();
+    ByteBuffer buffer(data);
+    MemoryStream stream(&buffer, true);
+    if (object)
+        info.readWrite(object, &stream, info.id);
+    stream.Close();
+}
+
+StreamState ReadImplementationData(IPMUnknown* object, const ImplementationInfo& info, const uint8* bytes,
+                                   std::size_t size) {
+    ByteBuffer buffer(bytes, size);
+    MemoryStream stream(&buffer, false);
+    info.readWrite(object, &stream, info.id);
+    return stream.GetStreamState();
+}
+
+}  // namespace
+
+PersistentImplementationList PersistentImplementations(ClassID cls) {
+    // Worked out once per class while the registrations stay as they are: copies, the abort log
+    // and the document file ask for every object they save.
+    using List = std::vector<PersistentImplementation>;
+    static std::map<ClassID, std::shared_ptr<const List>> known;
     static uint64 generation = 0;
     if (generation != RegistryGeneration()) {
         known.clear();
         generation = RegistryGeneration();
     }
     if (auto found = known.find(cls); found != known.end())
-        return found->second;
-    std::vector<const ImplementationInfo*> persistent;
+        return PersistentImplementationList(found->second);
+    auto persistent = std::make_shared<List>();
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
         const ImplementationInfo* info = FindImplementation(binding.impl);
         if (info && info->readWrite &&
-            std::find(persistent.begin(), persistent.end(), info) == persistent.end())
-            persistent.push_back(info);
+            std::none_of(persistent->begin(), persistent->end(),
+                         [info](const PersistentImplementation& p) { return p.info == info; }))
+            persistent->push_back({info, binding.iid});
     }
     // The lookups above may have registered the host's own classes first.
     if (generation == RegistryGeneration())
         known.emplace(cls, persistent);
-    return persistent;
+    return PersistentImplementationList(std::move(persistent));
 }
 
 std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info) {
-    std::vector<uint8> data;
-    WritePersistentData(boss, info, data);
-    return data;
+    ScratchBytes scratch;
+    WritePersistentData(boss, info, scratch.Get());
+    return {scratch.Get().begin(), scratch.Get().end()};
 }
 
 void WritePersistentData(Boss* boss, const ImplementationInfo& info, std::vector<uint8>& data) {
-    data.clear();
-    ByteBuffer buffer(data);
-    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&buffer);
     InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
-    if (object)
-        info.readWrite(object.get(), stream.get(), info.id);
-    stream->Close();
+    WriteImplementationData(object.get(), info, data);
 }
 
 StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const uint8* bytes,
@@ -55,15 +105,12 @@ StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const
     InterfacePtr<IPMUnknown> object(boss->QueryImplementation(info.id));
     if (!object)
         return kStreamStateEOF;
-    ByteBuffer buffer(bytes, size);
-    std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamRead(&buffer);
-    info.readWrite(object.get(), stream.get(), info.id);
-    return stream->GetStreamState();
+    return ReadImplementationData(object.get(), info, bytes, size);
 }
 
 void MakePersistentImplementations(Boss* boss) {
-    for (const ImplementationInfo* info : PersistentImplementations(boss->GetClass()))
-        InterfacePtr<IPMUnknown>(boss->QueryImplementation(info->id));
+    for (const PersistentImplementation& persistent : PersistentImplementations(boss->GetClass()))
+        InterfacePtr<IPMUnknown>(boss->QueryImplementation(persistent.info->id));
 }
 
 UID ClonePersistentObject(IDataBase* db, UID uid) {
@@ -72,20 +119,20 @@ UID ClonePersistentObject(IDataBase* db, UID uid) {
         return kInvalidUID;
     const UID copy = db->NewUID(original->GetClass());
     Boss* clone = db->FindBoss(copy);
-    // One buffer for all that have no copy of their own, large enough for most at once.
-    std::vector<uint8> data;
-    for (const ImplementationInfo* info : PersistentImplementations(original->GetClass())) {
+    ScratchBytes scratch;
+    for (const auto& [info, iid] : PersistentImplementations(original->GetClass())) {
+        InterfacePtr<IPMUnknown> from(original->QueryImplementation(info->id));
+        // The new object has no interfaces of its own shape: the class's interface makes the
+        // implementation without a search of the class's bindings.
+        InterfacePtr<IPMUnknown> to(clone->Query(iid));
+        if (!from || !to)
+            continue;
         if (info->copy) {
-            InterfacePtr<IPMUnknown> from(original->QueryImplementation(info->id));
-            InterfacePtr<IPMUnknown> to(clone->QueryImplementation(info->id));
-            if (from && to)
-                info->copy(from.get(), to.get());
+            info->copy(from.get(), to.get());
             continue;
         }
-        if (data.capacity() == 0)
-            data.reserve(2048);
-        WritePersistentData(original, *info, data);
-        ReadPersistentData(clone, *info, data.data(), data.size());
+        WriteImplementationData(from.get(), *info, scratch.Get());
+        ReadImplementationData(to.get(), *info, scratch.Get().data(), scratch.Get().size());
     }
     clone->SetOpaque(original->KeptOpaque());
     return copy;

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent data of objects, for the document file and for copies.
 
+#include <memory>
 #include <vector>
 
 #include "host/object_model.h"
@@ -8,9 +9,29 @@
 
 namespace host {
 
+// One persistent implementation of a class: its registration and the first of the class's
+// interfaces that it answers.
+struct PersistentImplementation {
+    const ImplementationInfo* info;
+    PMIID iid;
+};
+
+// A class's persistent implementations, shared with the list kept for the class: it stays good
+// while the caller iterates, even if a registration in between drops the kept one.
+class PersistentImplementationList {
+public:
+    explicit PersistentImplementationList(std::shared_ptr<const std::vector<PersistentImplementation>> list)
+        : fList(std::move(list)) {}
+    auto begin() const { return fList->begin(); }
+    auto end() const { return fList->end(); }
+
+private:
+    std::shared_ptr<const std::vector<PersistentImplementation>> fList;
+};
+
 // The persistent implementations an object of `cls` keeps, each once, in the class's order.
-std::vector<const ImplementationInfo*> PersistentImplementations(ClassID cls);
-// The bytes of one persistent implementation of an object.
+PersistentImplementationList PersistentImplementations(ClassID cls);
+// The bytes of one persistent implementation of an object, held at their exact size.
 std::vector<uint8> WritePersistentData(Boss* boss, const ImplementationInfo& info);
 // The same into `data`, which it empties first (so that one buffer serves many).
 void WritePersistentData(Boss* boss, const ImplementationInfo& info, std::vector<uint8>& data);

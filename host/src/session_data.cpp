@@ -45,7 +45,7 @@ void ReadSessionData() {
         CAlert::WarningAlert(PMString("The saved application defaults are damaged and were not read."));
         return;
     }
-    for (const ImplementationInfo* info : PersistentImplementations(workspace->GetClass())) {
+    for (const auto& [info, iid] : PersistentImplementations(workspace->GetClass())) {
         const std::vector<uint8> data = WritePersistentData(savedRoot, *info);
         ReadPersistentData(workspace, *info, data.data(), data.size());
     }

@@ -1,13 +1,23 @@
 #include "host/stream_xfer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 template <class T>
 void XferLittleEndian(IPMStream* stream, T& value) {
     uint8 bytes[sizeof(T)];
+    if constexpr (kLittleEndian) {
+        // The value's own bytes are the stored form; a short read leaves the value as it was.
+        std::memcpy(bytes, &value, sizeof(T));
+        if (stream->XferByte(bytes, sizeof(T)) == static_cast<int32>(sizeof(T)) && stream->IsReading())
+            std::memcpy(&value, bytes, sizeof(T));
+        return;
+    }
     uint64 bits = 0;
     if (stream->IsWriting()) {
         std::memcpy(&bits, &value, sizeof(T));
@@ -21,6 +31,20 @@ void XferLittleEndian(IPMStream* stream, T& value) {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bits |= static_cast<uint64>(bytes[i]) << (8 * i);
     std::memcpy(&value, &bits, sizeof(T));
+}
+
+// Values of 16 or 32 bits stored one after another: on a little-endian machine their memory is
+// the stored form and moves in one transfer. `values` holds the count to move; the caller has
+// checked that a reading stream holds them all.
+template <class T, class Xfer>
+void XferArray(IPMStream* stream, T* values, std::size_t count, Xfer xfer) {
+    if constexpr (kLittleEndian) {
+        if (count > 0)
+            stream->XferByte(reinterpret_cast<uint8*>(values), static_cast<int32>(count * sizeof(T)));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        xfer(stream, values[i]);
 }
 
 }  // namespace
@@ -49,11 +73,11 @@ void XferUnits(IPMStream* stream, std::u16string& units) {
     XferCount(stream, count, sizeof(int16));
     if (stream->IsReading())
         units.assign(static_cast<std::size_t>(count), 0);
-    for (UTF16TextChar& unit : units) {
+    XferArray(stream, units.data(), units.size(), [](IPMStream* s, UTF16TextChar& unit) {
         auto bits = static_cast<int16>(unit);
-        XferInt16(stream, bits);
+        XferInt16(s, bits);
         unit = static_cast<UTF16TextChar>(bits);
-    }
+    });
 }
 
 void XferPMString(IPMStream* stream, PMString& text) {
@@ -84,8 +108,7 @@ void XferUIDs(IPMStream* stream, std::vector<UID>& uids) {
     XferCount(stream, count, sizeof(UID));
     if (stream->IsReading())
         uids.assign(static_cast<std::size_t>(count), kInvalidUID);
-    for (UID& uid : uids)
-        XferUID(stream, uid);
+    XferArray(stream, uids.data(), uids.size(), XferUID);
 }
 
 void XferUIDListData(IPMStream* stream, std::vector<UID>& uids) {
