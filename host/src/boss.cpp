@@ -50,18 +50,28 @@ const Boss::Override* Boss::FindOverride(PMIID iid) const {
     return found == overrides.end() ? nullptr : &*found;
 }
 
-void Boss::AddMade(const Made& made) {
-    // Room doubles from two to four, then grows by four: doubling on would leave the larger
-    // objects of a document with room they never use, and many objects make one or two only.
-    if (fMadeCount == fMadeRoom) {
-        const int32 room = fMadeRoom < 4 ? std::max(2, 2 * fMadeRoom) : fMadeRoom + 4;
-        if (room > std::numeric_limits<uint16>::max())
-            throw std::length_error("an object made more implementations than it can hold");
-        auto grown = std::make_unique_for_overwrite<Made[]>(static_cast<std::size_t>(room));
-        std::copy_n(fMade.get(), fMadeCount, grown.get());
-        fMade = std::move(grown);
-        fMadeRoom = static_cast<uint16>(room);
-    }
+namespace {
+
+// Room doubles from two to four, then grows by four: doubling on would leave the larger objects
+// of a document with room they never use, and many objects make one or two only.
+template <class Made>
+[[gnu::noinline]] void GrowMadeList(std::unique_ptr<Made[]>& made, uint16 count, uint16& room) {
+    const int32 grown = room < 4 ? std::max(2, 2 * room) : room + 4;
+    if (grown > std::numeric_limits<uint16>::max())
+        throw std::length_error("an object made more implementations than it can hold");
+    auto list = std::make_unique_for_overwrite<Made[]>(static_cast<std::size_t>(grown));
+    std::copy_n(made.get(), count, list.get());
+    made = std::move(list);
+    room = static_cast<uint16>(grown);
+}
+
+}  // namespace
+
+// Inline, and defined where alone it is called: an implementation is made on nearly every first
+// query, and most find room without growing.
+inline void Boss::AddMade(const Made& made) {
+    if (fMadeCount == fMadeRoom) [[unlikely]]
+        GrowMadeList(fMade, fMadeCount, fMadeRoom);
     fMade[fMadeCount++] = made;
 }
 
