@@ -29,6 +29,12 @@ public:
             return;
         XferPMString(stream, fName);
     }
+    // A copy takes the name's units alone, as reading its written data does.
+    PersistStoryNameData& operator=(const PersistStoryNameData& other) {
+        CPMUnknown::operator=(other);
+        fName.SetXString(other.fName.View().data(), static_cast<int32>(other.fName.View().size()));
+        return *this;
+    }
 
 private:
     PMString fName;
@@ -67,7 +73,8 @@ protected:
 std::span<const ImplementationInfo> StoryNameImplementations() {
     static const ImplementationInfo kImplementations[] = {
         {kPersistStoryNameDataImpl, &host::MakeImplementation<PersistStoryNameData>,
-         &host::ReadWriteImplementation<PersistStoryNameData>},
+         &host::ReadWriteImplementation<PersistStoryNameData>,
+         &host::CopyImplementation<PersistStoryNameData>},
         {kSetStoryNameCmdImpl, &host::MakeImplementation<SetStoryNameCmd>},
     };
     return kImplementations;

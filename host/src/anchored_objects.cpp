@@ -222,7 +222,7 @@ protected:
 void RegisterAnchoredObjectClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kAnchoredObjectDataImpl, &MakeImplementation<AnchoredObjectData>,
-         &ReadWriteImplementation<AnchoredObjectData>},
+         &ReadWriteImplementation<AnchoredObjectData>, &CopyImplementation<AnchoredObjectData>},
         {kInlineGeometryImpl, &MakeImplementation<InlineGeometry>},
         {kMakeInlineCmdImpl, &MakeImplementation<MakeInlineCmd>},
         {kAnchoredSettingsCmdImpl, &MakeImplementation<AnchoredSettingsCmd>},

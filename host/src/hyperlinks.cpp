@@ -587,7 +587,7 @@ void ResetHyperlinks() { PageDestinationHandler() = nullptr; }
 void RegisterHyperlinkClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kRangeObjectListImpl, &MakeImplementation<RangeObjectList>,
-         &ReadWriteImplementation<RangeObjectList>},
+         &ReadWriteImplementation<RangeObjectList>, &CopyImplementation<RangeObjectList>},
         {kHyperlinkTableImpl, &MakeImplementation<HyperlinkTable>, &ReadWriteImplementation<HyperlinkTable>},
         {kHyperlinkImpl, &MakeImplementation<Hyperlink>, &ReadWriteImplementation<Hyperlink>},
         {kCrossReferenceInfoImpl, &MakeImplementation<CrossReferenceInfo>,

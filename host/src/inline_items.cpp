@@ -69,7 +69,8 @@ private:
 
 void RegisterInlineItemClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>, &ReadWriteImplementation<InlineAnchor>},
+        {kInlineAnchorImpl, &MakeImplementation<InlineAnchor>, &ReadWriteImplementation<InlineAnchor>,
+         &CopyImplementation<InlineAnchor>},
         {kOwnedItemRunsImpl, &MakeImplementation<OwnedItemRuns>},
     };
     static const ClassDescription kClasses[] = {

@@ -262,7 +262,8 @@ void RegisterLabelRecordClasses() {
         {kLabelRecordDataImpl, &MakeImplementation<LabelValue>},
         {kCellLabelIdentityImpl, &MakeImplementation<CellLabelIdentity>},
         {kSetItemLabelCmdImpl, &MakeImplementation<SetItemLabelCmd>},
-        {kCellAttributesImpl, &MakeImplementation<CellAttributes>, &ReadWriteImplementation<CellAttributes>},
+        {kCellAttributesImpl, &MakeImplementation<CellAttributes>, &ReadWriteImplementation<CellAttributes>,
+         &CopyImplementation<CellAttributes>},
         {kApplyCellAttributesCmdImpl, &MakeImplementation<ApplyCellAttributesCmd>},
         {kCellAttributesCmdDataImpl, &MakeImplementation<CellAttributesCmdData>},
     };

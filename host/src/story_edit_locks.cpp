@@ -41,7 +41,8 @@ private:
 
 void RegisterStoryEditLockClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kStoryEditLocksImpl, &MakeImplementation<StoryEditLocks>, &ReadWriteImplementation<StoryEditLocks>},
+        {kStoryEditLocksImpl, &MakeImplementation<StoryEditLocks>, &ReadWriteImplementation<StoryEditLocks>,
+         &CopyImplementation<StoryEditLocks>},
     };
     static const AddIn kAddIns[] = {
         {kTextStoryBoss, {{PMIID{IStoryEditLocks::kDefaultIID}, kStoryEditLocksImpl}}},

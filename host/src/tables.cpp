@@ -578,7 +578,8 @@ public:
 
 void RegisterTableClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTableModelImpl, &MakeImplementation<TableModel>, &ReadWriteImplementation<TableModel>},
+        {kTableModelImpl, &MakeImplementation<TableModel>, &ReadWriteImplementation<TableModel>,
+         &CopyImplementation<TableModel>},
         {kTableLayoutImpl, &MakeImplementation<TableLayout>},
         {kTableFrameImpl, &MakeImplementation<TableFrame>},
         {kTableAnchorFrameImpl, &MakeImplementation<TableAnchorFrame>},

@@ -351,9 +351,10 @@ TextOptions TextOptionsOf(IDataBase* db, UID textFrame) {
 
 void RegisterTextFrameOptionClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTextInsetImpl, &MakeImplementation<TextInset>, &ReadWriteImplementation<TextInset>},
+        {kTextInsetImpl, &MakeImplementation<TextInset>, &ReadWriteImplementation<TextInset>,
+         &CopyImplementation<TextInset>},
         {kTextOptionsDataImpl, &MakeImplementation<TextOptionsData>,
-         &ReadWriteImplementation<TextOptionsData>},
+         &ReadWriteImplementation<TextOptionsData>, &CopyImplementation<TextOptionsData>},
         {kTextFrameTextImpl, &MakeImplementation<TextFrameText>},
         {kColumnsCmdDataImpl, &MakeImplementation<ColumnsCmdData>},
         {kSetColumnsCmdImpl, &MakeImplementation<SetColumnsCmd>},

@@ -148,8 +148,9 @@ private:
 void RegisterTextFrameClasses() {
     static const ImplementationInfo kImplementations[] = {
         {kMultiColumnImpl, &MakeImplementation<MultiColumnTextFrame>,
-         &ReadWriteImplementation<MultiColumnTextFrame>},
-        {kFrameColumnImpl, &MakeImplementation<FrameColumn>, &ReadWriteImplementation<FrameColumn>},
+         &ReadWriteImplementation<MultiColumnTextFrame>, &CopyImplementation<MultiColumnTextFrame>},
+        {kFrameColumnImpl, &MakeImplementation<FrameColumn>, &ReadWriteImplementation<FrameColumn>,
+         &CopyImplementation<FrameColumn>},
     };
     static const ClassDescription kClasses[] = {
         {kMultiColumnItemBoss,

@@ -13,6 +13,7 @@
 #include "host/error_utils.h"
 #include "host/graphic_attributes.h"
 #include "host/hyperlinks.h"
+#include "host/inline_items.h"
 #include "host/item_copies.h"
 #include "host/item_labels.h"
 #include "host/label_records.h"
@@ -21,8 +22,12 @@
 #include "host/page_items.h"
 #include "host/persistence.h"
 #include "host/placing.h"
+#include "host/story_edit_locks.h"
 #include "host/table_rows.h"
+#include "host/tables.h"
+#include "host/testing/byte_sink.h"
 #include "host/testing/document_builder.h"
+#include "host/text_frame_options.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/text_wrap.h"
@@ -34,6 +39,16 @@ LabelRecord Record(uint8 fill) {
     LabelRecord record;
     record.bytes.fill(fill);
     return record;
+}
+
+// The bytes a document stores for the object's implementation behind `iid`.
+std::string StoredBytes(IDataBase* db, UID uid, PMIID iid) {
+    InterfacePtr<IImplementationIDs> ids(db, uid, UseDefaultIID());
+    InterfacePtr<IPMPersist> persist(db, uid, UseDefaultIID());
+    host::testing::ByteSink sink;
+    std::unique_ptr<IPMStream> out = StreamUtil::CreateMemoryStreamWrite(&sink);
+    EXPECT_TRUE(persist->WriteImplementation(out.get(), ids->GetImplementationID(iid)));
+    return sink.bytes;
 }
 
 InterfacePtr<IPMUnknown> LabelAttribute(const LabelRecord& record) {
@@ -228,6 +243,107 @@ TEST_F(ItemRecords, CopiesTakeEveryDatumAndAnswerForThemselves) {
     const UID second = host::DuplicateDetachedNode(db, copy);
     EXPECT_EQ(InterfacePtr<ITextAttrLabel>(db, second, UseDefaultIID())->Get().bytes, LabelRecord{}.bytes);
     EXPECT_EQ(InterfacePtr<ILabelText>(db, second, UseDefaultIID())->GetLabel(), PMString(u"other", 5));
+}
+
+// A copied text frame takes its columns and options, and a copy of its story with the story's
+// tables and inline frames: every copied implementation holds the original's data and answers
+// for the copy, and changing a copy leaves its original as it was. Undone, the copy leaves the
+// document's bytes as they were.
+TEST_F(ItemRecords, CopiedTextFramesTakeTheirStoryTablesAndInlineFrames) {
+    const UID story = doc.AddStory(u"ab");
+    const UID frame = doc.AddTextFrame(story, {0, 0, 300, 200}, 0, 2, 7.5);
+    const UID inlineFrame = doc.AddInlineFrame(story, 0, 20, 10);
+    const UID table = doc.AddTable(story, 2, 2, 3, 1);
+    const UID columns = InterfacePtr<IGraphicFrameData>(db, frame, UseDefaultIID())->GetTextFrameUID();
+    InterfacePtr<ITextInset>(db, columns, UseDefaultIID())->SetInset({1, 2, 3, 4});
+    TextOptions options;
+    options.optionA = 5;
+    options.optionC = 2;
+    options.optionE = 3;
+    InterfacePtr<ITextOptionsData>(db, columns, UseDefaultIID())->Set(options);
+    InterfacePtr<IStoryEditLocks>(db, story, UseDefaultIID())->SetInsertLocked(kTrue);
+    InterfacePtr<ITableModel>(db, table, UseDefaultIID())->SetRowAttributeList(1, {{ClassID{0x7A0501}, 2.5}});
+    InterfacePtr<ICellAttributes>(db, table, UseDefaultIID())->SetAttribute(1, ClassID{0x7A0502}, "cell");
+    const UID holder = InterfacePtr<IHierarchy>(db, inlineFrame, UseDefaultIID())->GetParentUID();
+    InterfacePtr<IAnchoredObjectData> anchored(db, holder, UseDefaultIID());
+    anchored->SetPosition(1);
+    anchored->SetXOffset(3.5);
+    anchored->SetOption2(kTrue);
+
+    auto state = [this] {
+        // Without the next UID (which never goes back) and the checksum.
+        std::vector<uint8> bytes = host::WriteDocumentBytes(db);
+        std::fill(bytes.begin() + 16, bytes.begin() + 20, 0);
+        bytes.resize(bytes.size() - 4);
+        return bytes;
+    };
+    const std::vector<uint8> before = state();
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    EXPECT_NE(host::DuplicateDetachedNode(db, frame), kInvalidUID);
+    CmdUtils::AbortCommandSequence(sequence);
+    EXPECT_EQ(state(), before);
+
+    const UID copy = host::DuplicateDetachedNode(db, frame);
+    ASSERT_NE(copy, kInvalidUID);
+    const UID copiedColumns = InterfacePtr<IGraphicFrameData>(db, copy, UseDefaultIID())->GetTextFrameUID();
+    InterfacePtr<IHierarchy> copiedColumnList(db, copiedColumns, UseDefaultIID());
+    ASSERT_EQ(copiedColumnList->GetChildCount(), 2);
+    InterfacePtr<ITextFrameColumn> copiedColumn(db, copiedColumnList->GetChildUID(0), UseDefaultIID());
+    const UID copiedStory = copiedColumn->GetTextModelRef().GetUID();
+    ASSERT_NE(copiedStory, story);
+    InterfacePtr<IOwnedItemStrand> owned(db, copiedStory, UseDefaultIID());
+    const UID copiedHolder = owned->GetOwnedUID(0);
+    const UID copiedTable = owned->GetOwnedUID(2);
+
+    struct Kind {
+        const char* name;
+        UID original, copy;
+        std::vector<PMIID> interfaces;
+    };
+    const Kind kinds[] = {
+        {"text frame",
+         columns,
+         copiedColumns,
+         {PMIID{IMultiColumnTextFrame::kDefaultIID}, PMIID{ITextInset::kDefaultIID},
+          PMIID{ITextOptionsData::kDefaultIID}}},
+        {"story", story, copiedStory, {PMIID{IStoryEditLocks::kDefaultIID}}},
+        {"table", table, copiedTable, {PMIID{ICellAttributes::kDefaultIID}}},
+        {"inline holder", holder, copiedHolder, {PMIID{IAnchoredObjectData::kDefaultIID}}},
+    };
+    std::vector<std::string> originals;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_NE(kind.copy, kInvalidUID);
+        EXPECT_NE(kind.copy, kind.original);
+        for (PMIID iid : kind.interfaces) {
+            originals.push_back(StoredBytes(db, kind.original, iid));
+            EXPECT_EQ(StoredBytes(db, kind.copy, iid), originals.back()) << static_cast<uint32>(iid);
+            InterfacePtr<IPMUnknown> copied(db, kind.copy, iid);
+            EXPECT_EQ(host::GetUIDRef(copied.get()).GetUID(), kind.copy) << static_cast<uint32>(iid);
+        }
+    }
+    // What names the story names the copied story; the table keeps its rows.
+    EXPECT_EQ(InterfacePtr<IInlineAnchor>(db, copiedHolder, UseDefaultIID())->GetTextModelUID(), copiedStory);
+    InterfacePtr<ITableModel> copiedModel(db, copiedTable, UseDefaultIID());
+    EXPECT_EQ(copiedModel->GetTextModelRef().GetUID(), copiedStory);
+    EXPECT_EQ(copiedModel->GetRowCount(), 2);
+    EXPECT_EQ(copiedModel->GetHeaderRowCount(), 1);
+    EXPECT_EQ(copiedModel->GetRowAttributeList(1), (RowAttributeList{{ClassID{0x7A0501}, 2.5}}));
+
+    InterfacePtr<IMultiColumnTextFrame>(db, copiedColumns, UseDefaultIID())->SetColumns(3, 1);
+    InterfacePtr<ITextInset>(db, copiedColumns, UseDefaultIID())->SetInset({});
+    InterfacePtr<ITextOptionsData>(db, copiedColumns, UseDefaultIID())->Set({});
+    InterfacePtr<IStoryEditLocks>(db, copiedStory, UseDefaultIID())->SetInsertLocked(kFalse);
+    InterfacePtr<ICellAttributes>(db, copiedTable, UseDefaultIID())->SetAttribute(1, ClassID{0x7A0502}, "x");
+    copiedModel->SetRowAttributeList(1, {});
+    InterfacePtr<IAnchoredObjectData>(db, copiedHolder, UseDefaultIID())->SetXOffset(0);
+    auto original = originals.begin();
+    for (const Kind& kind : kinds) {
+        for (PMIID iid : kind.interfaces)
+            EXPECT_EQ(StoredBytes(db, kind.original, iid), *original++)
+                << kind.name << " " << static_cast<uint32>(iid);
+    }
+    EXPECT_EQ(InterfacePtr<ITableModel>(db, table, UseDefaultIID())->GetRowAttributeList(1).size(), 1u);
 }
 
 TEST_F(ItemRecords, RemovingAPageItemHyperlinkKeepsOneThatAnotherItemShares) {
