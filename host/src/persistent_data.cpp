@@ -31,9 +31,10 @@ public:
 
 private:
     static constexpr std::size_t kKeptRoom = 64 * 1024;
+    // Never destroyed, so that a write while the process ends still finds it.
     static std::vector<uint8>& Shared() {
-        static std::vector<uint8> bytes;
-        return bytes;
+        static auto* bytes = new std::vector<uint8>;
+        return *bytes;
     }
     static bool& Busy() {
         static bool busy = false;

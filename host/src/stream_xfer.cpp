@@ -34,13 +34,20 @@ void XferLittleEndian(IPMStream* stream, T& value) {
 }
 
 // Values of 16 or 32 bits stored one after another: on a little-endian machine their memory is
-// the stored form and moves in one transfer. `values` holds the count to move; the caller has
-// checked that a reading stream holds them all.
+// the stored form and moves in few transfers (each within XferByte's count). `values` holds the
+// count to move; the caller has checked that a reading stream holds them all.
 template <class T, class Xfer>
 void XferArray(IPMStream* stream, T* values, std::size_t count, Xfer xfer) {
     if constexpr (kLittleEndian) {
-        if (count > 0)
-            stream->XferByte(reinterpret_cast<uint8*>(values), static_cast<int32>(count * sizeof(T)));
+        constexpr std::size_t kPiece = std::size_t{1} << 30;
+        auto* bytes = reinterpret_cast<uint8*>(values);
+        for (std::size_t left = count * sizeof(T); left > 0;) {
+            const std::size_t piece = std::min(left, kPiece);
+            if (stream->XferByte(bytes, static_cast<int32>(piece)) != static_cast<int32>(piece))
+                return;
+            bytes += piece;
+            left -= piece;
+        }
         return;
     }
     for (std::size_t i = 0; i < count; ++i)
