@@ -155,7 +155,7 @@ TEST_F(RichStoryFixture, AStoryExportedFilteredAndImportedIsEqualInTextAndFormat
     InterfacePtr<ITextModel> before(Db(), rich, UseDefaultIID());
     InterfacePtr<ITextModel> after(imported, UseDefaultIID());
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->GetUnits(), before->GetUnits());
+    EXPECT_EQ(after->GetText(0, after->TotalLength()), before->GetText(0, before->TotalLength()));
     for (ClassID strandClass : {host::kParaAttrStrandBoss, host::kCharAttrStrandBoss}) {
         InterfacePtr<IAttributeStrand> from = Strand(Db(), rich, strandClass);
         InterfacePtr<IAttributeStrand> to = Strand(Db(), imported.GetUID(), strandClass);

@@ -89,10 +89,9 @@ struct Copier {
     void OwnCopiedHolders(UID story, UID firstColumn) {
         InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
         InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
-        const std::u16string_view units = text ? text->GetUnits() : std::u16string_view{};
-        for (std::size_t i = units.find(kTextChar_ObjectReplacementCharacter); owned && i != units.npos;
-             i = units.find(kTextChar_ObjectReplacementCharacter, i + 1)) {
-            const auto index = static_cast<int32>(i);
+        const TextUnits units(text.get());
+        for (int32 index = units.Find(kTextChar_ObjectReplacementCharacter, 0); owned && index >= 0;
+             index = units.Find(kTextChar_ObjectReplacementCharacter, index + 1)) {
             const UID holder = owned->GetOwnedUID(index);
             if (!InterfacePtr<IInlineAnchor>(db, holder, UseDefaultIID()))
                 continue;

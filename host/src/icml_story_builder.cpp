@@ -65,10 +65,11 @@ std::u16string PlainText(const Thread& thread) {
 // story's main thread.
 bool IsInLiveCell(IDataBase* db, const ITextModel* model, int32 index) {
     InterfacePtr<IOwnedItemStrand> owned(model, UseDefaultIID());
-    const std::u16string_view units = model->GetUnits();
-    const auto mainEnd = static_cast<std::size_t>(model->GetPrimaryStoryThreadSpan());
-    for (std::size_t i = units.find(kTextChar_Table); i < mainEnd; i = units.find(kTextChar_Table, i + 1)) {
-        InterfacePtr<ITableModel> table(db, owned->GetOwnedUID(static_cast<int32>(i)), UseDefaultIID());
+    const TextUnits units(model);
+    const int32 mainEnd = model->GetPrimaryStoryThreadSpan();
+    for (int32 i = units.Find(kTextChar_Table, 0, mainEnd); i >= 0;
+         i = units.Find(kTextChar_Table, i + 1, mainEnd)) {
+        InterfacePtr<ITableModel> table(db, owned->GetOwnedUID(i), UseDefaultIID());
         for (int32 r = 0; table && r < table->GetRowCount(); ++r) {
             for (int32 c = 0; c < table->GetColumnCount(); ++c) {
                 int32 start = 0, length = 0;

@@ -101,7 +101,7 @@ bool StoryWriter::WriteStory(UID story, std::string& out) {
     state.characters = QueryStrand(text.get(), kCharAttrStrandBoss);
     if (!text || !state.paragraphs || !state.characters || Wrote(story))
         return false;
-    state.units = text->GetUnits();
+    state.units = TextUnits(text.get());
     state.mainEnd = std::max(text->GetPrimaryStoryThreadSpan() - 1, 0);
     MapStory(state);
     CollectFonts(state);
@@ -133,7 +133,7 @@ UID StoryWriter::OwnedAt(UID story, int32 index) const {
 }
 
 bool StoryWriter::IsWritten(const StoryState& state, int32 index) const {
-    const char16_t c = state.units[static_cast<std::size_t>(index)];
+    const char16_t c = state.units[index];
     if (c == 0xFFFE || c == 0xFFFF)
         return false;
     if (c != kAnchorMarkerChar && c != kTextChar_Table)
@@ -154,7 +154,7 @@ std::vector<std::pair<int32, int32>> StoryWriter::ThreadsInWritingOrder(const St
     std::vector<std::pair<int32, int32>> threads{{0, state.mainEnd}};
     InterfacePtr<ITextModel> text(fDb, state.story, UseDefaultIID());
     for (int32 i = 0; i < state.mainEnd; ++i) {
-        if (state.units[static_cast<std::size_t>(i)] != kTextChar_Table || !IsWritten(state, i))
+        if (state.units[i] != kTextChar_Table || !IsWritten(state, i))
             continue;
         InterfacePtr<ITableModel> table(fDb, OwnedAt(state.story, i), UseDefaultIID());
         for (int32 r = 0; r < table->GetRowCount(); ++r) {
@@ -171,7 +171,7 @@ std::vector<std::pair<int32, int32>> StoryWriter::ThreadsInWritingOrder(const St
 
 void StoryWriter::MapStory(const StoryState& state) {
     std::vector<int32>& indexes = fIndexes[state.story];
-    indexes.assign(state.units.size() + 1, -1);
+    indexes.assign(static_cast<std::size_t>(state.units.Length()) + 1, -1);
     int32 written = 0;
     for (const auto& [from, to] : ThreadsInWritingOrder(state)) {
         for (int32 i = from; i < to; ++i) {
@@ -185,7 +185,7 @@ void StoryWriter::MapStory(const StoryState& state) {
 // The families the story's runs name, each once.
 void StoryWriter::CollectFonts(const StoryState& state) {
     for (IAttributeStrand* strand : {state.paragraphs.get(), state.characters.get()}) {
-        for (int32 index = 0; index < static_cast<int32>(state.units.size());) {
+        for (int32 index = 0; index < state.units.Length();) {
             int32 count = 0, start = 0;
             const AttributeBossList* overrides = strand->GetLocalOverrides(index, &count, &start);
             InterfacePtr<ITextAttrUID> font(static_cast<ITextAttrUID*>(
@@ -252,7 +252,7 @@ void StoryWriter::WriteText(const StoryState& state, int32 from, int32 to, std::
         content.clear();
     };
     for (int32 i = from; i < to; ++i) {
-        const char16_t c = state.units[static_cast<std::size_t>(i)];
+        const char16_t c = state.units[i];
         if (!IsWritten(state, i))
             continue;
         const UID owned =
@@ -275,10 +275,9 @@ void StoryWriter::WriteText(const StoryState& state, int32 from, int32 to, std::
         } else if (c < 0x20 && c != u'\t') {
             flush();
             out += "<?ACE " + std::to_string(static_cast<int>(c)) + "?>";
-        } else if (U16_IS_LEAD(c) && i + 1 < to &&
-                   U16_IS_TRAIL(state.units[static_cast<std::size_t>(i) + 1])) {
+        } else if (U16_IS_LEAD(c) && i + 1 < to && U16_IS_TRAIL(state.units[i + 1])) {
             content += c;
-            content += state.units[static_cast<std::size_t>(++i)];
+            content += state.units[++i];
         } else {
             content += U16_IS_SURROGATE(c) ? u'\uFFFD' : c;
         }

@@ -15,6 +15,7 @@
 #include "host/geometry.h"
 #include "host/strands.h"
 #include "host/styles.h"
+#include "host/text_model.h"
 
 class ITableModel;
 
@@ -58,7 +59,7 @@ public:
 private:
     struct StoryState {
         UID story = kInvalidUID;
-        std::u16string_view units;
+        TextUnits units{nullptr};
         InterfacePtr<IAttributeStrand> paragraphs{nullptr};
         InterfacePtr<IAttributeStrand> characters{nullptr};
         int32 mainEnd = 0;  // the main thread's closing CR

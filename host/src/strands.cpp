@@ -252,9 +252,7 @@ private:
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
         if (!model)
             return true;
-        const std::u16string_view units = model->GetUnits();
-        return static_cast<std::size_t>(index) <= units.size() &&
-               units[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
+        return index <= model->TotalLength() && TextUnits(model.get())[index - 1] == kTextChar_CR;
     }
     // The start of the paragraph after the one holding `index` (the text's length after the last).
     int32 NextParagraphStart(int32 index) const {

@@ -612,10 +612,9 @@ bool FindCellOfThread(const UIDRef& story, int32 threadID, UID* table, GridID* c
     InterfacePtr<IOwnedItemStrand> owned(story, UseDefaultIID());
     if (!text || !owned)
         return false;
-    const std::u16string_view units = text->GetUnits();
-    for (std::size_t i = units.find(kTextChar_Table); i != std::u16string_view::npos;
-         i = units.find(kTextChar_Table, i + 1)) {
-        const UID uid = owned->GetOwnedUID(static_cast<int32>(i));
+    const TextUnits units(text.get());
+    for (int32 i = units.Find(kTextChar_Table, 0); i >= 0; i = units.Find(kTextChar_Table, i + 1)) {
+        const UID uid = owned->GetOwnedUID(i);
         InterfacePtr<ITableModel> model(story.GetDataBase(), uid, UseDefaultIID());
         for (int32 r = 0; model && r < model->GetRowCount(); ++r) {
             for (int32 c = 0; c < model->GetColumnCount(); ++c) {

@@ -2,6 +2,7 @@
 // reads back (host/README.md, "Tagged text").
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     bool Write(std::u16string& out) {
         if (!fModel || !fParagraphs || !fCharacters)
             return false;
-        fText = fModel->GetUnits();
+        fText.emplace(fModel.get());
         out = u"<UNICODE-MAC>\r";
         // The main thread without the story's closing paragraph end.
         WriteStretch(out, 0, fModel->GetPrimaryStoryThreadSpan() - 1);
@@ -69,7 +70,7 @@ private:
                 paragraphStart = false;
             }
             WriteCharacterState(out, at);
-            const char16_t c = fText[static_cast<std::size_t>(at)];
+            const char16_t c = (*fText)[at];
             if (c == u'\r') {
                 out += u'\r';
                 paragraphStart = true;
@@ -225,7 +226,7 @@ private:
     InterfacePtr<ITextModel> fModel;
     InterfacePtr<IAttributeStrand> fParagraphs;
     InterfacePtr<IAttributeStrand> fCharacters;
-    std::u16string_view fText;
+    std::optional<TextUnits> fText;
     TaggedTextStyles fStyles;
     UID fCharacterStyle = kInvalidUID;
     AttributeBossList fCharacterOverrides;

@@ -256,13 +256,10 @@ public:
         if (!model || index < 0 || index >= model->TotalLength())
             return -1;
         // Backwards and forwards to the CRs, over the model's own text.
-        const std::u16string_view units = model->GetUnits();
-        const auto at = static_cast<std::size_t>(index);
-        const std::size_t before = at == 0 ? std::u16string_view::npos : units.rfind(kTextChar_CR, at - 1);
-        const std::size_t after = units.find(kTextChar_CR, at);
-        const int32 start = before == std::u16string_view::npos ? 0 : static_cast<int32>(before) + 1;
-        const int32 end = after == std::u16string_view::npos ? static_cast<int32>(units.size()) - 1
-                                                             : static_cast<int32>(after);
+        const TextUnits units(model.get());
+        const int32 start = units.FindLast(kTextChar_CR, index) + 1;
+        const int32 after = units.Find(kTextChar_CR, index);
+        const int32 end = after < 0 ? units.Length() - 1 : after;
         if (length)
             *length = end + 1 - start;
         return start;

@@ -3,10 +3,12 @@
 #include "host/text_model.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
 #include "composer.h"
+#include "host/chunked_text.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/strands.h"
@@ -22,14 +24,56 @@
 namespace host {
 namespace {
 
-// Text is handed out in reads of at most this many units, as the real model's chunks.
-constexpr int32 kChunkLength = 256;
+// The text as its unit count, then its units as 16-bit little-endian values; moved a block at a
+// time, so that neither direction holds a second copy of the text.
+void XferText(IPMStream* stream, ChunkedText& text) {
+    int32 count = text.Length();
+    XferCount(stream, count, sizeof(int16));
+    std::array<uint8, 2 * ChunkedText::kBlockUnits> bytes{};
+    if (stream->IsWriting()) {
+        for (int32 at = 0; at < count;) {
+            int32 start = 0;
+            const std::u16string_view block = text.BlockAt(at, &start);
+            const auto n = std::min<std::size_t>(block.size() - static_cast<std::size_t>(at - start),
+                                                 ChunkedText::kBlockUnits);
+            for (std::size_t i = 0; i < n; ++i) {
+                const UTF16TextChar unit = block[static_cast<std::size_t>(at - start) + i];
+                bytes[2 * i] = static_cast<uint8>(unit & 0xFF);
+                bytes[2 * i + 1] = static_cast<uint8>(unit >> 8);
+            }
+            stream->XferByte(bytes.data(), static_cast<int32>(2 * n));
+            at += static_cast<int32>(n);
+        }
+        return;
+    }
+    text.Clear();
+    std::u16string units;
+    for (int32 at = 0; at < count;) {
+        const int32 n = std::min(count - at, ChunkedText::kBlockUnits);
+        const int32 read = std::max(stream->XferByte(bytes.data(), 2 * n), 0);
+        // Units the stream could not give read as 0.
+        units.assign(static_cast<std::size_t>(n), 0);
+        for (int32 i = 0; i < read / 2; ++i) {
+            const auto low = bytes[2 * static_cast<std::size_t>(i)];
+            const auto high = bytes[2 * static_cast<std::size_t>(i) + 1];
+            units[static_cast<std::size_t>(i)] = static_cast<UTF16TextChar>(low | high << 8);
+        }
+        text.Append(units);
+        at += n;
+    }
+}
+
+ChunkedText OneParagraphEnd() {
+    ChunkedText text;
+    text.Append(std::u16string(1, kTextChar_CR));
+    return text;
+}
 
 class TextModel final : public CPMUnknown<ITextModel> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    int32 TotalLength() const override { return static_cast<int32>(fText.size()); }
+    int32 TotalLength() const override { return fText.Length(); }
     int32 GetPrimaryStoryThreadSpan() const override { return ThreadEnd(0); }
 
     bool16 GetThreadRange(int32 index, int32* start, int32* length) const override {
@@ -57,7 +101,7 @@ public:
         PreDirty();
         const int32 start = fThreadStarts[static_cast<std::size_t>(n)];
         const int32 length = ThreadEnd(n) - start;
-        fText.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        fText.Erase(start, length);
         fThreadStarts.erase(fThreadStarts.begin() + n);
         fThreadIDs.erase(fThreadIDs.begin() + n);
         for (int32& s : fThreadStarts) {
@@ -70,15 +114,7 @@ public:
         return kTrue;
     }
 
-    std::u16string GetText(int32 index, int32 count) const override {
-        std::u16string text;
-        index = std::max(index, 0);
-        const int32 end = std::min(TotalLength(), index + std::max(count, 0));
-        for (int32 at = index; at < end; at += kChunkLength)
-            text.append(fText, static_cast<std::size_t>(at),
-                        static_cast<std::size_t>(std::min(kChunkLength, end - at)));
-        return text;
-    }
+    std::u16string GetText(int32 index, int32 count) const override { return fText.Read(index, count); }
 
     int32 GetThreadCount() const override { return static_cast<int32>(fThreadStarts.size()); }
     int32 GetNthThreadStart(int32 n) const override {
@@ -89,9 +125,8 @@ public:
         if (index < 0 || index >= TotalLength())
             return kFalse;
         PreDirty();
-        const bool atParagraphStart =
-            index == 0 || fText[static_cast<std::size_t>(index) - 1] == kTextChar_CR;
-        fText.insert(static_cast<std::size_t>(index), text);
+        const bool atParagraphStart = index == 0 || fText.At(index - 1) == kTextChar_CR;
+        fText.Insert(index, text);
         const auto count = static_cast<int32>(text.size());
         for (int32& start : fThreadStarts) {
             if (start > index)
@@ -113,7 +148,7 @@ public:
                 return kFalse;
         }
         PreDirty();
-        fText.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+        fText.Erase(index, count);
         for (int32& start : fThreadStarts) {
             if (start > index)
                 start -= count;
@@ -129,8 +164,8 @@ public:
         const int32 start = TotalLength();
         fThreadStarts.push_back(start);
         fThreadIDs.push_back(fNextThreadID);
-        fText.append(text);
-        fText.push_back(kTextChar_CR);
+        fText.Append(text);
+        fText.Append(std::u16string_view(&kTextChar_CR, 1));
         ForEachStrand(
             [&](IAttributeStrand* strand) { strand->Inserted(start, TotalLength() - start, true); });
         return static_cast<int32>(fNextThreadID++);
@@ -166,7 +201,9 @@ public:
         return NewStoryThread(GetStoryRef(),
                               static_cast<int32>(fThreadIDs[static_cast<std::size_t>(ThreadOf(index))]));
     }
-    std::u16string_view GetUnits() const override { return fText; }
+    std::u16string_view GetBlock(int32 index, int32* start) const override {
+        return fText.BlockAt(index, start);
+    }
 
     IFrameList* QueryFrameList(int32) const override {
         return InterfacePtr<IFrameList>(this, UseDefaultIID()).forget();
@@ -179,7 +216,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;
-        XferUnits(stream, fText);
+        XferText(stream, fText);
         std::vector<UID> starts(fThreadStarts.begin(), fThreadStarts.end());
         XferUIDs(stream, starts);
         XferUIDs(stream, fThreadIDs);
@@ -188,7 +225,7 @@ public:
             return;
         fThreadStarts.assign(starts.begin(), starts.end());
         if (!ThreadsAreSound()) {
-            fText.assign(1, kTextChar_CR);
+            fText = OneParagraphEnd();
             fThreadStarts.assign(1, 0);
             fThreadIDs.assign(1, 0);
             FailTransfer(stream);
@@ -210,7 +247,7 @@ private:
         for (int32 n = 0; n < GetThreadCount(); ++n) {
             const int32 end = ThreadEnd(n);
             if (end <= fThreadStarts[static_cast<std::size_t>(n)] || end > TotalLength() ||
-                fText[static_cast<std::size_t>(end) - 1] != kTextChar_CR)
+                fText.At(end - 1) != kTextChar_CR)
                 return false;
         }
         return true;
@@ -231,7 +268,7 @@ private:
     // The text from `from` on changed: composition starts again there.
     void Damage(int32 from) const { DamageStory(this, from); }
 
-    std::u16string fText{kTextChar_CR};
+    ChunkedText fText = OneParagraphEnd();
     std::vector<int32> fThreadStarts{0};
     // Thread IDs in the order of the threads; IDs are never reused.
     std::vector<UID> fThreadIDs{0};

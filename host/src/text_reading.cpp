@@ -20,13 +20,14 @@ constexpr int32 kChunkLength = 256;
 bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Pieces start at multiples of 256 units, one unit later where that would split a pair.
-int32 PieceStart(std::u16string_view text, int32 n) {
+// Pieces start at every 256th unit of the model's block (which never ends inside a pair), one
+// unit later where that would split a pair. The answer is relative to the block.
+int32 PieceStart(std::u16string_view block, int32 n) {
     const int32 start = n * kChunkLength;
-    if (start <= 0 || start >= static_cast<int32>(text.size()))
-        return std::min(std::max(start, 0), static_cast<int32>(text.size()));
+    if (start <= 0 || start >= static_cast<int32>(block.size()))
+        return std::min(std::max(start, 0), static_cast<int32>(block.size()));
     const auto at = static_cast<std::size_t>(start);
-    return IsLowSurrogate(text[at]) && IsHighSurrogate(text[at - 1]) ? start + 1 : start;
+    return IsLowSurrogate(block[at]) && IsHighSurrogate(block[at - 1]) ? start + 1 : start;
 }
 
 class TextStrand final : public CPMUnknown<ITextStrand> {
@@ -35,18 +36,20 @@ public:
     TextChunk FindChunk(int32 index, int32* charOffset) const override {
         *charOffset = 0;
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
-        const std::u16string_view text = model ? model->GetUnits() : std::u16string_view{};
-        if (index < 0 || index >= static_cast<int32>(text.size()))
+        int32 blockStart = 0;
+        const std::u16string_view block = model ? model->GetBlock(index, &blockStart) : std::u16string_view{};
+        if (block.empty())
             return {};
+        index -= blockStart;
         int32 n = index / kChunkLength;
-        if (PieceStart(text, n) > index)
+        if (PieceStart(block, n) > index)
             --n;
-        const int32 start = PieceStart(text, n);
-        const int32 end = PieceStart(text, n + 1);
-        TextChunk chunk{text.data() + start, end - start, start, kFalse};
+        const int32 start = PieceStart(block, n);
+        const int32 end = PieceStart(block, n + 1);
+        TextChunk chunk{block.data() + start, end - start, blockStart + start, kFalse};
         for (int32 i = start; i < end; ++i) {
-            const bool pair = IsHighSurrogate(text[static_cast<std::size_t>(i)]) && i + 1 < end &&
-                              IsLowSurrogate(text[static_cast<std::size_t>(i) + 1]);
+            const bool pair = IsHighSurrogate(block[static_cast<std::size_t>(i)]) && i + 1 < end &&
+                              IsLowSurrogate(block[static_cast<std::size_t>(i) + 1]);
             if (pair)
                 chunk.hasPairs = kTrue;
             if (i < index)

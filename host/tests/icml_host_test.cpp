@@ -117,7 +117,7 @@ TEST(ICMLHostTest, TheProviderReadsOnlyICMLAndRefusesTargetsAndDamage) {
         EXPECT_EQ(story.GetUID() != kInvalidUID, c.status == kSuccess) << c.bytes;
         if (c.status == kSuccess) {
             InterfacePtr<ITextModel> text(story, UseDefaultIID());
-            EXPECT_EQ(text->GetUnits(), std::u16string_view(u"a<b\x08\r"));
+            EXPECT_EQ(text->GetText(0, text->TotalLength()), u"a<b\x08\r");
         }
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }

@@ -2,6 +2,7 @@
 // Stories: UTF-16 text in which CR ends a paragraph, divided into threads (the main thread and
 // one per table cell, each ending with its own CR), and the frame list of the main thread.
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,11 @@ public:
     // 25: the thread object of the thread holding `index` (a reference for the caller), or null
     // for an index outside the text.
     virtual IStoryThread* QueryStoryThread(int32 index) const = 0;
-    // The text itself, valid until it changes (for the host's own readers).
-    virtual std::u16string_view GetUnits() const = 0;
+    // The stored block of text holding `index` and, through `start`, the index of its first
+    // unit; an empty view for an index outside the text. A block holds at most 4096 units and
+    // never ends inside a surrogate pair; it stays valid until the text changes. The host's own
+    // readers walk the text block by block instead of copying it (host::TextUnits).
+    virtual std::u16string_view GetBlock(int32 index, int32* start) const = 0;
     // 10: the stretch start..start + length changed for the layout: the text from its start on
     // is composed again when next asked. A stretch outside the text is ignored.
     virtual void DamageRange(int32 start, int32 length) = 0;
@@ -102,6 +106,30 @@ public:
 };
 
 namespace host {
+// A story's units read through its model's blocks. Indexing keeps the block it last read, so a
+// reader going forward, or back and forth near one place, asks the model once a block. Valid
+// while the text does not change.
+class TextUnits {
+public:
+    explicit TextUnits(const ITextModel* model);
+    int32 Length() const { return fLength; }
+    // The unit at `index`; 0 outside the text.
+    UTF16TextChar operator[](int32 index) const;
+    // The first `unit` at or after `from` and before `to` (cut at the text's end); -1 for none.
+    int32 Find(UTF16TextChar unit, int32 from, int32 to = std::numeric_limits<int32>::max()) const;
+    // The last `unit` before `before`; -1 for none.
+    int32 FindLast(UTF16TextChar unit, int32 before) const;
+
+private:
+    // Holds the block of `index`, which lies inside the text.
+    void Hold(int32 index) const;
+
+    const ITextModel* fModel;
+    int32 fLength;
+    mutable std::u16string_view fBlock;
+    mutable int32 fStart = 0;
+};
+
 // A new story holding `text` before its closing CR, at the end of the document's story list.
 UID NewStory(IDataBase* db, std::u16string_view text);
 }  // namespace host

@@ -45,7 +45,8 @@ public:
 private:
     void Describe(UID story, std::ostringstream& out) {
         InterfacePtr<ITextModel> text(fDb, story, UseDefaultIID());
-        const std::u16string_view units = text->GetUnits();
+        // The whole text at once: it is written out as one escaped string.
+        const std::u16string units = text->GetText(0, text->TotalLength());
         out << "text " << EscapedUnits(units) << "\n";
         for (ClassID strandClass : {host::kParaAttrStrandBoss, host::kCharAttrStrandBoss}) {
             InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(
