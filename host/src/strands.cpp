@@ -194,6 +194,16 @@ public:
         MergeAround(RunAt(std::max(index - 1, 0)));
     }
 
+    // A clone takes the runs, as reading them back would, and none of the original's passing
+    // state: what the insertion point was given, the values kept for sharing, the style stretch.
+    static void CopyRuns(const IPMUnknown* from, IPMUnknown* to) {
+        const auto& original = *static_cast<const AttributeStrand*>(from);
+        auto& copy = *static_cast<AttributeStrand*>(to);
+        copy.fStretch = {};
+        copy.fLength = original.fLength;
+        copy.fRuns = original.fRuns;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) {
         if (XferVersion(stream, 1) == 0)
             return;
@@ -370,8 +380,10 @@ public:
 
 void RegisterStrandClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kParaStrandImpl, &MakeImplementation<ParagraphStrand>, &ReadWriteImplementation<ParagraphStrand>},
-        {kCharStrandImpl, &MakeImplementation<CharacterStrand>, &ReadWriteImplementation<CharacterStrand>},
+        {kParaStrandImpl, &MakeImplementation<ParagraphStrand>, &ReadWriteImplementation<ParagraphStrand>,
+         &AttributeStrand::CopyRuns},
+        {kCharStrandImpl, &MakeImplementation<CharacterStrand>, &ReadWriteImplementation<CharacterStrand>,
+         &AttributeStrand::CopyRuns},
     };
     // The strands answer on the story under their strand class numbers.
     static const AddIn kAddIns[] = {

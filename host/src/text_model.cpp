@@ -378,10 +378,11 @@ private:
 
 void RegisterTextClasses() {
     static const ImplementationInfo kImplementations[] = {
-        {kTextModelImpl, &MakeImplementation<TextModel>, &ReadWriteImplementation<TextModel>},
+        {kTextModelImpl, &MakeImplementation<TextModel>, &ReadWriteImplementation<TextModel>,
+         &CopyImplementation<TextModel>},
         {kFrameListImpl, &MakeImplementation<FrameList>, &ReadWriteImplementation<FrameList>},
         {kOwnedItemStrandImpl, &MakeImplementation<OwnedItemStrand>,
-         &ReadWriteImplementation<OwnedItemStrand>},
+         &ReadWriteImplementation<OwnedItemStrand>, &CopyImplementation<OwnedItemStrand>},
     };
     static const ClassDescription kClasses[] = {
         {kTextStoryBoss,
