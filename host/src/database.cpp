@@ -1,6 +1,7 @@
 #include "host/database.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "abort_log.h"
 #include "host/object_model.h"
@@ -55,7 +56,7 @@ Boss* IDataBase::FindBoss(UID uid) const {
 }
 
 UID IDataBase::NewUID(ClassID cls) {
-    UID uid = fNextUID++;
+    const UID uid = fReservedNext != kInvalidUID ? std::exchange(fReservedNext, kInvalidUID) : fNextUID++;
     fObjects.emplace(uid, new Boss(cls, this, uid));
     fModified = true;
     host::NoteCreatedUID(this, uid);

@@ -7,6 +7,7 @@
 #include "host/document.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/picture_import.h"
 #include "host/tables.h"
 #include "host/text_model.h"
 #include "persistent_data.h"
@@ -34,12 +35,32 @@ UID CopyStory(IDataBase* db, UID story) {
     return copy;
 }
 
+// The picture that a copy of the item may leave out: the one child of a graphic frame, an image
+// without children of its own (its copy would take one UID); 0 for none.
+UID PictureToLeaveOut(IDataBase* db, UID item) {
+    InterfacePtr<IGraphicFrameData> frame(db, item, UseDefaultIID());
+    InterfacePtr<IHierarchy> hierarchy(db, item, UseDefaultIID());
+    if (!frame || !frame->IsGraphicFrame() || !hierarchy || hierarchy->GetChildCount() != 1)
+        return kInvalidUID;
+    const UID picture = hierarchy->GetChildUID(0);
+    InterfacePtr<IHierarchy> pictureHierarchy(db, picture, UseDefaultIID());
+    const bool image = static_cast<bool>(InterfacePtr<IImageContent>(db, picture, UseDefaultIID()));
+    return image && pictureHierarchy && pictureHierarchy->GetChildCount() == 0 ? picture : kInvalidUID;
+}
+
 struct Copier {
     IDataBase* db;
     std::map<UID, UID> copies;
     std::vector<UID> order;  // originals, parents before children
+    // An original picture whose copy is not made; its UID is kept where the copy would be.
+    UID leftOut = kInvalidUID;
+    UID reserved = kInvalidUID;
 
     void CopySubtree(UID uid) {
+        if (uid == leftOut) {
+            reserved = db->ReserveUID();
+            return;
+        }
         copies[uid] = ClonePersistentObject(db, uid);
         order.push_back(uid);
         InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
@@ -55,8 +76,10 @@ struct Copier {
             to->SetParentUID(original == root ? parent : copies[from->GetParentUID()]);
             while (to->GetChildCount() > 0)
                 to->RemoveChild(to->GetChildUID(0));
-            for (int32 i = 0; i < from->GetChildCount(); ++i)
-                to->AddChild(copies[from->GetChildUID(i)]);
+            for (int32 i = 0; i < from->GetChildCount(); ++i) {
+                if (from->GetChildUID(i) != leftOut)
+                    to->AddChild(copies[from->GetChildUID(i)]);
+            }
         }
     }
 
@@ -107,11 +130,11 @@ struct Copier {
 
 }  // namespace
 
-UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index) {
+UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index, LeftOutPicture* leftOut) {
     InterfacePtr<IHierarchy> parentHierarchy(db, parent, UseDefaultIID());
     if (!parentHierarchy)
         return kInvalidUID;
-    const UID copy = DuplicateDetachedNode(db, uid);
+    const UID copy = DuplicateDetachedNode(db, uid, leftOut);
     if (copy == kInvalidUID)
         return kInvalidUID;
     InterfacePtr<IHierarchy>(db, copy, UseDefaultIID())->SetParentUID(parent);
@@ -119,14 +142,29 @@ UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index) {
     return copy;
 }
 
-UID DuplicateDetachedNode(IDataBase* db, UID uid) {
+UID DuplicateDetachedNode(IDataBase* db, UID uid, LeftOutPicture* leftOut) {
     if (!InterfacePtr<IHierarchy>(db, uid, UseDefaultIID()))
         return kInvalidUID;
-    Copier copier{db, {}, {}};
+    Copier copier{db, {}, {}, leftOut ? PictureToLeaveOut(db, uid) : kInvalidUID, kInvalidUID};
     copier.CopySubtree(uid);
     copier.Relink(uid, kInvalidUID);
     copier.CopyStories();
+    if (leftOut)
+        *leftOut = {copier.copies[uid], copier.leftOut, copier.reserved};
     return copier.copies[uid];
+}
+
+bool PutLeftOutPictureBack(IDataBase* db, const LeftOutPicture& leftOut) {
+    InterfacePtr<IHierarchy> frame(db, leftOut.frame, UseDefaultIID());
+    if (!frame || frame->GetChildCount() != 0 || leftOut.reserved == kInvalidUID ||
+        db->IsValidUID(leftOut.reserved) || !db->IsValidUID(leftOut.original))
+        return false;
+    db->MakeNextUnder(leftOut.reserved);
+    const UID copy = ClonePersistentObject(db, leftOut.original);
+    db->MakeNextUnder(kInvalidUID);
+    InterfacePtr<IHierarchy>(db, copy, UseDefaultIID())->SetParentUID(leftOut.frame);
+    frame->AddChild(copy);
+    return true;
 }
 
 }  // namespace host

@@ -2,17 +2,21 @@
 // and where copies go.
 
 #include <string>
+#include <vector>
 
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/testing/faults.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
 
 namespace host {
 namespace {
+
+bool gCopyLeftOutPictures = false;
 
 bool IsSpread(IDataBase* db, UID uid) {
     return db->GetClass(uid) == kSpreadBoss || db->GetClass(uid) == kMasterSpreadBoss;
@@ -48,11 +52,17 @@ public:
     const UIDList& GetSources() const override { return fSources; }
     const UIDList& GetTarget() const override { return fTarget; }
     int32 GetPlacement() const override { return fPlacement; }
+    void SetLeavePicturesOut(bool16 leaveOut) override { fLeavePicturesOut = leaveOut != kFalse; }
+    bool16 GetLeavePicturesOut() const override { return fLeavePicturesOut ? kTrue : kFalse; }
+    void AddLeftOutPicture(const LeftOutPicture& leftOut) override { fLeftOut.push_back(leftOut); }
+    const std::vector<LeftOutPicture>& GetLeftOutPictures() const override { return fLeftOut; }
 
 private:
     UIDList fSources;
     UIDList fTarget;
     int32 fPlacement = -1;
+    bool fLeavePicturesOut = false;
+    std::vector<LeftOutPicture> fLeftOut;
 };
 
 // Copies its sources into its target; the copies become its item list, the first copy first.
@@ -96,8 +106,14 @@ protected:
         int32 index = data->GetPlacement();
         for (int32 i = 0; i < data->GetSources().Length(); ++i) {
             const UID source = data->GetSources()[i];
-            copies.Append(detached(source) ? DuplicateDetachedNode(db, source)
-                                           : DuplicateLayoutNode(db, source, parentOf(source), index));
+            LeftOutPicture leftOut;
+            LeftOutPicture* const leaving =
+                data->GetLeavePicturesOut() && !gCopyLeftOutPictures ? &leftOut : nullptr;
+            copies.Append(detached(source)
+                              ? DuplicateDetachedNode(db, source, leaving)
+                              : DuplicateLayoutNode(db, source, parentOf(source), index, leaving));
+            if (leftOut.reserved != kInvalidUID)
+                data->AddLeftOutPicture(leftOut);
             if (index >= 0)
                 ++index;
         }
@@ -154,6 +170,10 @@ public:
 };
 
 }  // namespace
+
+namespace testing {
+void CopyLeftOutPictures(bool copy) { gCopyLeftOutPictures = copy; }
+}  // namespace testing
 
 void RegisterDeleteCommandClasses() {
     static const ImplementationInfo kImplementations[] = {

@@ -33,6 +33,12 @@ public:
 
     // UIDs are handed out in sequence and never reused.
     UID NewUID(ClassID cls);
+    // A UID handed out now for an object that may be made later: the UIDs handed out meanwhile
+    // come after it, as if it had been made now.
+    UID ReserveUID() { return fNextUID++; }
+    // The next NewUID makes its object under `reserved` (from ReserveUID and not made yet)
+    // instead of a new UID; kInvalidUID takes that back.
+    void MakeNextUnder(UID reserved) { fReservedNext = reserved; }
     void DeleteUID(UID uid);
     // Every live UID, ascending.
     std::vector<UID> GetUIDs() const;
@@ -52,6 +58,7 @@ private:
     std::unordered_map<UID, Boss*> fObjects;
     UID fRootUID = kInvalidUID;
     UID fNextUID = 1;
+    UID fReservedNext = kInvalidUID;
     bool fModified = false;
     std::optional<IDFile> fSysFile;
 };

@@ -2,6 +2,8 @@
 // The layout tree: every node (spread, layer, page, frame, text frame, column, image, group,
 // inline holder) has a parent, children, inner bounds and an inner-to-parent matrix.
 
+#include <vector>
+
 #include "host/command.h"
 #include "host/database.h"
 #include "host/geometry.h"
@@ -175,6 +177,16 @@ public:
                                       bool16 select) const = 0;
 };
 
+namespace host {
+// A picture that a copy of its frame was made without: the frame's copy, the original picture
+// and the UID that the picture's copy would have taken.
+struct LeftOutPicture {
+    UID frame = kInvalidUID;
+    UID original = kInvalidUID;
+    UID reserved = kInvalidUID;
+};
+}  // namespace host
+
 // Data of the copy command (class 5126).
 class ICopyCmdData : public IPMUnknown {
 public:
@@ -185,6 +197,15 @@ public:
     virtual const UIDList& GetSources() const = 0;
     virtual const UIDList& GetTarget() const = 0;
     virtual int32 GetPlacement() const = 0;
+    // The stand-in's own, for a caller about to place another picture into each copy: a
+    // graphic frame's picture (its one child, an image without children) is left out of the
+    // frame's copy, and the UID its copy would have taken is kept for it, so that what is made
+    // later is numbered as before. The command answers what it left out; a picture that is not
+    // replaced after all goes back with host::PutLeftOutPictureBack.
+    virtual void SetLeavePicturesOut(bool16 leaveOut) = 0;
+    virtual bool16 GetLeavePicturesOut() const = 0;
+    virtual void AddLeftOutPicture(const host::LeftOutPicture& leftOut) = 0;
+    virtual const std::vector<host::LeftOutPicture>& GetLeftOutPictures() const = 0;
 };
 
 // Where copies go among a target's children.
@@ -200,10 +221,16 @@ namespace host {
 constexpr ClassID kCopyCmdBoss{5126};
 // Copies the item and everything under it into `parent` (at `index` among its children, -1
 // on top, in the parent's coordinates as the original stood in its own); a text frame's copy
-// shows a copy of its story. Answers the copy's UID.
-UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1);
+// shows a copy of its story. Answers the copy's UID. Given `leftOut`, a graphic frame's picture
+// is left out of the copy and `leftOut` says so (its reserved UID stays 0 when nothing was).
+UID DuplicateLayoutNode(IDataBase* db, UID uid, UID parent, int32 index = -1,
+                        LeftOutPicture* leftOut = nullptr);
 // The same copy without a parent (a table cell's content object).
-UID DuplicateDetachedNode(IDataBase* db, UID uid);
+UID DuplicateDetachedNode(IDataBase* db, UID uid, LeftOutPicture* leftOut = nullptr);
+// Makes the copy of a left-out picture in the frame's copy under the UID kept for it, as the
+// copy command would have made it. False, making nothing, when the frame has gone or holds
+// anything, when the original has gone, or when the picture is back already.
+bool PutLeftOutPictureBack(IDataBase* db, const LeftOutPicture& leftOut);
 }  // namespace host
 
 // Text set on an item's path: only items given it by AttachTextOnPath answer it.

@@ -44,3 +44,11 @@ void FailFileOperation(FileOperation operation, int number);
 void ClearFileOperationFailures();
 
 }  // namespace host::testing
+
+namespace host::testing {
+
+// While set, the copy command (5126) copies a frame's picture even when asked to leave it out,
+// as it did before that request existed: for tests that compare the two.
+void CopyLeftOutPictures(bool copy);
+
+}  // namespace host::testing
