@@ -136,17 +136,44 @@ ZqPageItem ZqPageItem::FromAssociatedItem(const ZqPageItem& item) {
     return ZqPageItem(item.GetDocument(), onPath ? onPath->GetAssociatedItemUID() : kInvalidUID);
 }
 
-ZqPageItem ZqPageItem::MakeDuplicate(const ZqPageItem& item, UID target) {
+namespace {
+
+// The item's duplicate command processed; given `leftOut`, the copy leaves the frame's picture
+// out and `leftOut` says what it left out.
+ZqPageItem Duplicate(const ZqPageItem& item, UID target, host::LeftOutPicture* leftOut) {
     InterfacePtr<IItemCommands> source(item.GetRef(), UseDefaultIID());
     if (!source)
         return gNullPageItem;
     InterfacePtr<ICommand> cmd(source->GetDuplicateCmd(0, item.GetDataBase(), target, 0, kTrue));
     if (!cmd)
         return gNullPageItem;
+    InterfacePtr<ICopyCmdData> data(cmd.get(), UseDefaultIID());
+    if (leftOut && data)
+        data->SetLeavePicturesOut(kTrue);
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return gNullPageItem;
     }
     const UIDList& copies = cmd->GetItemList();
-    return copies.IsEmpty() ? gNullPageItem : ZqPageItem(item.GetDocument(), copies[0]);
+    if (copies.IsEmpty())
+        return gNullPageItem;
+    if (leftOut && data && !data->GetLeftOutPictures().empty())
+        *leftOut = data->GetLeftOutPictures().front();
+    return ZqPageItem(item.GetDocument(), copies[0]);
+}
+
+}  // namespace
+
+ZqPageItem ZqPageItem::MakeDuplicate(const ZqPageItem& item, UID target) {
+    return Duplicate(item, target, nullptr);
+}
+
+ZqPageItem ZqPageItem::MakeDuplicateWithoutPicture(const ZqPageItem& item, host::LeftOutPicture* leftOut) {
+    *leftOut = host::LeftOutPicture();
+    return Duplicate(item, kInvalidUID, leftOut);
+}
+
+bool ZqPageItem::PutPictureBack(const host::LeftOutPicture& leftOut) const {
+    IDataBase* db = GetDataBase();
+    return db && leftOut.frame == GetUID() && host::PutLeftOutPictureBack(db, leftOut);
 }

@@ -198,6 +198,22 @@ int32 PlaceTextFrames(ParseContext* context, int32 level) {
     return result;
 }
 
+// Puts the picture that the node's created item was duplicated without back into it, as the
+// duplicate would have had it; nothing when none is owed.
+void PutPictureBack(BoxNode* node) {
+    host::LeftOutPicture& leftOut = node->run.leftOut;
+    if (leftOut.reserved == kInvalidUID)
+        return;
+    ZqPageItem(node->item.GetDocument(), leftOut.frame).PutPictureBack(leftOut);
+    leftOut = host::LeftOutPicture();
+}
+
+// Whether the level's placing puts a file into the node's item, replacing the picture it holds.
+bool PlacesFile(const BoxNode* node, int32 level) {
+    const BoxRunState& run = node->run;
+    return node->kind == kNodePutPicture && run.fileLevel == level && !run.missing && !run.hasContent;
+}
+
 int32 PlacePictures(ParseContext* context, int32 level) {
     bool placed = false;
     int32 result = 0;
@@ -207,6 +223,10 @@ int32 PlacePictures(ParseContext* context, int32 level) {
         const ZqPageItem& item = node->created;
         if (item.GetUID() == kInvalidUID || run.level != level)
             continue;
+        // Only a file placed as it is replaces the picture left out; a frame resized first or
+        // given anything else gets it back before.
+        if (!PlacesFile(node, level) || IsSet(run.width) || IsSet(run.height))
+            PutPictureBack(node);
         Resize(item, run);
         if (run.fileLevel != level)
             continue;
@@ -235,6 +255,10 @@ int32 PlacePictures(ParseContext* context, int32 level) {
             if (gExec.agent)
                 gExec.agent->BeginPlacePicture(run.pdfPage, run.pdfCrop);
             result = PlaceURI(item, run.uri);
+            if (result == 0)
+                run.leftOut = host::LeftOutPicture();
+            else
+                PutPictureBack(node);
             if (gExec.agent)
                 gExec.agent->EndPlacePicture();
         }
@@ -265,7 +289,18 @@ void ResetPicture(BoxNode* node) {
 
 }  // namespace
 
+XPageItem execduplicateitem(BoxNode* node) {
+    // A duplicate still owed its picture gets it before the next is made.
+    PutPictureBack(node);
+    const bool replaced =
+        PlacesFile(node, gExec.level) && node->contentObject.kind == ContentObjectInfo::kNone;
+    if (!replaced)
+        return XPageItem(ZqPageItem::MakeDuplicate(node->item, kInvalidUID));
+    return XPageItem(ZqPageItem::MakeDuplicateWithoutPicture(node->item, &node->run.leftOut));
+}
+
 void resetboxstate(BoxNode* node) {
+    PutPictureBack(node);
     node->created = ZqPageItem();
     BoxRunState& run = node->run;
     run.level = 0;

@@ -59,7 +59,7 @@ int32 InlineItem(ParseNode* node) {
         execinternalerror("execputboxnode 1");
         return -1;
     }
-    XPageItem duplicate(ZqPageItem::MakeDuplicate(box->item, kInvalidUID));
+    XPageItem duplicate(execduplicateitem(box));
     if (duplicate.GetUID() == kInvalidUID) {
         execinternalerror("execputboxnode 1");
         return -1;

@@ -21,6 +21,9 @@ class ZqPageItem;
 class ZqPageItemInfo;
 struct HyperlinkSpec;
 struct PageLocation;
+namespace host {
+struct LeftOutPicture;
+}
 
 // Told when the placeholder for a missing picture stands in its frame, in place of the
 // library's own fitting of it.
@@ -149,6 +152,12 @@ public:
     static ZqPageItem FromAssociatedItem(const ZqPageItem& item);
     // A copy of the item made by its duplicate command; the null item on failure.
     static ZqPageItem MakeDuplicate(const ZqPageItem& item, UID target);
+    // The same copy (target 0) for a caller about to place a picture into it: the picture that
+    // the frame holds is left out, since placing would delete it again. `leftOut` says what was
+    // left out (its reserved UID stays 0 when nothing was); when no picture replaces it after
+    // all, PutPictureBack on the copy makes the picture's copy as MakeDuplicate would have.
+    static ZqPageItem MakeDuplicateWithoutPicture(const ZqPageItem& item, host::LeftOutPicture* leftOut);
+    bool PutPictureBack(const host::LeftOutPicture& leftOut) const;
 
     // Children and table cells.
     int32 GetChildCount() const;

@@ -83,6 +83,12 @@ int32 execreadrecord();
 // Runs a node: an ExecStatus.
 int32 execnode(ParseNode* node);
 
+// The duplicate of the box node's item that an inline item puts out; the null item on failure.
+// When the node's level has a file to place into it, the prototype's picture, which placing
+// would delete again, is left out of it; whenever that file is not placed after all (another
+// kind of placing, a failure, a run that stops), the picture goes back as the duplicate would
+// have had it.
+XPageItem execduplicateitem(BoxNode* node);
 // Fills the item from the box node: label, hyperlink, action texts, group children, content
 // texts, the item's own prototypes.
 int32 execupdateitem(XPageItem& item, BoxNode* node);

@@ -14,6 +14,7 @@
 #include "foundation/u16_string.h"
 #include "host/attributes.h"
 #include "host/ids.h"
+#include "host/layout.h"
 #include "host/tables.h"
 #include "host/uri.h"
 #include "language/xpage_item.h"
@@ -145,6 +146,9 @@ struct BoxRunState {
     URI uri;                  // what the name resolved to
     bool hasContent = false;  // a content value was set: the bytes below, possibly none
     std::vector<uint8> content;
+    // The picture that the created item was duplicated without, until the file replaces it
+    // (execduplicateitem); its reserved UID is 0 when none is owed.
+    host::LeftOutPicture leftOut;
     // Pictures.
     int32 position = 0;
     int32 importOptions = 0;
