@@ -61,9 +61,18 @@ bool ChunkedText::Insert(int32 index, std::u16string_view units) {
         std::u16string& block = fBlocks[n];
         const auto at = static_cast<std::size_t>(index - fStarts[n]);
         if (block.size() + units.size() <= fBlockUnits) {
-            Reserve(block, block.size() + units.size());
+            // Units that go inside a block change none of its edges: no pair comes to straddle
+            // one and no neighbours come to fit together, so only the later starts move.
+            const bool inside = at > 0 && at < block.size();
+            if (block.capacity() < block.size() + units.size())
+                Reserve(block, block.size() + units.size());
             block.insert(at, units);
-            Tidy(n, n);
+            if (!inside) {
+                Tidy(n, n);
+            } else {
+                for (std::size_t later = n + 1; later < fStarts.size(); ++later)
+                    fStarts[later] += static_cast<int32>(units.size());
+            }
         } else {
             // The block and the new units become full blocks; only the last may be short.
             const std::u16string_view whole = block;
@@ -104,6 +113,9 @@ void ChunkedText::Clear() {
 }
 
 std::size_t ChunkedText::BlockOf(int32 index) const {
+    // Stories grow at their end, and most reads and edits are there.
+    if (!fStarts.empty() && index >= fStarts.back())
+        return fStarts.size() - 1;
     const auto after = std::upper_bound(fStarts.begin(), fStarts.end(), index);
     return after == fStarts.begin() ? 0 : static_cast<std::size_t>(after - fStarts.begin()) - 1;
 }
@@ -163,7 +175,8 @@ void ChunkedText::Tidy(std::size_t first, std::size_t last) {
         std::u16string& before = fBlocks[n];
         std::u16string& after = fBlocks[n + 1];
         if (before.size() + after.size() <= fBlockUnits) {
-            Reserve(before, before.size() + after.size());
+            if (before.capacity() < before.size() + after.size())
+                Reserve(before, before.size() + after.size());
             before += after;
             fBlocks.erase(fBlocks.begin() + static_cast<std::ptrdiff_t>(n) + 1);
             continue;
@@ -210,8 +223,6 @@ void ChunkedText::Restart(std::size_t from) {
 }
 
 void ChunkedText::Reserve(std::u16string& block, std::size_t needed) const {
-    if (block.capacity() >= needed)
-        return;
     block.reserve(std::min(std::max(needed, 2 * block.capacity()), std::max(needed, fBlockUnits)));
 }
 
