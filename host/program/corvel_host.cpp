@@ -544,12 +544,22 @@ private:
         if (story == kInvalidUID)
             return UnknownStory(operands[0]);
         InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
-        // Paragraphs end in LF in the text file.
-        std::u16string units = model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
-        for (char16_t& unit : units)
-            if (unit == u'\r')
-                unit = u'\n';
-        return WriteOut(operands[1], host_program::Utf8Of(units));
+        // Paragraphs end in LF in the text file. The main thread is read a block at a time (a
+        // block never ends inside a surrogate pair), so the file's bytes are the one copy made.
+        const int32 end = model->GetPrimaryStoryThreadSpan() - 1;
+        std::string bytes;
+        std::u16string units;
+        for (int32 at = 0; at < end;) {
+            int32 start = 0;
+            const std::u16string_view block = model->GetBlock(at, &start);
+            const auto from = static_cast<std::size_t>(at - start);
+            units.assign(
+                block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at))));
+            std::replace(units.begin(), units.end(), u'\r', u'\n');
+            bytes += host_program::Utf8Of(units);
+            at += static_cast<int32>(units.size());
+        }
+        return WriteOut(operands[1], bytes);
     }
 
     // The story as the host's own tagged text.

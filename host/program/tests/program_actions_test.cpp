@@ -37,4 +37,18 @@ TEST_F(LayoutFixture, UpdateAnswersAFailedUpdateAndAnUnknownStory) {
     EXPECT_EQ(run.FirstErrorLine(), "corvel-host: no story \"Nobody\"");
 }
 
+// A story of several blocks of text, a surrogate pair across the first block's end, comes out
+// whole, its paragraphs ending in LF.
+TEST_F(LayoutFixture, TextWritesALongStoryWhole) {
+    std::string text = std::string(4095, 'a') + "\xF0\x9F\x98\x80" + "b\n";
+    for (int n = 0; text.size() < 20000; ++n)
+        text += "paragraph " + std::to_string(n) + " \xC3\xA9\xF0\x9F\x98\x80\n";
+    text += "last";
+    const std::string story = Write("long.txt", text);
+    const ProgramRun run =
+        RunProgram({"story", "Long", story, "text", "Long", (folder / "out.txt").string()}, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadWhole(folder / "out.txt"), text);
+}
+
 }  // namespace
