@@ -1,7 +1,6 @@
 #include "host/database.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "abort_log.h"
 #include "host/object_model.h"
@@ -55,8 +54,10 @@ Boss* IDataBase::FindBoss(UID uid) const {
     return found == fObjects.end() ? nullptr : found->second;
 }
 
-UID IDataBase::NewUID(ClassID cls) {
-    const UID uid = fReservedNext != kInvalidUID ? std::exchange(fReservedNext, kInvalidUID) : fNextUID++;
+UID IDataBase::NewUID(ClassID cls, UID reserved) {
+    // A UID never handed out, or one already in use, is no reservation: a new UID is taken.
+    const bool usable = reserved != kInvalidUID && reserved < fNextUID && !fObjects.contains(reserved);
+    const UID uid = usable ? reserved : fNextUID++;
     fObjects.emplace(uid, new Boss(cls, this, uid));
     fModified = true;
     host::NoteCreatedUID(this, uid);

@@ -159,9 +159,7 @@ bool PutLeftOutPictureBack(IDataBase* db, const LeftOutPicture& leftOut) {
     if (!frame || frame->GetChildCount() != 0 || leftOut.reserved == kInvalidUID ||
         db->IsValidUID(leftOut.reserved) || !db->IsValidUID(leftOut.original))
         return false;
-    db->MakeNextUnder(leftOut.reserved);
-    const UID copy = ClonePersistentObject(db, leftOut.original);
-    db->MakeNextUnder(kInvalidUID);
+    const UID copy = ClonePersistentObject(db, leftOut.original, leftOut.reserved);
     InterfacePtr<IHierarchy>(db, copy, UseDefaultIID())->SetParentUID(leftOut.frame);
     frame->AddChild(copy);
     return true;

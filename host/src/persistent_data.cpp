@@ -114,11 +114,11 @@ void MakePersistentImplementations(Boss* boss) {
         InterfacePtr<IPMUnknown>(boss->QueryImplementation(persistent.info->id));
 }
 
-UID ClonePersistentObject(IDataBase* db, UID uid) {
+UID ClonePersistentObject(IDataBase* db, UID uid, UID reserved) {
     Boss* original = db->FindBoss(uid);
     if (!original)
         return kInvalidUID;
-    const UID copy = db->NewUID(original->GetClass());
+    const UID copy = db->NewUID(original->GetClass(), reserved);
     Boss* clone = db->FindBoss(copy);
     ScratchBytes scratch;
     for (const auto& [info, iid] : PersistentImplementations(original->GetClass())) {

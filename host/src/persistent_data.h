@@ -43,7 +43,8 @@ StreamState ReadPersistentData(Boss* boss, const ImplementationInfo& info, const
 // Makes every persistent implementation of the object now, as workspaces do when they are made:
 // plug-in data on a workspace starts from what holds at that moment.
 void MakePersistentImplementations(Boss* boss);
-// A new object of the same class in the same database with a copy of every persistent datum.
-UID ClonePersistentObject(IDataBase* db, UID uid);
+// A new object of the same class in the same database with a copy of every persistent datum;
+// made under `reserved` when that is a UID reserved for it (IDataBase::NewUID).
+UID ClonePersistentObject(IDataBase* db, UID uid, UID reserved = kInvalidUID);
 
 }  // namespace host

@@ -31,14 +31,12 @@ public:
     ClassID GetClass(UID uid) const;
     Boss* FindBoss(UID uid) const;
 
-    // UIDs are handed out in sequence and never reused.
-    UID NewUID(ClassID cls);
+    // UIDs are handed out in sequence and never reused. With `reserved` (from ReserveUID, no
+    // object made under it yet) the object is made under that UID instead of a new one.
+    UID NewUID(ClassID cls, UID reserved = kInvalidUID);
     // A UID handed out now for an object that may be made later: the UIDs handed out meanwhile
     // come after it, as if it had been made now.
     UID ReserveUID() { return fNextUID++; }
-    // The next NewUID makes its object under `reserved` (from ReserveUID and not made yet)
-    // instead of a new UID; kInvalidUID takes that back.
-    void MakeNextUnder(UID reserved) { fReservedNext = reserved; }
     void DeleteUID(UID uid);
     // Every live UID, ascending.
     std::vector<UID> GetUIDs() const;
@@ -58,7 +56,6 @@ private:
     std::unordered_map<UID, Boss*> fObjects;
     UID fRootUID = kInvalidUID;
     UID fNextUID = 1;
-    UID fReservedNext = kInvalidUID;
     bool fModified = false;
     std::optional<IDFile> fSysFile;
 };
