@@ -82,7 +82,7 @@ public:
         fOptions = *preferences->GetDelimitedOptions();
         SelectListItem(kFormatPresetWidgetID, DetectPreset(fOptions));
         ShowFormatFields(GetPanel(), fOptions, kTrue);
-        SetCheckBox(kNoDoubledQuoteWidgetID, ((fOptions.flags >> kDoubledQuoteShift) & 0xFF) != 0);
+        SetTriState(kNoDoubledQuoteWidgetID, ((fOptions.flags >> kDoubledQuoteShift) & 0xFF) != 0);
         SelectListItem(kCRReplacementWidgetID, CharToIndex(fOptions.crReplacement));
         SelectListItem(kVTReplacementWidgetID, CharToIndex(fOptions.vtReplacement));
         SelectListItem(kCharacterSetWidgetID, ClampCharset(fOptions.characterSet & 0xFFFF));
@@ -106,7 +106,7 @@ public:
     void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {
         ReadFormatFields(GetPanel(), &fOptions);
         fOptions.flags = (fOptions.flags & kHeaderFlagMask) |
-                         (IsChecked(kNoDoubledQuoteWidgetID) ? 1 << kDoubledQuoteShift : 0);
+                         (IsTriStateOn(kNoDoubledQuoteWidgetID) ? 1 << kDoubledQuoteShift : 0);
         fOptions.crReplacement = IndexToChar(GetSelectedListItem(kCRReplacementWidgetID));
         fOptions.vtReplacement = IndexToChar(GetSelectedListItem(kVTReplacementWidgetID));
         fOptions.characterSet =

@@ -174,17 +174,20 @@ IPMUnknown* K2ZqDialogController::QueryWidgetInterface(WidgetID widget, PMIID ii
     return found ? found->QueryInterface(iid) : nullptr;
 }
 
-namespace {
-
-template <class I>
-InterfacePtr<I> Widget(const K2ZqDialogController& controller, WidgetID widget) {
-    return InterfacePtr<I>(static_cast<I*>(controller.QueryWidgetInterface(widget, PMIID{I::kDefaultIID})));
+void K2ZqDialogController::SetText(WidgetID widget, const PMString& text, bool16 notify) const {
+    if (InterfacePtr<ITextControlData> field = Widget<ITextControlData>(widget))
+        field->SetString(text, kTrue, notify);
 }
 
-}  // namespace
+PMString K2ZqDialogController::Text(WidgetID widget) const {
+    InterfacePtr<ITextControlData> field = Widget<ITextControlData>(widget);
+    PMString text = field ? field->GetString() : PMString();
+    text.SetTranslatable(kFalse);
+    return text;
+}
 
 void K2ZqDialogController::EnableWidget(WidgetID widget, bool16 enable) const {
-    if (InterfacePtr<IControlView> view = Widget<IControlView>(*this, widget))
+    if (InterfacePtr<IControlView> view = Widget<IControlView>(widget))
         view->Enable(enable, kTrue);
 }
 
@@ -197,7 +200,7 @@ void K2ZqDialogController::EnableWidgetRange(WidgetID first, WidgetID last, bool
 }
 
 void K2ZqDialogController::SetNumberText(WidgetID widget, int32 number) const {
-    if (InterfacePtr<ITextControlData> text = Widget<ITextControlData>(*this, widget)) {
+    if (InterfacePtr<ITextControlData> text = Widget<ITextControlData>(widget)) {
         PMString digits(std::to_string(number).c_str());
         digits.SetTranslatable(kFalse);
         text->SetString(digits, kTrue, kTrue);
@@ -205,7 +208,7 @@ void K2ZqDialogController::SetNumberText(WidgetID widget, int32 number) const {
 }
 
 int32 K2ZqDialogController::GetNumberText(WidgetID widget) const {
-    InterfacePtr<ITextControlData> text = Widget<ITextControlData>(*this, widget);
+    InterfacePtr<ITextControlData> text = Widget<ITextControlData>(widget);
     if (!text)
         return -1;
     int32 error = 0;
@@ -214,7 +217,7 @@ int32 K2ZqDialogController::GetNumberText(WidgetID widget) const {
 }
 
 void K2ZqDialogController::FillStringList(WidgetID widget, int16 stringList) const {
-    InterfacePtr<IStringListControlData> list = Widget<IStringListControlData>(*this, widget);
+    InterfacePtr<IStringListControlData> list = Widget<IStringListControlData>(widget);
     if (!list || list->Length() != 0)
         return;
     std::array<UTF16TextChar, kResourceStringCapacity + 1> buffer{};
@@ -230,37 +233,37 @@ void K2ZqDialogController::FillStringList(WidgetID widget, int16 stringList) con
 }
 
 void K2ZqDialogController::SelectListItem(WidgetID widget, int32 index) const {
-    if (InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(*this, widget))
+    if (InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(widget))
         list->Select(index < 0 ? -1 : index, kTrue, kTrue);
 }
 
 int32 K2ZqDialogController::GetSelectedListItem(WidgetID widget) const {
-    InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(*this, widget);
+    InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(widget);
     return list ? list->GetSelected() : -1;
 }
 
 void K2ZqDialogController::SetListItemState(WidgetID widget, int32 index, bool16 on) const {
-    if (InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(*this, widget))
+    if (InterfacePtr<IDropDownListController> list = Widget<IDropDownListController>(widget))
         list->EnableItem(index, on);
 }
 
 void K2ZqDialogController::SetTriState(WidgetID widget, bool16 on) const {
-    if (InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(*this, widget))
+    if (InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(widget))
         state->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue,
                         kFalse);
 }
 
 bool16 K2ZqDialogController::IsTriStateOn(WidgetID widget) const {
-    InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(*this, widget);
+    InterfacePtr<ITriStateControlData> state = Widget<ITriStateControlData>(widget);
     return state && state->IsSelected() ? kTrue : kFalse;
 }
 
 void K2ZqDialogController::SelectClusterWidget(WidgetID cluster, WidgetID button) const {
-    if (InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(*this, cluster))
+    if (InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(cluster))
         buttons->Select(button, kTrue, kFalse);
 }
 
 WidgetID K2ZqDialogController::GetSelectedClusterWidget(WidgetID cluster) const {
-    InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(*this, cluster);
+    InterfacePtr<IClusterPanelData> buttons = Widget<IClusterPanelData>(cluster);
     return buttons ? buttons->GetSelectedID() : kInvalidWidgetID;
 }

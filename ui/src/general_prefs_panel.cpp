@@ -29,15 +29,15 @@ public:
     void InitializeDialogFields(IActiveContext* context) override {
         if (InterfacePtr<IDataImportPreferences> preferences = QueryPanelPreferences(context)) {
             SelectListItem(kPicturePositionWidgetID, preferences->GetPicturePosition());
-            SetCheckBox(kIgnoreMissingPicturesWidgetID, preferences->GetIgnoreMissingPictures() != 0);
-            SetCheckBox(kNoHeaderUpdateWidgetID, !preferences->GetUpdateHeadersAfterImport());
-            SetCheckBox(kSkipOversetReportWidgetID, preferences->GetSkipOversetReport() != 0);
-            SetCheckBox(kShowImportSummaryWidgetID, preferences->GetShowImportSummary() != 0);
+            SetTriState(kIgnoreMissingPicturesWidgetID, preferences->GetIgnoreMissingPictures() != 0);
+            SetTriState(kNoHeaderUpdateWidgetID, !preferences->GetUpdateHeadersAfterImport());
+            SetTriState(kSkipOversetReportWidgetID, preferences->GetSkipOversetReport() != 0);
+            SetTriState(kShowImportSummaryWidgetID, preferences->GetShowImportSummary() != 0);
             SelectListItem(kTaggedTextKindWidgetID,
                            preferences->GetDefaultIsXPressTagged() ? kXPressTagsItem : 0);
-            SetCheckBox(kLinkDownloadsWidgetID, preferences->GetLinkDownloads() != 0);
-            SetCheckBox(kDownloadsLimitWidgetID, preferences->GetDownloadsLimit() != 0);
-            SetCheckBox(kKeepCellFormattingWidgetID, preferences->GetKeepCellFormatting() != 0);
+            SetTriState(kLinkDownloadsWidgetID, preferences->GetLinkDownloads() != 0);
+            SetTriState(kDownloadsLimitWidgetID, preferences->GetDownloadsLimit() != 0);
+            SetTriState(kKeepCellFormattingWidgetID, preferences->GetKeepCellFormatting() != 0);
             EnableWidget(kDownloadsLimitWidgetID, preferences->GetLinkDownloads() != 0);
         }
         if (InterfacePtr<ICorvelUIPreferences> own = SessionUIPreferences()) {
@@ -51,15 +51,15 @@ public:
     void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {
         if (const int32 position = GetSelectedListItem(kPicturePositionWidgetID); position >= 0)
             preferences->SetPicturePosition(position);
-        preferences->SetIgnoreMissingPictures(IsChecked(kIgnoreMissingPicturesWidgetID) ? 1 : 0);
-        preferences->SetUpdateHeadersAfterImport(IsChecked(kNoHeaderUpdateWidgetID) ? kFalse : kTrue);
-        preferences->SetSkipOversetReport(IsChecked(kSkipOversetReportWidgetID) ? 1 : 0);
-        preferences->SetShowImportSummary(IsChecked(kShowImportSummaryWidgetID) ? kTrue : kFalse);
+        preferences->SetIgnoreMissingPictures(IsTriStateOn(kIgnoreMissingPicturesWidgetID) ? 1 : 0);
+        preferences->SetUpdateHeadersAfterImport(IsTriStateOn(kNoHeaderUpdateWidgetID) ? kFalse : kTrue);
+        preferences->SetSkipOversetReport(IsTriStateOn(kSkipOversetReportWidgetID) ? 1 : 0);
+        preferences->SetShowImportSummary(IsTriStateOn(kShowImportSummaryWidgetID) ? kTrue : kFalse);
         preferences->SetDefaultIsXPressTagged(
             GetSelectedListItem(kTaggedTextKindWidgetID) == kXPressTagsItem ? 1 : 0);
-        preferences->SetLinkDownloads(IsChecked(kLinkDownloadsWidgetID) ? 1 : 0);
-        preferences->SetDownloadsLimit(IsChecked(kDownloadsLimitWidgetID) ? kDownloadsLimitOn : 0);
-        preferences->SetKeepCellFormatting(IsChecked(kKeepCellFormattingWidgetID) ? 1 : 0);
+        preferences->SetLinkDownloads(IsTriStateOn(kLinkDownloadsWidgetID) ? 1 : 0);
+        preferences->SetDownloadsLimit(IsTriStateOn(kDownloadsLimitWidgetID) ? kDownloadsLimitOn : 0);
+        preferences->SetKeepCellFormatting(IsTriStateOn(kKeepCellFormattingWidgetID) ? 1 : 0);
     }
 
     // The import options as every panel applies them; then the extensions, by a command of their

@@ -30,7 +30,7 @@ public:
     // An empty field is refused; so is a wrong password for unlocking, after a wait that makes
     // guessing slow.
     WidgetID ValidateDialogFields(IActiveContext*) override {
-        PMString text = Field();
+        PMString text = Text(kPasswordFieldWidgetID);
         if (text.IsEmpty())
             return kPasswordFieldWidgetID;
         if (!Locking() && !IsRightPassword(text)) {
@@ -57,19 +57,6 @@ private:
             return false;
         InterfacePtr<IDocument> doc(document->Get(), UseDefaultIID());
         return doc && facade->CheckPrototypePassword(doc.get(), text);
-    }
-    PMString Field() const {
-        InterfacePtr<ITextControlData> field(
-            static_cast<ITextControlData*>(QueryWidgetInterface(kPasswordFieldWidgetID, PMIID{1539})));
-        PMString text = field ? field->GetString() : PMString();
-        text.SetTranslatable(kFalse);
-        return text;
-    }
-    void SetText(WidgetID widget, const PMString& text) const {
-        InterfacePtr<ITextControlData> field(
-            static_cast<ITextControlData*>(QueryWidgetInterface(widget, PMIID{1539})));
-        if (field)
-            field->SetString(text, kTrue, kFalse);
     }
 };
 

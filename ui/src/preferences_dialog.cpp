@@ -102,29 +102,6 @@ void PrefsPanelController::ApplyDialogFields(IActiveContext* context, WidgetID) 
     CmdUtils::ProcessCommand(command.get());
 }
 
-void PrefsPanelController::SetText(WidgetID widget, const PMString& text, bool16 notify) const {
-    if (InterfacePtr<ITextControlData> field = Widget<ITextControlData>(widget))
-        field->SetString(text, kTrue, notify);
-}
-
-PMString PrefsPanelController::Text(WidgetID widget) const {
-    InterfacePtr<ITextControlData> field = Widget<ITextControlData>(widget);
-    PMString text = field ? field->GetString() : PMString();
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-void PrefsPanelController::SetCheckBox(WidgetID widget, bool on) const {
-    if (InterfacePtr<ITriStateControlData> box = Widget<ITriStateControlData>(widget))
-        box->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue,
-                      kFalse);
-}
-
-bool PrefsPanelController::IsChecked(WidgetID widget) const {
-    InterfacePtr<ITriStateControlData> box = Widget<ITriStateControlData>(widget);
-    return box && box->IsSelected();
-}
-
 bool DoPreferencesAction(ActionID action) {
     const WidgetID panel = PanelOfAction(action);
     if (panel == WidgetID{})

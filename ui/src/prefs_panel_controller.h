@@ -31,16 +31,6 @@ protected:
     // referenced; null without them. Preferences that were never stored are stored once first,
     // in an auto-undo sequence, so that the panel starts from what is saved.
     static InterfacePtr<IDataImportPreferences> QueryPanelPreferences(IActiveContext* context);
-
-    template <class I>
-    InterfacePtr<I> Widget(WidgetID widget) const {
-        return InterfacePtr<I>(static_cast<I*>(QueryWidgetInterface(widget, PMIID{I::kDefaultIID})));
-    }
-    void SetText(WidgetID widget, const PMString& text, bool16 notify = kFalse) const;
-    // Not translatable.
-    PMString Text(WidgetID widget) const;
-    void SetCheckBox(WidgetID widget, bool on) const;
-    bool IsChecked(WidgetID widget) const;
 };
 
 // Each panel's implementations: its creator, controller and observer.

@@ -3,6 +3,7 @@
 
 #include "engine/data_import_preferences.h"
 #include "prefs_panel_controller.h"
+#include "range_fields.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/preference_conversions.h"
 #include "ui/preferences_dialog.h"
@@ -21,20 +22,12 @@ public:
         InterfacePtr<IDataImportPreferences> preferences = QueryPanelPreferences(context);
         if (!preferences)
             return;
-        PMString first;
-        PMString last;
-        FormatRange(preferences->GetFirstRecord(), preferences->GetLastRecord(), &first, &last);
-        SetText(kFirstRecordPrefsWidgetID, first);
-        SetText(kLastRecordPrefsWidgetID, last);
+        ShowRangeFields(*this, kFirstRecordPrefsWidgetID, kLastRecordPrefsWidgetID,
+                        preferences->GetFirstRecord(), preferences->GetLastRecord());
     }
 
     WidgetID ValidateDialogFields(IActiveContext*) override {
-        const RangeProblem problem =
-            ValidateRange(Text(kFirstRecordPrefsWidgetID), Text(kLastRecordPrefsWidgetID));
-        if (problem == kRangeValid)
-            return kInvalidWidgetID;
-        ShowErrorAlert(RangeProblemKey(problem));
-        return problem == kLastRecordInvalid ? kLastRecordPrefsWidgetID : kFirstRecordPrefsWidgetID;
+        return CheckRangeFields(*this, kFirstRecordPrefsWidgetID, kLastRecordPrefsWidgetID);
     }
 
     void ApplyFieldsToPreferences(IDataImportPreferences* preferences) override {

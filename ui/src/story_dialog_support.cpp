@@ -15,17 +15,11 @@ InterfacePtr<IDocument> QueryContextDocument(IActiveContext* context) {
 }
 
 WideString GetFieldText(const K2ZqDialogController& controller, WidgetID field) {
-    InterfacePtr<ITextControlData> text(static_cast<ITextControlData*>(
-        controller.QueryWidgetInterface(field, PMIID{ITextControlData::kDefaultIID})));
-    return text ? WideString(text->GetString()) : WideString();
+    return WideString(controller.Text(field));
 }
 
 void SetFieldText(const K2ZqDialogController& controller, WidgetID field, const WideString& text) {
-    InterfacePtr<ITextControlData> control(static_cast<ITextControlData*>(
-        controller.QueryWidgetInterface(field, PMIID{ITextControlData::kDefaultIID})));
-    if (!control)
-        return;
     PMString value(text.View().data(), text.Length());
     value.SetTranslatable(kFalse);
-    control->SetString(value, kTrue, kFalse);
+    controller.SetText(field, value);
 }

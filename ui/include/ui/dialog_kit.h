@@ -81,6 +81,14 @@ public:
     // The widget's interface, referenced; null when the panel has no such widget or the widget
     // lacks the interface.
     IPMUnknown* QueryWidgetInterface(WidgetID widget, PMIID iid) const;
+    template <class I>
+    InterfacePtr<I> Widget(WidgetID widget) const {
+        return InterfacePtr<I>(static_cast<I*>(QueryWidgetInterface(widget, PMIID{I::kDefaultIID})));
+    }
+    // Sets the text field's text; its observers are told only when `notify` says so.
+    void SetText(WidgetID widget, const PMString& text, bool16 notify = kFalse) const;
+    // The text field's text, not translatable; empty without the field.
+    PMString Text(WidgetID widget) const;
     void EnableWidget(WidgetID widget, bool16 enable) const;
     // Every widget from `first` to `last` inclusive; nothing when first > last.
     void EnableWidgetRange(WidgetID first, WidgetID last, bool16 enable) const;
