@@ -80,7 +80,11 @@ void XferUnits(IPMStream* stream, std::u16string& units) {
     XferCount(stream, count, sizeof(int16));
     if (stream->IsReading())
         units.assign(static_cast<std::size_t>(count), 0);
-    XferArray(stream, units.data(), units.size(), [](IPMStream* s, UTF16TextChar& unit) {
+    XferUnitRun(stream, units.data(), units.size());
+}
+
+void XferUnitRun(IPMStream* stream, UTF16TextChar* units, std::size_t count) {
+    XferArray(stream, units, count, [](IPMStream* s, UTF16TextChar& unit) {
         auto bits = static_cast<int16>(unit);
         XferInt16(s, bits);
         unit = static_cast<UTF16TextChar>(bits);

@@ -3,7 +3,6 @@
 #include "host/text_model.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <vector>
 
@@ -29,37 +28,23 @@ namespace {
 void XferText(IPMStream* stream, ChunkedText& text) {
     int32 count = text.Length();
     XferCount(stream, count, sizeof(int16));
-    std::array<uint8, 2 * ChunkedText::kBlockUnits> bytes{};
+    std::u16string units;
     if (stream->IsWriting()) {
         for (int32 at = 0; at < count;) {
             int32 start = 0;
-            const std::u16string_view block = text.BlockAt(at, &start);
-            const auto n = std::min<std::size_t>(block.size() - static_cast<std::size_t>(at - start),
-                                                 ChunkedText::kBlockUnits);
-            for (std::size_t i = 0; i < n; ++i) {
-                const UTF16TextChar unit = block[static_cast<std::size_t>(at - start) + i];
-                bytes[2 * i] = static_cast<uint8>(unit & 0xFF);
-                bytes[2 * i + 1] = static_cast<uint8>(unit >> 8);
-            }
-            stream->XferByte(bytes.data(), static_cast<int32>(2 * n));
-            at += static_cast<int32>(n);
+            units = text.BlockAt(at, &start).substr(static_cast<std::size_t>(at - start));
+            XferUnitRun(stream, units.data(), units.size());
+            at += static_cast<int32>(units.size());
         }
         return;
     }
     text.Clear();
-    std::u16string units;
     for (int32 at = 0; at < count;) {
-        const int32 n = std::min(count - at, ChunkedText::kBlockUnits);
-        const int32 read = std::max(stream->XferByte(bytes.data(), 2 * n), 0);
         // Units the stream could not give read as 0.
-        units.assign(static_cast<std::size_t>(n), 0);
-        for (int32 i = 0; i < read / 2; ++i) {
-            const auto low = bytes[2 * static_cast<std::size_t>(i)];
-            const auto high = bytes[2 * static_cast<std::size_t>(i) + 1];
-            units[static_cast<std::size_t>(i)] = static_cast<UTF16TextChar>(low | high << 8);
-        }
+        units.assign(static_cast<std::size_t>(std::min(count - at, ChunkedText::kBlockUnits)), 0);
+        XferUnitRun(stream, units.data(), units.size());
         text.Append(units);
-        at += n;
+        at += static_cast<int32>(units.size());
     }
 }
 

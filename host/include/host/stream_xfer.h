@@ -30,6 +30,9 @@ int16 XferVersion(IPMStream* stream, int16 current);
 bool XferCount(IPMStream* stream, int32& count, std::size_t itemSize);
 // An int32 unit count, then the units.
 void XferUnits(IPMStream* stream, std::u16string& units);
+// `count` units as 16-bit little-endian values, without a count; a reading stream's caller has
+// checked that it holds them all.
+void XferUnitRun(IPMStream* stream, UTF16TextChar* units, std::size_t count);
 void XferPMString(IPMStream* stream, PMString& text);
 // An int32 byte count, then the bytes.
 void XferBytes(IPMStream* stream, std::vector<uint8>& bytes);
