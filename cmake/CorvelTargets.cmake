@@ -9,6 +9,9 @@
 # which ctest runs whole: the test main puts the stand-in back after every case, and one process
 # per program spares the sanitizers' start-up for each of hundreds of cases (most of the test
 # run's time when every case had its own). A failing case shows in the program's output.
+# GoogleTest's header, most of each test source's parse, is compiled once per program. Tests are
+# not fuzzed, so they go without the fuzzer's coverage instrumentation, which costs a test source
+# half its compile time again.
 # corvel_resources(TARGET <target> SOURCE <file.rsrc> SYMBOL <name>) compiles a resource file
 # with hostrc into the target, as a std::span<const CompiledResource> named <name>; the files
 # beside it (pictures it names) are compiled again when they change. The project's version
@@ -32,7 +35,7 @@ endfunction()
 
 function(corvel_tests)
     cmake_parse_arguments(ARG "" "NAME;FOLDER" "DEPENDS" ${ARGN})
-    if(NOT CORVEL_TESTS OR CORVEL_FUZZ)
+    if(NOT CORVEL_TESTS)
         return()
     endif()
     if(NOT ARG_FOLDER)
@@ -42,7 +45,13 @@ function(corvel_tests)
     add_executable(${ARG_NAME} ${sources})
     target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}")
     corvel_use_layers(TARGET ${ARG_NAME})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest GTest::gmock)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} host_test_main GTest::gtest)
+    target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h>)
+    # Without its time stamp the header compiles to the same bytes each time, which the cache needs.
+    target_compile_options(${ARG_NAME} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+    if(CORVEL_FUZZ)
+        target_compile_options(${ARG_NAME} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 600)
 endfunction()

@@ -14,11 +14,11 @@ find_package(EXPAT REQUIRED)
 # Base64 of the language's file contents.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
-if(CORVEL_TESTS AND NOT CORVEL_FUZZ)
+if(CORVEL_TESTS)
     find_package(GTest REQUIRED)
 endif()
 
 # Tests and benchmarks make their workbooks with a real producer's library.
-if((CORVEL_TESTS AND NOT CORVEL_FUZZ) OR CORVEL_BENCH)
+if(CORVEL_TESTS OR CORVEL_BENCH)
     pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 endif()

@@ -1,9 +1,15 @@
 # Compiler settings shared by every target.
 
+# The compiler cache, when there is one, in its own folder outside the checkout (ccache's
+# default, or CCACHE_DIR). Test programs include a precompiled header, which the cache takes only
+# when told that the header's compile-time macros and definitions are in the hash already; paths
+# are hashed from the checkout down, so a second clone finds what the first one compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(ccache_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros"
+                        "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
 endif()
 
 add_compile_options(
@@ -19,6 +25,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-restrict $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 endif()
 
+# The sanitizer build: AddressSanitizer and UBSan, in one build for the tests and the fuzz
+# targets alike. With CORVEL_FUZZ (clang only) every source also gets libFuzzer's coverage
+# instrumentation (fuzzer-no-link), so the same objects link into the tests and, with the
+# fuzzer's main, into each fuzz target (fuzz/CMakeLists.txt); the sanitizers' runtime keeps the
+# coverage hooks quiet in the programs that have no fuzzer.
+if(CORVEL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang: configure with CXX=clang++")
+    endif()
+    set(CORVEL_SANITIZE ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(CORVEL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
@@ -30,11 +49,11 @@ if(CORVEL_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
-if(CORVEL_FUZZ)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        message(FATAL_ERROR "The fuzz targets need clang: configure with CXX=clang++")
-    endif()
-    # Libraries get coverage instrumentation; only the fuzz executables link the fuzzer's main.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+# Clang leaves a sanitizer's runtime to the program, so a shared library's sanitizer names
+# resolve only when the program loads it; elsewhere the plug-ins are linked with every name
+# resolved (--no-undefined), so that a missing one fails the link rather than the host's load.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (CORVEL_SANITIZE OR CORVEL_TSAN))
+    set(CORVEL_LINK_NO_UNDEFINED OFF)
+else()
+    set(CORVEL_LINK_NO_UNDEFINED ON)
 endif()

@@ -30,7 +30,9 @@ bool LoadPlugIn(PlugIn& plugIn, ISession* session, std::string& error) {
 }  // namespace
 
 PlugIn* PlugInLoader::Load(const std::string& path, ISession* session, std::string& error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library's code stays mapped after it unloads: objects that its implementations made
+    // on the session's or a document's objects go only when those do, after the plug-in.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* reason = dlerror();
         error = path + ": cannot be opened: " + (reason ? reason : "unknown reason");

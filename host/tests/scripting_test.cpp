@@ -18,7 +18,7 @@ protected:
     host::testing::DocumentBuilder doc;
     IDataBase* db = doc.GetDataBase();
     UID story = doc.AddStory(u"Hello");
-    UID frame = doc.AddTextFrame(story, PMRect(0, 0, 200, 100));
+    UID frame = doc.AddTextFrame(story, PMRect{0, 0, 200, 100});
 };
 
 TEST_F(ScriptObjects, EachKindAnswersWhatItNames) {

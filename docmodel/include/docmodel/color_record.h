@@ -44,6 +44,8 @@ public:
 
     int32 kind = kUnset;
     FixedName name;
+    // Zeroed through its largest member, so that a tint's base pointer reads null until set
+    // (an empty initializer zeroes the first member only).
     union {
         int32 builtIn;
         struct {
@@ -55,7 +57,7 @@ public:
             ColorSpec* base;  // owned
             double tint;
         } tint;
-    } data = {};
+    } data = {.values = {}};
 };
 
 // Built-in stroke types: the host's stroke styles named by the translations of these keys.
