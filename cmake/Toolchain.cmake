@@ -2,12 +2,15 @@
 
 # The compiler cache, when there is one, in its own folder outside the checkout (ccache's
 # default, or CCACHE_DIR). Test programs include a precompiled header, which the cache takes only
-# when told that the header's compile-time macros and definitions are in the hash already; paths
-# are hashed from the checkout down, so a second clone finds what the first one compiled.
+# when told that the header's compile-time macros and definitions are in the hash already. The
+# cache learns a source's headers from the compiler's dependency file (depend mode) rather than
+# from a run of the preprocessor of its own, which would add a fifth to every cold compile.
+# Paths under the checkout are hashed as relative ones; a build with debug information also
+# hashes its build folder, so the same checkout's next build finds what this one compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     set(ccache_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros"
-                        "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+                        CCACHE_DEPEND=1 "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
 endif()
