@@ -126,7 +126,7 @@ std::optional<StoryRange> StoryOfReference(IDocument* document, const ScriptValu
         found = StoryOfObject(value.object);
     } else if (value.kind == ScriptValue::kString) {
         const UIDRef story =
-            ResolveScriptStoryName(document, PMString(value.text.GrabUTF16Buffer(), value.text.Length()));
+            ResolveStoryName(document, PMString(value.text.GrabUTF16Buffer(), value.text.Length()));
         if (story.GetDataBase())
             found = WholeStory(story);
     }
@@ -459,7 +459,7 @@ ErrorCode CorvelScriptProvider::AccessProperty(ScriptID propertyID, ScriptReques
 
 std::span<const ScriptID> CorvelScriptMethodIDs() { return kMethods; }
 
-UIDRef ResolveScriptStoryName(IDocument* document, const PMString& name) {
+UIDRef ResolveStoryName(IDocument* document, const PMString& name) {
     if (!document || name.IsEmpty())
         return {};
     UIDRef found;

@@ -34,7 +34,7 @@ std::span<const ScriptID> CorvelScriptMethodIDs();
 // The story a script names: the name the core stores on a story, else the script name of one of
 // its frames (or of the item that holds the frame's label), stories searched from the last. No
 // story: an empty reference.
-UIDRef ResolveScriptStoryName(IDocument* document, const PMString& name);
+UIDRef ResolveStoryName(IDocument* document, const PMString& name);
 
 // The provider joins the host's script engine while the core is loaded.
 void RegisterCorvelScriptProvider();

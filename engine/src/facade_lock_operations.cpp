@@ -111,16 +111,19 @@ bool16 CorvelFacade::CheckPrototypePassword(IPMUnknown* document, const PMString
     return CheckLockPassword(doc.get(), password) ? kTrue : kFalse;
 }
 
+// A copy is locked with the password given as it is saved; a prototype locked already cannot
+// take another lock, so such a copy would keep the old one under the new password's name: it is
+// not offered, and not written.
 bool8 CorvelFacade::CanSaveCopy(IPMUnknown* document) {
     InterfacePtr<IDocument> doc = DocumentOf(document);
-    return CopyHandlerOf(doc.get()) && HasPrototypeStory(doc.get()) ? 1 : 0;
+    return CopyHandlerOf(doc.get()) && HasPrototypeStory(doc.get()) && !IsLockedPrototype(doc.get()) ? 1 : 0;
 }
 
 void CorvelFacade::SaveCopy(IPMUnknown* document, const IDFile& file, int32 uiFlags, bool8 flag,
                             const PMString& password) {
     InterfacePtr<IDocument> doc = DocumentOf(document);
     InterfacePtr<IDocFileHandler> handler = CopyHandlerOf(doc.get());
-    if (!handler)
+    if (!handler || IsLockedPrototype(doc.get()))
         return;
     static uint64 gSerial = 0;
     const uint64 serial = ++gSerial;

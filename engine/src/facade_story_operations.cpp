@@ -123,8 +123,9 @@ int32 CorvelFacade::FindPrototypeAt(const UIDRef& story, const TextRange& range,
             result = 0;
         }
     }
+    // The first story found, also when a second one makes the answer ambiguous.
     if (out)
-        *out = UIDRef(db, result == 0 ? found : kInvalidUID);
+        *out = UIDRef(db, found);
     return result;
 }
 
@@ -158,6 +159,11 @@ bool16 CorvelFacade::IsPrototypeStory(const UIDRef& story) {
 
 bool16 CorvelFacade::CanBePrototype(const UIDRef& story) {
     if (!story.GetDataBase() || story.GetUID() == kInvalidUID)
+        return kFalse;
+    // A locked prototype stays the prototype until it is unlocked: no other story can take its
+    // place, so the action that would try is not offered.
+    InterfacePtr<IDocument> document = DocumentOf(story.GetDataBase());
+    if (IsLockedPrototype(document.get()))
         return kFalse;
     InterfacePtr<ICorvelUtils> utils = UtilsBoss::QueryUtils<ICorvelUtils>();
     return utils && !utils->IsStoryOnMasterSpread(story) ? kTrue : kFalse;

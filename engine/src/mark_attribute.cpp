@@ -101,6 +101,10 @@ PMString EightBitCharacter(int32 code) {
     return PMString(&unit, 1);
 }
 
+// The attribute's report and tagged-text form, under the names the host registers them by.
+using TAMarkReport = CustomAttrReport<TAMarkData>;
+using TAMarkImportExport = CustomAttrImportExport<TAMarkData>;
+
 std::span<const ImplementationInfo> MarkAttributeImplementations() {
     static const auto kImplementations = CustomAttributeImplementations<TAMarkData>(
         kTAMarkDataImpl, kTAMarkReportImpl, kTAMarkImportExportImpl, kTAMarkIdentityImpl);

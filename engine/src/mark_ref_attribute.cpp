@@ -134,6 +134,10 @@ void TAMarkRefData::RequestAdornments(TextAdornmentRequests* requests) const {
         requests->Add(kTAMarkRefTextAdornmentBoss, kTAMarkRefBoss, 0);
 }
 
+// The attribute's report and tagged-text form, under the names the host registers them by.
+using TAMarkRefReport = CustomAttrReport<TAMarkRefData>;
+using TAMarkRefImportExport = CustomAttrImportExport<TAMarkRefData>;
+
 std::span<const ImplementationInfo> MarkRefAttributeImplementations() {
     static const auto kImplementations = CustomAttributeImplementations<TAMarkRefData>(
         kTAMarkRefDataImpl, kTAMarkRefReportImpl, kTAMarkRefImportExportImpl, kTAMarkRefIdentityImpl);

@@ -61,6 +61,10 @@ private:
 
 }  // namespace
 
+// The attribute's report and tagged-text form, under the names the host registers them by.
+using TASubStoryReport = CustomAttrReport<TASubStoryData>;
+using TASubStoryImportExport = CustomAttrImportExport<TASubStoryData>;
+
 std::span<const ImplementationInfo> SubStoryAttributeImplementations() {
     static const auto kImplementations = CustomAttributeImplementations<TASubStoryData>(
         kTASubStoryDataImpl, kTASubStoryReportImpl, kTASubStoryImportExportImpl, kTASubStoryIdentityImpl);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,27 @@ TEST_F(DocumentRespondersTest, SavingACopyLocksTheCopysPrototype) {
     EXPECT_NE(engine_testing::StoryText(copy, story), u"The prototype");
     EXPECT_EQ(Facade()->SetPrototypeLock(DocumentOf(copy).get(), Text("pw"), kFalse), kSuccess);
     EXPECT_EQ(engine_testing::StoryText(copy, story), u"The prototype");
+}
+
+// A prototype locked already cannot take the copy's password: no copy is offered or written,
+// and the old copy on disk stays as it was.
+TEST_F(DocumentRespondersTest, ALockedPrototypeGetsNoLockedCopy) {
+    host::testing::DocumentBuilder builder;
+    IDataBase* db = builder.GetDataBase();
+    const UID story = builder.AddStory(u"The prototype");
+    builder.AddTextFrame(story, {0, 0, 100, 100});
+    ASSERT_EQ(Facade()->SetPrototypeStory(UIDRef(db, story), kTrue), kSuccess);
+    ASSERT_EQ(Facade()->SetPrototypeLock(DocumentOf(db).get(), Text("old"), kTrue), kSuccess);
+
+    EXPECT_FALSE(Facade()->CanSaveCopy(DocumentOf(db).get()));
+    const std::string path = folder.Path("copy.hdoc");
+    Facade()->SaveCopy(DocumentOf(db).get(), host::testing::FileAtPath(path), 0, 0, Text("new"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    PMString left;
+    EXPECT_FALSE(Facade()->TakeCopyPassword(host::testing::FileAtPath(path), &left));
+
+    ASSERT_EQ(Facade()->SetPrototypeLock(DocumentOf(db).get(), Text("old"), kFalse), kSuccess);
+    EXPECT_TRUE(Facade()->CanSaveCopy(DocumentOf(db).get()));
 }
 
 // No copy waits for a document that cannot be saved as one, and a signal for a file with no

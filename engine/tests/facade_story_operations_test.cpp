@@ -61,9 +61,10 @@ TEST_F(FacadeStoryOperations, FindPrototypeAtWalksThePageLeavingThePrototypeOut)
     builder.AddTextFrame(target, {36, 400, 300, 500});
     EXPECT_EQ(facade->FindPrototypeAt(UIDRef(db, target), {0, 0}, &found), 0);
 
-    FramedStory(u"other", {36, 600, 300, 700});
+    // Two stories: the answer says so, and gives the first one found (the frontmost).
+    const UID other = FramedStory(u"other", {36, 600, 300, 700});
     EXPECT_EQ(facade->FindPrototypeAt(UIDRef(db, target), {0, 0}, &found), 1);
-    EXPECT_EQ(found, UIDRef(db, kInvalidUID));
+    EXPECT_EQ(found, UIDRef(db, other));
     // A story in no frame shows on no page.
     EXPECT_EQ(facade->FindPrototypeAt(UIDRef(db, builder.AddStory(u"loose")), {0, 0}, nullptr), -1);
 }

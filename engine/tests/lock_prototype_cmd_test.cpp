@@ -136,6 +136,20 @@ TEST_F(LockCommandTest, LocksThatCannotBeMade) {
     EXPECT_EQ(TakeGlobalError(), kCorvelNotLockedErrorCode);
 }
 
+// While the prototype is locked no story can be made the prototype, so the suites do not offer
+// the action; unlocking offers it again.
+TEST_F(LockCommandTest, NoStoryCanBecomeThePrototypeWhileItIsLocked) {
+    MakePrototype(u"Body");
+    const UID other = builder.AddStory(u"Other");
+    builder.AddTextFrame(other, {0, 400, 300, 500});
+    EXPECT_TRUE(Facade()->CanBePrototype(UIDRef(db, other)));
+    ASSERT_EQ(Lock("pw"), kSuccess);
+    EXPECT_FALSE(Facade()->CanBePrototype(UIDRef(db, other)));
+    EXPECT_FALSE(Facade()->CanBePrototype(UIDRef(db, prototype)));
+    ASSERT_EQ(Unlock("pw"), kSuccess);
+    EXPECT_TRUE(Facade()->CanBePrototype(UIDRef(db, other)));
+}
+
 // A wrong password leaves the lock as it is and names the locker; the right one gives back the
 // story that was locked, with its styles, and removes every blob of the lock.
 TEST_F(LockCommandTest, UnlockingGivesThePrototypeBack) {

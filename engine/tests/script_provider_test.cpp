@@ -337,13 +337,13 @@ TEST_F(ScriptProvider, NamesAreSearchedStoredNamesFirstThenFrameLabelsFromTheLas
     const UID first = FramedStory(P(u"put \"first\""), "Twin");
     const UID second = FramedStory(P(u"put \"second\""), "Twin");
     InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
-    EXPECT_EQ(ResolveScriptStoryName(document.get(), PMString("Twin")), UIDRef(db, second));
+    EXPECT_EQ(ResolveStoryName(document.get(), PMString("Twin")), UIDRef(db, second));
     // Labels compare with letter case.
-    EXPECT_EQ(ResolveScriptStoryName(document.get(), PMString("twin")), UIDRef());
+    EXPECT_EQ(ResolveStoryName(document.get(), PMString("twin")), UIDRef());
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     ASSERT_EQ(facade->SetStoryName(UIDRef(db, first), WideString(u"Twin")), kSuccess);
-    EXPECT_EQ(ResolveScriptStoryName(document.get(), PMString("Twin")), UIDRef(db, first));
-    EXPECT_EQ(ResolveScriptStoryName(document.get(), PMString("")), UIDRef());
+    EXPECT_EQ(ResolveStoryName(document.get(), PMString("Twin")), UIDRef(db, first));
+    EXPECT_EQ(ResolveStoryName(document.get(), PMString("")), UIDRef());
 }
 
 TEST_F(ScriptProvider, FormatAndCharacterSetOverrideTheDocumentsOptions) {
