@@ -18,7 +18,6 @@
 #include <string>
 
 #include "engine/corvel_facade.h"
-#include "engine/workbook_sheet_text.h"
 #include "engine_testing/quiet_import.h"
 #include "host/files.h"
 #include "host/plug_in.h"
@@ -29,6 +28,7 @@
 #include "workbook/workbook.h"
 #include "workbook/workbook_error.h"
 #include "workbook/worksheet_reader.h"
+#include "workbook_cell_text/workbook_sheet_text.h"
 
 namespace {
 

@@ -17,15 +17,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "docmodel/document.h"
+#include "docmodel/tagged_text_scanner.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/document.h"
 #include "host/plug_in.h"
 #include "run_figures.h"
-#include "xpresstags/bramo_scanner.h"
+#include "xpresstags/bramo_registration.h"
 
 namespace {
 
@@ -158,9 +161,16 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A new XPress Tags reader for the document, made as the output path makes it.
+std::unique_ptr<CTaggedTextScanner> NewScanner(ZqDocument& document) {
+    RegisterBramoScanner();
+    return std::unique_ptr<CTaggedTextScanner>(MakeXPressTagsScanner(&document));
+}
+
 // Scans the text once with a new scanner and the agent; answers the seconds.
 double ScanSeconds(ZqDocument& document, const std::u16string& text, CountingAgent& agent) {
-    BramoScanner scanner(&document);
+    const std::unique_ptr<CTaggedTextScanner> reader = NewScanner(document);
+    CTaggedTextScanner& scanner = *reader;
     const auto start = std::chrono::steady_clock::now();
     ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
     ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
@@ -174,7 +184,8 @@ double ScanSeconds(ZqDocument& document, const std::u16string& text, CountingAge
 // seconds and the memory that `memory` tells after a tenth of them and after all.
 double ShortScans(ZqDocument& document, const std::u16string& piece, int scans, long (*memory)(),
                   long* afterFirst, long* afterAll) {
-    BramoScanner scanner(&document);
+    const std::unique_ptr<CTaggedTextScanner> reader = NewScanner(document);
+    CTaggedTextScanner& scanner = *reader;
     {
         const std::u16string header = u"<v2.0><e0>\r";
         ZqMemoryStreamAgent source(header.data(), header.data() + header.size(), kZqEncodingUTF16Native);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/import_options_stream.h"
 #include "foundation/memory_xfer_bytes.h"
+#include "import_options_stream/import_options_stream.h"
 
 namespace {
 

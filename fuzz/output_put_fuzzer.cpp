@@ -18,13 +18,7 @@
 #include "language/xdocument.h"
 #include "language/xstory.h"
 #include "quiet_alert_handler.h"
-#include "xpresstags/bramo_scanner.h"
-
-namespace {
-
-CTaggedTextScanner* MakeBramoScanner(ZqDocument* document) { return new BramoScanner(document); }
-
-}  // namespace
+#include "xpresstags/bramo_registration.h"
 
 // The document model reaches its plug-in only to place the picture of a missing file, which
 // these puts never do.
@@ -35,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     static QuietAlertHandler quiet;
     SetAlertHandler(&quiet);
-    static const bool registered = (RegisterXPressTagsScannerFactory(&MakeBramoScanner), true);
+    static const bool registered = (RegisterBramoScanner(), true);
     (void)registered;
 
     const uint8_t control = data[0];

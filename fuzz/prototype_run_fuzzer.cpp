@@ -26,7 +26,7 @@
 #include "language/xdocument.h"
 #include "language/xstory.h"
 #include "quiet_alert_handler.h"
-#include "xpresstags/bramo_scanner.h"
+#include "xpresstags/bramo_registration.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietAlertHandler quiet;
     SetAlertHandler(&quiet);
     static const std::u16string prototype = Prototype();
-    RegisterXPressTagsScannerFactory(
-        [](ZqDocument* document) -> CTaggedTextScanner* { return new BramoScanner(document); });
+    RegisterBramoScanner();
     IDataBase* db = host::NewDocument();
     {
         ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/workbook_sheet_text.h"
 #include "quiet_alert_handler.h"
 #include "workbook/workbook_error.h"
+#include "workbook_cell_text/workbook_sheet_text.h"
 #include "workbook_testing/package_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

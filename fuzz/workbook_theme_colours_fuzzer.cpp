@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/workbook_cell_text.h"
 #include "workbook/workbook_error.h"
+#include "workbook_cell_text/workbook_cell_text.h"
 #include "workbook_testing/package_builder.h"
 
 namespace {

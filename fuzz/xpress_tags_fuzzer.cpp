@@ -15,15 +15,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "docmodel/document.h"
+#include "docmodel/tagged_text_scanner.h"
 #include "foundation/file_uri.h"
 
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/document.h"
 #include "host/plug_in.h"
-#include "xpresstags/bramo_scanner.h"
+#include "xpresstags/bramo_registration.h"
 
 namespace {
 
@@ -122,7 +125,7 @@ private:
     bool fEnded = false;
 };
 
-void ScanOnce(BramoScanner& scanner, const uint8_t* begin, const uint8_t* end, ZqTextEncoding encoding,
+void ScanOnce(CTaggedTextScanner& scanner, const uint8_t* begin, const uint8_t* end, ZqTextEncoding encoding,
               uint8_t control) {
     ZqMemoryStreamAgent source(begin, end, encoding);
     ZqTextStream stream(&source, encoding, 0);
@@ -146,7 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ZqDocument* document = new ZqDocument(db);
     const uint8_t control = data[0];
     const ZqTextEncoding encoding = (control & 0x08) ? kZqEncodingUTF16Native : kZqEncodingMacRoman;
-    BramoScanner scanner(document);
+    static const bool registered = (RegisterBramoScanner(), true);
+    (void)registered;
+    const std::unique_ptr<CTaggedTextScanner> reader(MakeXPressTagsScanner(document));
+    CTaggedTextScanner& scanner = *reader;
     if (control & 0x10) {
         static const std::u16string header = u"<v2.0><e1>\r";
         CTagScannerAgent quiet;

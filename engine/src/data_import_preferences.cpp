@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "corvel_classes.h"
-#include "engine/import_options_stream.h"
 #include "engine_impl_ids.h"
 #include "host/session.h"
+#include "import_options_stream/import_options_stream.h"
 
 DataImportPreferences::DataImportPreferences(Boss* boss) : CPMUnknown(boss) {
     SetImportOptionsDefaults(&fOptions);

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/import_callbacks.h"
-#include "engine/workbook_cell_text.h"
-#include "engine/workbook_sheet_text.h"
 #include "foundation/file_stream_agent.h"
 #include "foundation/import_options.h"
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
+#include "workbook_cell_text/workbook_cell_text.h"
+#include "workbook_cell_text/workbook_sheet_text.h"
 
 class ZqDocument;
 

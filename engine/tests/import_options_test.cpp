@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/import_options_stream.h"
 #include "foundation/import_options.h"
 #include "foundation/memory_xfer_bytes.h"
+#include "import_options_stream/import_options_stream.h"
 
 namespace {
 

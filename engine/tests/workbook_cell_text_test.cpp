@@ -10,7 +10,6 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "engine/workbook_cell_text.h"
 #include "foundation/host_strings.h"
 #include "foundation/u16_string.h"
 #include "foundation/zq_object.h"
@@ -21,6 +20,7 @@
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
 #include "host/workspace.h"
+#include "workbook_cell_text/workbook_cell_text.h"
 #include "workbook_testing/package_builder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../src/workbook_colours.h"
+#include "../workbook_cell_text/src/workbook_colours.h"
 #include "docmodel/document.h"
 #include "host/swatches.h"
 #include "host/testing/document_builder.h"

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "bramo_box_letters.h"
+#include "bramo_scanner.h"
 #include "docmodel/color_record.h"
 #include "docmodel/layout_settings.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

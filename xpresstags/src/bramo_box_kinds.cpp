@@ -11,9 +11,9 @@
 #include <new>
 
 #include "bramo_box_letters.h"
+#include "bramo_scanner.h"
 #include "docmodel/layout_settings.h"
 #include "foundation/cstr_utf16.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <new>
 
+#include "bramo_scanner.h"
 #include "docmodel/color_record.h"
 #include "docmodel/fonts.h"
 #include "foundation/measurement.h"
 #include "host/attributes.h"
 #include "host/fonts.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

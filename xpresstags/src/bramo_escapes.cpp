@@ -1,7 +1,7 @@
 // Escapes: a backslash and a letter inside a tag group stand for a special character, a break
 // or a page number; "!" between them asks for the character's no-break form.
 
-#include "xpresstags/bramo_scanner.h"
+#include "bramo_scanner.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The lexer: text between tags, control characters, numeric character codes, the header tags and
 // the decision when a run of text goes to the agent.
 
+#include "bramo_scanner.h"
 #include "foundation/ascii.h"
 #include "foundation/char_tables.h"
 #include "foundation/text_encoding.h"
 #include "foundation/unicode_codec.h"
 #include "host/attributes.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "xpresstags/bramo_scanner.h"
+#include "bramo_scanner.h"
 
 namespace {
 

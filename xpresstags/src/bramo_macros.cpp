@@ -7,9 +7,9 @@
 #include <limits>
 #include <new>
 
+#include "bramo_scanner.h"
 #include "foundation/ascii.h"
 #include "foundation/unicode_codec.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The names of languages, colours and rule styles that XPress Tags text uses, in French, German
 // and English, and the lookups that try the document's own objects as well.
 
+#include "bramo_scanner.h"
 #include "docmodel/color_record.h"
 #include "foundation/u16_compare.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

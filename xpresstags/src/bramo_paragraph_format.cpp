@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "bramo_scanner.h"
 #include "docmodel/attribute_set_mgr.h"
 #include "docmodel/color_record.h"
 #include "docmodel/layout_settings.h"
 #include "host/attributes.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <new>
 
+#include "bramo_scanner.h"
 #include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/measurement.h"
 #include "foundation/unicode_codec.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

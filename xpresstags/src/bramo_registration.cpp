@@ -1,7 +1,7 @@
 #include "xpresstags/bramo_registration.h"
 
+#include "bramo_scanner.h"
 #include "docmodel/tagged_text_scanner.h"
-#include "xpresstags/bramo_scanner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "xpresstags/bramo_scanner.h"
+#include "bramo_scanner.h"
 
 #include "host/attributes.h"
 

@@ -2,7 +2,7 @@
 // "@name=" defines one (the rest of its line fills the description), and "<@name>" applies a
 // character style sheet. A name the document lacks goes to the agent, which defines it.
 
-#include "xpresstags/bramo_scanner.h"
+#include "bramo_scanner.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include <new>
 
+#include "bramo_scanner.h"
 #include "foundation/file_stream_agent.h"
 #include "foundation/file_uri.h"
 #include "foundation/path_text.h"
 #include "foundation/unicode_codec.h"
 #include "host/file_manager.h"
 #include "host/folders.h"
-#include "xpresstags/bramo_scanner.h"
 #include "xpresstags/xlation_text_stream.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "xpresstags/bramo_scanner.h"
+#include "bramo_scanner.h"
 
 void BramoScanner::TagTranslationEntry(const TagEntry& tag) {
     fKeepFirstBackslashes = tag.variant == 2;

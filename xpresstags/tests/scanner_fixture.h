@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../src/bramo_scanner.h"
 #include "docmodel/document.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "host/attributes.h"
 #include "host/testing/document_builder.h"
 #include "recording_tags_agent.h"
-#include "xpresstags/bramo_scanner.h"
 
 struct ScannerFixture : ::testing::Test {
     host::testing::DocumentBuilder builder;

@@ -10,12 +10,12 @@
 
 #include "docmodel/document.h"
 #include "docmodel/tagged_text_scanner.h"
-#include "engine/workbook_cell_text.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
 #include "foundation/u16_string.h"
 #include "host/plug_in.h"
 #include "host/testing/document_builder.h"
+#include "workbook_cell_text/workbook_cell_text.h"
 #include "xpresstags/bramo_registration.h"
 
 // The document model reaches its plug-in only for what these reads never do.

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/workbook_cell_text.h"
 #include "foundation/stream_agent.h"
 #include "workbook/workbook.h"
 #include "workbook/worksheet_reader.h"
+#include "workbook_cell_text/workbook_cell_text.h"
 
 class ZqDocument;
 

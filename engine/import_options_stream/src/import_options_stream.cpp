@@ -1,4 +1,4 @@
-#include "engine/import_options_stream.h"
+#include "import_options_stream/import_options_stream.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/workbook_sheet_text.h"
+#include "workbook_cell_text/workbook_sheet_text.h"
 
 #include <algorithm>
 #include <exception>
