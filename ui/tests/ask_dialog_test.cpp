@@ -8,7 +8,7 @@
 #include "host/testing/dialogs.h"
 #include "host/testing/resources.h"
 #include "loaded_plug_ins.h"
-#include "ui/ask_dialog.h"
+#include "menu_imports/ask_dialog.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/modal_events.h"
 #include "host/application.h"
 #include "host/event_pump.h"
 #include "host/ns_window.h"
@@ -11,7 +12,6 @@
 #include "host/testing/dialogs.h"
 #include "host/testing/resources.h"
 #include "ui/dialog_kit.h"
-#include "ui/modal_events.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "host/testing/alerts.h"
 #include "host/testing/dialogs.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/excel_options_dialog.h"
 #include "ui/dialog_kit.h"
-#include "ui/excel_options_dialog.h"
 
 namespace {
 

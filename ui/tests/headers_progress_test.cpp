@@ -16,9 +16,9 @@
 #include "host/testing/event_pump.h"
 #include "host/testing/selection.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/headers_progress.h"
+#include "menu_imports/import_progress.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/headers_progress.h"
-#include "ui/import_progress.h"
 
 namespace {
 

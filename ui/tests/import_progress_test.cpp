@@ -22,9 +22,9 @@
 #include "host/testing/temp_folder.h"
 #include "host/utils_boss.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/import_progress.h"
+#include "menu_imports/import_text_sources.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/import_progress.h"
-#include "ui/import_text_sources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "loaded_plug_ins.h"
-#include "ui/import_reports.h"
+#include "menu_imports/import_reports.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "host/document_file_record.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/temp_folder.h"
-#include "ui/import_folders.h"
+#include "menu_imports/import_folders.h"
 
 namespace {
 

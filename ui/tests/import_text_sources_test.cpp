@@ -9,7 +9,7 @@
 #include "host/testing/clipboard.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/object_model.h"
-#include "ui/import_text_sources.h"
+#include "menu_imports/import_text_sources.h"
 
 namespace {
 

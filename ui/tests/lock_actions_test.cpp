@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/password_dialog.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
 #include "engine/corvel_utils.h"
@@ -31,7 +32,6 @@
 #include "host/utils_boss.h"
 #include "loaded_plug_ins.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "host/testing/event_pump.h"
 #include "host/utils_boss.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/import_agent.h"
+#include "menu_imports/import_progress.h"
+#include "menu_imports/menu_import.h"
+#include "menu_imports/open_file_dialogs.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/import_agent.h"
-#include "ui/import_progress.h"
-#include "ui/import_run.h"
-#include "ui/open_file_dialogs.h"
 
 namespace {
 

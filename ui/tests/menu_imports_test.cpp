@@ -23,8 +23,8 @@
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/import_progress.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/import_progress.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "dialogs/modal_events.h"
 #include "host/clock.h"
 #include "host/event_pump.h"
 #include "host/ns_window.h"
 #include "host/session.h"
 #include "host/testing/event_pump.h"
-#include "ui/modal_events.h"
 
 namespace {
 

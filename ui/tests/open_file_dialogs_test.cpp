@@ -14,8 +14,8 @@
 #include "host/testing/dialogs.h"
 #include "host/testing/temp_folder.h"
 #include "loaded_plug_ins.h"
+#include "menu_imports/open_file_dialogs.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/open_file_dialogs.h"
 #include "ui/ui_preferences.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "host/testing/dialogs.h"
 #include "host/testing/document_builder.h"
 #include "loaded_plug_ins.h"
+#include "preferences/preferences_dialog.h"
 #include "ui/corvel_ui_ids.h"
 #include "ui/dialog_kit.h"
-#include "ui/preferences_dialog.h"
 #include "ui/ui_preferences.h"
 
 namespace {

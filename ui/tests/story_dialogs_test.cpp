@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/story_dialogs.h"
 #include "engine/corvel_facade.h"
 #include "engine/corvel_suite.h"
 #include "host/actions.h"
@@ -27,7 +28,6 @@
 #include "host/workspace.h"
 #include "loaded_plug_ins.h"
 #include "ui/corvel_ui_ids.h"
-#include "ui/story_dialogs.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "dialogs/ui_strings.h"
 #include "foundation/resource_context.h"
 #include "host/document.h"
 #include "host/document_file_record.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/resources.h"
 #include "host/testing/translations.h"
-#include "ui/ui_strings.h"
 
 namespace {
 

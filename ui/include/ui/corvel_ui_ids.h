@@ -94,14 +94,14 @@ constexpr ImplementationID kCorvelUIPreferencesImpl{kCorvelUIPrefix + 0x05};
 constexpr ImplementationID kCorvelUIPersistPreferencesImpl{kCorvelUIPrefix + 0x06};
 constexpr ImplementationID kCorvelUISetPrefsCmdImpl{kCorvelUIPrefix + 0x07};
 constexpr ClassID kCorvelUISetPrefsCmdBoss{kCorvelUIPrefix + 0x18};
-// The Excel options dialog's controller (ui/excel_options_dialog.h).
+// The Excel options dialog's controller (menu_imports/excel_options_dialog.h).
 constexpr ImplementationID kCorvelUIExcelOptionsDialogControllerImpl{kCorvelUIPrefix + 0x0B};
-// The open-file dialogs' implementations (ui/open_file_dialogs.h).
+// The open-file dialogs' implementations (menu_imports/open_file_dialogs.h).
 constexpr ImplementationID kCorvelUIGetSnapshotFileDialogImpl{kCorvelUIPrefix + 0xE0};
 constexpr ImplementationID kCorvelUIGetExcelFileDialogImpl{kCorvelUIPrefix + 0xE1};
-// The password dialog's controller (ui/password_dialog.h).
+// The password dialog's controller (dialogs/password_dialog.h).
 constexpr ImplementationID kCorvelUIPasswordDialogControllerImpl{kCorvelUIPrefix + 0x13};
-// The preferences dialog (ui/preferences_dialog.h): its creator, and each panel's creator,
+// The preferences dialog (preferences/preferences_dialog.h): its creator, and each panel's creator,
 // controller and observer.
 constexpr ImplementationID kCorvelUIPrefsDlgCreatorImpl{kCorvelUIPrefix + 0x22};
 constexpr ImplementationID kCorvelUIDataPrefsPanelCreatorImpl{kCorvelUIPrefix + 0x24};

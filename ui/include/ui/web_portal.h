@@ -3,9 +3,11 @@
 // worker thread, keeps the releases newer than this one in news.json and broadcasts a change.
 // Everything but the transfer runs on the main thread, driven by an idle task.
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/object_model.h"
 #include "host/pm_string.h"
 #include "host/pm_unknown.h"
 #include "ui/corvel_ui_ids.h"
@@ -48,6 +50,9 @@ IZqWebPortal* QueryWebPortal();
 uint64 NextNewsCheckTicks(const ZqNewsStore& store);
 // Whether a check is due now, by the store on disk.
 bool IsNewsCheckDue(uint64 now);
+
+// The notifier's implementations, which the plug-in registers when it loads.
+std::span<const ImplementationInfo> WebPortalImplementations();
 
 // Stops the notifier before the plug-in unloads: uninstalls its tasks, then stops and joins
 // every fetch thread.
