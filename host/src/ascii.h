@@ -17,10 +17,26 @@ constexpr bool IsAsciiUpper(Char c) {
     return c >= 'A' && c <= 'Z';
 }
 
+template <class Char>
+constexpr bool IsAsciiLower(Char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+template <class Char>
+constexpr bool IsAsciiLetter(Char c) {
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+
 // A capital ASCII letter as its small letter; any other character as it is.
 template <class Char>
 constexpr Char ToAsciiLower(Char c) {
     return IsAsciiUpper(c) ? static_cast<Char>(c + ('a' - 'A')) : c;
+}
+
+// A small ASCII letter as its capital; any other character as it is.
+template <class Char>
+constexpr Char ToAsciiUpper(Char c) {
+    return IsAsciiLower(c) ? static_cast<Char>(c - ('a' - 'A')) : c;
 }
 
 // The value of a hexadecimal digit of either case; -1 for any other character.

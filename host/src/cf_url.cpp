@@ -8,6 +8,7 @@
 #include "file_system.h"
 #include "host/core_foundation.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 

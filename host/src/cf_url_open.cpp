@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "cf_types.h"
 #include "host/stand_in.h"
 #include "host/testing/recorders.h"
@@ -26,8 +27,6 @@ std::vector<std::string>& URLLog() {
 
 host::URLEcho gURLEcho = nullptr;
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 bool IsURLText(const std::u16string& units) {
     if (units.empty())
         return false;
@@ -35,8 +34,8 @@ bool IsURLText(const std::u16string& units) {
         const char16_t c = units[i];
         if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", static_cast<char>(c)))
             return false;
-        if (c == u'%' && (i + 2 >= units.size() || !IsHex(static_cast<char>(units[i + 1])) ||
-                          !IsHex(static_cast<char>(units[i + 2]))))
+        if (c == u'%' && (i + 2 >= units.size() || host::HexDigitValue(units[i + 1]) < 0 ||
+                          host::HexDigitValue(units[i + 2]) < 0))
             return false;
     }
     return true;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "utf_text.h"
+
 namespace host {
 namespace {
-
-bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether the boundary between two neighbouring blocks falls inside a surrogate pair.
 bool SplitsPair(const std::u16string& before, const std::u16string& after) {

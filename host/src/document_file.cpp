@@ -9,7 +9,6 @@
 #include <zlib.h>
 
 #include "byte_buffer.h"
-#include "file_system.h"
 #include "host/doc_signals.h"
 #include "host/document.h"
 #include "host/file_manager.h"
@@ -18,6 +17,7 @@
 #include "host/text_model.h"
 #include "host/volumes.h"
 #include "persistent_data.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {

@@ -4,27 +4,14 @@
 
 #include <set>
 
-#include <unicode/utf8.h>
-
 #include "host/resources.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t kMaxTexts = 32767;
 constexpr std::size_t kMaxTextBytes = 65535;
-
-bool IsUTF8(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0)
-            return false;
-    }
-    return true;
-}
 
 void PutBigEndian(std::vector<uint8>& bytes, uint32 value, int byteCount) {
     for (int shift = 8 * (byteCount - 1); shift >= 0; shift -= 8)
@@ -39,7 +26,7 @@ uint32 GetBigEndian(std::span<const uint8> bytes, std::size_t at, int byteCount)
 }
 
 bool PutText(std::vector<uint8>& bytes, const std::string& text, std::string& error) {
-    if (!IsUTF8(text)) {
+    if (!IsWellFormedUTF8(text)) {
         error = "not UTF-8 text: " + text;
         return false;
     }
@@ -187,7 +174,7 @@ bool MakeErrorTableBytes(const std::vector<ErrorText>& texts, std::vector<uint8>
             error = "error code " + std::to_string(text.code) + " listed twice";
             return false;
         }
-        if (!IsUTF8(text.utf8)) {
+        if (!IsWellFormedUTF8(text.utf8)) {
             error = "not UTF-8 text: " + text.utf8;
             return false;
         }
@@ -238,7 +225,7 @@ bool MakeKeyTableBytes(const std::vector<KeyText>& texts, std::vector<uint8>& by
             return false;
         }
         for (const std::string* part : {&text.key, &text.utf8}) {
-            if (!IsUTF8(*part)) {
+            if (!IsWellFormedUTF8(*part)) {
                 error = "not UTF-8 text: " + *part;
                 return false;
             }

@@ -13,6 +13,7 @@
 #include "host/files.h"
 #include "host/folders.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "file_system.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "file_system.h"
 #include "host/files.h"
 #include "host/pm_stream.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 

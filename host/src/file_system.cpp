@@ -1,8 +1,5 @@
 #include "file_system.h"
 
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,49 +10,6 @@
 #include <vector>
 
 namespace host {
-
-std::u16string UTF16FromFileBytes(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size());
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    int32_t i = 0;
-    while (i < length) {
-        const int32_t start = i;
-        UChar32 codePoint;
-        U8_NEXT(data, i, length, codePoint);
-        if (codePoint < 0) {
-            units.push_back(data[start]);
-            i = start + 1;
-            continue;
-        }
-        if (codePoint > 0xFFFF) {
-            units.push_back(U16_LEAD(codePoint));
-            units.push_back(U16_TRAIL(codePoint));
-        } else {
-            units.push_back(static_cast<char16_t>(codePoint));
-        }
-    }
-    return units;
-}
-
-std::string UTF8FromUTF16(std::u16string_view units) {
-    std::string bytes;
-    bytes.reserve(units.size());
-    const int32_t length = static_cast<int32_t>(units.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 codePoint;
-        U16_NEXT(units.data(), i, length, codePoint);
-        if (U_IS_SURROGATE(codePoint))
-            codePoint = 0xFFFD;
-        uint8_t encoded[4];
-        int32_t size = 0;
-        U8_APPEND_UNSAFE(encoded, size, codePoint);
-        bytes.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(size));
-    }
-    return bytes;
-}
 
 namespace {
 

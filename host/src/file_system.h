@@ -1,6 +1,6 @@
 #pragma once
-// What the File Manager, volume, folder, CF URL and file modules share: name conversion,
-// the reference table and injected failures.
+// What the File Manager, volume, folder, CF URL and file modules share: the reference table
+// and injected failures.
 
 #include <string>
 #include <string_view>
@@ -9,11 +9,6 @@
 #include "host/testing/faults.h"
 
 namespace host {
-
-// UTF-8 bytes as UTF-16; a byte that does not start a valid sequence is read as Latin-1.
-std::u16string UTF16FromFileBytes(std::string_view bytes);
-// UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
-std::string UTF8FromUTF16(std::u16string_view units);
 
 // The number injected for the operation, noErr when none.
 OSErr InjectedFileError(testing::FileOperation operation);

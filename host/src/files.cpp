@@ -14,6 +14,7 @@
 #include "file_system.h"
 #include "host/folders.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 // texts of their own.
 
 #include "font_catalogue.h"
-
-#include <unicode/unistr.h>
+#include "utf_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,12 +12,6 @@ namespace host {
 namespace {
 
 constexpr std::string_view kUnwrittenPlatformNameMark = "$ID/";
-
-std::u16string FromUTF8(std::string_view text) {
-    const icu::UnicodeString decoded =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    return std::u16string(decoded.getBuffer(), static_cast<std::size_t>(decoded.length()));
-}
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -65,8 +58,8 @@ bool ParseLine(std::string_view line, std::vector<FontFamilyRecord>& families) {
         if (fields.size() > 2 || fields[0].empty())
             return false;
         FontFamilyRecord family;
-        family.name = FromUTF8(fields[0]);
-        family.otherName = fields.size() == 2 && !fields[1].empty() ? FromUTF8(fields[1]) : family.name;
+        family.name = UTF16FromUTF8(fields[0]);
+        family.otherName = fields.size() == 2 && !fields[1].empty() ? UTF16FromUTF8(fields[1]) : family.name;
         families.push_back(std::move(family));
         return true;
     }
@@ -81,10 +74,10 @@ bool ParseLine(std::string_view line, std::vector<FontFamilyRecord>& families) {
     if (fields.size() < 3 || fields.size() > 7 || fields[0].empty() || fields[1].empty() ||
         !ParseStyle(fields[2], face))
         return false;
-    face.styleName = FromUTF8(fields[0]);
-    face.postScriptName = FromUTF8(fields[1]);
+    face.styleName = UTF16FromUTF8(fields[0]);
+    face.postScriptName = UTF16FromUTF8(fields[1]);
     if (fields.size() > 3)
-        face.variant = FromUTF8(fields[3]);
+        face.variant = UTF16FromUTF8(fields[3]);
     if ((fields.size() > 4 && !fields[4].empty() && !ParseInt(fields[4], face.status)) ||
         (fields.size() > 5 && !fields[5].empty() && !ParseInt(fields[5], face.compatibility)))
         return false;
@@ -93,7 +86,7 @@ bool ParseLine(std::string_view line, std::vector<FontFamilyRecord>& families) {
     face.platformNameUnwritten = platform.starts_with(kUnwrittenPlatformNameMark);
     if (face.platformNameUnwritten)
         platform.remove_prefix(kUnwrittenPlatformNameMark.size());
-    face.platformName = platform.empty() ? face.postScriptName : FromUTF8(platform);
+    face.platformName = platform.empty() ? face.postScriptName : UTF16FromUTF8(platform);
     families.back().faces.push_back(std::move(face));
     return true;
 }

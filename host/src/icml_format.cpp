@@ -2,12 +2,11 @@
 
 #include "icml_format.h"
 
-#include <unicode/unistr.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "host/document.h"
+#include "utf_text.h"
 
 namespace host::icml {
 namespace {
@@ -44,18 +43,6 @@ std::string UnescapedName(std::string_view name) {
 
 }  // namespace
 
-std::string UTF8Of(std::u16string_view units) {
-    std::string bytes;
-    icu::UnicodeString(units.data(), static_cast<int32_t>(units.size())).toUTF8String(bytes);
-    return bytes;
-}
-
-std::u16string UTF16Of(std::string_view bytes) {
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())));
-    return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
-}
-
 std::string SelfOf(UID uid) {
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "u%x", uid);
@@ -89,7 +76,7 @@ UID FindOrMakeStyle(IDataBase* db, StyleKind kind, std::string_view reference) {
     for (std::size_t start = 0;;) {
         const std::size_t colon = reference.find(':', start);
         const bool last = colon == std::string_view::npos;
-        names.push_back(UTF16Of(UnescapedName(reference.substr(start, last ? colon : colon - start))));
+        names.push_back(UTF16FromUTF8(UnescapedName(reference.substr(start, last ? colon : colon - start))));
         if (last)
             break;
         start = colon + 1;

@@ -1,5 +1,5 @@
 #pragma once
-// What the host's ICML writer and reader share: UTF-8 conversion, object names ("Self" values)
+// What the host's ICML writer and reader share: object names ("Self" values)
 // and style references.
 
 #include <string>
@@ -17,9 +17,6 @@ namespace host::icml {
 constexpr int32 kMaxTextFrameDepth = 8;
 constexpr int64 kMaxTableCells = 4096;
 constexpr int32 kMaxColumns = 40;
-
-std::string UTF8Of(std::u16string_view units);
-std::u16string UTF16Of(std::string_view bytes);
 
 // "u" and the UID in lower-case hexadecimal digits.
 std::string SelfOf(UID uid);

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ascii.h"
 #include "file_import_provider.h"
 #include "host/icml.h"
 #include "host/import_providers.h"
@@ -23,6 +24,7 @@
 #include "host_lifecycle.h"
 #include "icml_content.h"
 #include "icml_format.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
@@ -505,7 +507,7 @@ private:
         const std::string hex = Text(attributes, "Value");
         std::string bytes;
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-            const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+            const int32 high = HexDigitValue(hex[i]), low = HexDigitValue(hex[i + 1]);
             if (high < 0 || low < 0)
                 break;
             bytes += static_cast<char>(high * 16 + low);
@@ -518,14 +520,6 @@ private:
         }
         icml::Cell& cell = TableOf(at).cells[static_cast<std::size_t>(at.cell)];
         cell.attributes.emplace_back(static_cast<ClassID>(cls), std::move(bytes));
-    }
-
-    static int HexDigit(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
     }
 
     void StartFrame(Open& open, const XML_Char** attributes) {
@@ -597,7 +591,7 @@ private:
         const Open open = fOpen.back();
         fOpen.pop_back();
         if (open.what == What::kContent) {
-            ThreadOf(open).text += icml::UTF16Of(fPendingText);
+            ThreadOf(open).text += UTF16FromUTF8(fPendingText);
             fPendingText.clear();
         } else if (open.what == What::kParagraph) {
             ThreadOf(open).paragraphs[open.run].end = TextLength(open);

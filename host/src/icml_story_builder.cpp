@@ -27,6 +27,7 @@
 #include "icml_content.h"
 #include "icml_format.h"
 #include "session_attribute_tags.h"
+#include "utf_text.h"
 
 namespace host::icml {
 namespace {
@@ -44,7 +45,7 @@ std::map<std::string, ClassID> AttributeClassesByTagName() {
 }
 
 PMString PMStringOf(std::string_view bytes) {
-    const std::u16string units = UTF16Of(bytes);
+    const std::u16string units = UTF16FromUTF8(bytes);
     return PMString(units.data(), static_cast<int32>(units.size()));
 }
 
@@ -374,7 +375,7 @@ private:
         if (range.start < 0 || range.length < 0 || range.start > model->TotalLength() - 1 - range.length)
             return;
         if (hyperlink.toFile) {
-            const std::u16string path = UTF16Of(hyperlink.path);
+            const std::u16string path = UTF16FromUTF8(hyperlink.path);
             const IDFile file{adobe::afl::APath(adobe::afl::AString(path))};
             NewFileHyperlink(fDb, story->second, range.start, range.length,
                              PMString(path.data(), static_cast<int32>(path.size())),

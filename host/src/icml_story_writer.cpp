@@ -1,8 +1,6 @@
 // The host's ICML writer of stories: paragraph and character runs, text, text anchors, tables
 // with their cells and inline frames with what they hold.
 
-#include <unicode/utf16.h>
-
 #include <algorithm>
 
 #include "host/attribute_tags.h"
@@ -21,6 +19,7 @@
 #include "host/utils_boss.h"
 #include "icml_format.h"
 #include "icml_writer.h"
+#include "utf_text.h"
 
 namespace host::icml {
 namespace {
@@ -248,7 +247,7 @@ void StoryWriter::WriteText(const StoryState& state, int32 from, int32 to, std::
     std::u16string content;
     auto flush = [&] {
         if (!content.empty())
-            out += "<Content>" + Escaped(UTF8Of(content), false) + "</Content>";
+            out += "<Content>" + Escaped(UTF8FromUTF16(content), false) + "</Content>";
         content.clear();
     };
     for (int32 i = from; i < to; ++i) {
@@ -275,11 +274,11 @@ void StoryWriter::WriteText(const StoryState& state, int32 from, int32 to, std::
         } else if (c < 0x20 && c != u'\t') {
             flush();
             out += "<?ACE " + std::to_string(static_cast<int>(c)) + "?>";
-        } else if (U16_IS_LEAD(c) && i + 1 < to && U16_IS_TRAIL(state.units[i + 1])) {
+        } else if (IsHighSurrogate(c) && i + 1 < to && IsLowSurrogate(state.units[i + 1])) {
             content += c;
             content += state.units[++i];
         } else {
-            content += U16_IS_SURROGATE(c) ? u'\uFFFD' : c;
+            content += IsSurrogate(c) ? u'\uFFFD' : c;
         }
     }
     flush();

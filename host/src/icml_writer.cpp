@@ -19,6 +19,7 @@
 #include "host_lifecycle.h"
 #include "icml_format.h"
 #include "icml_writer.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
@@ -70,19 +71,19 @@ private:
             const FontFamilyRecord* record = family ? CatalogueFamily(family->GetFamilyIndex()) : nullptr;
             if (!record)
                 continue;
-            const std::string name = icml::UTF8Of(record->name);
+            const std::string name = UTF8FromUTF16(record->name);
             out +=
                 "<FontFamily" + Attribute("Self", "d" + icml::SelfOf(uid)) + Attribute("Name", name) + ">\n";
             for (std::size_t n = 0; n < record->faces.size(); ++n) {
                 const FontFaceRecord& face = record->faces[n];
-                const std::string style = icml::UTF8Of(face.styleName);
+                const std::string style = UTF8FromUTF16(face.styleName);
                 out += "<Font" + Attribute("Self", "d" + icml::SelfOf(uid) + "Font" + std::to_string(n)) +
                        Attribute("FontFamily", name) + Attribute("Name", name + " " + style) +
-                       Attribute("PostScriptName", icml::UTF8Of(face.postScriptName)) +
+                       Attribute("PostScriptName", UTF8FromUTF16(face.postScriptName)) +
                        Attribute("Status", face.status == 1 ? "Installed" : "NotAvailable") +
                        Attribute("FontStyleName", style) +
                        Attribute("PlatformName",
-                                 face.platformNameUnwritten ? "$ID/" : icml::UTF8Of(face.platformName)) +
+                                 face.platformNameUnwritten ? "$ID/" : UTF8FromUTF16(face.platformName)) +
                        "/>\n";
             }
             out += "</FontFamily>\n";

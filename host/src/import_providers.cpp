@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unicode/utf8.h>
-
 #include "file_import_provider.h"
 #include "host/object_model.h"
 #include "host/pm_stream.h"
@@ -17,6 +15,7 @@
 #include "host/text_model.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
@@ -24,24 +23,16 @@ namespace {
 // UTF-8 text without a byte-order mark and with CR line ends; false for bytes that are not
 // UTF-8 text or hold a NUL (binary data).
 bool DecodePlainText(const std::vector<uint8>& bytes, std::u16string& text) {
-    std::size_t at = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (utf8.starts_with("\xEF\xBB\xBF"))
+        utf8.remove_prefix(3);
     text.clear();
-    const auto length = static_cast<int32_t>(bytes.size());
-    for (auto i = static_cast<int32_t>(at); i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes.data(), i, length, c);
-        if (c <= 0)
-            return false;
-        if (c == '\n' && !text.empty() && text.back() == kTextChar_CR)
+    if (!IsWellFormedUTF8(utf8) || utf8.find('\0') != std::string_view::npos)
+        return false;
+    for (const char16_t unit : UTF16FromUTF8(utf8)) {
+        if (unit == u'\n' && !text.empty() && text.back() == kTextChar_CR)
             continue;
-        if (c == '\n')
-            c = kTextChar_CR;
-        if (c > 0xFFFF) {
-            text.push_back(static_cast<char16_t>(U16_LEAD(c)));
-            text.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-        } else {
-            text.push_back(static_cast<char16_t>(c));
-        }
+        text.push_back(unit == u'\n' ? kTextChar_CR : unit);
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "host/pm_string.h"
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include <map>
@@ -9,6 +8,7 @@
 #include "host/resources.h"
 #include "host/string_utils.h"
 #include "host/testing/translations.h"
+#include "utf_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,29 +18,6 @@
 #include <utility>
 
 namespace {
-
-void AppendCodePoint(std::u16string& units, UTF32TextChar codePoint) {
-    if (codePoint > 0xFFFF) {
-        const char32_t offset = codePoint - 0x10000;
-        units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-        return;
-    }
-    units.push_back(static_cast<char16_t>(codePoint));
-}
-
-std::string ToUTF8(std::u16string_view units) {
-    std::string text;
-    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(text);
-    return text;
-}
-
-std::u16string FromUTF8(const char* text) {
-    if (!text)
-        return {};
-    const icu::UnicodeString decoded = icu::UnicodeString::fromUTF8(text);
-    return std::u16string(decoded.getBuffer(), static_cast<std::size_t>(decoded.length()));
-}
 
 std::map<std::u16string, std::u16string, std::less<>>& Translations() {
     static std::map<std::u16string, std::u16string, std::less<>> table;
@@ -75,7 +52,8 @@ PMString::PMString(const UTF16TextChar* units, int32 count) {
         fUnits.assign(units, static_cast<std::size_t>(count));
 }
 
-PMString::PMString(const char* text, TranslateDuringCall when) : fUnits(FromUTF8(text)) {
+PMString::PMString(const char* text, TranslateDuringCall when)
+    : fUnits(text ? host::UTF16FromUTF8(text) : std::u16string()) {
     if (when == kTranslateDuringCall)
         Translate();
 }
@@ -118,7 +96,7 @@ void PMString::Translate() {
     if (const auto entry = Translations().find(fUnits); entry != Translations().end())
         fUnits = entry->second;
     else if (std::string text; FindPlugInTranslation(GetUTF8String(), text))
-        fUnits = FromUTF8(text.c_str());
+        fUnits = host::UTF16FromUTF8(text);
     fTranslatable = false;
 }
 
@@ -144,12 +122,12 @@ bool16 PMString::IsEqual(const PMString& other, bool16 caseSensitive, bool16) co
     return Compare(caseSensitive, other) == 0 ? kTrue : kFalse;
 }
 
-void PMString::AppendW(UTF32TextChar codePoint) { AppendCodePoint(fUnits, codePoint); }
+void PMString::AppendW(UTF32TextChar codePoint) { host::AppendUTF16(fUnits, codePoint); }
 
 void PMString::AsNumber(double value, int32 precision, bool16 round, bool16 dropZeros) {
     precision = std::clamp(precision, 0, 15);
     if (!std::isfinite(value)) {
-        fUnits = FromUTF8(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        fUnits = host::UTF16FromUTF8(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
         return;
     }
     // The shortest decimal form that reads back as the value, rounded as written: 2.675 to two
@@ -192,10 +170,10 @@ void PMString::AsNumber(double value, int32 precision, bool16 round, bool16 drop
             digits.pop_back();
     }
     const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    fUnits = FromUTF8(((value < 0 && !zero) ? "-" + digits : digits).c_str());
+    fUnits = host::UTF16FromUTF8((value < 0 && !zero) ? "-" + digits : digits);
 }
 
-std::string PMString::GetUTF8String() const { return ToUTF8(fUnits); }
+std::string PMString::GetUTF8String() const { return host::UTF8FromUTF16(fUnits); }
 
 WideString::WideString(const UTF16TextChar* units, int32 count) {
     if (units && count > 0)
@@ -207,17 +185,15 @@ WideString::WideString(const PMString& text) : fUnits(text.View()) {}
 int32 WideString::CharCount() const {
     int32 count = 0;
     for (std::size_t i = 0; i < fUnits.size(); ++i, ++count) {
-        const bool pair =
-            (fUnits[i] & 0xFC00) == 0xD800 && i + 1 < fUnits.size() && (fUnits[i + 1] & 0xFC00) == 0xDC00;
-        if (pair)
+        if (host::IsSurrogatePairAt(fUnits, i))
             ++i;
     }
     return count;
 }
 
-void WideString::Append(UTF32TextChar codePoint) { AppendCodePoint(fUnits, codePoint); }
+void WideString::Append(UTF32TextChar codePoint) { host::AppendUTF16(fUnits, codePoint); }
 
-std::string WideString::GetUTF8String() const { return ToUTF8(fUnits); }
+std::string WideString::GetUTF8String() const { return host::UTF8FromUTF16(fUnits); }
 
 int32 PMString::GetAsNumber(int32* error) const {
     // ReadNumber allows blanks around the number; a number here is the sign and digits alone.

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "dialog_state.h"
-#include "file_system.h"
 #include "host/clock.h"
 #include "host/idle_scheduler.h"
 #include "host/selectable_dialogs.h"
 #include "host/volumes.h"
 #include "host/widget_views.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {

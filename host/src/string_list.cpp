@@ -3,11 +3,11 @@
 // rather than replaced, so a list never holds a text other than the one written.
 
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
 
 #include <memory>
 
 #include "host/resources.h"
+#include "utf_text.h"
 
 namespace {
 
@@ -19,19 +19,12 @@ struct ConverterCloser {
 };
 
 bool ToMacRoman(UConverter* converter, const std::string& utf8, std::string& macRoman) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t unitCount = 0;
-    u_strFromUTF8(nullptr, 0, &unitCount, utf8.data(), static_cast<int32_t>(utf8.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+    if (!host::IsWellFormedUTF8(utf8))
         return false;
-    std::u16string units(static_cast<std::size_t>(unitCount), u'\0');
-    status = U_ZERO_ERROR;
-    u_strFromUTF8(units.data(), unitCount, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &status);
-    if (U_FAILURE(status))
-        return false;
+    const std::u16string units = host::UTF16FromUTF8(utf8);
     // Each character takes one byte, so this is room enough; a longer text is refused later.
     macRoman.assign(units.size() + 1, '\0');
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     const int32_t length = ucnv_fromUChars(converter, macRoman.data(), static_cast<int32_t>(macRoman.size()),
                                            units.data(), static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status))

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "file_import_provider.h"
 #include "host/attribute_tags.h"
 #include "host/attributes.h"
@@ -31,6 +32,7 @@
 #include "host_lifecycle.h"
 #include "session_attribute_tags.h"
 #include "tagged_text_styles.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
@@ -84,22 +86,6 @@ std::optional<std::u16string_view> HeaderName(std::u16string_view text, std::siz
         return std::nullopt;
     *end = close + 1;
     return text.substr(1, close - 1);
-}
-
-std::string Utf8(std::u16string_view text) {
-    return PMString(text.data(), static_cast<int32>(text.size())).GetUTF8String();
-}
-
-bool IsWellFormedUTF16(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            ++i;
-        else if (unit >= 0xD800 && unit <= 0xDFFF)
-            return false;
-    }
-    return true;
 }
 
 // The decoded text after the encoding header and the line end that follows it, with the line and
@@ -448,7 +434,7 @@ private:
         }
         const auto cls = fClasses.find(name);
         if (cls == fClasses.end())
-            throw Malformed{fTagAt, "unknown tag <" + Utf8(name) + ">"};
+            throw Malformed{fTagAt, "unknown tag <" + UTF8FromUTF16(name) + ">"};
         HandleAttribute(cls->second, value);
     }
 
@@ -480,22 +466,17 @@ private:
             throw bad;
         char32_t code = 0;
         for (char16_t digit : digits) {
-            const int value = digit >= u'0' && digit <= u'9'   ? digit - u'0'
-                              : digit >= u'A' && digit <= u'F' ? digit - u'A' + 10
-                              : digit >= u'a' && digit <= u'f' ? digit - u'a' + 10
-                                                               : -1;
+            const int32 value = HexDigitValue(digit);
             if (value < 0)
                 throw bad;
             code = code * 16 + static_cast<char32_t>(value);
         }
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (code == 0 || !IsScalarValue(code))
             throw bad;
-        if (code > 0xFFFF) {
-            PutChar(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)), false);
-            PutChar(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)), false);
-        } else {
-            PutChar(static_cast<char16_t>(code), false);
-        }
+        std::u16string units;
+        AppendUTF16(units, code);
+        for (char16_t unit : units)
+            PutChar(unit, false);
     }
 
     // A style name: groups joined by ':' (a '\' before a ':' keeps it in the name). Empty for
@@ -525,7 +506,7 @@ private:
     Malformed OutOfOrder() const {
         const std::size_t end = fIn.find_first_of(u":>", fTagAt);
         const std::u16string_view name = fIn.substr(fTagAt, end - fTagAt);
-        return {fTagAt, "table tag " + Utf8(name) + "> out of its order"};
+        return {fTagAt, "table tag " + UTF8FromUTF16(name) + "> out of its order"};
     }
 
     void HandleStructureTag(TagKind kind, const std::u16string& value) {
@@ -648,7 +629,7 @@ std::string WhereAndWhy(const TaggedBody& body, const Malformed& malformed) {
         if (text[i] == u'\r' || text[i] == u'\n') {
             ++line;
             column = 1;
-        } else if (text[i] < 0xDC00 || text[i] > 0xDFFF) {
+        } else if (!IsLowSurrogate(text[i])) {
             ++column;
         }
     }
@@ -659,7 +640,8 @@ std::string WhereAndWhy(const TaggedBody& body, const Malformed& malformed) {
     if (lineEnd - from > kShown)
         shown += u"\u2026";
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + malformed.reason +
-           (shown.empty() ? std::string(", at the end of the line") : ", at \"" + Utf8(shown) + "\"");
+           (shown.empty() ? std::string(", at the end of the line")
+                          : ", at \"" + UTF8FromUTF16(shown) + "\"");
 }
 
 int16 SessionQuoteSetting() {

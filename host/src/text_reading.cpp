@@ -11,14 +11,12 @@
 #include "host/unicode_class.h"
 #include "host_impl_ids.h"
 #include "host_lifecycle.h"
+#include "utf_text.h"
 
 namespace host {
 namespace {
 
 constexpr int32 kChunkLength = 256;
-
-bool IsHighSurrogate(UTF16TextChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(UTF16TextChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Pieces start at every 256th unit of the model's block (which never ends inside a pair), one
 // unit later where that would split a pair. The answer is relative to the block.
@@ -141,9 +139,7 @@ void RegisterTextReadingClasses() {
 int32 CharOffsetToUTF16Offset(const UTF16TextChar* units, int32 length, int32 charOffset) {
     int32 at = 0;
     for (int32 n = 0; n < charOffset && at < length; ++n)
-        at += at + 1 < length && units[at] >= 0xD800 && units[at] <= 0xDBFF && units[at + 1] >= 0xDC00 &&
-                      units[at + 1] <= 0xDFFF
-                  ? 2
-                  : 1;
+        at += at + 1 < length && host::IsHighSurrogate(units[at]) && host::IsLowSurrogate(units[at + 1]) ? 2
+                                                                                                         : 1;
     return at;
 }

@@ -4,12 +4,13 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "utf_text.h"
 
 namespace {
 
@@ -70,17 +71,16 @@ int32 CTUnicodeTranslator::CharToTextChar(const char* bytes, int32 count, UTF16T
 
 bool16 CTUnicodeTranslator::TextCharToChar_Exact(UTF32TextChar character, char* byte) const {
     Converter converter = OpenMacRoman();
-    if (!converter || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+    if (!converter || !host::IsScalarValue(character))
         return kFalse;
     UErrorCode status = U_ZERO_ERROR;
     // A character the set lacks stops the conversion instead of becoming '?'.
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    UChar units[2];
-    int32_t count = 0;
-    U16_APPEND_UNSAFE(units, count, character);
+    std::u16string units;
+    host::AppendUTF16(units, character);
     char converted[4];
     const int32_t length = ucnv_fromUChars(converter.get(), converted, static_cast<int32_t>(sizeof converted),
-                                           units, count, &status);
+                                           units.data(), static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status) || length != 1)
         return kFalse;
     if (byte)

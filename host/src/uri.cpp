@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "file_system.h"
 #include "host/url_text.h"
 #include "host/volumes.h"
+#include "utf_text.h"
 
 namespace {
 
 using host::HexDigitValue;
 using host::IsAsciiDigit;
+using host::IsAsciiLetter;
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 bool IsUnreserved(char c) {
-    return IsAlpha(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 bool IsSubDelimiter(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
 bool IsGeneralDelimiter(char c) { return std::string_view(":/?#[]@").find(c) != std::string_view::npos; }
@@ -94,13 +94,13 @@ std::string UnescapeBytes(std::string_view text) {
 // The scheme runs to the first ':' when it starts with a letter and holds only letters,
 // digits, '+', '-' and '.'; anything else means the text has no scheme.
 std::size_t SchemeLength(std::string_view text) {
-    if (text.empty() || !IsAlpha(text[0]))
+    if (text.empty() || !IsAsciiLetter(text[0]))
         return 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ':')
             return i;
-        if (!IsAlpha(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
             return 0;
     }
     return 0;
@@ -246,7 +246,7 @@ bool16 URI::VerifyURI() const {
         return kFalse;
     std::string scheme = *fParts[kScheme];
     for (char& c : scheme)
-        c = static_cast<char>(c | (IsAlpha(c) ? 0x20 : 0));
+        c = host::ToAsciiLower(c);
     const bool file = scheme == "file";
     const bool network = scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps";
     for (const auto& part : {fParts[kPath], fParts[kQuery], fFragment}) {

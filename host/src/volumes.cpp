@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "file_system.h"
+#include "utf_text.h"
 
 namespace host {
 

@@ -25,6 +25,10 @@ TEST(PMString, BuildsFromUnitsAndCodePoints) {
     EXPECT_EQ(text.View(), std::u16string_view(u"a\0b\xD83D\xDE00", 5));
     EXPECT_EQ(PMString("caf\xC3\xA9").View(), u"café");
     EXPECT_EQ(PMString("caf\xC3\xA9").GetUTF8String(), "caf\xC3\xA9");
+    // Bytes that are no UTF-8 read as U+FFFD, and a lone surrogate writes as U+FFFD.
+    EXPECT_EQ(PMString("a\xFF-").View(), u"a\uFFFD-");
+    EXPECT_EQ(PMString(u"a\xD800", 2).GetUTF8String(), "a\xEF\xBF\xBD");
+    EXPECT_TRUE(PMString(static_cast<const char*>(nullptr)).IsEmpty());
 }
 
 TEST(WideString, CountsCodePointsAndKeepsZeroUnits) {
