@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "docmodel/page_item_info.h"
+#include "foundation/ascii.h"
 #include "host/command.h"
 #include "host/command_data.h"
 #include "host/graphic_attributes.h"
@@ -27,8 +28,7 @@ IAnchoredObjectData* QueryStyleSettings(const ZqPageItem& frame) {
 }
 
 bool ParseLetter(UTF16TextChar character, std::string_view letters, int32* index) {
-    if (character >= u'A' && character <= u'Z')
-        character = static_cast<UTF16TextChar>(character - u'A' + u'a');
+    character = ToAsciiLower(character);
     const std::size_t at =
         character < 0x80 ? letters.find(static_cast<char>(character)) : std::string_view::npos;
     if (at == std::string_view::npos)

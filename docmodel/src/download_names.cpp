@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/downloads.h"
+#include "foundation/ascii.h"
 #include "foundation/char_class.h"
 #include "foundation/unicode_codec.h"
 #include "foundation/uri_parts.h"
@@ -56,13 +57,11 @@ std::size_t UTF8Length(std::u16string_view name) {
     return bytes;
 }
 
-UTF16TextChar AsciiUpper(UTF16TextChar unit) { return unit >= u'a' && unit <= u'z' ? unit - 32 : unit; }
-
 bool StartsWithIgnoringCase(std::u16string_view name, std::u16string_view prefix) {
     if (name.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (AsciiUpper(name[i]) != prefix[i])
+        if (ToAsciiUpper(name[i]) != prefix[i])
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "docmodel/downloads.h"
+#include "foundation/ascii.h"
 #include "foundation/curl_progress_bar.h"
 #include "foundation/download_support.h"
 #include "foundation/file_time.h"
@@ -27,7 +28,7 @@ bool IsFetchedScheme(std::string_view url) {
         return false;
     std::string scheme(url.substr(0, colon));
     for (char& c : scheme)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        c = ToAsciiLower(c);
     return scheme == "http" || scheme == "https";
 }
 

@@ -306,7 +306,7 @@ void HostTagScanner::HandleCharacterCode(const TagName& name) {
 }
 
 void HostTagScanner::PutCharacterCode(UTF32TextChar code) {
-    const bool text = (code > 31 && code < 0xD800) || (code >= 0xE000 && code <= 0x10FFFF);
+    const bool text = code > 31 && code <= 0x10FFFF && !IsSurrogate(code);
     if (text || (code < 32 && TextChar::IsK2SpecificChar(code)))
         PutTextChar(code);
 }

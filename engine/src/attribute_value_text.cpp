@@ -1,14 +1,12 @@
 #include "attribute_value_text.h"
 
+#include "foundation/unicode_codec.h"
 #include "host/attribute_tags.h"
 #include "host/pm_stream.h"
 #include "host/unicode_class.h"
 #include "host/unicode_translator.h"
 
 namespace {
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 bool NeedsBackslash(UTF32TextChar c, ValueTextEscapes escapes) {
     if (c == u'\\' || (c == u',' && escapes.commas))
@@ -20,8 +18,8 @@ bool NeedsBackslash(UTF32TextChar c, ValueTextEscapes escapes) {
 
 void AppendCodePoint(std::u16string& out, UTF32TextChar c) {
     if (c > 0xFFFF) {
-        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        out += HighSurrogateOf(c);
+        out += LowSurrogateOf(c);
     } else {
         out += static_cast<char16_t>(c);
     }
@@ -33,7 +31,7 @@ void AppendValueField(std::u16string& out, std::u16string_view text, ValueTextEs
     for (std::size_t i = 0; i < text.size(); ++i) {
         UTF32TextChar c = text[i];
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((static_cast<UTF32TextChar>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            c = CombineSurrogates(text[i], text[i + 1]);
             ++i;
         } else if (c < 0x20) {
             continue;
@@ -74,7 +72,7 @@ bool ReadValueField(std::u16string_view text, std::size_t* at, bool toComma, std
 
 int32 SingleCharacterOf(std::u16string_view field) {
     if (field.size() == 2 && IsHighSurrogate(field[0]) && IsLowSurrogate(field[1]))
-        return 0x10000 + ((field[0] - 0xD800) << 10) + (field[1] - 0xDC00);
+        return static_cast<int32>(CombineSurrogates(field[0], field[1]));
     if (field.size() != 1 || field[0] < 0x20)
         return -1;
     return field[0];

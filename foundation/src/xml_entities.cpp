@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "foundation/ascii.h"
 #include "foundation/host_strings.h"
 #include "foundation/unicode_codec.h"
 #include "foundation/xml_scanner.h"
@@ -15,16 +16,6 @@ constexpr std::string_view kCDATAClose = "]]>";
 
 std::string_view View(ZqXmlSpan span) {
     return {reinterpret_cast<const char*>(span.data), static_cast<std::size_t>(span.length)};
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The code point of a numeric reference's name ("#65", "#x41"); 0 for one that may not stand
@@ -39,17 +30,15 @@ UTF32TextChar NumericReference(std::string_view name) {
     uint32 value = 0;
     std::size_t digits = 0;
     for (; position < name.size(); ++position, ++digits) {
-        const int digit = base == 16
-                              ? HexDigit(name[position])
-                              : (name[position] >= '0' && name[position] <= '9' ? name[position] - '0' : -1);
+        const char c = name[position];
+        const int32 digit = base == 16 ? HexDigitValue(c) : IsAsciiDigit(c) ? c - '0' : -1;
         if (digit < 0)
             break;
         if (value > (0x10FFFF - static_cast<uint32>(digit)) / base)
             return 0;  // past the last code point, however it would go on
         value = value * base + static_cast<uint32>(digit);
     }
-    if (digits == 0 || (value >= 0xD800 && value <= 0xDFFF) || (value >= 0xFDD0 && value <= 0xFDEF) ||
-        (value & 0xFFFE) == 0xFFFE)
+    if (digits == 0 || IsSurrogate(value) || IsNoncharacter(value))
         return 0;
     return value;
 }

@@ -23,13 +23,20 @@ TEST(Ascii, DigitsAndHexDigitsOfEveryUnitWidth) {
     EXPECT_EQ(HexDigitValue(U'F'), 15);
 }
 
-TEST(Ascii, OnlyAsciiCapitalsAreLowered) {
+TEST(Ascii, OnlyAsciiLettersChangeCase) {
     EXPECT_EQ(ToAsciiLower('Q'), 'q');
     EXPECT_EQ(ToAsciiLower(u'Z'), u'z');
     EXPECT_EQ(ToAsciiLower(u'['), u'[');
     EXPECT_EQ(ToAsciiLower(u'@'), u'@');
     EXPECT_EQ(ToAsciiLower(u'\u00C4'), u'\u00C4');  // Ä stays: not ASCII
     EXPECT_EQ(ToAsciiLower(static_cast<char>(0xC4)), static_cast<char>(0xC4));
+    EXPECT_EQ(ToAsciiUpper('q'), 'Q');
+    EXPECT_EQ(ToAsciiUpper(u'a'), u'A');
+    EXPECT_EQ(ToAsciiUpper(u'{'), u'{');
+    EXPECT_EQ(ToAsciiUpper(u'`'), u'`');
+    EXPECT_EQ(ToAsciiUpper(u'Q'), u'Q');
+    EXPECT_EQ(ToAsciiUpper(u'\u00E4'), u'\u00E4');  // ä stays: not ASCII
+    EXPECT_EQ(ToAsciiUpper(static_cast<char>(0xE4)), static_cast<char>(0xE4));
     EXPECT_TRUE(IsAsciiLetter(u'a'));
     EXPECT_FALSE(IsAsciiLetter(u'\u00E4'));
 }

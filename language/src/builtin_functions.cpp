@@ -11,6 +11,7 @@
 #include "docmodel/document.h"
 #include "docmodel/downloads.h"
 #include "docmodel/page_item.h"
+#include "foundation/ascii.h"
 #include "foundation/delimited_text.h"
 #include "foundation/file_uri.h"
 #include "foundation/integer_text.h"
@@ -153,8 +154,6 @@ int32 Trim(Call& call) {
     return 0;
 }
 
-bool IsDigit(UTF16TextChar unit) { return unit >= u'0' && unit <= u'9'; }
-
 // The common fraction of two decimal digits; empty for none, null for a pair not in the table.
 const char16_t* Fraction(UTF16TextChar first, UTF16TextChar second) {
     static constexpr struct {
@@ -183,19 +182,19 @@ int32 Dec2Frac(Call& call) {
     if (point == std::u16string_view::npos || point + 1 == x.size())
         return call.Store(result);
     std::size_t at = point + 1;
-    if (!IsDigit(x[at]))
+    if (!IsAsciiDigit(x[at]))
         return call.Store(result.append(x.substr(at)));
     if (whole.find_first_of(u"123456789") != std::u16string_view::npos) {
         result.push_back(u' ');
     } else {
-        while (!result.empty() && IsDigit(result.back()))
+        while (!result.empty() && IsAsciiDigit(result.back()))
             result.pop_back();
     }
     const UTF16TextChar first = x[at++];
     UTF16TextChar second = u'0';
-    if (at < x.size() && IsDigit(x[at]))
+    if (at < x.size() && IsAsciiDigit(x[at]))
         second = x[at++];
-    while (at < x.size() && IsDigit(x[at]))
+    while (at < x.size() && IsAsciiDigit(x[at]))
         ++at;
     const char16_t* fraction = Fraction(first, second);
     if (fraction && *fraction == 0) {
@@ -203,7 +202,7 @@ int32 Dec2Frac(Call& call) {
             result = u"0";
         if (result.back() == u' ')
             result.pop_back();
-        if (result.empty() || !IsDigit(result.back()))
+        if (result.empty() || !IsAsciiDigit(result.back()))
             result.push_back(u'0');
     } else if (fraction) {
         result += fraction;
@@ -679,6 +678,5 @@ bool execischaracter(UTF32TextChar codePoint) {
             return false;
         }
     }
-    return codePoint <= 0x10FFFF && !(codePoint >= 0xFDD0 && codePoint <= 0xFDEF) &&
-           (codePoint & 0xFFFE) != 0xFFFE && !IsSurrogate(codePoint);
+    return codePoint <= 0x10FFFF && !IsNoncharacter(codePoint) && !IsSurrogate(codePoint);
 }

@@ -13,6 +13,7 @@
 #include "foundation/ascii.h"
 #include "foundation/delimited_text.h"
 #include "foundation/measurement.h"
+#include "foundation/unicode_codec.h"
 #include "language/evaluation.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
@@ -372,10 +373,10 @@ int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value)
         UTF32TextChar delimiter = u',';
         if (!value.empty()) {
             const UTF16TextChar first = value[0];
-            if (first < 0xD800 || first >= 0xE000)
+            if (!IsSurrogate(first))
                 delimiter = first;
-            else if (first < 0xDC00 && value.size() > 1 && value[1] >= 0xDC00 && value[1] < 0xE000)
-                delimiter = 0x10000 + ((first - 0xD800) << 10) + (value[1] - 0xDC00);
+            else if (IsHighSurrogate(first) && value.size() > 1 && IsLowSurrogate(value[1]))
+                delimiter = CombineSurrogates(first, value[1]);
         }
         gInterpreter.itemDelimiter = delimiter;
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "foundation/ascii.h"
 #include "foundation/u16_string.h"
 #include "host/unicode_class.h"
 #include "language/name_table.h"
@@ -40,7 +41,7 @@ constexpr char kASCIIClassDigits[] =
 
 CharClass ASCIIClassOf(int32 character) {
     const char digit = kASCIIClassDigits[character];
-    return static_cast<CharClass>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    return static_cast<CharClass>(HexDigitValue(digit));
 }
 
 CharClass ClassOf(int32 character) {

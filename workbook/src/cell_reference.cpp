@@ -1,13 +1,13 @@
 #include "cell_reference.h"
 
+#include "foundation/ascii.h"
+
 std::optional<CellReference> ParseCellReference(std::string_view text) {
     std::size_t i = 0;
     uint64 column = 0;
     for (; i < text.size() && i < 4; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z')
+        const char c = ToAsciiUpper(text[i]);
+        if (!IsAsciiUpper(c))
             break;
         column = column * 26 + static_cast<uint64>(c - 'A' + 1);
     }
@@ -17,7 +17,7 @@ std::optional<CellReference> ParseCellReference(std::string_view text) {
     uint64 row = 0;
     for (; i < text.size() && i - digitsStart < 8; ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9')
+        if (!IsAsciiDigit(c))
             return std::nullopt;
         row = row * 10 + static_cast<uint64>(c - '0');
     }

@@ -16,7 +16,6 @@ namespace {
 
 using bramo_box::IndexOf;
 using bramo_box::LetterOf;
-using bramo_box::Upper;
 using Box = AnchoredBoxRecord;
 
 constexpr double kBoxSize = 72;
@@ -112,7 +111,7 @@ void BramoScanner::BoxCommonParameter(int32 slot, int32 subIndex, int32 variant)
         return;
     case 6:
         for (const UTF16TextChar c : fParameter) {
-            switch (Upper(c)) {
+            switch (ToAsciiUpper(c)) {
             case 'B':
                 info.graphicFlag = 1;
                 info.graphicFlagSet = 1;
@@ -219,7 +218,7 @@ void BramoScanner::BoxHorizontalPosition(int32 subIndex) {
     case -1:
     case 0: {
         const std::size_t size = fParameter.size();
-        if (size >= 1 && Upper(fParameter[size - 1]) == 'B') {
+        if (size >= 1 && ToAsciiUpper(fParameter[size - 1]) == 'B') {
             fParameter.pop_back();
             fBox.positionMode = Box::kPositionBoxOrPage;
         } else if (const UTF16TextChar digit = size >= 3 ? fParameter[size - 1] : 0;
@@ -342,7 +341,7 @@ void BramoScanner::BoxSizeLetters(bool width, const char* allowed) {
             SetStatus(kTagScanSyntaxError);
             continue;
         }
-        switch (Upper(c)) {
+        switch (ToAsciiUpper(c)) {
         case 'S':
         case '?':
             fitShrink = 1;
@@ -415,9 +414,9 @@ void BramoScanner::BoxAnchoring(int32 subIndex) {
             return;
         }
         for (const UTF16TextChar c : fParameter) {
-            if (Upper(c) == 'P')
+            if (ToAsciiUpper(c) == 'P')
                 anchoring.option2 = 1;
-            else if (Upper(c) == 'S')
+            else if (ToAsciiUpper(c) == 'S')
                 anchoring.option1 = 1;
         }
         return;
@@ -498,7 +497,7 @@ void BramoScanner::BoxTextWrap(int32 subIndex) {
     }
     case 1:
         for (const UTF16TextChar c : fParameter) {
-            switch (Upper(c)) {
+            switch (ToAsciiUpper(c)) {
             case 'I':
                 wrap.invert = 1;
                 break;

@@ -18,7 +18,6 @@
 namespace {
 
 using bramo_box::LetterOf;
-using bramo_box::Upper;
 using Box = AnchoredBoxRecord;
 constexpr double kUnset = -DBL_MAX;
 constexpr int32 kUnsetColumns = std::numeric_limits<int32>::min();
@@ -104,7 +103,7 @@ int32 SlotOf(BramoScanner::BoxKind kind, int32 index, int32 form) {
 bool IsWord(const U16String& text, const char* word) {
     std::size_t i = 0;
     for (; word[i] != 0; ++i) {
-        if (i >= text.size() || Upper(text[i]) != Upper(static_cast<UTF16TextChar>(word[i])))
+        if (i >= text.size() || ToAsciiUpper(text[i]) != ToAsciiUpper(static_cast<UTF16TextChar>(word[i])))
             return false;
     }
     return i == text.size();

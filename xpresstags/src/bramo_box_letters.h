@@ -1,17 +1,14 @@
 #pragma once
 // Letters of the box tags, which are compared without regard to case.
 
+#include "foundation/ascii.h"
 #include "foundation/u16_string.h"
 
 namespace bramo_box {
 
-inline UTF16TextChar Upper(UTF16TextChar c) {
-    return c >= 'a' && c <= 'z' ? static_cast<UTF16TextChar>(c - 32) : c;
-}
-
 // The index of the unit in the upper-case `letters`, or -1.
 inline int32 IndexOf(UTF16TextChar c, const char* letters) {
-    const UTF16TextChar upper = Upper(c);
+    const UTF16TextChar upper = ToAsciiUpper(c);
     for (int32 i = 0; letters[i] != 0; ++i) {
         if (upper == static_cast<UTF16TextChar>(letters[i]))
             return i;

@@ -31,6 +31,12 @@ constexpr Char ToAsciiLower(Char c) {
     return IsAsciiUpper(c) ? static_cast<Char>(c + ('a' - 'A')) : c;
 }
 
+// A small ASCII letter as its capital; any other character as it is.
+template <class Char>
+constexpr Char ToAsciiUpper(Char c) {
+    return IsAsciiLower(c) ? static_cast<Char>(c - ('a' - 'A')) : c;
+}
+
 // The value of a hexadecimal digit of either case; -1 for any other character.
 template <class Char>
 constexpr int32 HexDigitValue(Char c) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/unicode_codec.h"
 #include "host/command_data.h"
 #include "host/string_utils.h"
 #include "host/text_reading.h"
@@ -72,9 +73,6 @@ void ProgressDlgObserver::Update(ClassID change, ISubject* subject, PMIID protoc
 
 namespace {
 
-bool IsHighSurrogate(UTF16TextChar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(UTF16TextChar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The units of the character that ends at `last`: 2 for a surrogate pair, else 1.
 std::size_t CharacterLength(const std::u16string& text, std::size_t last) {
     return last > 0 && IsLowSurrogate(text[last]) && IsHighSurrogate(text[last - 1]) ? 2 : 1;
@@ -82,8 +80,7 @@ std::size_t CharacterLength(const std::u16string& text, std::size_t last) {
 
 UTF32TextChar CharacterEndingAt(const std::u16string& text, std::size_t last) {
     if (CharacterLength(text, last) == 2)
-        return 0x10000 + ((UTF32TextChar{text[last - 1]} - 0xD800) << 10) +
-               (UTF32TextChar{text[last]} - 0xDC00);
+        return CombineSurrogates(text[last - 1], text[last]);
     return text[last];
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ascii.h"
 #include "foundation/json_value.h"
 #include "foundation/xml_scanner.h"
 #include "news/corvel_release.h"
@@ -13,14 +14,12 @@ constexpr std::string_view kReleasePrefix = "Release: ";
 // Releases up to this one's value are not news.
 constexpr uint32 kFirstNewerValue = kCorvelReleaseVersionValue + 1;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The number of the digits at the start of the text, saturating at the largest uint32; the
 // text after them in `rest`.
 uint32 ReadYear(std::string_view text, std::string_view& rest) {
     uint64 value = 0;
     std::size_t position = 0;
-    for (; position < text.size() && IsDigit(text[position]); ++position)
+    for (; position < text.size() && IsAsciiDigit(text[position]); ++position)
         value = std::min<uint64>(value * 10 + static_cast<uint64>(text[position] - '0'), 0xFFFFFFFF);
     rest = text.substr(position);
     return static_cast<uint32>(value);
@@ -65,11 +64,11 @@ NewsTitle ReadNewsTitle(std::string_view text) {
     if (!rest.starts_with(kCorvelProductWord))
         return title;
     std::string_view version;
-    const auto digit = std::find_if(rest.begin(), rest.end(), IsDigit);
+    const auto digit = std::find_if(rest.begin(), rest.end(), IsAsciiDigit<char>);
     if (digit != rest.end()) {
         const std::size_t start = static_cast<std::size_t>(digit - rest.begin());
         std::size_t end = start;
-        while (end < rest.size() && (IsDigit(rest[end]) || rest[end] == '.'))
+        while (end < rest.size() && (IsAsciiDigit(rest[end]) || rest[end] == '.'))
             ++end;
         version = rest.substr(start, end - start);
     }
@@ -87,7 +86,7 @@ uint32 NewsVersionValue(std::string_view version) {
     uint32 part = 0;
     std::size_t weight = 0;
     for (const char c : version) {
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             part = part * 10 + static_cast<uint32>(c - '0');
         } else if (c == '.') {
             sum += std::min<uint32>(part, 999) * kWeights[weight];

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <boost/thread/thread.hpp>
-#include <cctype>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "foundation/ascii.h"
 #include "foundation/download_support.h"
 #include "host/launch_settings.h"
 #include "news/corvel_release.h"
@@ -50,8 +50,7 @@ bool NamesInvalidHost(const std::string& url) {
     if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         std::string name(host);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ToAsciiLower(c); });
         while (!name.empty() && name.back() == '.')
             name.pop_back();
         invalid = name == "invalid" || name.ends_with(".invalid");

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/ascii.h"
+#include "foundation/unicode_codec.h"
 #include "host/unicode_translator.h"
 
 namespace {
@@ -16,27 +18,14 @@ constexpr UTF32TextChar kLastCodePoint = 0x10FFFF;
 // "0x" and eight digits: no code point needs more.
 constexpr std::size_t kLongestHexText = 10;
 
-bool IsSurrogate(UTF32TextChar c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool IsDigit(UTF32TextChar c) { return c >= '0' && c <= '9'; }
-std::optional<uint32> HexDigit(UTF32TextChar c) {
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
-
 // The code points of the text before its first space; a surrogate without its partner stands
 // for itself.
 std::u32string FirstWord(std::u16string_view units) {
     std::u32string word;
     for (std::size_t i = 0; i < units.size(); ++i) {
         UTF32TextChar c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            c = CombineSurrogates(c, units[i + 1]);
             ++i;
         }
         if (c == kSpace)
@@ -51,7 +40,7 @@ std::u32string FirstWord(std::u16string_view units) {
 int32 ReadDecimal(std::u32string_view digits) {
     uint32 value = 0;
     for (const UTF32TextChar c : digits) {
-        if (!IsDigit(c))
+        if (!IsAsciiDigit(c))
             return kSeparatorFieldNotANumber;
         if (value < 256)
             value = value * 10 + (c - '0');
@@ -63,8 +52,8 @@ int32 ReadDecimal(std::u32string_view digits) {
     const int32 count = CTUnicodeTranslator::Instance()->CharToTextChar(&byte, 1, units, 2);
     if (count == 1)
         return units[0];
-    if (count == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF)
-        return 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00);
+    if (count == 2 && IsHighSurrogate(units[0]))
+        return static_cast<int32>(CombineSurrogates(units[0], units[1]));
     return kSeparatorFieldNotInCharSet;
 }
 
@@ -73,10 +62,10 @@ int32 ReadHexadecimal(std::u32string_view word) {
         return kSeparatorFieldNotAllowed;
     uint32 value = 0;
     for (const UTF32TextChar c : word.substr(2)) {
-        const std::optional<uint32> digit = HexDigit(c);
-        if (!digit)
+        const int32 digit = HexDigitValue(c);
+        if (digit < 0)
             return kSeparatorFieldNotANumber;
-        value = value << 4 | *digit;
+        value = value << 4 | static_cast<uint32>(digit);
     }
     if (IsSurrogate(value) || value > kLastCodePoint)
         return kSeparatorFieldNotAllowed;
@@ -114,10 +103,10 @@ PMString OneCharacter(UTF32TextChar c) {
 // The number that the entry's first two digits, or three when a third follows, make; none when
 // it does not begin with two digits.
 std::optional<int32> LeadingNumber(std::u16string_view entry) {
-    if (entry.size() < 2 || !IsDigit(entry[0]) || !IsDigit(entry[1]))
+    if (entry.size() < 2 || !IsAsciiDigit(entry[0]) || !IsAsciiDigit(entry[1]))
         return std::nullopt;
     int32 number = (entry[0] - '0') * 10 + (entry[1] - '0');
-    if (entry.size() > 2 && IsDigit(entry[2]))
+    if (entry.size() > 2 && IsAsciiDigit(entry[2]))
         number = number * 10 + (entry[2] - '0');
     return number;
 }
