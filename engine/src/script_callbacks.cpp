@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/corvel_errors.h"
+#include "engine/workbook_sheet_choice.h"
 #include "foundation/host_strings.h"
 #include "foundation/zq_file.h"
 
@@ -78,14 +79,9 @@ bool16 ScriptImportAgent::ChooseWorkbookOptions(ICorvelExcelOptions* options) {
     if (!options || options->GetSheetCount() < 2)
         return kTrue;
     if (!fSheetName.IsEmpty()) {
-        // The last sheet of the name wins, letter case ignored as the host compares names.
-        for (uint64 index = options->GetSheetCount(); index-- > 0;) {
-            const std::string title = options->GetSheetName(index);
-            const PMString sheet = MakePMStringFromUTF8(title.data(), static_cast<int32>(title.size()));
-            if (sheet.Compare(kFalse, fSheetName) == 0) {
-                options->SelectSheet(index);
-                return kTrue;
-            }
+        if (const std::optional<uint64> sheet = FindSheetNamed(*options, fSheetName)) {
+            options->SelectSheet(*sheet);
+            return kTrue;
         }
         fSheetMissing = true;
         return kFalse;

@@ -28,6 +28,7 @@
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine/prototype_lock.h"
+#include "engine/workbook_sheet_choice.h"
 #include "foundation/corvel_ids.h"
 #include "host/actions.h"
 #include "host/application.h"
@@ -180,19 +181,18 @@ public:
         choseDataFile = true;
         return kTrue;
     }
-    // The sheet named by its title, else by its number from 1; the workbook's own choice without
-    // one. A sheet the workbook lacks stops the import.
+    // The sheet named by its title (as a script's import chooses one: the last of the title,
+    // letter case ignored), else by its number from 1; the workbook's own choice without one. A
+    // sheet the workbook lacks stops the import.
     bool16 ChooseWorkbookOptions(ICorvelExcelOptions* choices) override {
         choices->SetKeepCellFormatting(keepFormatting ? 1 : 0);
         if (sheet.empty())
             return kTrue;
-        const uint64 count = choices->GetSheetCount();
-        for (uint64 index = 0; index < count; ++index) {
-            if (choices->GetSheetName(index) == sheet) {
-                choices->SelectSheet(index);
-                return kTrue;
-            }
+        if (const std::optional<uint64> named = FindSheetNamed(*choices, PMString(sheet.c_str()))) {
+            choices->SelectSheet(*named);
+            return kTrue;
         }
+        const uint64 count = choices->GetSheetCount();
         const bool digits = sheet.find_first_not_of("0123456789") == std::string::npos && sheet.size() < 10;
         const uint64 number = digits ? std::stoull(sheet) : 0;
         if (number < 1 || number > count) {

@@ -97,11 +97,12 @@ expect 4 'cannot write' "${catalog[@]}" export Target "$work/no/such/folder/x.ta
 expect 2 'unknown action "frobnicate"' "${catalog[@]}" save "$work/early.hdoc" frobnicate
 [[ ! -e $work/early.hdoc ]] || { echo "FAILED: ran before reading the command line"; failures=$((failures + 1)); }
 
-# The same products as a workbook give the same catalog; its sheet chosen by title or number.
+# The same products as a workbook give the same catalog; its sheet chosen by title (letter case
+# ignored, as a script's import chooses it) or number.
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.xlsx" header=1 text T "$work/workbook.txt"
 cmp -s "$work/catalog.txt" "$work/workbook.txt" || { echo "FAILED: workbook catalog differs"; failures=$((failures + 1)); }
-for sheet in sheet=Products sheet=1; do
+for sheet in sheet=Products sheet=PRODUCTS sheet=1; do
     expect 0 '^import: 49 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
         import T P "$sample/products.xlsx" header=1 first=2 "$sheet"
 done
