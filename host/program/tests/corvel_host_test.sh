@@ -301,9 +301,9 @@ printf 'dialog 15040: set 0x15798E "Catalog"; ok\ndialog 15040: set 0x15798E "Ca
 expect 5 'focus on 0x15798E, last alert "Another story already has that name\."' \
     --answers "$work/names.answers" "${headers[@]}" select text:Target:0:0 action name-story \
     select text:Prototype:0:0 action name-story
-# The README's running-header job: page 1's copies of the master's placeholders show the first
-# and the last product code of the page, as `text NAME@PAGE` writes them; without the update the
-# page holds no copy.
+# The running-header job of scripts/run (docs/samples.md): page 1's copies of the master's
+# placeholders show the first and the last product code of the page, as `text NAME@PAGE` writes
+# them; without the update the page holds no copy.
 expect 0 '^action: update-headers$' --answers "$sample/headers.answers" "${headers[@]}" \
     import Target Prototype "$sample/products.csv" header=1 record=10 'subfield=|' \
     select text:Target:0:0 action name-story select text:First:0:1 action make-header \

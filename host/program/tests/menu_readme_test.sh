@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's imports from the menus, run as the README shows them: each command of the
-# section's code blocks, from the source folder, with the built program in place of
+# The guide's imports from the menus (docs/menus.md), run as the guide shows them: each command
+# of the section's code blocks, from the source folder, with the built program in place of
 # build/release/corvel-host and a scratch folder in place of build/menu. Then each run's output
 # is checked against the command-line import of the same data.
 # Usage: menu_readme_test.sh PROGRAM SOURCE_FOLDER
@@ -9,7 +9,7 @@ program=$(realpath "$1")
 root=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The README's `HOME=$(mktemp -d)` makes its folders in the scratch folder.
+# The guide's `HOME=$(mktemp -d)` makes its folders in the scratch folder.
 export TMPDIR=$work HOME=$work/home
 failures=0
 fail() {
@@ -25,9 +25,9 @@ commands=()
 while IFS= read -r line; do
     commands+=("$line")
 done < <(awk '/^## Importing from the menus/ { inside = 1; next } /^## / { inside = 0 }
-              inside && /^    / { sub(/^    /, ""); print }' "$root/README.md" |
+              inside && /^    / { sub(/^    /, ""); print }' "$root/docs/menus.md" |
     sed -e ':joined' -e '/\\$/ { N; s/\\\n *//; b joined }')
-[[ ${#commands[@]} -ge 6 ]] || fail "the README's menu section shows ${#commands[@]} commands"
+[[ ${#commands[@]} -ge 6 ]] || fail "the guide's menu section shows ${#commands[@]} commands"
 
 clipboard_sum=$(sha256sum <"$root/samples/catalog/clipboard.csv")
 cd "$root" || exit 1
@@ -37,7 +37,7 @@ for command in "${commands[@]}"; do
     command=${command//build\/release\/corvel-host/\"$program\"}
     command=${command//build\/menu/\"$work\/menu\"}
     command=${command//build\/prefs/\"$work\/prefs\"}
-    bash -c "$command" >"$work/run-$index.out" 2>&1 || { fail "README: $command:"; cat "$work/run-$index.out"; }
+    bash -c "$command" >"$work/run-$index.out" 2>&1 || { fail "docs/menus.md: $command:"; cat "$work/run-$index.out"; }
 done
 # Which run wrote what: the output of the one whose command ends with the action.
 output_of() {
@@ -101,4 +101,4 @@ status=$?
     fail "cancelled menu import -> $status: $output"
 
 [[ $failures -eq 0 ]] || { echo "$failures failure(s)"; exit 1; }
-echo "all menu runs of the README passed"
+echo "all menu runs of the guide passed"

@@ -1,4 +1,4 @@
-// corvel-host's news check as the README shows it, against the sample feed served on loopback.
+// corvel-host's news check as the guide shows it (docs/news.md), against the sample feed served on loopback.
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(NewsRun, KeepsTheSampleFeedsNewerReleasesAndAsksOnceAWeek) {
     EXPECT_EQ(run.output, "");
 }
 
-// The README's second run: the download page, the support mail and the About box, whose own
+// The guide's second run: the download page, the support mail and the About box, whose own
 // check finds the news; with the feed server gone its status keeps checking.
 TEST(NewsRun, OpensTheWebPortalsPagesAndTheAboutBox) {
     HomeFolder home;
