@@ -16,9 +16,14 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(
-    -Wall -Wextra -Wpedantic -Werror
+    -Wall -Wextra -Wpedantic
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
     -Wundef -Wcast-qual -Wmissing-declarations -Wformat=2)
+# Every build type builds warning-free with the Debian GCC and Clang; scripts/test and CI build
+# with CORVEL_WERROR so that a new warning fails them, while a person's build only reports it.
+if(CORVEL_WERROR)
+    add_compile_options(-Werror)
+endif()
 
 # GCC 12 reports impossible overlaps inside std::string's own copies at -O2 and above
 # (-Wrestrict on string concatenation and replace); the warning says nothing about our code.

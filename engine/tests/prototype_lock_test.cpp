@@ -188,11 +188,9 @@ TEST_F(PrototypeLockTest, PasswordChecks) {
     EXPECT_EQ(gVerifications, 2);
 
     // The same hash made with a tenfold memory cost.
-    std::string costly(hash.begin() + 24, hash.end());
-    costly.replace(costly.find("m=65536"), 7, "m=655360");
-    std::vector<uint8> patched(hash.begin(), hash.begin() + 24);
-    patched.insert(patched.end(), costly.begin(), costly.end());
-    SetBlob(kLockPasswordKey, patched);
+    std::string costly(hash.begin(), hash.end());
+    costly.replace(costly.find("m=65536", 24), 7, "m=655360");
+    SetBlob(kLockPasswordKey, std::vector<uint8>(costly.begin(), costly.end()));
     EXPECT_FALSE(CheckLockPassword(Document().get(), Text("right")));
     EXPECT_EQ(gVerifications, 2);
 
@@ -277,7 +275,9 @@ TEST_F(PrototypeLockTest, DecipheringRefusesDamagedLocks) {
         {"legacy garbage", std::vector<uint8>(64, 0xFF), {}},
         {"legacy cut",
          [&] {
-             auto d = RawDeflate(std::string(4000, 'a') + "b");
+             std::string text(4001, 'a');
+             text.back() = 'b';
+             auto d = RawDeflate(text);
              d.resize(d.size() / 2);
              return d;
          }(),
