@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -327,36 +329,80 @@ struct AttributeTrips : AttributeValueTexts {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return story.GetUID();
     }
+    std::u16string TaggedTextOf(UID story) {
+        std::u16string text;
+        EXPECT_TRUE(host::WriteTaggedText(UIDRef(db, story), &text));
+        return text;
+    }
+    UID ImportTaggedText(const std::u16string& text) {
+        const std::vector<uint8> bytes = host::TaggedTextFileBytes(text);
+        return ImportWith(host::kTaggedTextImportProviderBoss, std::string(bytes.begin(), bytes.end()));
+    }
+    std::string ICMLOf(UID story) {
+        ZqMemoryXferBytes bytes;
+        {
+            std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&bytes);
+            EXPECT_EQ(UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(db, story),
+                                                                                   stream.get()),
+                      kSuccess);
+            stream->Flush();
+        }
+        std::string icml(bytes.GetLength(), '\0');
+        bytes.Seek(0, kSeekFromStart);
+        bytes.Read(icml.data(), static_cast<uint32>(icml.size()));
+        return icml;
+    }
 };
 
 TEST_F(AttributeTrips, ThroughTheHostsTaggedText) {
     const UID story = MarkedStory();
-    std::u16string text;
-    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &text));
+    const std::u16string text = TaggedTextOf(story);
     EXPECT_NE(text.find(u"<cZqMarkRef:"), std::u16string::npos);
-    const std::vector<uint8> bytes = host::TaggedTextFileBytes(text);
-    const UID copy = ImportWith(host::kTaggedTextImportProviderBoss, std::string(bytes.begin(), bytes.end()));
+    const UID copy = ImportTaggedText(text);
     ASSERT_NE(copy, kInvalidUID);
     ExpectSameAttributes(story, copy);
 }
 
 TEST_F(AttributeTrips, ThroughICML) {
     const UID story = MarkedStory();
-    ZqMemoryXferBytes bytes;
-    {
-        std::unique_ptr<IPMStream> stream = StreamUtil::CreateMemoryStreamWrite(&bytes);
-        ASSERT_EQ(
-            UtilsBoss::QueryUtils<IICMLExportUtils>()->ExportStoryAsICML(UIDList(db, story), stream.get()),
-            kSuccess);
-        stream->Flush();
-    }
-    std::string icml(bytes.GetLength(), '\0');
-    bytes.Seek(0, kSeekFromStart);
-    bytes.Read(icml.data(), static_cast<uint32>(icml.size()));
+    const std::string icml = ICMLOf(story);
     EXPECT_NE(icml.find("cZqSubStory=\""), std::string::npos);
     const UID copy = ImportWith(host::kICMLImportProviderBoss, icml);
     ASSERT_NE(copy, kInvalidUID);
     ExpectSameAttributes(story, copy);
+}
+
+// A hidden mark keeps its text in the mark over one U+FEFF that marks no anchor: written as
+// tagged text or as ICML and read back, alone or beside an inline frame, the U+FEFF and its mark
+// come back.
+TEST_F(AttributeTrips, HiddenMarksSurviveTheHostsFormats) {
+    struct Format {
+        const char* name;
+        std::function<UID(UID)> trip;
+    };
+    const Format formats[] = {
+        {"tagged text", [this](UID story) { return ImportTaggedText(TaggedTextOf(story)); }},
+        {"ICML", [this](UID story) { return ImportWith(host::kICMLImportProviderBoss, ICMLOf(story)); }},
+    };
+    for (const Format& format : formats) {
+        for (const bool besideAnInlineFrame : {false, true}) {
+            const UID story = builder.AddStory(u"Page \uFEFF one");
+            auto mark = Make<ITextAttrMark>(kTAMarkBoss);
+            mark->Set('H', WideString(u"12"));
+            Apply(story, 5, 1, mark.get());
+            if (besideAnInlineFrame)
+                builder.AddInlineFrame(story, 6, 20, 10);
+            const UID copy = format.trip(story);
+            ASSERT_NE(copy, kInvalidUID) << format.name;
+            InterfacePtr<ITextModel> model(db, copy, UseDefaultIID());
+            const std::u16string text = model->GetText(0, model->TotalLength());
+            const std::size_t carrier = text.find(u'\uFEFF');
+            ASSERT_NE(carrier, std::u16string::npos)
+                << format.name << " beside a frame: " << besideAnInlineFrame;
+            EXPECT_EQ(ValueAt(copy, static_cast<int32>(carrier), kTAMarkBoss), u"H,12") << format.name;
+            EXPECT_TRUE(ValueAt(copy, 0, kTAMarkBoss).empty()) << format.name;
+        }
+    }
 }
 
 // A value the attribute refuses is not applied; the text stays and reading goes on.

@@ -76,11 +76,14 @@ private:
                 paragraphStart = true;
             } else if (c == kTextChar_Table) {
                 WriteTable(out, at);
-            } else if (c == kTextChar_ObjectReplacementCharacter || c == 0xFEFF || c == 0) {
+            } else if (c == kTextChar_ObjectReplacementCharacter || (c == 0xFEFF && OwnsItem(at)) || c == 0) {
                 // Inline items and text anchors have no form in this tagged text, and neither has
                 // U+0000, which the import drops as a raw NUL and refuses as a code.
-            } else if (c == u'"' || c == u'\'' || (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) {
-                // Straight quotes as codes, so that an import's typographic quotes leave them.
+            } else if (c == u'"' || c == u'\'' || (c < 0x20 && c != u'\t') || c == 0xFEFF || c == 0xFFFE ||
+                       c == 0xFFFF) {
+                // Straight quotes as codes, so that an import's typographic quotes leave them; a
+                // U+FEFF that marks no anchor is text (a hidden mark's carrier), and as a code no
+                // reader takes it for a byte-order mark.
                 AppendCode(out, c);
             } else {
                 AppendEscaped(out, std::u16string_view(&c, 1));
@@ -179,6 +182,12 @@ private:
                 out += u'\\';
             out += c;
         }
+    }
+
+    // Whether the character at `at` stands for an item of the story (an anchor, a table, ...).
+    bool OwnsItem(int32 at) const {
+        InterfacePtr<IOwnedItemStrand> owned(fModel->GetStoryRef(), UseDefaultIID());
+        return owned && owned->GetOwnedUID(at) != kInvalidUID;
     }
 
     // The table at `at`: every grid address as a cell, a merged cell's text at its anchor.
