@@ -402,7 +402,9 @@ ErrorCode UpdateHeaders(ScriptRequestData& request, IDocument* document) {
     if (!request.IsPresent(kTarget)) {
         InterfacePtr<IActiveContext> context(GetExecutionContextSession()->QueryActiveContext());
         InterfacePtr<ISelectionManager> selection(context ? context->QueryContextSelection() : nullptr);
-        InterfacePtr<ICorvelSuite> suite(selection.get(), IID_ICORVELSUITE);
+        // An empty selection is no selection: nothing is selected whose headers could be updated.
+        const bool selected = selection && selection->GetSelection().kind != SelectionState::kNone;
+        InterfacePtr<ICorvelSuite> suite(selected ? selection.get() : nullptr, IID_ICORVELSUITE);
         if (!suite || !suite->CanUpdate()) {
             // A success that says why nothing was updated.
             Refuse(suite ? kCannotUpdate : kNothingToUpdate);

@@ -213,7 +213,7 @@ TEST_F(ScriptProvider, RefusesBadParametersInOrderWithTheirMessagesBeforeAnythin
          "ZQUH"_sid,
          {},
          kSuccess,
-         "The headers of the selection cannot be updated."},
+         "Nothing is selected whose headers could be updated."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Call(c.method, c.parameters), c.code) << c.name;
