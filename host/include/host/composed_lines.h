@@ -1,7 +1,7 @@
 #pragma once
 // The composer's lines with the place of every character, for whoever draws them: the line
 // records composition keeps and the advance rule it measured with, so that what is drawn stands
-// exactly where composition put it (host/README.md, "Stories and the composer").
+// exactly where composition put it (host/src/text/README.md, "Stories and the composer").
 
 #include <vector>
 

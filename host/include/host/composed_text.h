@@ -1,6 +1,6 @@
 #pragma once
-// What the composer tells of a story's laid-out text, on the story: recomposing (577) and the
-// line holding an index (583), in its column's inner coordinates (host/README.md, "Stories and
+// What the composer tells of a story's laid-out text, on the story: recomposing (577) and the line
+// holding an index (583), in its column's inner coordinates (host/src/text/README.md, "Stories and
 // the composer"). A thread's layout (630) is on its text container (host/text_container.h).
 
 #include "host/database.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The document file (.hdoc): every persistent object of a document, in a versioned format of
-// the host's own (host/README.md). A damaged or foreign file answers an error, never a crash.
+// The document file (.hdoc): every persistent object of a document, in a versioned format of the
+// host's own (host/src/files/README.md). A damaged or foreign file answers an error, never a crash.
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
-// Hyperlinks to files: a file destination keeps the path the user gave (relative or absolute),
-// and the hyperlink itself is the item of a link whose resource names the file, so the file can
-// be found wherever the path leads. The hyperlink answers its links (35906), and the hyperlink
-// utility 79146 tells a hyperlink from other objects (host/README.md, "Hyperlinks to files").
+// Hyperlinks to files: a file destination keeps the path the user gave (relative or absolute), and
+// the hyperlink itself is the item of a link whose resource names the file, so the file can be
+// found wherever the path leads. The hyperlink answers its links (35906), and the hyperlink utility
+// 79146 tells a hyperlink from other objects (host/src/text/README.md, "Hyperlinks to files").
 
 #include "host/database.h"
 #include "host/host_ids.h"

@@ -2,7 +2,7 @@
 // Hyperlinks: the document's hyperlink table with its destinations and cross-reference formats,
 // hyperlinks from sources (ranges of text, cross-references, page items) to destinations (text
 // anchors marked by a U+FEFF in their story, pages, URLs), their appearance, and the utility
-// that makes and changes them (host/README.md, "Hyperlinks").
+// that makes and changes them (host/src/text/README.md, "Hyperlinks").
 
 #include "host/database.h"
 #include "host/geometry.h"

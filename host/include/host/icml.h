@@ -1,7 +1,7 @@
 #pragma once
 // ICML, the host's XML story format: the export utility (103682) writes a story as ICML through a
 // host write stream, and the ICML provider of the text import service (class 94465, answering
-// 29441) reads it back into a new story (host/README.md, "ICML").
+// 29441) reads it back into a new story (host/src/exchange/README.md, "ICML").
 
 #include "host/database.h"
 #include "host/host_ids.h"

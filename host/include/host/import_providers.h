@@ -74,7 +74,7 @@ constexpr ServiceID kImportService{5889};
 // The host's plain-text provider: UTF-8 text (a byte-order mark is dropped) whose line ends
 // become CRs.
 constexpr ClassID kPlainTextImportProviderBoss = HostClass(601);
-// The host's ICML provider: ICML, the host's XML story format (host/README.md, "ICML").
+// The host's ICML provider: ICML, the host's XML story format (host/src/exchange/README.md, "ICML").
 constexpr ClassID kICMLImportProviderBoss{94465};
 // The name of the place provider of a picture kind ("PNG", "JPEG", "GIF", "TIFF", "PDF"); empty
 // for no kind. Not translatable.

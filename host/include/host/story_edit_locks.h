@@ -1,7 +1,7 @@
 #pragma once
 // A story's two edit locks (11344), saved with the story: one keeps the user from editing its
 // text, the other from inserting into it. The stand-in keeps and saves them; its own commands
-// do not consult them (host/README.md, "Story edit locks").
+// do not consult them (host/src/text/README.md, "Story edit locks").
 
 #include "host/pm_unknown.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The host's tagged text: the tagged-text provider of the text import service (class 35329,
 // answering 29441), which reads tagged text into a new story of a document, and the session's
-// tagged-text import setting (35338) with the command that changes it (35347) (host/README.md,
-// "Tagged text").
+// tagged-text import setting (35338) with the command that changes it (35347)
+// (host/src/exchange/README.md, "Tagged text").
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
-// Text focuses: ranges that a story's text model keeps for those working on it. A text
-// selection holds one on its story (see README: text focuses); the model's focus list (517)
+// Text focuses: ranges that a story's text model keeps for those working on it. A text selection
+// holds one on its story (host/src/text/README.md, "Text focuses"); the model's focus list (517)
 // holds every focus on it, oldest first.
 
 #include "host/database.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The host's URI: scheme, authority, path and query (and a fragment, kept only so that the
 // whole text survives), each held in its escaped form. Texts come in and go out as UTF-16;
-// the escaping is written down in host/README.md.
+// the escaping is written down in host/src/files/README.md.
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing a document's pages onto PDF and PNG pages through cairo: frames with their fills and
 // strokes, text where the composer placed it, tables, inline and anchored frames, pictures,
-// hyperlinks and the adornments of the layout view (host/README.md, "Drawing pages").
+// hyperlinks and the adornments of the layout view (host/drawing/README.md).
 
 #include <cstdio>
 #include <functional>

@@ -1,0 +1,70 @@
+// Making and deleting nodes of the layout tree.
+
+#include <vector>
+
+#include "host/inline_items.h"
+#include "host/layout.h"
+#include "host/links.h"
+#include "host/text_model.h"
+#include "text/text_frame_layout.h"
+
+namespace host {
+
+UID NewLayoutNode(IDataBase* db, UID parent, ClassID cls, const PMRect& inner, const PMMatrix& toParent) {
+    const UID uid = db->NewUID(cls);
+    InterfacePtr<IGeometry>(db, uid, UseDefaultIID())->SetInnerBounds(inner);
+    InterfacePtr<ITransform>(db, uid, UseDefaultIID())->SetInnerToParentMatrix(toParent);
+    InterfacePtr<IHierarchy>(db, uid, UseDefaultIID())->SetParentUID(parent);
+    if (InterfacePtr<IHierarchy> parentHierarchy(db, parent, UseDefaultIID()); parentHierarchy)
+        parentHierarchy->AddChild(uid);
+    return uid;
+}
+
+UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int32 columns, PMReal gutter) {
+    // The frame's inner coordinates have their origin at its centre, as the host's do.
+    const PMPoint centre = bounds.GetCenter();
+    const PMRect inner{bounds.left - centre.x, bounds.top - centre.y, bounds.right - centre.x,
+                       bounds.bottom - centre.y};
+    const UID frame =
+        NewLayoutNode(db, parent, kSplineItemBoss, inner, PMMatrix::Translation(centre.x, centre.y));
+    AddTextFrame(db, frame, story, columns, gutter);
+    return frame;
+}
+
+UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns, PMReal gutter) {
+    const PMRect inner = InterfacePtr<IGeometry>(db, frame, UseDefaultIID())->GetInnerBounds();
+    const UID textFrame = NewLayoutNode(db, frame, kMultiColumnItemBoss, inner);
+    InterfacePtr<IMultiColumnTextFrame>(db, textFrame, UseDefaultIID())
+        ->SetColumns(columns < 1 ? 1 : columns, gutter);
+    // The first column joins the story's frame list; laying the columns out adds the others.
+    const UID first = NewLayoutNode(db, textFrame, kFrameColumnBoss, inner);
+    if (InterfacePtr<IFrameList> frames(db, story, UseDefaultIID()); frames)
+        frames->InsertFrame(first, -1);
+    LayOutColumns(db, textFrame);
+    return textFrame;
+}
+
+void DeleteLayoutNode(IDataBase* db, UID uid) {
+    InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+    if (!hierarchy)
+        return;
+    while (hierarchy->GetChildCount() > 0)
+        DeleteLayoutNode(db, hierarchy->GetChildUID(hierarchy->GetChildCount() - 1));
+    if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column) {
+        if (InterfacePtr<IFrameList> frames(column->GetTextModelRef(), UseDefaultIID()); frames)
+            frames->RemoveFrame(uid);
+    }
+    // A deleted inline holder is owned by no character; its U+FFFC stays.
+    if (InterfacePtr<IInlineAnchor> anchor(db, uid, UseDefaultIID()); anchor) {
+        InterfacePtr<IOwnedItemStrand> owned(anchor->GetTextModelRef(), UseDefaultIID());
+        if (owned && owned->GetOwnedIndex(uid) >= 0)
+            owned->SetOwnedUID(owned->GetOwnedIndex(uid), kInvalidUID);
+    }
+    if (InterfacePtr<IHierarchy> parent(db, hierarchy->GetParentUID(), UseDefaultIID()); parent)
+        parent->RemoveChild(uid);
+    DeleteLinksOfItem(db, uid);
+    hierarchy.reset();
+    db->DeleteUID(uid);
+}
+
+}  // namespace host

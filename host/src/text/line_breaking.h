@@ -1,0 +1,187 @@
+#pragma once
+// Reading a story's text and metrics for composition, and breaking it into lines with the
+// composer's fixed metrics (host/src/text/README.md, "Stories and the composer").
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "host/attributes.h"
+#include "host/inline_items.h"
+#include "host/layout.h"
+#include "host/text_commands.h"
+#include "host/text_model.h"
+
+namespace host {
+
+constexpr PMReal kDefaultPointSize = 12;
+constexpr PMReal kAdvanceFactor = 0.5;
+constexpr PMReal kAutoLeadingFactor = 1.2;
+constexpr PMReal kTabStep = 36;
+constexpr PMReal kSlack = 1e-8;
+// Text is read in pieces of this many units.
+constexpr int32 kPieceLength = 256;
+
+// What composition needs of each character.
+struct CharMetrics {
+    PMReal size = kDefaultPointSize;
+    PMReal scale = 1;
+    PMReal leading = -1;  // negative: automatic
+};
+
+// The main thread read forward a piece at a time. A line may be read again from its start (its
+// break looked past its end), so what is let go is only what lies before the line being broken.
+class TextReader {
+public:
+    TextReader(const ITextModel* model, int32 from) : fModel(model), fStart(from) {}
+
+    UTF16TextChar At(int32 index) {
+        while (index >= fStart + static_cast<int32>(fText.size())) {
+            const std::u16string piece =
+                fModel->GetText(fStart + static_cast<int32>(fText.size()), kPieceLength);
+            if (piece.empty())
+                return kTextChar_CR;
+            fText += piece;
+        }
+        return fText[static_cast<std::size_t>(index - fStart)];
+    }
+    // Nothing before `index` is read again.
+    void LetGoBefore(int32 index) {
+        if (index - fStart < kPieceLength)
+            return;
+        fText.erase(0, static_cast<std::size_t>(index - fStart));
+        fStart = index;
+    }
+
+private:
+    const ITextModel* fModel;
+    int32 fStart;
+    std::u16string fText;
+};
+
+// The metrics that hold at an index, read run by run through the scanner: each field keeps the
+// run it last read and asks again only outside it.
+class MetricsReader {
+public:
+    explicit MetricsReader(const ITextScanner* scanner) : fScanner(scanner) {}
+
+    CharMetrics At(int32 index) {
+        CharMetrics metrics;
+        for (Field& field : fFields) {
+            if (index < field.from || index >= field.to)
+                Read(field, index);
+            if (field.known)
+                metrics.*field.member = field.value;
+        }
+        return metrics;
+    }
+
+private:
+    struct Field {
+        ClassID cls;
+        PMReal CharMetrics::*member;
+        int32 from = 0;
+        int32 to = 0;
+        bool known = false;
+        PMReal value = 0;
+    };
+
+    void Read(Field& field, int32 index) const {
+        int32 length = 0;
+        InterfacePtr<ITextAttrRealNumber> value(
+            fScanner ? static_cast<ITextAttrRealNumber*>(fScanner->QueryAttributeAt(
+                           index, field.cls, PMIID{ITextAttrRealNumber::kDefaultIID}, &length))
+                     : nullptr);
+        field.from = index;
+        field.to = fScanner ? index + std::max(length, 1) : std::numeric_limits<int32>::max();
+        field.known = value.get() != nullptr;
+        field.value = value ? value->Get() : 0;
+    }
+
+    const ITextScanner* fScanner;
+    Field fFields[3] = {{kTextAttrPointSizeBoss, &CharMetrics::size},
+                        {kTextAttrXGlyphScaleBoss, &CharMetrics::scale},
+                        {kTextAttrLeadBoss, &CharMetrics::leading}};
+};
+
+// The inline frames of a story: a U+FFFC is as wide as the frame anchored inline at it, and
+// nothing for one anchored elsewhere or holding nothing.
+class InlineFrames {
+public:
+    explicit InlineFrames(const UIDRef& story) : fStory(story), fOwned(story, UseDefaultIID()) {}
+
+    // The holder of an inline frame at the index; kInvalidUID for none.
+    UID HolderAt(int32 index) const {
+        const UID holder = fOwned ? fOwned->GetOwnedUID(index) : kInvalidUID;
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings && settings->GetPosition() == 0 ? holder : kInvalidUID;
+    }
+    PMReal WidthAt(int32 index) const {
+        InterfacePtr<IHierarchy> holder(fStory.GetDataBase(), HolderAt(index), UseDefaultIID());
+        if (!holder || holder->GetChildCount() == 0)
+            return 0;
+        const PMRect bounds = InnerBoundsInSpread(UIDRef(fStory.GetDataBase(), holder->GetChildUID(0)));
+        return bounds.Width();
+    }
+    // Puts the holder's top-left at the point of the column's inner coordinates.
+    void Place(UID holder, const UIDRef& column, const PMPoint& topLeft) const {
+        const UIDRef holderRef(fStory.GetDataBase(), holder);
+        InterfacePtr<IHierarchy> hierarchy(holderRef, UseDefaultIID());
+        InterfacePtr<ITransform> transform(holderRef, UseDefaultIID());
+        InterfacePtr<IGeometry> geometry(holderRef, UseDefaultIID());
+        if (!hierarchy || !transform || !geometry)
+            return;
+        const UIDRef parent(fStory.GetDataBase(), hierarchy->GetParentUID());
+        const PMPoint inSpread = InnerToSpreadMatrix(column).Transform(topLeft);
+        const PMPoint inParent = InnerToSpreadMatrix(parent).Inverse().Transform(inSpread);
+        const PMRect inner = geometry->GetInnerBounds();
+        const PMMatrix place = PMMatrix::Translation(inParent.x - inner.left, inParent.y - inner.top);
+        if (!(transform->GetInnerToParentMatrix() == place))
+            transform->SetInnerToParentMatrix(place);
+    }
+    PMReal OffsetOf(UID holder) const {
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings ? settings->GetOffset().y : 0;
+    }
+
+private:
+    UIDRef fStory;
+    InterfacePtr<IOwnedItemStrand> fOwned;
+};
+
+struct LineBreak {
+    int32 end = 0;
+    int32 decidedBy = 0;  // the last index looked at
+    PMReal height = 0;
+    PMReal largestSize = 0;
+    bool hasAnchors = false;  // the line holds a U+FFFC
+};
+
+// Where the pen stands after `ch` when it stood at `x` (a U+FFFC advances `inlineWidth`).
+PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x, PMReal inlineWidth = 0);
+
+// Walks the characters start..end of a laid-out line from x = 0, as the composer places them:
+// `visit(index, character, x, next x)` for each. Composition places inline frames by it and
+// drawing draws characters by it, so both stand where the line breaking measured them.
+template <class Visit>
+void WalkLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start, int32 end,
+              Visit&& visit) {
+    PMReal x = 0;
+    for (int32 i = start; i < end; ++i) {
+        const UTF16TextChar ch = text.At(i);
+        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
+        const PMReal next = AdvanceAfter(ch, metrics.At(i), x, anchor ? inlines.WidthAt(i) : 0);
+        visit(i, ch, x, next);
+        x = next;
+    }
+}
+
+// The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
+// space or hyphen that fits (trailing spaces do not count), else after the last character that
+// fits, or before a U+0016 (a table starts a line), and holds at least one character. Its
+// height is the absolute leading of its first character, else 1.2 times its largest point
+// size.
+LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start,
+                    int32 end, PMReal width);
+
+}  // namespace host
