@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!host_program::ReadActionFile(text, "f", &fileActions, &fileError) && fileError.rfind("f:", 0) != 0)
         std::abort();
     for (const host_program::Action& action : fileActions)
-        if (action.kind == host_program::ActionKind::kRun)
+        if (action.row->name == "run")
             std::abort();
 
     host_program::CommandLine line;
@@ -57,37 +57,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (line.startTime && *line.startTime < 0)
         std::abort();
     for (const host_program::Action& action : line.actions) {
-        using host_program::ActionKind;
         const std::size_t operands =
-            action.kind == ActionKind::kImport ? 3
-            : action.kind == ActionKind::kStory || action.kind == ActionKind::kText ||
-                    action.kind == ActionKind::kExport || action.kind == ActionKind::kCall ||
-                    action.kind == ActionKind::kGet
+            action.row->name == "import" || action.row->name == "set" ? 3
+            : action.row->name == "story" || action.row->name == "text" || action.row->name == "export" ||
+                    action.row->name == "call" || action.row->name == "get" || action.row->name == "field"
                 ? 2
-            : action.kind == ActionKind::kSet                                        ? 3
-            : action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ? 0
-                                                                                     : 1;
+            : action.row->name == "lock" || action.row->name == "unlock" || action.row->name == "fields" ? 0
+                                                                                                         : 1;
         if (action.operands.size() != operands)
             std::abort();
         const host_program::SelectObject& object = action.object;
-        if (action.kind == ActionKind::kSelect &&
+        if (action.row->name == "select" &&
             (object.story.empty() || object.start < 0 || object.start > object.end))
             std::abort();
         // A password comes from a source, never from the command line itself, and only the
         // actions that take one have one; a badge is on or off.
-        const bool takesPassword = action.kind == ActionKind::kLock || action.kind == ActionKind::kUnlock ||
-                                   action.kind == ActionKind::kSaveCopy;
+        const bool takesPassword =
+            action.row->name == "lock" || action.row->name == "unlock" || action.row->name == "save-copy";
         const std::string& source = action.passwordSource;
         if (takesPassword != !source.empty() ||
             (takesPassword && source != "-" && (source.rfind("file:", 0) != 0 || source.size() < 6)))
             std::abort();
         // Script actions name a four-character ID; only call has parameters.
-        const bool script = action.kind == ActionKind::kCall || action.kind == ActionKind::kGet ||
-                            action.kind == ActionKind::kSet;
+        const bool script =
+            action.row->name == "call" || action.row->name == "get" || action.row->name == "set";
         if (script != host_program::IsScriptIDText(action.scriptID) ||
-            (action.kind != ActionKind::kCall && !action.parameters.empty()))
+            (action.row->name != "call" && !action.parameters.empty()))
             std::abort();
-        if (action.kind == ActionKind::kBadge && action.badgeOn != (action.operands[0] == "on"))
+        if (action.row->name == "badge" && action.badgeOn != (action.operands[0] == "on"))
             std::abort();
         const host_program::ImportSettings& settings = action.import;
         if (settings.firstRecord && *settings.firstRecord < 1)
@@ -99,10 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (settings.characterSet && (*settings.characterSet < 0 || *settings.characterSet > 2))
             std::abort();
         // Only a story reads its file in a chosen encoding; only an import has import options.
-        if (action.storyEncoding && action.kind != host_program::ActionKind::kStory)
+        if (action.storyEncoding && action.row->name != "story")
             std::abort();
-        if (action.kind != host_program::ActionKind::kImport &&
-            (settings.firstRecord || settings.fieldSeparator))
+        if (action.row->name != "import" && (settings.firstRecord || settings.fieldSeparator))
             std::abort();
     }
     return 0;

@@ -216,15 +216,13 @@ IDFile FileOfPath(const std::string& path) {
     return IDFile(adobe::afl::APath(adobe::afl::AString(units.data(), static_cast<int32>(units.size()))));
 }
 
-ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories, Action& action) {
+ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories,
+                                   ScriptRequestKind kind, Action& action) {
     ScriptActionResult result;
     ValueMaker maker(db, stories);
     ScriptObjectRef object;
     ScriptID id = 0;
     host::ParseScriptID(action.scriptID, id);
-    const ScriptRequestKind kind = action.kind == ActionKind::kCall  ? ScriptRequestKind::kMethod
-                                   : action.kind == ActionKind::kGet ? ScriptRequestKind::kGet
-                                                                     : ScriptRequestKind::kPut;
     ScriptRequestData request(kind);
     ScriptValue value;
     bool made = maker.MakeObject(action.scriptObject, object);

@@ -255,7 +255,7 @@ expect 2 'cannot read the clipboard file' --clipboard "$work" story P "$work/pla
 # update-headers brings the selected story's running headers up to date under its progress
 # dialog, whose steps print with --progress; the answers file's click on its cancel button at the
 # second look for events stops it before the first spread.
-headers="$(dirname "$0")/../../../docs/examples/corvel-host/running-headers"
+headers="$(dirname "$0")/../../docs/examples/corvel-host/running-headers"
 headers_run=(layout "$headers/layout.json" story Prototype "$headers/prototype.txt"
     import Entries Prototype "$headers/words.csv" header=1 select text:Entries:0:0)
 output=$("$program" --progress "${headers_run[@]}" action update-headers report "$work/headers.json" 2>&1)

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "host/files.h"
+#include "host/script_request.h"
 #include "host/uid_ref.h"
-#include "host_program/command_line.h"
+#include "host_program/action.h"
 
 namespace host_program {
 
@@ -21,9 +22,10 @@ struct ScriptActionResult {
     std::string message;
 };
 
-// Runs a call, get or set on the document; `stories` are the program's story names. The action's
-// texts move into the request's values, so that a long text is held once.
-ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories, Action& action);
+// Runs a call (kMethod), get (kGet) or set (kPut) on the document; `stories` are the program's
+// story names. The action's texts move into the request's values, so that a long text is held once.
+ScriptActionResult RunScriptAction(IDataBase* db, const std::map<std::string, UID>& stories,
+                                   ScriptRequestKind kind, Action& action);
 
 // The host's file of a path given in UTF-8, made absolute.
 IDFile FileOfPath(const std::string& path);

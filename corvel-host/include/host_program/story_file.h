@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host_program/command_line.h"
+#include "host_program/action.h"
 
 namespace host_program {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/database.h"
-#include "host_program/command_line.h"
+#include "host_program/action.h"
 
 namespace host_program {
 

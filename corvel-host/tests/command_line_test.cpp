@@ -158,7 +158,7 @@ TEST(ReadCommandLine, ReadsOptionsAnywhereAndActionsWithTheirOwnOptions) {
     EXPECT_EQ(line.actions[1].operands, (std::vector<std::string>{"T", "P", "d.csv"}));
     EXPECT_EQ(line.actions[1].import.headerRecord, true);
     EXPECT_EQ(line.actions[1].import.lastRecord, 5);
-    EXPECT_EQ(line.actions[2].kind, ActionKind::kSave);
+    EXPECT_EQ(line.actions[2].row->name, "save");
 }
 
 // Keys held for a menu action come after its name, as words of their own or hung on it.
@@ -321,7 +321,7 @@ TEST(ReadCommandLine, ReadsScriptActionsWithTheirObjectsParametersAndValues) {
     EXPECT_EQ(line.actions[1].scriptObject.story, "T");
     EXPECT_EQ(line.actions[2].scriptObject.end, 3);
     EXPECT_EQ(line.actions[2].value.text, "Head");
-    EXPECT_EQ(line.actions[3].kind, ActionKind::kRun);
+    EXPECT_EQ(line.actions[3].row->name, "run");
 }
 
 TEST(SplitActionLine, SplitsAsAShellDoes) {
@@ -358,7 +358,7 @@ TEST(ReadActionFile, ReadsOneActionALineAndNamesTheLineOfAMistake) {
                        &actions, &error))
         << error;
     ASSERT_EQ(actions.size(), 3u);
-    EXPECT_EQ(actions[1].kind, ActionKind::kCall);
+    EXPECT_EQ(actions[1].row->name, "call");
     EXPECT_EQ(actions[2].operands[0], "o.hdoc");
     struct Case {
         std::string_view text;
