@@ -3,9 +3,10 @@
 # A folder holds include/<folder>/ (what others may use), src/ and tests/. What of Corvel a
 # target uses comes from the layer table (cmake/layers.txt, read by CorvelLayers.cmake); what a
 # helper's DEPENDS names is outside libraries only.
+# The sources of every target are its files in the layer table (corvel_files).
 # corvel_library(NAME <name> [SHARED] DEPENDS <outside...> PRIVATE_DEPENDS <outside...>) builds
-# src/*.cpp into one library.
-# corvel_tests(NAME <name> DEPENDS <outside...>) builds tests/*.cpp into one GoogleTest program,
+# one library, its public headers in include/, its private ones in src/.
+# corvel_tests(NAME <name> [FOLDER <folder>] DEPENDS <outside...>) builds one GoogleTest program,
 # which ctest runs whole: the test main puts the stand-in back after every case, and one process
 # per program spares the sanitizers' start-up for each of hundreds of cases (most of the test
 # run's time when every case had its own). A failing case shows in the program's output.
@@ -19,7 +20,7 @@
 
 function(corvel_library)
     cmake_parse_arguments(ARG "SHARED" "NAME" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+    corvel_files(ROW ${ARG_NAME} OUT sources)
     if(ARG_SHARED)
         add_library(${ARG_NAME} SHARED ${sources})
     else()
@@ -41,7 +42,7 @@ function(corvel_tests)
     if(NOT ARG_FOLDER)
         set(ARG_FOLDER tests)
     endif()
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
+    corvel_files(ROW ${ARG_NAME} OUT sources)
     add_executable(${ARG_NAME} ${sources})
     target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}")
     corvel_use_layers(TARGET ${ARG_NAME})
