@@ -29,16 +29,17 @@ using workbook_testing::PackageParts;
 
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-// Fonts 0 Calibri 11 (Normal), 1 bold red Helvetica 12, 2 Courier without a size; styles 0 to 2
-// use them, style 3 adds a format ending in an alignment space, style 4 a date format.
+// Fonts 0 Calibri 11 (Normal), 1 bold red Helvetica 12, 2 Courier without a size, 3 bold without
+// a name (as some writers make a bold font); styles 0 to 2 use the first three, style 3 adds a
+// format ending in an alignment space, style 4 a date format, style 5 uses font 3.
 const std::string kStyles = R"(<?xml version="1.0"?><styleSheet xmlns=")" + kMain +
                             R"x("><numFmts count="1"><numFmt numFmtId="164" formatCode="0.00_)"/></numFmts>
-<fonts count="3"><font><sz val="11"/><name val="Calibri"/></font>
+<fonts count="4"><font><sz val="11"/><name val="Calibri"/></font>
 <font><b/><sz val="12"/><color rgb="FFFF0000"/><name val="Helvetica"/></font>
-<font><name val="Courier"/></font></fonts>
+<font><name val="Courier"/></font><font><b/></font></fonts>
 <cellStyleXfs count="1"><xf numFmtId="0" fontId="0"/></cellStyleXfs>
-<cellXfs count="5"><xf fontId="0" numFmtId="0"/><xf fontId="1" numFmtId="0"/><xf fontId="2" numFmtId="0"/>
-<xf fontId="0" numFmtId="164"/><xf fontId="0" numFmtId="14"/></cellXfs>
+<cellXfs count="6"><xf fontId="0" numFmtId="0"/><xf fontId="1" numFmtId="0"/><xf fontId="2" numFmtId="0"/>
+<xf fontId="0" numFmtId="164"/><xf fontId="0" numFmtId="14"/><xf fontId="3" numFmtId="0"/></cellXfs>
 <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)x";
 
 const std::string kSharedStrings = R"(<?xml version="1.0"?><sst xmlns=")" + kMain + R"(">
@@ -128,6 +129,11 @@ TEST_F(CellTextTest, TaggedTextOfCells) {
               "<cf:Helvetica><cs:12><cc:COLOR:RGB:Spot:1,0,0>3");
     EXPECT_EQ(One(R"(<c r="A1" s="2"><v>3</v></c>)", kCellTextTagged),
               "<cf:Courier><ct:Regular><cc:COLOR:CMYK:Process:0,0,0,1>3");
+    // A bold font without a name is bold in the Normal style's face, as the cell shows it, in
+    // both tagged forms.
+    EXPECT_EQ(One(R"(<c r="A1" s="5"><v>3</v></c>)", kCellTextTagged, document.get()),
+              "<cf:Calibri><ct:Bold><cc:Black>3");
+    EXPECT_EQ(One(R"(<c r="A1" s="5"><v>3</v></c>)", kCellTextXPressTags), R"(<f"Calibri"><PB><z0>3)");
     EXPECT_EQ(One(R"(<c r="A1" t="s"><v>2</v></c>)", kCellTextTagged, document.get()), "");
     EXPECT_EQ(One(R"(<c r="A1" t="s"><v>3</v></c>)", kCellTextTagged, document.get()),
               "<cf:Calibri><ct:Regular><cs:11><cc:Black>a <b> cd");

@@ -100,12 +100,24 @@ std::string PlainTextOf(const ZqWorkbook& workbook, const ZqWorksheetReader& rea
     return text;
 }
 
-std::string Tagged(const ZqWorkbook& workbook, const ZqWorkbookCell& cell, const ZqRichTextView& text,
-                   CellTextMode mode, ZqDocument* document) {
-    const ZqWorkbookFont& cellFont = GetCellFont(workbook, cell);
+std::string TaggedWithFont(const ZqWorkbook& workbook, const ZqWorkbookFont& cellFont,
+                           const ZqRichTextView& text, CellTextMode mode, ZqDocument* document) {
     if (mode == kCellTextXPressTags)
         return RichTextToXPressTags(cellFont, text);
     return RichTextToTaggedText(cellFont, text, workbook.Theme(), document);
+}
+
+std::string Tagged(const ZqWorkbook& workbook, const ZqWorkbookCell& cell, const ZqRichTextView& text,
+                   CellTextMode mode, ZqDocument* document) {
+    const ZqWorkbookFont& cellFont = GetCellFont(workbook, cell);
+    const ZqWorkbookFont* normal = workbook.Styles().NormalFont();
+    if (cellFont.name || !normal || !normal->name)
+        return TaggedWithFont(workbook, cellFont, text, mode, document);
+    // A cell font that names no face (a bold font as some writers make it) shows in the Normal
+    // style's face; host tagged text keeps bold and italic only with a face named.
+    ZqWorkbookFont named = cellFont;
+    named.name = normal->name;
+    return TaggedWithFont(workbook, named, text, mode, document);
 }
 
 // A zero code unit would make the text reader take the whole data for UTF-16.
