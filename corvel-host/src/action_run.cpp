@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +71,18 @@ bool ReadFile(const std::string& path, std::string& bytes) {
         return false;
     bytes = all.str();
     return true;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "no such file";
+    if (status.type() == std::filesystem::file_type::directory)
+        return "a folder, not a file";
+    if (access(path.c_str(), R_OK) != 0 || error)
+        return std::strerror(errno ? errno : EACCES);
+    return "it could not be read whole";
 }
 
 double MonotonicSeconds() {

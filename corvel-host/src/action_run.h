@@ -63,6 +63,10 @@ bool IsReadableFile(const std::string& path);
 // The whole of a readable file.
 bool ReadFile(const std::string& path, std::string& bytes);
 
+// Why a file cannot be read, in a few words: "no such file", "a folder, not a file", or the
+// system's reason.
+std::string UnreadableReason(const std::string& path);
+
 // Seconds of the steady clock, which progress displays time themselves by.
 double MonotonicSeconds();
 

@@ -24,7 +24,9 @@
 #include "host/clock.h"
 #include "host/document.h"
 #include "host/document_file.h"
+#include "host/error_utils.h"
 #include "host/file_utility.h"
+#include "host/host_ids.h"
 #include "host/idle_scheduler.h"
 #include "host/launch_settings.h"
 #include "host/plug_in.h"
@@ -39,6 +41,7 @@
 #include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/dialog_echo.h"
+#include "host_program/import_report.h"
 #include "host_program/layout_file.h"
 #include "host_program/output_file.h"
 #include "host_program/script_actions.h"
@@ -215,8 +218,19 @@ IDataBase* OpenDocument(const CommandLine& line) {
         ErrorCode openError = kSuccess;
         db = host::OpenDocument(FileOfPath(*line.open), &openError);
         if (!db) {
-            std::fprintf(stderr, "corvel-host: cannot open %s (error %d)\n", line.open->c_str(),
-                         static_cast<int>(openError));
+            // A file that is no document, or one of a newer version or damaged, says so in the
+            // host's words; the file system's errors go by their code.
+            const bool documentProblem = openError == kNotADocumentError ||
+                                         openError == kDocumentTooNewError ||
+                                         openError == kDocumentDamagedError;
+            if (documentProblem)
+                std::fprintf(stderr, "corvel-host: cannot open %s: %s\n", line.open->c_str(),
+                             MessageLine(ErrorUtils::PMGetErrorString(openError).GetUTF8String(),
+                                         static_cast<uint32_t>(openError))
+                                 .c_str());
+            else
+                std::fprintf(stderr, "corvel-host: cannot open %s (error %d)\n", line.open->c_str(),
+                             static_cast<int>(openError));
             return nullptr;
         }
     } else {

@@ -67,7 +67,7 @@ ActionResult ReadStoryFile(IDataBase* db, const std::string& path, std::optional
                            UID& story) {
     std::string bytes;
     if (!ReadFile(path, bytes))
-        return {kUsage, "cannot read " + path};
+        return {kUsage, "cannot read " + path + ": " + UnreadableReason(path)};
     DecodingError decodingError;
     const std::optional<StoryText> decoded = DecodeStoryFile(bytes, encoding, &decodingError);
     if (!decoded)
