@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "action_run.h"
 #include "action_table.h"
@@ -91,7 +93,11 @@ public:
         const bool digits = sheet.find_first_not_of("0123456789") == std::string::npos && sheet.size() < 10;
         const uint64 number = digits ? std::stoull(sheet) : 0;
         if (number < 1 || number > count) {
-            messages.push_back("the workbook has no sheet \"" + sheet + "\"");
+            std::string titles;
+            for (uint64 n = 0; n < count; ++n)
+                titles += (n == 0 ? "\"" : ", \"") + choices->GetSheetName(n) + "\"";
+            messages.push_back("the workbook has no sheet \"" + sheet + "\"; its sheets: " + titles +
+                               " (or their numbers from 1)");
             return kFalse;
         }
         choices->SelectSheet(number - 1);
@@ -114,8 +120,18 @@ public:
     }
     void ReportDecodingErrors(int32 count) override { undecodable = count; }
     void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
+    void ReportDataNotice(int32 kind, int32 count, int32 firstRecord, const PMString& text) override {
+        notices.push_back({kind, count, firstRecord, Utf8Of(text.View())});
+    }
 
+    struct Notice {
+        int32 kind;
+        int32 count;
+        int32 firstRecord;
+        std::string text;
+    };
     std::vector<std::string> messages;
+    std::vector<Notice> notices;
     bool storyOverset = false;
     int32 oversetFrames = 0;
     int32 oversetCells = 0;
@@ -178,12 +194,46 @@ std::string DataFileProblem(const ProgramAgent& agent, int32 status) {
     return agent.dataFile + ": " + MessageLine(text, status);
 }
 
+// The character set that reads the program's data file without a fault; -1 when none does or
+// the import read another file.
+int32 FittingSetOfFile(const ProgramAgent& agent, int32 characterSet) {
+    if (!agent.choseDataFile)
+        return -1;
+    std::ifstream file(agent.dataFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return file ? FittingCharacterSet(bytes, characterSet) : -1;
+}
+
 // The line, from 1, that holds a position of the story.
 int32 LineAt(IDataBase* db, UID story, int32 position) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
     const std::u16string text =
         model->GetText(0, std::clamp(position, 0, model->GetPrimaryStoryThreadSpan()));
     return 1 + static_cast<int32>(std::count(text.begin(), text.end(), u'\r'));
+}
+
+// What the import read that the user may not have meant, one line per kind: the core's words,
+// but undecodable data in the program's own, with the charset= that reads the data file
+// without a fault. An empty file has its own message.
+std::vector<std::string> WarningLines(const ProgramAgent& agent, int32 characterSet, bool emptyFile) {
+    std::vector<std::string> lines;
+    bool undecodableTold = false;
+    for (const ProgramAgent::Notice& notice : agent.notices) {
+        if (notice.kind == kNoticeNothingRead && emptyFile)
+            continue;
+        if (notice.kind != kNoticeUndecodable) {
+            lines.push_back(notice.text);
+            continue;
+        }
+        undecodableTold = true;
+        lines.push_back(DecodingLine(notice.count, notice.firstRecord, characterSet,
+                                     FittingSetOfFile(agent, characterSet)));
+    }
+    // A failed import reports no notices, but what could not be decoded still counts.
+    if (agent.undecodable > 0 && !undecodableTold)
+        lines.push_back(
+            DecodingLine(agent.undecodable, 0, characterSet, FittingSetOfFile(agent, characterSet)));
+    return lines;
 }
 
 }  // namespace
@@ -313,8 +363,6 @@ ActionResult RunImport(ActionRun& run, Action& action) {
     for (const std::string& line :
          OversetLines(operands[0], overset, agent.oversetFrames, agent.oversetCells))
         report.push_back(line);
-    if (agent.undecodable > 0)
-        report.push_back(DecodingLine(agent.undecodable, options.delimited.characterSet));
     // An empty data file holds no records: an import of it has done nothing a user wanted.
     std::error_code sizeError;
     const bool empty = status == 0 && agent.records == 0 && agent.choseDataFile &&
@@ -323,6 +371,8 @@ ActionResult RunImport(ActionRun& run, Action& action) {
         report.push_back(agent.dataFile + ": the data file is empty: there are no records to import");
     for (const std::string& line : report)
         std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
+    for (const std::string& line : WarningLines(agent, options.delimited.characterSet, empty))
+        std::fprintf(stderr, "corvel-host: import: warning: %s\n", line.c_str());
     if (status != 0 && status != kCorvelCancelledCode)
         for (const std::string& line :
              PrototypeLines(run.db, documentPrototype ? DocumentPrototype(run.db).value_or(target->second)

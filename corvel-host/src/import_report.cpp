@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host_program/story_file.h"
 #include "host_program/utf8_text.h"
 
 namespace host_program {
@@ -30,16 +31,47 @@ std::vector<std::string> OversetLines(std::string_view story, int32_t storyChara
     return lines;
 }
 
-std::string DecodingLine(int32_t count, int32_t characterSet) {
-    static constexpr std::string_view kNames[] = {"mac-roman", "windows-1252", "utf-8"};
-    const std::size_t set =
-        characterSet >= 0 && characterSet <= 2 ? static_cast<std::size_t>(characterSet) : 1;
-    std::string others;
-    for (std::size_t i = std::size(kNames); i-- > 0;)
-        if (i != set)
-            others += (others.empty() ? "charset=" : " or charset=") + std::string(kNames[i]);
+namespace {
+
+constexpr std::string_view kCharacterSetNames[] = {"mac-roman", "windows-1252", "utf-8"};
+constexpr StoryEncoding kCharacterSetEncodings[] = {StoryEncoding::kMacRoman, StoryEncoding::kWindows1252,
+                                                    StoryEncoding::kUtf8};
+
+std::size_t CharacterSetIndex(int32_t characterSet) {
+    return characterSet >= 0 && characterSet <= 2 ? static_cast<std::size_t>(characterSet) : 1;
+}
+
+}  // namespace
+
+int32_t FittingCharacterSet(std::string_view data, int32_t characterSet) {
+    const std::size_t current = CharacterSetIndex(characterSet);
+    // UTF-8 first, Mac Roman, which takes any byte, last.
+    for (std::size_t i = std::size(kCharacterSetNames); i-- > 0;) {
+        DecodingError error;
+        if (i != current && DecodeStoryFile(data, kCharacterSetEncodings[i], &error))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSet, int32_t fitting) {
+    const std::size_t set = CharacterSetIndex(characterSet);
+    std::string hint;
+    if (fitting >= 0 && fitting <= 2 && static_cast<std::size_t>(fitting) != set) {
+        hint = "; the data reads without a fault as charset=" +
+               std::string(kCharacterSetNames[static_cast<std::size_t>(fitting)]);
+    } else {
+        for (std::size_t i = std::size(kCharacterSetNames); i-- > 0;)
+            if (i != set)
+                hint +=
+                    (hint.empty() ? "; try charset=" : " or charset=") + std::string(kCharacterSetNames[i]);
+    }
+    const std::string where = firstRecord <= 0 ? std::string()
+                              : count == 1     ? ", in record " + std::to_string(firstRecord)
+                                               : ", the first in record " + std::to_string(firstRecord);
     return Counted(count, "character", "characters") + " of the data could not be decoded as " +
-           std::string(kNames[set]) + " and " + (count == 1 ? "was" : "were") + " replaced; try " + others;
+           std::string(kCharacterSetNames[set]) + " and " + (count == 1 ? "was" : "were") + " replaced" +
+           where + hint;
 }
 
 std::string MessageLine(std::string_view text, uint32_t code) {

@@ -26,14 +26,39 @@ TEST(ImportReport, SaysWhatDoesNotFitInWords) {
             << c.characters << " " << c.frames << " " << c.cells;
 }
 
-TEST(ImportReport, HintsAtTheOtherCharacterSets) {
-    EXPECT_EQ(DecodingLine(3, 2),
-              "3 characters of the data could not be decoded as utf-8 and were replaced; try "
-              "charset=windows-1252 or charset=mac-roman");
-    EXPECT_EQ(
-        DecodingLine(1, 0),
-        "1 character of the data could not be decoded as mac-roman and was replaced; try charset=utf-8 or "
-        "charset=windows-1252");
+TEST(ImportReport, NamesTheFirstRecordAndTheSetThatFits) {
+    struct Case {
+        int32_t count, firstRecord, characterSet, fitting;
+        std::string line;
+    };
+    const Case cases[] = {
+        {3, 2, 2, 1,
+         "3 characters of the data could not be decoded as utf-8 and were replaced, the first in record 2; "
+         "the "
+         "data reads without a fault as charset=windows-1252"},
+        {1, 7, 1, 2,
+         "1 character of the data could not be decoded as windows-1252 and was replaced, in record 7; the "
+         "data "
+         "reads without a fault as charset=utf-8"},
+        // No set known to fit, no record known: the other sets are named.
+        {3, 0, 2, -1,
+         "3 characters of the data could not be decoded as utf-8 and were replaced; try charset=windows-1252 "
+         "or "
+         "charset=mac-roman"},
+        {1, 0, 0, 0,
+         "1 character of the data could not be decoded as mac-roman and was replaced; try charset=utf-8 or "
+         "charset=windows-1252"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodingLine(c.count, c.firstRecord, c.characterSet, c.fitting), c.line) << c.line;
+}
+
+TEST(ImportReport, FindsTheCharacterSetThatReadsTheData) {
+    // "café" in Windows-1252; in UTF-8; with 0x81, which Windows-1252 leaves undefined.
+    EXPECT_EQ(FittingCharacterSet("caf\xE9\n", 2), 1);
+    EXPECT_EQ(FittingCharacterSet("caf\xC3\xA9\n", 1), 2);
+    EXPECT_EQ(FittingCharacterSet("caf\xE9\x81\n", 2), 0);
+    EXPECT_EQ(FittingCharacterSet("caf\xE9\x81\n", 0), -1);
 }
 
 TEST(ImportReport, PutsTheCodeAfterTheText) {

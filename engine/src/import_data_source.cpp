@@ -4,9 +4,12 @@
 #include "engine/corvel_errors.h"
 #include "foundation/alert_handler.h"
 #include "foundation/error_codes.h"
+#include "foundation/host_strings.h"
 #include "foundation/pm_stream_stream_agent.h"
+#include "host/error_utils.h"
 #include "host/file_manager.h"
 #include "host/pm_stream.h"
+#include "import_notices.h"
 #include "workbook_data_source.h"
 
 namespace {
@@ -32,6 +35,17 @@ OSErr ResolveOpenFile(const U16String& path, ZqDocument* document, ZqFile& file)
     return file.GetSpec().ResolveAlias(&isFolder, &wasAlias);
 }
 
+// The file that the prototype's open statement names could not be opened: the file system's
+// code alone would not say which file. Posted as an error, so that the import still answers
+// with that code.
+void PostOpenFileError(const U16String& path, int32 status) {
+    const PMString reason = ErrorUtils::PMGetErrorString(PackImportFileError(static_cast<OSErr>(status)));
+    PMString named(path.data(), static_cast<int32>(path.size()));
+    named.SetTranslatable(kFalse);
+    const PMString text = MakeParameterizedPMString("A671eOpenFile", named, reason);
+    PostError(AlertText{text.GetUTF16Buffer(), text.NumUTF16TextChars()});
+}
+
 }  // namespace
 
 int32 PackImportFileError(OSErr error) { return PackErrorCode(error, kFileErrorPrefix); }
@@ -51,6 +65,8 @@ int32 ImportDataSource::Open(ImportRunOptions& run, ZqDocument* document) {
             status = OpenFile(run, document, flaggedWorkbook);
         if (status == kCorvelNoSheetsErrorCode)
             return status;
+        if (status != noErr && status != kCorvelCustomErrorCode && !run.openFile.empty())
+            PostOpenFileError(run.openFile, status);
     }
     if (GetWarningCount() != 0 || status == kCorvelCustomErrorCode)
         return kCorvelCustomErrorCode;
@@ -90,4 +106,15 @@ int32 ImportDataSource::OpenFile(ImportRunOptions& run, ZqDocument* document, bo
     auto file = std::make_unique<ZqFileStreamAgent>(run.options.delimited.Encoding());
     file->Open(fFile, ZqFileAgentBase::kRead, 0);
     return OfferFileAsWorkbook(std::move(file), run.options, document, fAgent, flaggedWorkbook, fSource);
+}
+
+bool ImportDataSource::ReadsFileNamedAsWorkbook() const {
+    return fFile.GetSpec().IsSet() && dynamic_cast<const ZqFileStreamAgent*>(fSource.get()) &&
+           IsNamedAsWorkbook(GetFileName());
+}
+
+PMString ImportDataSource::GetFileName() const {
+    PMString leaf;
+    fFile.GetNamePMString(leaf);
+    return leaf;
 }

@@ -33,6 +33,10 @@ public:
 
     // The opened data's bytes, in the encoding its text is read in.
     ZqStreamAgent& GetAgent() const { return *fSource; }
+    // Whether the data is a file named as a workbook (IsNamedAsWorkbook) that is read as
+    // delimited text because the workbook reader did not take it; its name.
+    bool ReadsFileNamedAsWorkbook() const;
+    PMString GetFileName() const;
 
 private:
     // The file of the prototype's open statement, of the caller's stream, or the agent's choice

@@ -5,9 +5,11 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "corvel_facade_impl.h"
 #include "engine/corvel_errors.h"
@@ -20,11 +22,14 @@
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "import_data_source.h"
+#include "import_notices.h"
 #include "import_phases.h"
 #include "import_run_agent.h"
+#include "language/exec_error.h"
 #include "language/interpreter.h"
 #include "language/parse_context.h"
 #include "language/parse_tree_dump.h"
+#include "language/run_survey.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
@@ -85,7 +90,16 @@ public:
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
 
+    // The phases; a run-time error shows its place in the prototype as a parse error does.
     int32 Run() {
+        const int32 status = RunPhases();
+        if (status == kCorvelCustomErrorCode)
+            SelectErrorPlace();
+        return status;
+    }
+
+private:
+    int32 RunPhases() {
         if (const int32 status = SetUp())
             return status;
         if (const int32 status = TakePrototype())
@@ -98,12 +112,24 @@ public:
             return status;
         RunRecords();
         const int32 result = Finish();
-        Report();
+        Report(result);
         UpdateHeaders();
         return result;
     }
 
-private:
+    // The statement or expression of the first run-time error, selected in the prototype story,
+    // unless the output took the prototype's place or the prototype is a locked one's deciphered
+    // copy, which goes when the import ends and whose text is never shown.
+    void SelectErrorPlace() {
+        int32 position = 0;
+        int32 length = 0;
+        if (!fLanguage.execInitDone || !fPrototypeStory || (fPrototypeIsTarget && fOutput) ||
+            fDeciphered.story.GetDataBase() || !execerrorplace(&position, &length))
+            return;
+        fPrototypeStory->SetRange(position, position + length, true);
+        fPrototypeStory->ShowSelection();
+    }
+
     // The target and the command sequence the import's changes join.
     int32 SetUp() {
         if (!fData && !fAgent)
@@ -188,6 +214,8 @@ private:
     int32 OpenSource() {
         if (const int32 status = fSource.Open(fRun, fDocument.get()))
             return status;
+        if (fSource.ReadsFileNamedAsWorkbook())
+            fNotices.push_back(NotWorkbookNotice(fSource.GetFileName()));
         ZqStreamAgent& data = fSource.GetAgent();
         fDataLength = data.GetLength();
         fRecords.reset(new (std::nothrow) ZqDelimitedTextStream(
@@ -255,8 +283,9 @@ private:
         return GetWarningCount() != 0 ? kCorvelCustomErrorCode : 0;
     }
 
-    // What the agent hears of the run: overset items, undecodable data, the figures.
-    void Report() {
+    // What the agent hears of the run: overset items, undecodable data, the figures, and after a
+    // run that succeeded what it read that the user may not have meant.
+    void Report(int32 result) {
         if (!fAgent)
             return;
         const bool storyOverset = fOutput->IsOverset();
@@ -267,6 +296,31 @@ private:
         if (undecodable != 0)
             fAgent->ReportDecodingErrors(undecodable);
         fAgent->ReportStatistics(fRunAgent->GetRecordsDone(), fElapsed, fLoops);
+        if (result != 0)
+            return;
+        ImportReadFacts facts;
+        facts.recordsDone = fRunAgent->GetRecordsDone();
+        facts.firstRecord = fRun.options.firstRecord;
+        facts.lastRecord = fRun.options.lastRecord;
+        facts.replacements = undecodable;
+        facts.characterSet = fRecords->GetOptions().characterSet;
+        // Where the prototype is the target, its text gave way to the output; a locked
+        // prototype's lines are not shown.
+        if (!fPrototypeIsTarget && !fDeciphered.story.GetDataBase())
+            facts.prototypeLine = [this](int32 position) { return PrototypeLine(position); };
+        for (const ImportNotice& notice : RunNotices(execsurvey(), facts))
+            fNotices.push_back(notice);
+        for (const ImportNotice& notice : fNotices)
+            fAgent->ReportDataNotice(notice.kind, notice.count, notice.firstRecord, notice.text);
+    }
+
+    // The line, from 1, of a position of the prototype story: one more than the paragraph ends
+    // before it.
+    int32 PrototypeLine(int32 position) {
+        std::vector<UTF16TextChar> text(static_cast<std::size_t>(std::max(position, 0)) + 1);
+        const int32 count =
+            fPrototypeStory->GetText(0, position, text.data(), static_cast<int32>(text.size()));
+        return 1 + static_cast<int32>(std::count(text.begin(), text.begin() + std::max(count, 0), u'\r'));
     }
 
     // Running headers follow marked output, unless the caller's own options skip them.
@@ -313,6 +367,7 @@ private:
     std::optional<ImportExecAgent> fRunAgent;
     int64 fElapsed = 0;
     int32 fLoops = 0;
+    std::vector<ImportNotice> fNotices;
 };
 
 }  // namespace

@@ -86,6 +86,7 @@ public:
     void ReportItemCounts(bool, int32, int32) override {}
     void ReportDecodingErrors(int32) override {}
     void ReportStatistics(int32 records, int64, int32) override { fRecordCount = records; }
+    void ReportDataNotice(int32, int32, int32, const PMString&) override {}
 
     int32 GetRecordCount() const { return fRecordCount; }
     bool IsSheetMissing() const { return fSheetMissing; }

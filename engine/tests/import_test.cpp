@@ -83,6 +83,9 @@ public:
     void ReportStatistics(int32 records, int64, int32 loops) override {
         reports.push_back("statistics " + std::to_string(records) + " " + std::to_string(loops));
     }
+    void ReportDataNotice(int32, int32, int32, const PMString& text) override {
+        notices.push_back(PrintUTF8(text.View()));
+    }
 
     std::string chosenPath;
     int16 flagWorkbook = 0;
@@ -96,6 +99,7 @@ public:
     std::vector<std::u16string> prompts;
     std::vector<std::string> errors;
     std::vector<std::string> reports;
+    std::vector<std::string> notices;
 };
 
 class RecordingProgress final : public IDataImportProgress {
@@ -611,6 +615,7 @@ TEST(ImportAlertInterceptor, InternalErrorIsOneTextAndFails) {
         void ReportItemCounts(bool, int32, int32) override {}
         void ReportDecodingErrors(int32) override {}
         void ReportStatistics(int32, int64, int32) override {}
+        void ReportDataNotice(int32, int32, int32, const PMString&) override {}
         std::vector<std::string> shown;
     } agent;
     {

@@ -238,6 +238,7 @@ protected:
     void ReportItemCounts(bool, int32, int32) override {}
     void ReportDecodingErrors(int32) override {}
     void ReportStatistics(int32, int64, int32) override {}
+    void ReportDataNotice(int32, int32, int32, const PMString&) override {}
 
     host::testing::DocumentBuilder builder;
     IDataBase* db = builder.GetDataBase();

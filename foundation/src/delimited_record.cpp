@@ -64,12 +64,15 @@ void ZqDelimitedRecord::ClearFields() {
 
 ZqDelimitedRecord& ZqDelimitedRecord::Read(ZqDelimitedTextStream& stream) {
     ZqDelimitedTextOptions& options = stream.GetOptions();
+    uint32 titleFields = 0;
     if (options.SkipsHeader()) {
         options.SetSkipsHeader(false);
         Read(stream);
         if (fStatus != kDelimitedRecordRead && fStatus != kDelimitedTooManyFields)
             return *this;
+        titleFields = fFieldsInData;
     }
+    fTitleFields = titleFields;
     if (fGrowable)
         ClearFields();
     try {
@@ -86,7 +89,9 @@ DelimitedReadStatus ZqDelimitedRecord::ReadFields(ZqDelimitedTextStream& stream)
     const ZqTextStream* text = stream.GetTextStream();
     DelimitedReadStatus status = kDelimitedRecordRead;
     uint32 read = 0;  // fields of the record filled so far
+    fFieldsInData = 0;
     for (uint32 i = 0;; ++i) {
+        fFieldsInData = i + 1;
         if (!fGrowable && i >= fCount) {
             if (status == kDelimitedRecordRead)
                 status = kDelimitedTooManyFields;
@@ -111,6 +116,7 @@ DelimitedReadStatus ZqDelimitedRecord::ReadFields(ZqDelimitedTextStream& stream)
             if (i == 0 && keep && field.empty()) {
                 status = kDelimitedEndOfInput;
                 read = 0;
+                fFieldsInData = 0;
             }
         } else {
             status = (state & ZqStream::kBad) ? kDelimitedStreamBad : kDelimitedStreamFailed;

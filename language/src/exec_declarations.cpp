@@ -19,6 +19,7 @@
 #include "language/interpreter.h"
 #include "language/output_context.h"
 #include "language/parse_context.h"
+#include "language/run_survey.h"
 #include "language/xstory.h"
 
 namespace {
@@ -51,10 +52,24 @@ bool Integer32(std::u16string_view value, int32* result) {
     return true;
 }
 
-// A separator option: stored when ParseSeparatorSpec reads it, else the message of its entry.
+// A picture position: its number, which the position words (fit, center, ...) hold as their
+// values; any other text is named with the words allowed.
+bool PicturePosition(std::u16string_view value, int32* result) {
+    const std::optional<int64> number = execinteger(value, false);
+    if (!number) {
+        execerror(kExecNotPicturePosition, value);
+        return false;
+    }
+    *result = static_cast<int32>(*number);
+    return true;
+}
+
+// A separator option: stored when ParseSeparatorSpec reads it, else the message of its entry,
+// with the statement's place kept as a run-time error's is.
 bool Separator(const U16String& value, int32* field, int32 message) {
     const int32 spec = ParseSeparatorSpec(value.data(), static_cast<int32>(value.size()));
     if (spec < -1) {
+        execnoteerrorplace();
         PostErrorString(kImportMessagesList, message);
         return false;
     }
@@ -109,7 +124,7 @@ int32 SetPictureProperty(BoxNode* box, SymbolKind property, std::u16string_view 
         return SetFile(box, value);
     case kSymbolPictureposition:
     case kSymbolPicpos:
-        return Integer32(value, &run.position) ? 0 : -1;
+        return PicturePosition(value, &run.position) ? 0 : -1;
     case kSymbolWidth:
         return Measurement(value, kZqMeasurePoints, 0.25, maxX, &run.width) ? 0 : -1;
     case kSymbolHeight:
@@ -329,12 +344,14 @@ int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value)
         break;
     }
     case kSymbolPictureposition:
-    case kSymbolPicpos:
-        if (!execintegervalue(value, &integer))
+    case kSymbolPicpos: {
+        int32 position = 0;
+        if (!PicturePosition(value, &position))
             return -1;
         if (import)
-            import->picturePosition = static_cast<int16>(integer);
+            import->picturePosition = static_cast<int16>(position);
         break;
+    }
     case kSymbolFieldseparator:
     case kSymbolFldsep:
         if (options && !execfldsep(options, text))
@@ -510,6 +527,7 @@ int32 execfieldsnode(ParseNode* node, RunOptions* options) {
         }
         execsetfield(symbol, index);
     }
+    execsurveyfields(node);
     if (index > gInterpreter.fieldCount) {
         for (ZqDelimitedRecord* record : gInterpreter.records) {
             if (!record->SetFieldCount(static_cast<uint32>(index), U16String())) {
@@ -542,7 +560,10 @@ int32 execdecls(ParseContext* context, RunOptions* options) {
         return -1;
     }
     gExec.context = context;
+    gExec.topContext = context;
+    execsurveyreset(context);
     for (ParseNode* statement = root->a; statement; statement = statement->next) {
+        const ExecPlace place(statement);
         int32 result = 0;
         switch (statement->kind) {
         case kNodeOpen:

@@ -1,5 +1,6 @@
 #include "language/exec_error.h"
 
+#include "exec_state.h"
 #include "foundation/alert_handler.h"
 #include "foundation/integer_text.h"
 #include "foundation/resource_strings.h"
@@ -38,7 +39,16 @@ U16String DecimalText(int64 value) {
 
 }  // namespace
 
+void execnoteerrorplace() {
+    const ParseNode* place = gExec.place;
+    if (gExec.errorPosition < 0 && place && gExec.context == gExec.topContext) {
+        gExec.errorPosition = place->position;
+        gExec.errorLength = place->length;
+    }
+}
+
 void execerror(int32 number, std::u16string_view offending, std::u16string_view reason) {
+    execnoteerrorplace();
     U16String message;
     U16AppendResourceString(message, kRunMessagesList, number);
     const U16String shown = Shown(offending);
@@ -62,6 +72,14 @@ void execerror(int32 number, std::u16string_view offending, std::u16string_view 
         U16AppendResourceString(message, kRunMessagesList, kExecRecordAfter);
     }
     PostWarning(AlertText{message.data(), static_cast<int32>(message.size())});
+}
+
+bool execerrorplace(int32* position, int32* length) {
+    if (gExec.errorPosition < 0)
+        return false;
+    *position = gExec.errorPosition;
+    *length = gExec.errorLength;
+    return true;
 }
 
 void execinternalerror(const char* routine) {

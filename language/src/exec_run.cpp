@@ -5,11 +5,13 @@
 #include "exec_state.h"
 #include "foundation/delimited_record.h"
 #include "foundation/path_text.h"
+#include "foundation/text_stream.h"
 #include "host/folders.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
 #include "language/output_context.h"
 #include "language/parse_context.h"
+#include "language/run_survey.h"
 #include "language/xstory.h"
 
 ExecRun gExec;
@@ -29,6 +31,15 @@ void SetDownloadsFolder(const ImportOptions& options) {
     } else {
         folder.SetPath(options.downloadsFolder, length);
     }
+}
+
+// A record read ahead as record `number`, for the run's survey of its data.
+void SurveyRead(int32 number, const ZqDelimitedRecord& record, ZqDelimitedTextStream& source) {
+    if (record.GetStatus() != kDelimitedRecordRead && record.GetStatus() != kDelimitedTooManyFields)
+        return;
+    const ZqTextStream* text = source.GetTextStream();
+    execsurveyrecord(number, record, text ? text->GetReplacementCount() : 0,
+                     static_cast<UTF16TextChar>(source.GetOptions().fieldSeparator));
 }
 
 }  // namespace
@@ -78,17 +89,22 @@ int32 execreadrecord() {
         return -2;
     ZqDelimitedRecord** records = gInterpreter.records;
     ZqDelimitedTextStream* source = gRun.recordSource;
-    if (n == 0 && source)
+    if (n == 0 && source) {
         records[kNextRecord]->Read(*source);
+        execsurveytitle(static_cast<int32>(records[kNextRecord]->GetTitleFieldCount()));
+        SurveyRead(1, *records[kNextRecord], *source);
+    }
     ZqDelimitedRecord* oldPrevious = records[kPreviousRecord];
     records[kPreviousRecord] = records[kCurrentRecord];
     records[kCurrentRecord] = records[kNextRecord];
     records[kNextRecord] = oldPrevious;
     ZqDelimitedRecord* next = records[kNextRecord];
-    if (source)
+    if (source) {
         next->Read(*source);
-    else
+        SurveyRead(n + 2, *next, *source);
+    } else {
         next->ClearFields();
+    }
     if (!source ||
         (next->GetStatus() != kDelimitedRecordRead && next->GetStatus() != kDelimitedTooManyFields))
         next->ClearFields();

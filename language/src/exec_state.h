@@ -9,11 +9,18 @@
 #include "host/ids.h"
 #include "language/exec.h"
 #include "language/name_table.h"
+#include "language/parse_context.h"
 
 class OutputContext;
 
 struct ExecRun {
-    ParseContext* context = nullptr;  // the current parse context; a box run puts in its own
+    ParseContext* context = nullptr;     // the current parse context; a box run puts in its own
+    ParseContext* topContext = nullptr;  // the prototype's own context, whose declarations run
+    // The statement or expression that runs, whose text a run-time error names (ExecPlace), and
+    // the place in the prototype of the first error posted: -1 while there is none.
+    const ParseNode* place = nullptr;
+    int32 errorPosition = -1;
+    int32 errorLength = 0;
     IExecAgent* agent = nullptr;
     int32 lastRecord = 0;  // 0: through the end
     int32 defaultPicturePosition = 0;
@@ -29,6 +36,22 @@ struct ExecRun {
 };
 
 extern ExecRun gExec;
+
+// Makes a node the place a run-time error names for as long as it lives, the outer place again
+// after it. A node without a place in the prototype's text leaves the outer one.
+class ExecPlace {
+public:
+    explicit ExecPlace(const ParseNode* node) : fOuter(gExec.place) {
+        if (node && node->length > 0)
+            gExec.place = node;
+    }
+    ExecPlace(const ExecPlace&) = delete;
+    ExecPlace& operator=(const ExecPlace&) = delete;
+    ~ExecPlace() { gExec.place = fOuter; }
+
+private:
+    const ParseNode* fOuter;
+};
 
 // Converts a value to a logical or an integer, posting the problem: false when it is none.
 bool execlogicalvalue(std::u16string_view value, bool* result);

@@ -14,6 +14,7 @@
 #include "language/labels.h"
 #include "language/output_context.h"
 #include "language/parse_context.h"
+#include "language/run_survey.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ int32 Put(ParseNode* node) {
         target->valueLength = static_cast<int64>(copy.size());
         return 0;
     }
+    execsurveyput(node->a);
     const U16String text = Copy(value);
     U16String kind;
     if (flags & kNodePutMarked) {
@@ -351,6 +353,7 @@ int32 execnode(ParseNode* node) {
     }
     if (ClosesTable(node))
         output->CloseTable();
+    const ExecPlace place(node->kind == kNodeStmtList ? nullptr : node);
     switch (node->kind) {
     case kNodeStmtList:
         for (ParseNode* statement = node->a; statement; statement = statement->next) {
@@ -371,6 +374,7 @@ int32 execnode(ParseNode* node) {
         ExecValue value;
         if (execexprnode(node->a, value, false) != 0)
             return -1;
+        execsurveyput(node->a);
         if (value.Empty())
             return 0;
         const U16String text = Copy(value);

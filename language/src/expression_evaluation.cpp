@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "builtin_functions.h"
+#include "exec_state.h"
 #include "language/evaluation.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
@@ -313,6 +314,7 @@ int32 EvaluateOperator(ParseNode* node, ExecValue* operands, int32 argumentCount
 }  // namespace
 
 int32 execexprnode(ParseNode* node, ExecValue& value, bool declarations) {
+    const ExecPlace place(node);
     if (node && node->kind == kNodeToken)
         return EvaluateElement(node, value, declarations);
     if (!node || node->kind != kNodeExpression) {

@@ -90,6 +90,14 @@ int32 ParseAsk(ParseContext* context, ParseNode* statement) {
     return 0;
 }
 
+// A block left open to the prototype's end is shown at the word that opened it, which the user
+// must close; anywhere else at the place where its closing word was expected.
+int32 UnclosedBlock(ParseContext* context, const ParseNode* statement, ParseError error) {
+    if (IsTokenAt(context, kTokenEndOfPrototype))
+        return parseErrorAt(context, error, statement->position, statement->length, true);
+    return parseError(context, error);
+}
+
 int32 ParseIf(ParseContext* context, ParseNode* statement) {
     ParseNesting nesting(context);
     if (!nesting.Entered())
@@ -119,7 +127,7 @@ int32 ParseIf(ParseContext* context, ParseNode* statement) {
         if (parseStatementList(context, &statement->c) != 0)
             return -1;
         if (!context->cursor || context->cursor->kind != kNodeToken)
-            return parseError(context, kParseEndIfMissing);
+            return UnclosedBlock(context, statement, kParseEndIfMissing);
     }
     if (IsTokenAt(context, kTokenEndIf)) {
         Advance(context);
@@ -130,7 +138,7 @@ int32 ParseIf(ParseContext* context, ParseNode* statement) {
         Advance(context);
         return 0;
     }
-    return parseError(context, kParseEndIfMissing);
+    return UnclosedBlock(context, statement, kParseEndIfMissing);
 }
 
 int32 ParseRepeat(ParseContext* context, ParseNode* statement) {
@@ -201,7 +209,7 @@ int32 ParseRepeat(ParseContext* context, ParseNode* statement) {
     if (parseStatementList(context, &statement->d) != 0)
         return -1;
     if (!IsTokenAt(context, kTokenEnd) || !IsToken(context->cursor->nextElement, kTokenRepeat))
-        return parseError(context, kParseEndRepeatMissing);
+        return UnclosedBlock(context, statement, kParseEndRepeatMissing);
     Advance(context);
     Advance(context);
     return 0;

@@ -163,6 +163,21 @@ TEST_F(MenuImportRun, DecodingErrorsAreNamed) {
     EXPECT_EQ(AlertKeys(AlertKind::kError), std::vector<std::string>{"1579MUE"});
 }
 
+// What the core noticed of the data comes as warnings, in its order; its notice of undecodable
+// characters, which names their first record, stands for the plain count.
+TEST_F(MenuImportRun, NoticesOfTheDataAreWarnings) {
+    FakeSuite suite([](IDataImportAgent& agent, IDataImportProgress&, int32) {
+        agent.ReportDecodingErrors(3);
+        agent.ReportDataNotice(kNoticeFieldCount, 2, 4, PMString("2 of 9 records differ"));
+        agent.ReportDataNotice(kNoticeUndecodable, 3, 5, PMString("3 characters, the first in record 5"));
+        return 0;
+    });
+    Run(suite);
+    EXPECT_EQ(AlertKeys(AlertKind::kWarning),
+              (std::vector<std::string>{"2 of 9 records differ", "3 characters, the first in record 5"}));
+    EXPECT_TRUE(AlertKeys(AlertKind::kError).empty());
+}
+
 // Overset frames or cells ask whether to turn preflight on ("Yes" turns it on and shows its
 // panel); once both are so, a warning says preflight shows them; the skip flag reports nothing.
 TEST_F(MenuImportRun, OversetTextAsksForPreflight) {

@@ -16,8 +16,14 @@ std::vector<std::string> OversetLines(std::string_view story, int32_t storyChara
                                       int32_t cells);
 
 // The line about data that could not be decoded in the character set the import read it in
-// (0 Mac Roman, 1 Windows-1252, 2 UTF-8), with a hint at the other sets.
-std::string DecodingLine(int32_t count, int32_t characterSet);
+// (0 Mac Roman, 1 Windows-1252, 2 UTF-8): how many characters, the first record that held one
+// (0: not known), and the set that reads the data without a fault (-1: none known; the line
+// then names the other sets).
+std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSet, int32_t fitting);
+
+// The character set, in the numbering above, other than `characterSet` that decodes the data's
+// bytes without a fault: UTF-8, else Windows-1252, else Mac Roman; -1 for none.
+int32_t FittingCharacterSet(std::string_view data, int32_t characterSet);
 
 // One message of the import: its text first, the import's code after it in brackets.
 std::string MessageLine(std::string_view text, uint32_t code);

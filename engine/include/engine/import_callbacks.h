@@ -18,6 +18,17 @@ class ZqFile;
 class IHeadersUpdateProgress;
 class ICorvelExcelOptions;
 
+// What an import read that the user may not have meant, told once per kind after a run that
+// succeeded: the import went on as the data says.
+enum ImportDataNotice : int32 {
+    kNoticeNothingRead = 1,  // no record of the range was read
+    kNoticeFieldCount,       // records of another number of fields than the title line or fields
+    kNoticeOneField,         // every record one field long, the first holding another separator
+    kNoticeNotWorkbook,      // a file named as a workbook that is none, read as delimited text
+    kNoticeUndecodable,      // characters of the data replaced because they could not be decoded
+    kNoticeNameAsText,       // a put of a name that names no field, which puts the name itself
+};
+
 class IDataImportAgent {
 public:
     // 0: false stops the import as cancelled. True: `file` holds the data file, a non-zero
@@ -43,6 +54,9 @@ public:
     virtual void ReportDecodingErrors(int32 count) = 0;
     // 9: records from the first record on, time of the record loop, passes of the loop.
     virtual void ReportStatistics(int32 records, int64 elapsedNanoseconds, int32 loops) = 0;
+    // 10: an ImportDataNotice: how many records (characters, puts) show it, the first record
+    // that does (0: none) and the whole message, not translatable.
+    virtual void ReportDataNotice(int32 kind, int32 count, int32 firstRecord, const PMString& text) = 0;
 
 protected:
     ~IDataImportAgent() = default;

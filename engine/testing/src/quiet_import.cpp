@@ -24,4 +24,8 @@ void QuietImportAgent::ShowError(const PMString& text) {
     errors.push_back(host::testing::PrintUTF8(text.View()));
 }
 
+void QuietImportAgent::ReportDataNotice(int32, int32, int32, const PMString& text) {
+    notices.push_back(host::testing::PrintUTF8(text.View()));
+}
+
 }  // namespace engine_testing

@@ -35,6 +35,10 @@ public:
     DelimitedReadStatus GetStatus() const { return fStatus; }
     // The stream position after the record: -1 once the input has ended.
     int64 GetPosition() const { return fPosition; }
+    // The fields the record held in the data, those a fixed record dropped or left empty included.
+    uint32 GetFieldsInData() const { return fFieldsInData; }
+    // The fields of the title line this read skipped; 0 when it skipped none.
+    uint32 GetTitleFieldCount() const { return fTitleFields; }
     bool IsGrowable() const { return fGrowable; }
 
 private:
@@ -44,6 +48,8 @@ private:
 
     uint32 fCapacity = 0;  // fields constructed; those past the count are kept empty for reuse
     uint32 fCount = 0;
+    uint32 fFieldsInData = 0;
+    uint32 fTitleFields = 0;
     U16String* fFields = nullptr;
     int64 fPosition = 0;
     DelimitedReadStatus fStatus = kDelimitedRecordRead;

@@ -2,7 +2,8 @@
 // Run-time errors of the interpreter. Each problem met while the declarations or the records
 // run is posted once, as a warning built from the run-time message list: the message, the
 // offending text in place of its '%', the reason a lower layer gave, and the number of the
-// record that was running. The statement then answers -1.
+// record that was running. The statement then answers -1. The place of the statement or
+// expression that ran is kept, so that the import can show it.
 
 #include <string_view>
 
@@ -76,6 +77,7 @@ enum ExecMessage : int32 {
     kExecBadWordPattern = 68,
     kExecExitRepeatInFrame = 69,
     kExecTaggedValueRefused = 70,
+    kExecNotPicturePosition = 71,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
@@ -85,6 +87,15 @@ constexpr std::size_t kShownOffendingUnits = 127;
 // not empty) quoted before the message's final period; the record number follows once a
 // record was read. The warning count goes up by one.
 void execerror(int32 number, std::u16string_view offending = {}, std::u16string_view reason = {});
+
+// Keeps the place of the statement or expression that runs as the error's, when it is the
+// first error and lies in the prototype's own text (not in a frame's); execerror calls it, and
+// so does any other error of a statement.
+void execnoteerrorplace();
+
+// The place in the prototype's text of the first error posted while the prototype's own
+// statements ran (not a frame's): false when there is none.
+bool execerrorplace(int32* position, int32* length);
 
 // An impossible state: posts the routine's name as an internal error and counts it as a
 // warning, so that the import that runs it fails.

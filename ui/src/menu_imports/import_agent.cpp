@@ -95,6 +95,10 @@ void ActionImportAgent::ReportItemCounts(bool overset, int32 frames, int32 cells
     oversetCells = cells;
 }
 
+void ActionImportAgent::ReportDataNotice(int32 kind, int32, int32, const PMString& text) {
+    notices.emplace_back(kind, text);
+}
+
 void ActionImportAgent::ReportStatistics(int32 records, int64 elapsed, int32 execs) {
     recordCount = records;
     elapsedNanoseconds = elapsed;

@@ -4,8 +4,12 @@
 // run, and has it open and close the header-update progress. It lives on the stack of one run
 // (menu_imports/menu_import.h), which reads what the core reported when the import returns.
 
+#include <utility>
+#include <vector>
+
 #include "engine/import_callbacks.h"
 #include "host/ids.h"
+#include "host/pm_string.h"
 
 class CDataImportProgress;
 class UpdateHeadersDialog;
@@ -31,6 +35,8 @@ public:
     void ReportItemCounts(bool storyOverset, int32 oversetFrames, int32 oversetCells) override;
     void ReportDecodingErrors(int32 count) override { decodingErrors = count; }
     void ReportStatistics(int32 records, int64 elapsedNanoseconds, int32 execs) override;
+    // Kept for the report at the end of the run.
+    void ReportDataNotice(int32 kind, int32 count, int32 firstRecord, const PMString& text) override;
 
     int32 recordCount = 0;
     int32 execCount = 0;
@@ -40,6 +46,8 @@ public:
     int32 oversetCells = 0;
     bool countsReported = false;
     bool storyOverset = false;
+    // The notices of the run (kinds of ImportDataNotice) with their messages, in order.
+    std::vector<std::pair<int32, PMString>> notices;
 
 private:
     ClassID fFileDialogClass;

@@ -93,7 +93,14 @@ void RunImportWithSuite(ICorvelSuite* suite, const ImportOptions& runOptions, IA
     progress.Wait(0, false);
     if (status != kSuccess && status != kCancel && status != kFailureShown)
         agent.ShowError(ErrorUtils::PMGetErrorString(status));
-    if (agent.decodingErrors > 0)
+    // What the run read that the user may not have meant, as warnings; the notice of undecodable
+    // characters says more than the plain count does.
+    bool undecodableTold = false;
+    for (const auto& [kind, text] : agent.notices) {
+        CAlert::WarningAlert(text);
+        undecodableTold = undecodableTold || kind == kNoticeUndecodable;
+    }
+    if (agent.decodingErrors > 0 && !undecodableTold)
         agent.ShowError(DecodingErrorMessage(agent.decodingErrors));
     if (!options.skipOversetReport && agent.countsReported) {
         const PMString message = OversetMessage(agent.storyOverset, agent.oversetFrames, agent.oversetCells);

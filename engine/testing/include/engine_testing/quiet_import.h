@@ -29,9 +29,12 @@ public:
     void ReportItemCounts(bool, int32, int32) override {}
     void ReportDecodingErrors(int32 count) override { decodingErrors = count; }
     void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
+    void ReportDataNotice(int32, int32, int32, const PMString& text) override;
 
-    // The errors shown, in UTF-8; the records and undecodable characters reported.
+    // The errors shown and the notices, in UTF-8; the records and undecodable characters
+    // reported.
     std::vector<std::string> errors;
+    std::vector<std::string> notices;
     int32 records = 0;
     int32 decodingErrors = 0;
 
