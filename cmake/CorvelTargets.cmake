@@ -54,7 +54,7 @@ function(corvel_tests)
         target_compile_options(${ARG_NAME} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${CORVEL_TEST_TIMEOUT})
 endfunction()
 
 function(corvel_resources)
