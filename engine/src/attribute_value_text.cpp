@@ -55,17 +55,20 @@ bool ReadValueField(std::u16string_view text, std::size_t* at, bool toComma, std
         *endedAtComma = false;
     while (*at < text.size()) {
         const char16_t unit = text[(*at)++];
+        char16_t taken = unit;
         if (unit == u'\\') {
             if (*at >= text.size())
                 return false;
-            field->push_back(text[(*at)++]);
+            taken = text[(*at)++];
         } else if (unit == u',' && toComma) {
             if (endedAtComma)
                 *endedAtComma = true;
             return true;
-        } else {
-            field->push_back(unit);
         }
+        // Left out as the writer leaves it out, so that the value read writes the text it was
+        // read from.
+        if (taken >= 0x20)
+            field->push_back(taken);
     }
     return true;
 }

@@ -24,10 +24,11 @@ void AppendValueField(std::u16string& out, std::u16string_view text, ValueTextEs
 // Appends one code point as a field (a pair above U+FFFF).
 void AppendValueField(std::u16string& out, UTF32TextChar codePoint, ValueTextEscapes escapes);
 
-// Reads the field that starts at `*at` into `field`, a backslash passing the next unit. With
-// `toComma` the field ends at the first unescaped comma, and `*at` moves past it; otherwise it
-// takes the rest of the text; `endedAtComma`, when given, says which. False for a backslash at
-// the end of the text.
+// Reads the field that starts at `*at` into `field`, a backslash passing the next unit; code
+// units below 0x20 are left out, escaped or not, as writing leaves them out. With `toComma` the
+// field ends at the first unescaped comma, and `*at` moves past it; otherwise it takes the rest
+// of the text; `endedAtComma`, when given, says which. False for a backslash at the end of the
+// text.
 bool ReadValueField(std::u16string_view text, std::size_t* at, bool toComma, std::u16string* field,
                     bool* endedAtComma = nullptr);
 

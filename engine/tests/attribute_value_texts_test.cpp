@@ -222,6 +222,31 @@ TEST_F(AttributeValueTexts, SubStoryNamesAreOneFieldCommasAndAll) {
     EXPECT_EQ(name->Get(), WideString(u"kept"));
 }
 
+// A value read writes the text it was read from: code units below 0x20, which no value text
+// carries, are left out on reading as on writing, wherever they stand.
+TEST_F(AttributeValueTexts, ControlUnitsAreLeftOutOnReadingAsOnWriting) {
+    using namespace std::string_literals;
+    struct Case {
+        ClassID cls;
+        std::u16string text, plain;
+    };
+    const Case cases[] = {
+        {kTAMarkBoss, u"\U0001F600,\0\0\0"s, u"\U0001F600"},  // a name of control units is no name
+        {kTAMarkBoss, u"A,\x01In\\\ttro\r"s, u"A,Intro"},
+        {kTAMarkBoss, u"\nA"s, u"A"},
+        {kTAMarkRefBoss, u"A,f,2,\x1F(cont.)\0"s, u"A,f,2,(cont.)"},
+        {kTASubStoryBoss, u"\r\nPrices\\\x07"s, u"Prices"},
+    };
+    for (const Case& c : cases) {
+        auto read = Make<IAttrImportExport>(c.cls);
+        ASSERT_EQ(Read(read.get(), c.text), IAttrImportExport::kValueTaken) << PrintUTF8(c.plain);
+        EXPECT_EQ(Plain(read.get()), c.plain);
+        auto again = Make<IAttrImportExport>(c.cls);
+        ASSERT_EQ(Read(again.get(), c.plain), IAttrImportExport::kValueTaken) << PrintUTF8(c.plain);
+        EXPECT_EQ(Plain(again.get()), c.plain);
+    }
+}
+
 TEST_F(AttributeValueTexts, TagsNameTheirClassesAndValues) {
     struct Case {
         ClassID cls;
