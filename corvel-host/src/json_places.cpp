@@ -1,5 +1,6 @@
 #include "json_places.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace host_program {
@@ -90,15 +91,16 @@ std::size_t JsonPlaces::OffsetOf(const std::string& path) const {
     return found == fOffsets.end() ? 0 : found->second;
 }
 
-void LineAndColumn(const std::string& text, std::size_t offset, std::size_t* line, std::size_t* column) {
-    *line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-        if (text[i] == '\n') {
-            ++*line;
-            lineStart = i + 1;
-        }
-    *column = offset - lineStart + 1;
+TextLines::TextLines(const std::string& text) : fStarts{0} {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        fStarts.push_back(at + 1);
+}
+
+void TextLines::LineAndColumn(std::size_t offset, std::size_t* line, std::size_t* column) const {
+    // The last line that starts at or before the offset.
+    const auto after = std::upper_bound(fStarts.begin(), fStarts.end(), offset);
+    *line = static_cast<std::size_t>(after - fStarts.begin());
+    *column = offset - *(after - 1) + 1;
 }
 
 }  // namespace host_program

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace host_program {
 
@@ -23,7 +24,16 @@ private:
     std::map<std::string, std::size_t> fOffsets;
 };
 
-// The 1-based line and column of a byte offset; columns count bytes.
-void LineAndColumn(const std::string& text, std::size_t offset, std::size_t* line, std::size_t* column);
+// The lines of a text, found once, so that placing each of many values costs a search of the
+// line starts rather than a walk from the text's start.
+class TextLines {
+public:
+    explicit TextLines(const std::string& text);
+    // The 1-based line and column of a byte offset; columns count bytes.
+    void LineAndColumn(std::size_t offset, std::size_t* line, std::size_t* column) const;
+
+private:
+    std::vector<std::size_t> fStarts;  // the offset of each line's first byte
+};
 
 }  // namespace host_program

@@ -23,6 +23,8 @@ using nlohmann::json;
 constexpr std::size_t kDepthAtMost = 32;
 // More columns than a frame can hold are refused as the host's columns command refuses them.
 constexpr int32_t kColumnsAtMost = 40;
+// The most pages a document has, the pages a layout names or a growing story's limit.
+constexpr int32_t kPagesAtMost = 100000;
 
 struct PageSize {
     std::string_view name;
@@ -40,7 +42,7 @@ struct LayoutError {
 
 class LayoutReader {
 public:
-    LayoutReader(const std::string& path, const std::string& text) : fPath(path), fText(text) {
+    LayoutReader(const std::string& path, const std::string& text) : fPath(path), fText(text), fLines(text) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         fFolder = (error ? std::filesystem::path(path) : absolute).parent_path();
@@ -68,7 +70,7 @@ private:
         // The JSON reader takes a NUL byte for the end of the text.
         if (const std::size_t nul = fText.find('\0'); nul != std::string::npos)
             throw LayoutError{Place(nul) + ": a NUL byte, which no layout holds"};
-        CheckDepth();
+        CheckShape();
         json root;
         try {
             root = json::parse(fText);
@@ -96,30 +98,58 @@ private:
         return root;
     }
 
-    // Nesting deeper than any layout needs is refused before the text is read into values.
-    void CheckDepth() const {
+    // Nesting deeper than any layout needs, and more pages than a document may have, are refused
+    // before the text is read into values, which for a text of a million pages takes long.
+    void CheckShape() const {
         std::size_t depth = 0;
         bool inString = false;
+        bool inObject = false;       // the layout is an object
+        std::size_t keyAt = 0;       // the opening quote of the last key of the layout's object
+        bool keyNext = false;        // the next string in the layout's object is a key
+        bool inPages = false;        // within the list of pages
+        std::size_t pageCommas = 0;  // between its elements
+        bool anyPage = false;
         for (std::size_t at = 0; at < fText.size(); ++at) {
             const char c = fText[at];
             if (inString) {
                 at += c == '\\' ? 1 : 0;
                 inString = c != '"';
-            } else if (c == '"') {
+                continue;
+            }
+            if (inPages && depth == 2 && c == ',')
+                ++pageCommas;
+            else if (inPages && depth >= 2 && c != ']' && c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                anyPage = true;
+            if (c == '"') {
                 inString = true;
+                if (depth == 1 && keyNext)
+                    keyAt = at;
+                keyNext = false;
             } else if (c == '[' || c == '{') {
                 if (++depth > kDepthAtMost)
                     throw LayoutError{Place(at) + ": values nested deeper than " +
                                       std::to_string(kDepthAtMost) + " levels"};
+                if (depth == 1)
+                    inObject = keyNext = c == '{';
+                inPages = inPages || (depth == 2 && c == '[' && fText.compare(keyAt, 7, "\"pages\"") == 0);
             } else if ((c == ']' || c == '}') && depth > 0) {
-                --depth;
+                if (--depth == 1 && inPages) {
+                    const std::size_t pages = anyPage ? pageCommas + 1 : 0;
+                    if (pages > static_cast<std::size_t>(kPagesAtMost))
+                        throw LayoutError{Place(keyAt) + ": pages: expected at most " +
+                                          std::to_string(kPagesAtMost) + " pages; the layout names " +
+                                          std::to_string(pages)};
+                    inPages = false;
+                }
+            } else if (c == ',' && depth == 1) {
+                keyNext = inObject;
             }
         }
     }
 
     std::string Place(std::size_t offset) const {
         std::size_t line = 0, column = 0;
-        LineAndColumn(fText, offset, &line, &column);
+        fLines.LineAndColumn(offset, &line, &column);
         return fPath + ":" + std::to_string(line) + ":" + std::to_string(column);
     }
     std::string Where(const std::string& path) const {
@@ -233,6 +263,10 @@ private:
     void ReadPages(const json& pages, Layout* layout) {
         if (pages.empty())
             Fail("pages", "at least one page");
+        // Counted before reading too, unless the key was written with escapes.
+        if (pages.size() > static_cast<std::size_t>(kPagesAtMost))
+            Fail("pages", "at most " + std::to_string(kPagesAtMost) + " pages; the layout names " +
+                              std::to_string(pages.size()));
         for (std::size_t p = 0; p < pages.size(); ++p) {
             const std::string path = Element("pages", p);
             Keys(Object(pages[p], path, "a page: an object with \"master\" and \"frames\""), path,
@@ -369,7 +403,8 @@ private:
             Fail("grow.story", "the name of a frame on the pages");
         if (value.contains("limit"))
             layout->pageLimit =
-                Count(value["limit"], "grow.limit", "a whole number of pages from 1 to 100000", 1, 100000);
+                Count(value["limit"], "grow.limit",
+                      "a whole number of pages from 1 to " + std::to_string(kPagesAtMost), 1, kPagesAtMost);
         if (layout->pageLimit < static_cast<int32_t>(layout->pages.size()))
             Fail("grow.limit", "at least the layout's " + std::to_string(layout->pages.size()) + " pages");
     }
@@ -390,12 +425,17 @@ private:
                 Fail(path, "a frame no other frame continues: \"" + continuedBy[seen.continues] +
                                "\" continues \"" + seen.continues + "\" already");
         }
+        // No frame is continued twice, so a thread followed from a frame either ends or comes
+        // back to that frame. Each frame is followed once: a thread met again was followed to
+        // its end before.
+        std::set<std::string_view> followed;
         for (const auto& [name, seen] : fFrames) {
-            std::set<std::string> passed{name};
-            for (std::string at = seen.continues; !at.empty(); at = fFrames.at(at).continues)
-                if (!passed.insert(at).second)
+            for (std::string_view at = name; !at.empty() && followed.insert(at).second;) {
+                at = fFrames.at(std::string(at)).continues;
+                if (at == name)
                     Fail(seen.path.substr(0, seen.path.size() - 5) + ".continues",
                          "a thread that starts at a frame with a story; \"" + name + "\" is part of a loop");
+            }
         }
     }
 
@@ -407,6 +447,7 @@ private:
 
     std::string fPath;
     const std::string& fText;
+    TextLines fLines;
     std::filesystem::path fFolder;
     JsonPlaces fPlaces;
     std::map<std::string, std::size_t> fMasters;

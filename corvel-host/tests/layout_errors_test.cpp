@@ -75,6 +75,28 @@ TEST_F(LayoutFixture, BadLayoutsAreReportedWithTheirPlaceAndRunNothing) {
                                         ":1:62: pages[0].frames[0].story: expected an existing story file; " +
                                         (folder / "none.txt").string() + " does not exist");
 
+    // More pages than a document may have, with or without a story that grows; only the commas
+    // between pages count them. A key written with an escape is counted once read.
+    std::string pages;
+    for (int n = 0; n < 100001; ++n)
+        pages += n ? R"(, {"master": null, "frames": [1, 2]})" : "{}";
+    struct ManyPages {
+        std::string key, grow, place;
+    };
+    const ManyPages layouts[] = {
+        {"pages", "", "1:2"},
+        {"pages", R"(, "grow": {"story": "A", "limit": 100000})", "1:2"},
+        {R"(pag\u0065s)", "", "1:1"},
+    };
+    for (const ManyPages& c : layouts) {
+        const std::string many = Write("many.json", "{\"" + c.key + "\": [" + pages + " ]" + c.grow + "}");
+        run = RunProgram({"layout", many}, folder);
+        EXPECT_EQ(run.exitCode, 2) << c.key;
+        EXPECT_EQ(run.FirstErrorLine(),
+                  "corvel-host: layout: " + many + ":" + c.place +
+                      ": pages: expected at most 100000 pages; the layout names 100001");
+    }
+
     // One layout a document, and a layout file that cannot be read.
     const std::string good = Write("good.json", R"({"pages": [{}]})");
     run = RunProgram({"layout", good, "layout", good}, folder);

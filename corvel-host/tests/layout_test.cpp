@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "host/graphic_attributes.h"
 #include "host/masters.h"
 #include "host/swatches.h"
+#include "host/testing/object_model.h"
 #include "host/testing/reset.h"
 #include "host/text_frame_options.h"
 #include "host/utils_boss.h"
@@ -158,6 +161,75 @@ TEST_F(LayoutFixture, FramesTakeTheirColumnsInsetsAndColours) {
     InterfacePtr<ISwatch> orange(Db(), static_cast<UID>(fill), UseDefaultIID());
     EXPECT_EQ(orange->GetColorComponents(), (std::vector<double>{1.0, 128 / 255.0, 0.0}));
     EXPECT_EQ(static_cast<UID>(stroke), UtilsBoss::QueryUtils<ISwatchUtils>()->GetBlackSwatchUID(Db()));
+}
+
+// Laying out is linear in the items: reading and building four times the frames, masters, pages
+// or frames of one thread asks the object model for four times the interfaces, so that no item
+// searches the ones made before it.
+TEST_F(LayoutFixture, EachItemCostsTheSameHoweverManyThereAre) {
+    const auto frame = [](const std::string& name, const std::string& more = "") {
+        return R"({"name": ")" + name + R"(", "bounds": [1, 1, 50, 50])" + more + "}";
+    };
+    const auto list = [](int count, const std::function<std::string(int)>& item) {
+        std::string text;
+        for (int n = 0; n < count; ++n)
+            text += (n ? ", " : "") + item(n);
+        return text;
+    };
+    struct Shape {
+        const char* name;
+        std::function<std::string(int count)> layout;
+    };
+    const Shape shapes[] = {
+        {"frames on a page",
+         [&](int count) {
+             return R"({"pages": [{"frames": [)" +
+                    list(count, [&](int n) { return frame("F" + std::to_string(n)); }) + "]}]}";
+         }},
+        {"a thread of frames",
+         [&](int count) {
+             return R"({"pages": [{"frames": [)" +
+                    list(count,
+                         [&](int n) {
+                             return frame("F" + std::to_string(n),
+                                          n ? R"(, "continues": "F)" + std::to_string(n - 1) + "\"" : "");
+                         }) +
+                    "]}]}";
+         }},
+        {"masters",
+         [&](int count) {
+             return R"({"masters": [)" +
+                    list(count,
+                         [&](int n) {
+                             return R"({"name": "M-)" + std::to_string(n) + R"(", "frames": [)" +
+                                    frame("H" + std::to_string(n)) + "]}";
+                         }) +
+                    "]}";
+         }},
+        {"pages",
+         [&](int count) {
+             return R"({"pages": [)" +
+                    list(count,
+                         [&](int n) { return R"({"frames": [)" + frame("P" + std::to_string(n)) + "]}"; }) +
+                    "]}";
+         }},
+    };
+    const host_program::StoryFileReader none = [](const std::string&, UID*, std::string*) { return false; };
+    for (const Shape& shape : shapes) {
+        double perItem[2] = {0, 0};
+        for (const int count : {100, 400}) {
+            IDataBase* db = host::NewDocument();
+            const int64 before = host::testing::InstantiationCount();
+            host_program::Layout layout;
+            std::map<std::string, UID> made;
+            ASSERT_TRUE(host_program::ReadLayout("layout.json", shape.layout(count), &layout, &error))
+                << error;
+            ASSERT_TRUE(host_program::BuildLayout(db, layout, none, &made, &error)) << error;
+            perItem[count == 400] = static_cast<double>(host::testing::InstantiationCount() - before) / count;
+            host::CloseDocument(db);
+        }
+        EXPECT_LT(perItem[1], perItem[0] * 1.1) << shape.name << ": " << perItem[0] << " then " << perItem[1];
+    }
 }
 
 // A layout is built on a new document only: a second one, or one after a story, is refused.
