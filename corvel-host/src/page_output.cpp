@@ -96,6 +96,10 @@ PageOutputResult WritePNGPages(IDataBase* db, const std::string& folder, const D
     std::string error;
     if (!ChoosePages(db, settings, "png", &pages, &error))
         return {PageOutputResult::kBadRequest, error};
+    // Every page is measured before any is drawn, so that a page too large writes nothing.
+    for (const host_drawing::DocumentPage& page : pages)
+        if (!host_drawing::CheckPNGPage(page, settings.dpi, &error))
+            return {PageOutputResult::kBadRequest, "png: " + error};
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made || !std::filesystem::is_directory(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {

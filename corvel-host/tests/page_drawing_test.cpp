@@ -197,10 +197,13 @@ TEST_F(DrawingFixture, RefusesBadRequestsWithOneLine) {
     const std::string layout = Write("layout.json", R"({"pages": [
         {"frames": [{"name": "Body", "bounds": [36, 36, 300, 300], "story": "body.txt"}]}, {"frames": []}]})");
     const std::string notAFolder = Write("file.txt", "x");
+    // Each side within a PNG's 32767 pixels, 225 million pixels in all.
+    const std::string large = Write("large.json", R"({"page": {"size": [15000, 15000]}})");
     struct Case {
         std::vector<std::string> action;
         int exitCode;
         std::string message;
+        std::string layoutFile{};  // the shared layout when empty
     };
     const Case cases[] = {
         {{"pdf", (folder / "a.pdf").string(), "pages=2-3"},
@@ -210,11 +213,16 @@ TEST_F(DrawingFixture, RefusesBadRequestsWithOneLine) {
          2,
          "corvel-host: png: pages=5 lies outside the document's 2 pages"},
         {{"png", notAFolder + "/pages"}, 2, "corvel-host: png: cannot write into " + notAFolder + "/pages: "},
+        {{"png", (folder / "p").string()},
+         2,
+         "corvel-host: png: page 1 would be 15000 x 15000 pixels at 72 dpi, more than a PNG page may have "
+         "(32767 a side, 200 million in all)",
+         large},
         // A folder stands under the name: the PDF cannot replace it.
         {{"pdf", folder.string()}, 4, "corvel-host: pdf: cannot write " + folder.string() + ": "},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"layout", layout};
+        std::vector<std::string> args = {"layout", c.layoutFile.empty() ? layout : c.layoutFile};
         args.insert(args.end(), c.action.begin(), c.action.end());
         const ProgramRun run = RunProgram(args, folder);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;

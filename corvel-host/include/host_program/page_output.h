@@ -21,7 +21,8 @@ PageOutputResult WritePDFPages(IDataBase* db, const std::string& path, const Dra
                                const std::function<void(const std::string&)>& warn);
 
 // Writes the pages `settings` chooses as FOLDER/page-0001.png, ... (numbered as in the document),
-// making the folder when it is missing. A folder that cannot be made or written is a bad request.
+// making the folder when it is missing. A folder that cannot be made or written, or a page with
+// more pixels than a PNG page may have, is a bad request; then no page is written.
 PageOutputResult WritePNGPages(IDataBase* db, const std::string& folder, const DrawSettings& settings,
                                const std::function<void(const std::string&)>& warn);
 

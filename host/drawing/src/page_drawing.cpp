@@ -9,6 +9,7 @@
 #include <cairo-pdf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,8 +52,10 @@ constexpr int kMasterDepth = 8;
 // The largest page drawn, in points a side: a layout's largest, well inside the range of cairo's
 // fixed-point coordinates.
 constexpr double kLargestPage = 1'000'000;
-// The largest PNG page, in pixels a side (cairo's limit).
+// The largest PNG page, in pixels a side (cairo's limit) and in all: an image of 200 million
+// pixels takes 800 MB while it is drawn. A Legal page at 1200 dpi has 171 million.
 constexpr double kLargestPngSide = 32767;
+constexpr double kLargestPngPixels = 200'000'000;
 // The overset mark: a square this wide at the frame's bottom-right corner.
 constexpr double kOversetMarkSize = 9;
 
@@ -462,21 +465,30 @@ bool PageDrawer::WritePDF(const std::vector<DocumentPage>& pages, std::FILE* out
     return true;
 }
 
+bool CheckPNGPage(const DocumentPage& page, double dpi, std::string* error) {
+    const double scale = dpi / 72;
+    const double across = std::ceil(page.bounds.Width() * scale - 1e-6);
+    const double down = std::ceil(page.bounds.Height() * scale - 1e-6);
+    if (across >= 1 && across <= kLargestPngSide && down >= 1 && down <= kLargestPngSide &&
+        across * down <= kLargestPngPixels)
+        return true;
+    char size[64];
+    std::snprintf(size, sizeof size, "%.0f x %.0f pixels at %g dpi", across, down, dpi);
+    *error = "page " + std::to_string(page.number) + " would be " + size +
+             ", more than a PNG page may have (32767 a side, 200 million in all)";
+    return false;
+}
+
 bool PageDrawer::WritePNG(const DocumentPage& page, std::FILE* out, std::string* error) {
     if (!fState->faces) {
         *error = fState->fontError;
         return false;
     }
-    const double scale = fState->options.dpi / 72;
-    const double pixelsAcross = std::ceil(page.bounds.Width() * scale - 1e-6);
-    const double pixelsDown = std::ceil(page.bounds.Height() * scale - 1e-6);
-    if (!(pixelsAcross >= 1 && pixelsAcross <= kLargestPngSide && pixelsDown >= 1 &&
-          pixelsDown <= kLargestPngSide)) {
-        *error = "the page is too large for a PNG at this resolution";
+    if (!CheckPNGPage(page, fState->options.dpi, error))
         return false;
-    }
-    const auto width = static_cast<int>(pixelsAcross);
-    const auto height = static_cast<int>(pixelsDown);
+    const double scale = fState->options.dpi / 72;
+    const auto width = static_cast<int>(std::ceil(page.bounds.Width() * scale - 1e-6));
+    const auto height = static_cast<int>(std::ceil(page.bounds.Height() * scale - 1e-6));
     const LinkTargets links(fState->db, {});  // a picture has no links
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);

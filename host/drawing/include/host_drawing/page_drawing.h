@@ -37,6 +37,10 @@ struct DocumentPage {
 // The document's pages in order, spread by spread.
 std::vector<DocumentPage> ListDocumentPages(IDataBase* db);
 
+// Whether the page can be drawn as a PNG at `dpi`: false, with a message naming the page and
+// its size in pixels, when it has more pixels than a PNG page may have.
+bool CheckPNGPage(const DocumentPage& page, double dpi, std::string* error);
+
 // What drawing says of the pictures it could not draw: each file's message, once.
 using DrawingReport = std::function<void(const std::string& message)>;
 
