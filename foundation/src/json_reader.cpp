@@ -117,6 +117,7 @@ private:
             ++fPosition;
             return true;
         }
+        ZqJsonMemberIndex members(target);
         std::string key;
         for (;;) {
             if (AtEnd() || Peek() != '"')
@@ -132,7 +133,7 @@ private:
             if (AtEnd() || Peek() != ':')
                 return false;
             ++fPosition;
-            if (!ReadValue(target.Member(key), depth) || AtEnd())
+            if (!ReadValue(members.Member(key), depth) || AtEnd())
                 return false;
             const uint32 separator = Peek();
             ++fPosition;

@@ -347,6 +347,29 @@ bool ZqJsonValue::RemoveMember(std::string_view key) {
     return false;
 }
 
+ZqJsonMemberIndex::ZqJsonMemberIndex(ZqJsonValue& object)
+    : fMembers((object.SetType(ZqJsonType::kObject), object.fPayload.members)) {}
+
+ZqJsonValue& ZqJsonMemberIndex::Member(std::string_view key) {
+    if (fPlaces.empty() && fMembers.size() >= kSearchedAtMost) {
+        // The first member of a key is the one found, as Member finds it.
+        for (std::size_t at = 0; at < fMembers.size(); ++at)
+            fPlaces.emplace(fMembers[at].key.AsString(), at);
+    }
+    if (fPlaces.empty()) {
+        for (ZqJsonMember& member : fMembers)
+            if (member.key.AsString() == key)
+                return member.value;
+    } else if (const auto found = fPlaces.find(std::string(key)); found != fPlaces.end()) {
+        return fMembers[found->second].value;
+    }
+    ZqJsonMember& member = fMembers.emplace_back();
+    member.key.SetString(key.data(), static_cast<int64>(key.size()));
+    if (!fPlaces.empty())
+        fPlaces.emplace(key, fMembers.size() - 1);
+    return member.value;
+}
+
 const ZqJsonValue::Array* ZqJsonValue::GetArray() const {
     return Type() == ZqJsonType::kArray ? &fPayload.array : nullptr;
 }

@@ -149,6 +149,34 @@ TEST(ZqJsonReader, ParsesIntoAnExistingValue) {
     EXPECT_EQ(json, "{\"keep\":true,\"n\":2}");
 }
 
+// A key read again reads into its member, among few members (searched) as among many (found by
+// an index), in a new value and in one that had members before the reading.
+TEST(ZqJsonReader, ReadsARepeatedKeyIntoItsMemberHoweverManyThereAre) {
+    const auto members = [](int first, int count, const std::string& value) {
+        std::string text;
+        for (int n = first; n < first + count; ++n)
+            text += (text.empty() ? "\"k" : ",\"k") + std::to_string(n) + "\":" + value;
+        return text;
+    };
+    struct Case {
+        std::string text, json;
+    };
+    const Case cases[] = {
+        {"{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},
+        {"{" + members(0, 20, "0") + ",\"k3\":1,\"k19\":{\"x\":1},\"k19\":{\"y\":2}}",
+         "{" + members(0, 3, "0") + ",\"k3\":1," + members(4, 15, "0") + ",\"k19\":{\"x\":1,\"y\":2}}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.text), c.json);
+
+    ZqJsonValue existing = ParseUTF8("{" + members(0, 12, "0") + "}");
+    const std::string again = "{\"k11\":1,\"new\":2,\"k0\":3}";
+    ASSERT_TRUE(existing.Parse(again.data(), again.size()));
+    std::string json;
+    existing.Serialize(json);
+    EXPECT_EQ(json, "{\"k0\":3," + members(1, 10, "0") + ",\"k11\":1,\"new\":2}");
+}
+
 TEST(ZqJsonReader, ClassifiesIntegers) {
     struct Case {
         std::string text;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/host_allocator.h"
@@ -83,7 +84,8 @@ public:
     // The member's value, or the shared null.
     const ZqJsonValue& GetMember(std::string_view key) const;
     // The member's value; when there is none, this becomes an object (another type is
-    // released) and gets a member with the whole key and a null value.
+    // released) and gets a member with the whole key and a null value. Each call searches the
+    // members in turn; ZqJsonMemberIndex finds many without.
     ZqJsonValue& Member(std::string_view key);
     // Removes the first member with the key, the others keeping their order; false when there
     // is none or this is no object.
@@ -107,6 +109,7 @@ public:
     static const ZqJsonValue& Null();
 
 private:
+    friend class ZqJsonMemberIndex;
     static constexpr uint64 kInlineCapacity = 29;
 
     struct BorrowedText {
@@ -142,4 +145,22 @@ private:
 struct ZqJsonMember {
     ZqJsonValue key;
     ZqJsonValue value;
+};
+
+// Finds and adds the members of one object as ZqJsonValue::Member does, in constant time once
+// the object has more than a few: for a reader of many members, where searching them all for
+// each key would take time quadratic in their number. While the index lives, the object's
+// members change only through it.
+class ZqJsonMemberIndex {
+public:
+    // Makes `object` an object (another type is released).
+    explicit ZqJsonMemberIndex(ZqJsonValue& object);
+    ZqJsonValue& Member(std::string_view key);
+
+private:
+    // Up to this many members are searched in turn, as Member does.
+    static constexpr std::size_t kSearchedAtMost = 8;
+
+    ZqJsonValue::Members& fMembers;
+    std::unordered_map<std::string, std::size_t> fPlaces;  // once past kSearchedAtMost
 };
