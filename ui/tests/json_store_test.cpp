@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,30 @@ TEST_F(JsonStoreTest, ReadFileAnswersErrnoCodes) {
     const std::string folder = fHome.MakeFolder("folder");
     EXPECT_EQ(ZqJsonStore::ReadFile(out, host::testing::FileAtPath(folder), "r"), EISDIR);
     EXPECT_EQ(out, "");
+    // A FIFO is refused before it is opened, which would wait for a writer.
+    const std::string fifo = fHome.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    out = "x";
+    EXPECT_EQ(ZqJsonStore::ReadFile(out, host::testing::FileAtPath(fifo), "r"), ENODEV);
+    EXPECT_EQ(out, "");
+    // Past the default limit of 16 MiB (a file with a hole: nothing is written or read).
+    WriteNews("");
+    ASSERT_EQ(::truncate(NewsPath().c_str(), 16 * 1024 * 1024 + 1), 0);
+    EXPECT_EQ(ZqJsonStore::ReadFile(out, host::testing::FileAtPath(NewsPath()), "r"), EFBIG);
+}
+
+// A news store that is a FIFO is not read, and the store written in its place is a file.
+TEST_F(JsonStoreTest, AStoreThatIsAFifoIsReplacedUnread) {
+    fHome.MakeFolder(".local/share/Zq Software/Corvel");
+    ASSERT_EQ(::mkfifo(NewsPath().c_str(), 0600), 0);
+    ZqNewsStore store;
+    store.Open();
+    EXPECT_FALSE(store.IsLoaded());
+    EXPECT_FALSE(ZqNewsStore::HasUnseenNews());
+    store.SetLastVersion("3.7");
+    store.Close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(NewsPath()));
+    EXPECT_EQ(ReadNews(), R"({"19":{"lastVersion":"3.7"}})");
 }
 
 // Setters write both flags; the getters read the host section and answer defaults for what is

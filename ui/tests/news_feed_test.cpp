@@ -144,6 +144,13 @@ TEST(NewsFeed, ConvertsTagPairs) {
         ConvertTagPairs(text, c.word, c.mark);
         EXPECT_EQ(text, c.converted) << c.text;
     }
+    std::string many, converted;
+    for (int n = 0; n < 1000; ++n) {
+        many += "<strong>" + std::to_string(n) + "</strong> ";
+        converted += "**" + std::to_string(n) + "** ";
+    }
+    ConvertTagPairs(many, "strong", "**");
+    EXPECT_EQ(many, converted);
 }
 
 // A home of the test's own and a store opened on it.
@@ -192,6 +199,20 @@ TEST_F(NewsFeedStoreTest, KeepsNewerReleasesInTheFeedsOrder) {
         Section(),
         R"({"versionList":{"3.8":{"title":"Corvel 3.8 for InDesign 2025","pubDate":"","summary":"again"},)"
         R"("3.9.1":{"title":"Corvel 3.9.1","pubDate":"1 Oct 2025","summary":"newest"}}})");
+}
+
+// Among many releases, a version the feed names again keeps its place and takes the later item.
+TEST_F(NewsFeedStoreTest, KeepsEachVersionOnceAmongMany) {
+    std::string items, list;
+    for (int n = 0; n < 20; ++n) {
+        const std::string version = "3.8." + std::to_string(n);
+        items += Item("Release: Corvel " + version, "<description>d" + std::to_string(n) + "</description>");
+        const std::string summary = n == 2 ? "again" : "d" + std::to_string(n);
+        list += (list.empty() ? "\"" : ",\"") + version + R"(":{"title":"Corvel )" + version +
+                R"(","pubDate":"","summary":")" + summary + "\"}";
+    }
+    Read(Feed(items + Item("Release: Corvel 3.8.2", "<description>again</description>")));
+    EXPECT_EQ(Section(), R"({"versionList":{)" + list + "}}");
 }
 
 // Fields start empty with every item: a release without a description or date shows none of

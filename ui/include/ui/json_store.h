@@ -56,14 +56,16 @@ public:
     // The roaming folder, the maker's store folder, the product folder (when given) and the
     // file name; false (file unset) when there is no roaming folder or a name is refused.
     static bool BuildPath(IDFile& file, const char* fileName, const char* productFolder);
-    // 0, or an errno: EINVAL for an unset file, ENOENT when it does not exist, EFBIG above the
-    // size limit, ENOMEM when the buffer cannot be made, else opening's or reading's (out is
-    // then emptied). A read that ends early at end of file shortens out.
+    // 0, or an errno: EINVAL for an unset file, ENOENT when it does not exist, EISDIR for a
+    // folder, ENODEV for anything else that is not a regular file (a FIFO, a device: refused
+    // before it is opened), EFBIG above the size limit, ENOMEM when the buffer cannot be made,
+    // else opening's or reading's (out is then emptied). A read that ends early at end of file
+    // shortens out.
     static int ReadFile(std::string& out, const IDFile& file, const char* mode);
     // 0, or the errno of opening, writing or closing.
     static int WriteFile(const std::string& text, const IDFile& file, const char* mode);
 
-    // The largest file that is read: 0xFFFFFFFF bytes. Tests lower it (0 restores it).
+    // The largest file that is read: 16 MiB. Tests lower it (0 restores it).
     static void SetSizeLimitForTesting(uint64 limit);
 
 private:

@@ -29,5 +29,5 @@ std::string_view CutNewsPubDate(std::string_view text);
 // and code, strong and em tags turned into marks.
 std::string ReadNewsDescription(std::string_view text);
 // Replaces pairs of <word> and </word> around a text by the mark; a stray occurrence of the
-// word ends the conversion.
+// word ends the conversion. Tags are found in the text as given, in time linear in its length.
 void ConvertTagPairs(std::string& text, std::string_view word, std::string_view mark);

@@ -7,13 +7,15 @@
 #include <new>
 
 #include "foundation/host_strings.h"
+#include "host/file_manager.h"
 #include "news/corvel_release.h"
 
 namespace {
 
 // The maker's per-user store folder under the roaming folder.
 constexpr char kStoreFolder[] = "Zq Software";
-constexpr uint64 kDefaultSizeLimit = 0xFFFFFFFF;
+// Four times the largest news feed that is read: a store written from a feed never comes near it.
+constexpr uint64 kDefaultSizeLimit = 16 * 1024 * 1024;
 uint64 gSizeLimit = kDefaultSizeLimit;
 
 bool AppendUTF8Name(IDFile& file, std::string_view name) {
@@ -24,6 +26,24 @@ bool AppendUTF8Name(IDFile& file, std::string_view name) {
 
 // The errno of a failed call, or EIO when the call set none (an injected failure).
 int LastError() { return errno != 0 ? errno : EIO; }
+
+// 0 for a regular file (a symbolic link is followed), EISDIR for a folder, ENODEV for anything
+// else: opening a FIFO would wait for a writer, and a device need not end.
+int CheckRegularFile(const IDFile& file) {
+    std::string path;
+    const std::u16string_view units = file.GetPath().GetText().View();
+    AppendUTF16AsUTF8(path, units.data(), static_cast<int32>(units.size()));
+    FSRef ref{};
+    Boolean isFolder = false;
+    if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != noErr)
+        return ENOENT;
+    if (isFolder)
+        return EISDIR;
+    FSCatalogInfo info{};
+    if (FSGetCatalogInfo(&ref, kFSCatInfoPermissions, &info, nullptr, nullptr, nullptr) != noErr)
+        return ENOENT;
+    return S_ISREG(info.permissions.mode) ? 0 : ENODEV;
+}
 
 }  // namespace
 
@@ -111,6 +131,10 @@ int ZqJsonStore::ReadFile(std::string& out, const IDFile& file, const char* mode
         return EINVAL;
     if (!file.Exists())
         return ENOENT;
+    if (const int kind = CheckRegularFile(file); kind != 0) {
+        out.clear();
+        return kind;
+    }
     errno = 0;
     std::FILE* stream = FileUtils::OpenFile(file, mode);
     if (!stream)

@@ -114,26 +114,36 @@ void ConvertTagPairs(std::string& text, std::string_view word, std::string_view 
         return at >= before.size() && text.compare(at - before.size(), before.size(), before) == 0 &&
                at + word.size() < text.size() && text[at + word.size()] == '>';
     };
-    std::size_t from = 1;
-    for (;;) {
+    // The text is read once and the converted text built beside it: replacing each pair in
+    // place would move the rest of the text every time.
+    std::string converted;
+    std::size_t copied = 0;  // the text before this offset is in `converted`
+    for (std::size_t from = 1;;) {
         std::size_t open = text.find(word, from);
         if (open == std::string::npos || !isTag(open, "<"))
-            return;
-        for (;;) {
+            break;
+        std::size_t close = std::string::npos;
+        while (close == std::string::npos) {
             const std::size_t next = text.find(word, open + word.size());
-            if (next == std::string::npos)
-                return;
-            if (isTag(next, "</")) {
-                text.replace(next - 2, word.size() + 3, mark);
-                text.replace(open - 1, word.size() + 2, mark);
-                from = next - 2 - (word.size() + 2) + mark.size() + mark.size();
+            if (next == std::string::npos || (!isTag(next, "</") && !isTag(next, "<")))
                 break;
-            }
-            if (!isTag(next, "<"))
-                return;
-            open = next;
+            if (isTag(next, "</"))
+                close = next;
+            else
+                open = next;
         }
+        if (close == std::string::npos)
+            break;
+        const std::size_t inside = open + word.size() + 1;
+        converted.append(text, copied, open - 1 - copied).append(mark);
+        converted.append(text, inside, close - 2 - inside).append(mark);
+        copied = close + word.size() + 1;
+        from = copied;
     }
+    if (copied == 0)
+        return;
+    converted.append(text, copied);
+    text = std::move(converted);
 }
 
 std::string ReadNewsDescription(std::string_view text) {
@@ -158,6 +168,7 @@ void ReadNewsFeed(ZqNewsStore& store, const uint8* body, uint64 length) {
     enum State { kOutside, kInRss, kInChannel, kInItem } state = kOutside;
     ZqJsonValue item(ZqJsonType::kObject);
     ZqJsonValue candidates(ZqJsonType::kObject);
+    ZqJsonMemberIndex candidateVersions(candidates);
     bool qualified = false;
     std::string version;
     while (scanner.Next(body, length).Kind() != kZqXmlNone) {
@@ -207,7 +218,7 @@ void ReadNewsFeed(ZqNewsStore& store, const uint8* body, uint64 length) {
             } else if (is("item")) {
                 state = kInChannel;
                 if (qualified && NewsVersionValue(version) >= kFirstNewerValue)
-                    candidates.Member(version) = item;
+                    candidateVersions.Member(version) = item;
             }
             break;
         }
