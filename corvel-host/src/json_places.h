@@ -4,8 +4,8 @@
 // has read a text, so the text, already known to be well formed, is walked again here.
 
 #include <cstddef>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host_program {
@@ -21,7 +21,7 @@ public:
     std::size_t OffsetOf(const std::string& path) const;
 
 private:
-    std::map<std::string, std::size_t> fOffsets;
+    std::unordered_map<std::string, std::size_t> fOffsets;
 };
 
 // The lines of a text, found once, so that placing each of many values costs a search of the
