@@ -6,8 +6,6 @@
 //
 //   story_text_bench [megabytes]
 
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,12 +19,6 @@
 namespace {
 
 constexpr int kPieceUnits = 40;
-
-double ProcessorSeconds() {
-    timespec spec{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spec);
-    return static_cast<double>(spec.tv_sec) + static_cast<double>(spec.tv_nsec) / 1e9;
-}
 
 // Pieces of 40 units that differ from one another, a surrogate pair in every tenth.
 std::u16string Piece(int n) {
@@ -50,7 +42,7 @@ int main(int argc, char** argv) {
         host::testing::DocumentBuilder doc;
         InterfacePtr<ITextModel> model(doc.GetDataBase(), doc.AddStory(u""), UseDefaultIID());
         const long before = bench::PeakKilobytes();
-        const double start = ProcessorSeconds();
+        const double start = bench::ProcessorSeconds();
         long appends = 0;
         for (int n = 0; model->TotalLength() < units; ++n, ++appends) {
             if (!model->Insert(model->TotalLength() - 1, Piece(n))) {
@@ -58,13 +50,13 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        const double grown = ProcessorSeconds() - start;
+        const double grown = bench::ProcessorSeconds() - start;
         const long peak = bench::PeakKilobytes() - before;
 
         // Read back piece by piece, as the import's readers do.
         InterfacePtr<ITextStrand> strand(static_cast<ITextStrand*>(
             model->QueryStrand(host::kTextStrandBoss, PMIID{ITextStrand::kDefaultIID})));
-        const double readStart = ProcessorSeconds();
+        const double readStart = bench::ProcessorSeconds();
         unsigned long sum = 0;
         for (int32 at = 0; at < model->TotalLength();) {
             int32 chars = 0;
@@ -77,7 +69,7 @@ int main(int argc, char** argv) {
                 sum += piece.units[i];
             at += piece.length;
         }
-        const double read = ProcessorSeconds() - readStart;
+        const double read = bench::ProcessorSeconds() - readStart;
         std::printf(
             "story of %ld MB (%d units) grown by %ld appends of %d units: %.2f s, %.0f appends/s, "
             "peak memory %.1f MB above the start (%.2fx the text); read in pieces: %.3f s, "
