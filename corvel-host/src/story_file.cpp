@@ -292,6 +292,12 @@ std::string TaggedTextForImport(std::u16string_view text) {
     return bytes;
 }
 
+bool IsXmlStoryFile(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark))
+        bytes.remove_prefix(kUtf8Mark.size());
+    return bytes.starts_with("<?xml");
+}
+
 std::string DecodingErrorMessage(const std::string& path, const DecodingError& error) {
     return path + ": cannot decode byte " + std::to_string(error.offset) + " (line " +
            std::to_string(error.line) + ", column " + std::to_string(error.column) + "): " + error.reason +

@@ -42,39 +42,43 @@ std::u16string Paragraphs(const std::u16string& text) {
     return paragraphs;
 }
 
-ActionResult TaggedStory(IDataBase* db, const std::string& path, const std::string& bytes, UID& story) {
+// A new story read by one of the host's text import providers: tagged text or ICML.
+ActionResult ImportedStory(IDataBase* db, ClassID providerClass, std::string_view form, const std::string& path,
+                           const std::string& bytes, UID& story) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-    InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(
-        host::kTextImportService, host::kTaggedTextImportProviderBoss));
+    InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(host::kTextImportService, providerClass));
     InterfacePtr<IImportProvider> provider(service.get(), UseDefaultIID());
     if (!provider)
-        return {kPlugIn, "the host reads no tagged text"};
+        return {kPlugIn, "the host reads no " + std::string(form)};
     std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
     UIDRef made;
     const ErrorCode error = provider->ImportThis(db, stream.get(), 0, &made);
     const std::string why = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (error != kSuccess || made.GetUID() == kInvalidUID)
-        return {kUsage, "cannot read the tagged text of " + path + (why.empty() ? "" : ", " + why)};
+        return {kUsage, "cannot read the " + std::string(form) + " of " + path + (why.empty() ? "" : ", " + why)};
     story = made.GetUID();
     return {kOk, {}};
 }
 
-// A new story from a story file, decoded as its byte-order mark, its tagged-text header or
-// `encoding` says: tagged text when it starts with a tagged-text header, else text whose lines
-// are paragraphs.
+// A new story from a story file: ICML when it is XML (its inline frames, pictures and text
+// frames with it), else decoded as its byte-order mark, its tagged-text header or `encoding`
+// says: tagged text when it starts with a tagged-text header, else text whose lines are
+// paragraphs.
 ActionResult ReadStoryFile(IDataBase* db, const std::string& path, std::optional<StoryEncoding> encoding,
                            UID& story) {
     std::string bytes;
     if (!ReadFile(path, bytes))
         return {kUsage, "cannot read " + path + ": " + UnreadableReason(path)};
+    if (IsXmlStoryFile(bytes))
+        return ImportedStory(db, host::kICMLImportProviderBoss, "ICML", path, bytes, story);
     DecodingError decodingError;
     const std::optional<StoryText> decoded = DecodeStoryFile(bytes, encoding, &decodingError);
     if (!decoded)
         return {kUsage, DecodingErrorMessage(path, decodingError)};
     if (decoded->tagged)
-        return TaggedStory(db, path, decoded->decodedByHost ? bytes : TaggedTextForImport(decoded->text),
-                           story);
+        return ImportedStory(db, host::kTaggedTextImportProviderBoss, "tagged text", path,
+                             decoded->decodedByHost ? bytes : TaggedTextForImport(decoded->text), story);
     story = host::NewStory(db, Paragraphs(decoded->text));
     return {kOk, {}};
 }

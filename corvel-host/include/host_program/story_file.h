@@ -43,6 +43,10 @@ std::optional<StoryText> DecodeStoryFile(std::string_view bytes, std::optional<S
 // file's header named.
 std::string TaggedTextForImport(std::u16string_view text);
 
+// Whether a story file is XML (after a UTF-8 byte-order mark, if any): the host's ICML story
+// form, which the ICML import reads whole, inline frames and their pictures included.
+bool IsXmlStoryFile(std::string_view bytes);
+
 // The message for a file that could not be decoded, with a hint at charset=.
 std::string DecodingErrorMessage(const std::string& path, const DecodingError& error);
 
