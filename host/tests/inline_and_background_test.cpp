@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
 #include "host/command_data.h"
@@ -17,6 +18,7 @@
 #include "host/object_model.h"
 #include "host/page_items.h"
 #include "host/session.h"
+#include "host/strands.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/text_model.h"
@@ -230,6 +232,56 @@ TEST_F(InlineFixture, InlineFramesTakeTheirWidthInTheLineAndSitAtItsTopPlusTheir
     EXPECT_EQ(line.count, 6);  // its closing CR included
 }
 
+// With automatic leading a line makes room for its inline frames: its baseline goes down to the
+// lowest frame's bottom, a frame lifted above the line's top by its offset moves the line's text
+// and frames down, and the next line starts below. Absolute leading keeps the line's height.
+TEST_F(InlineFixture, LinesWithAutomaticLeadingMakeRoomForTheirInlineFrames) {
+    struct Case {
+        const char* what;
+        PMReal height;
+        PMReal offset;
+        PMReal leading;  // -1: automatic
+        PMReal frameTop, baseline, nextTop;
+    };
+    const Case cases[] = {
+        {"a frame taller than the text", 30, 0, -1, 0, 30, 34.8},
+        {"a frame lower than the text's ascent", 5, 0, -1, 0, 9.6, 14.4},
+        {"a frame offset down", 10, 4, -1, 4, 14, 18.8},
+        {"a frame offset above the line's top", 30, -10, -1, 0, 30, 34.8},
+        {"absolute leading", 30, 0, 14, 0, 9.6, 14},
+    };
+    for (const Case& c : cases) {
+        host::testing::DocumentBuilder built;
+        IDataBase* db = built.GetDataBase();
+        const UID story = built.AddStory(u"ab\rc");
+        built.AddTextFrame(story, {0, 0, 200, 200});
+        const UID item = host::NewInlineFrame(db, story, 1, 20, c.height);
+        const UID holder = InterfacePtr<IHierarchy>(db, item, UseDefaultIID())->GetParentUID();
+        InterfacePtr<IAnchoredObjectData>(db, holder, UseDefaultIID())->SetYOffset(c.offset);
+        InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+        if (c.leading >= 0) {
+            InterfacePtr<ITextAttrRealNumber> leading(static_cast<ITextAttrRealNumber*>(
+                CreateObject(host::kTextAttrLeadBoss, PMIID{ITextAttrRealNumber::kDefaultIID})));
+            leading->Set(c.leading);
+            AttributeBossList list;
+            list.ApplyAttribute(leading.get());
+            InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
+                                               host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
+                ->ApplyOverrides(0, 5, list);
+        }
+        model->DamageRange(0, 1);
+        InterfacePtr<ILineStrand> lines(db, story, UseDefaultIID());
+        ComposedLine first, second;
+        ASSERT_TRUE(lines->GetLineAt(0, &first)) << c.what;
+        ASSERT_TRUE(lines->GetLineAt(4, &second)) << c.what;
+        const UIDRef column(db, InterfacePtr<IFrameList>(db, story, UseDefaultIID())->GetNthFrameUID(0));
+        const PMReal lineTop = host::InnerToSpreadMatrix(column).Transform({0, first.top}).y;
+        EXPECT_NEAR(host::InnerBoundsInSpread(UIDRef(db, item)).top, lineTop + c.frameTop, 1e-9) << c.what;
+        EXPECT_NEAR(first.baseline - first.top, c.baseline, 1e-9) << c.what;
+        EXPECT_NEAR(second.top - first.top, c.nextTop, 1e-9) << c.what;
+    }
+}
+
 TEST_F(InlineFixture, PartialRecompositionComposesOneFrameAtATime) {
     const UID story = doc.AddStory(std::u16string(100, u'a'));
     // Three frames of two columns, two lines of ten each per column.
@@ -293,9 +345,10 @@ TEST_F(InlineFixture, CopiedStoriesOwnCopiedHoldersAndDeletedHoldersAreOwnedByNo
 // An item is shown unless it hangs, through inline holders, on text that no column shows.
 TEST_F(InlineFixture, AnItemAnchoredInOversetTextIsNotShownUpTheChain) {
     InterfacePtr<ILayoutUtils> utils(UtilsBoss::QueryUtils<ILayoutUtils>());
-    // The outer story: a 60 x 20 frame shows one line of ten characters.
+    // The outer story: a 60 x 30 frame shows one line of ten characters, made 22.4 pt high by
+    // the 20 pt frame anchored in it.
     const UID outer = doc.AddStory(u"0123456789abcdefghij");
-    doc.AddTextFrame(outer, {0, 0, 60, 20});
+    doc.AddTextFrame(outer, {0, 0, 60, 30});
     // A text frame anchored at `index` of the outer story, showing an inner story that holds
     // an inline item of its own.
     auto chain = [&](int32 index) {

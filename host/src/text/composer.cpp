@@ -30,6 +30,29 @@
 namespace host {
 namespace {
 
+// The line's ascent, descent and height. With automatic leading, a line makes room for its
+// inline frames: its baseline goes down to the lowest frame's bottom (so a frame placed at the
+// line's top stands on the baseline) and below any frame an offset lifts over the line's top.
+struct LineExtent {
+    PMReal ascent = 0;
+    PMReal descent = 0;
+    PMReal height = 0;
+    PMReal lift = 0;  // of the inline frames, below the line's top
+};
+
+LineExtent MeasureLine(TextReader& text, const InlineFrames& inlines, const LineBreak& line, int32 start,
+                       bool autoLeading) {
+    LineExtent extent{kAscentFactor * line.largestSize, kDescentFactor * line.largestSize, line.height, 0};
+    if (!line.hasAnchors || !autoLeading)
+        return extent;
+    const InlineRoom room = MeasureInlineRoom(text, inlines, start, line.end);
+    const PMReal ascent = std::max(extent.ascent, room.bottom);
+    extent.lift = room.lift;
+    extent.height += ascent - extent.ascent;
+    extent.ascent = ascent;
+    return extent;
+}
+
 // Places the inline frames of the line start..end whose top lies at `top` of the column.
 void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
                        const UIDRef& column, const PMRect& area, int32 start, int32 end, PMReal top) {
@@ -291,24 +314,19 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                 continue;
             }
             const LineBreak line = BreakLine(text, metrics, inlines, position, end, area.Width());
-            const PMReal bottom = top + line.height;
+            const LineExtent extent =
+                MeasureLine(text, inlines, line, position, metrics.At(position).leading < 0);
+            const PMReal bottom = top + extent.height;
             // A line is placed when its descent fits; the leading below it need not.
-            if (top + (kAscentFactor + kDescentFactor) * line.largestSize > area.Height() + kSlack) {
+            if (top + extent.ascent + extent.descent > area.Height() + kSlack) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
-            column.lines.push_back({position,
-                                    line.decidedBy,
-                                    bottom,
-                                    line.height,
-                                    kAscentFactor * line.largestSize,
-                                    kDescentFactor * line.largestSize,
-                                    -1,
-                                    {},
-                                    kInvalidUID});
+            column.lines.push_back({position, line.decidedBy, bottom, extent.height, extent.ascent, extent.descent,
+                                    -1, {}, kInvalidUID});
             if (line.hasAnchors)
                 PlaceInlineFrames(text, metrics, inlines, UIDRef(story.GetDataBase(), column.uid), area,
-                                  position, line.end, top);
+                                  position, line.end, top + extent.lift);
             top = bottom;
             position = line.end;
         }

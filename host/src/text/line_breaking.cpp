@@ -58,4 +58,22 @@ LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames
     return make(end, end - 1, largest);
 }
 
+InlineRoom MeasureInlineRoom(TextReader& text, const InlineFrames& inlines, int32 start, int32 end) {
+    InlineRoom room;
+    PMReal highest = 0;
+    for (int32 i = start; i < end; ++i) {
+        if (text.At(i) != kTextChar_ObjectReplacementCharacter)
+            continue;
+        const UID holder = inlines.HolderAt(i);
+        if (holder == kInvalidUID)
+            continue;
+        const PMReal offset = inlines.OffsetOf(holder);
+        highest = std::min(highest, offset);
+        room.bottom = std::max(room.bottom, offset + inlines.HeightAt(i));
+    }
+    room.lift = -highest;
+    room.bottom += room.lift;
+    return room;
+}
+
 }  // namespace host

@@ -116,13 +116,8 @@ public:
         InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
         return settings && settings->GetPosition() == 0 ? holder : kInvalidUID;
     }
-    PMReal WidthAt(int32 index) const {
-        InterfacePtr<IHierarchy> holder(fStory.GetDataBase(), HolderAt(index), UseDefaultIID());
-        if (!holder || holder->GetChildCount() == 0)
-            return 0;
-        const PMRect bounds = InnerBoundsInSpread(UIDRef(fStory.GetDataBase(), holder->GetChildUID(0)));
-        return bounds.Width();
-    }
+    PMReal WidthAt(int32 index) const { return FrameBoundsAt(index).Width(); }
+    PMReal HeightAt(int32 index) const { return FrameBoundsAt(index).Height(); }
     // Puts the holder's top-left at the point of the column's inner coordinates.
     void Place(UID holder, const UIDRef& column, const PMPoint& topLeft) const {
         const UIDRef holderRef(fStory.GetDataBase(), holder);
@@ -145,9 +140,26 @@ public:
     }
 
 private:
+    // The bounds of the frame anchored inline at the index; empty for none.
+    PMRect FrameBoundsAt(int32 index) const {
+        InterfacePtr<IHierarchy> holder(fStory.GetDataBase(), HolderAt(index), UseDefaultIID());
+        if (!holder || holder->GetChildCount() == 0)
+            return {};
+        return InnerBoundsInSpread(UIDRef(fStory.GetDataBase(), holder->GetChildUID(0)));
+    }
+
     UIDRef fStory;
     InterfacePtr<IOwnedItemStrand> fOwned;
 };
+
+// The room the inline frames of a line take, measured from the line's top as their vertical
+// offsets place them: `lift` moves the frames (and the line's text) down so that none starts
+// above the line's top, `bottom` is where the lowest frame then ends.
+struct InlineRoom {
+    PMReal lift = 0;
+    PMReal bottom = 0;
+};
+InlineRoom MeasureInlineRoom(TextReader& text, const InlineFrames& inlines, int32 start, int32 end);
 
 struct LineBreak {
     int32 end = 0;
