@@ -358,6 +358,10 @@ ActionResult RunImport(ActionRun& run, Action& action) {
     else if (status != 0)
         for (const std::string& message : agent.messages)
             report.push_back(MessageLine(message, status));
+    else
+        // A successful import may still have something to say, such as how many missing
+        // pictures it skipped.
+        report.insert(report.end(), agent.messages.begin(), agent.messages.end());
     // The core may call a story overset whose closing paragraph end alone does not fit.
     const int32 overset = agent.storyOverset ? std::max(1, OversetCharacters(run.db, target->second)) : 0;
     for (const std::string& line :

@@ -43,10 +43,11 @@ std::u16string Paragraphs(const std::u16string& text) {
 }
 
 // A new story read by one of the host's text import providers: tagged text or ICML.
-ActionResult ImportedStory(IDataBase* db, ClassID providerClass, std::string_view form, const std::string& path,
-                           const std::string& bytes, UID& story) {
+ActionResult ImportedStory(IDataBase* db, ClassID providerClass, std::string_view form,
+                           const std::string& path, const std::string& bytes, UID& story) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-    InterfacePtr<IPMUnknown> service(registry->QueryServiceProviderByClassID(host::kTextImportService, providerClass));
+    InterfacePtr<IPMUnknown> service(
+        registry->QueryServiceProviderByClassID(host::kTextImportService, providerClass));
     InterfacePtr<IImportProvider> provider(service.get(), UseDefaultIID());
     if (!provider)
         return {kPlugIn, "the host reads no " + std::string(form)};
@@ -56,7 +57,8 @@ ActionResult ImportedStory(IDataBase* db, ClassID providerClass, std::string_vie
     const std::string why = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (error != kSuccess || made.GetUID() == kInvalidUID)
-        return {kUsage, "cannot read the " + std::string(form) + " of " + path + (why.empty() ? "" : ", " + why)};
+        return {kUsage,
+                "cannot read the " + std::string(form) + " of " + path + (why.empty() ? "" : ", " + why)};
     story = made.GetUID();
     return {kOk, {}};
 }

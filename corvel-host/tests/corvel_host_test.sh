@@ -361,6 +361,14 @@ expect 2 "latin.txt: cannot decode byte 6 \\(line 2, column 3\\): .*charset=" st
 printf '<ASCII-MAC>\n<pstyle:>a\n<pstyel:Body>b' >"$work/typo.tagged"
 expect 2 "cannot read the tagged text of $work/typo.tagged, line 3, column 1: unknown tag <pstyel>, at \"<pstyel:Body>b\"" \
     story S "$work/typo.tagged"
+# An XML story file is ICML, with its inline frames; ICML the host refuses stops the run.
+printf '\xef\xbb\xbf<?xml version="1.0"?><?aid SnippetType="StoryInterchange"?><Document><Story Self="s"><ParagraphStyleRange><CharacterStyleRange><Content>a</Content><Rectangle Width="10" Height="20" AnchoredPosition="0"/><Content>b</Content></CharacterStyleRange></ParagraphStyleRange></Story></Document>' >"$work/frame.icml"
+expect 0 '' story S "$work/frame.icml" text S "$work/frame-out.txt" report "$work/frame.json"
+[[ $(cat "$work/frame-out.txt") == "$(printf 'a\xef\xbf\xbcb')" ]] || { echo "FAILED: an ICML story's text"; failures=$((failures + 1)); }
+grep -q '"inlineFrames": \[$' "$work/frame.json" && grep -q '"position": 1,' "$work/frame.json" ||
+    { echo "FAILED: an ICML story's inline frame"; failures=$((failures + 1)); }
+printf '<?xml version="1.0"?><Document><Story/></Document>' >"$work/bare.icml"
+expect 2 "cannot read the ICML of $work/bare.icml, ICML: " story S "$work/bare.icml"
 
 # Big-endian UTF-16 tagged text is read as tagged text, as the little-endian form is.
 printf '<UNICODE-MAC>\r\n<ParaStyle:Body>Hello\r\n' | iconv -f utf-8 -t utf-16be >"$work/be.body"

@@ -265,8 +265,9 @@ TEST_F(InlineFixture, LinesWithAutomaticLeadingMakeRoomForTheirInlineFrames) {
             leading->Set(c.leading);
             AttributeBossList list;
             list.ApplyAttribute(leading.get());
-            InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
-                                               host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
+            InterfacePtr<IAttributeStrand>(
+                static_cast<IAttributeStrand*>(
+                    model->QueryStrand(host::kCharAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID})))
                 ->ApplyOverrides(0, 5, list);
         }
         model->DamageRange(0, 1);

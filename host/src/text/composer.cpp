@@ -322,8 +322,15 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
-            column.lines.push_back({position, line.decidedBy, bottom, extent.height, extent.ascent, extent.descent,
-                                    -1, {}, kInvalidUID});
+            column.lines.push_back({position,
+                                    line.decidedBy,
+                                    bottom,
+                                    extent.height,
+                                    extent.ascent,
+                                    extent.descent,
+                                    -1,
+                                    {},
+                                    kInvalidUID});
             if (line.hasAnchors)
                 PlaceInlineFrames(text, metrics, inlines, UIDRef(story.GetDataBase(), column.uid), area,
                                   position, line.end, top + extent.lift);
