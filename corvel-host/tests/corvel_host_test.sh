@@ -370,6 +370,22 @@ grep -q '"inlineFrames": \[$' "$work/frame.json" && grep -q '"position": 1,' "$w
 printf '<?xml version="1.0"?><Document><Story/></Document>' >"$work/bare.icml"
 expect 2 "cannot read the ICML of $work/bare.icml, ICML: " story S "$work/bare.icml"
 
+# A picture that cannot be placed is told at import, naming the file and the record: one not
+# found in an XPress Tags box is shown missing and the import goes on; a text file named as a
+# picture is placed neither as a picture nor as text, through a box or the language's statement.
+printf 'just text\n' >"$work/note.png"
+printf '«fields picture»«put xpresstagged "<&pb(72,72,,,,,,,,,,,,,,,," & quote & picture & quote & ")>"»\n' >"$work/box.txt"
+printf 'picture\n%s\n' "$work/none.png" >"$work/none.csv"
+printf 'picture\n%s\n' "$work/note.png" >"$work/note.csv"
+: >"$work/empty.txt"
+expect 0 '^corvel-host: import: The picture "[^"]*/none\.png" was not found; its frame shows it as missing\. \(record 1\)$' \
+    story P "$work/box.txt" story T "$work/empty.txt" import T P "$work/none.csv" header=1
+expect 1 'note\.png" could not be placed into its frame: "The file is named as a picture but holds no picture"\. \(record 1\)' \
+    story P "$work/box.txt" story T "$work/empty.txt" import T P "$work/note.csv" header=1
+printf '<?xml version="1.0"?><?aid SnippetType="StoryInterchange"?><Document><Story Self="s"><ParagraphStyleRange><CharacterStyleRange><Content>«fields picture»«set filename of picture 1 to picture»</Content><Rectangle Width="10" Height="20" AnchoredPosition="0"/></CharacterStyleRange></ParagraphStyleRange></Story></Document>' >"$work/statement.icml"
+expect 1 'note\.png" could not be placed into its frame: "The file is named as a picture but holds no picture"\. \(record 1\)' \
+    story P "$work/statement.icml" story T "$work/empty.txt" import T P "$work/note.csv" header=1
+
 # Big-endian UTF-16 tagged text is read as tagged text, as the little-endian form is.
 printf '<UNICODE-MAC>\r\n<ParaStyle:Body>Hello\r\n' | iconv -f utf-8 -t utf-16be >"$work/be.body"
 { printf '\xfe\xff'; cat "$work/be.body"; } >"$work/tagged_be.txt"

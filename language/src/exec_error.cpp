@@ -37,18 +37,7 @@ U16String DecimalText(int64 value) {
     return U16String(digits, static_cast<std::size_t>(length));
 }
 
-}  // namespace
-
-void execnoteerrorplace() {
-    const ParseNode* place = gExec.place;
-    if (gExec.errorPosition < 0 && place && gExec.context == gExec.topContext) {
-        gExec.errorPosition = place->position;
-        gExec.errorLength = place->length;
-    }
-}
-
-void execerror(int32 number, std::u16string_view offending, std::u16string_view reason) {
-    execnoteerrorplace();
+U16String RunMessage(int32 number, std::u16string_view offending, std::u16string_view reason) {
     U16String message;
     U16AppendResourceString(message, kRunMessagesList, number);
     const U16String shown = Shown(offending);
@@ -71,7 +60,28 @@ void execerror(int32 number, std::u16string_view offending, std::u16string_view 
         message += DecimalText(gInterpreter.recordNumber);
         U16AppendResourceString(message, kRunMessagesList, kExecRecordAfter);
     }
+    return message;
+}
+
+}  // namespace
+
+void execnoteerrorplace() {
+    const ParseNode* place = gExec.place;
+    if (gExec.errorPosition < 0 && place && gExec.context == gExec.topContext) {
+        gExec.errorPosition = place->position;
+        gExec.errorLength = place->length;
+    }
+}
+
+void execerror(int32 number, std::u16string_view offending, std::u16string_view reason) {
+    execnoteerrorplace();
+    const U16String message = RunMessage(number, offending, reason);
     PostWarning(AlertText{message.data(), static_cast<int32>(message.size())});
+}
+
+void execnotice(int32 number, std::u16string_view offending) {
+    const U16String message = RunMessage(number, offending, {});
+    PostError(AlertText{message.data(), static_cast<int32>(message.size())});
 }
 
 bool execerrorplace(int32* position, int32* length) {

@@ -169,6 +169,9 @@ int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode
         execerror(kExecTaggedTextNotImported, value);
         return -1;
     }
+    // A picture that was not found is shown missing and the record goes on; the user is told.
+    for (const U16String& path : agent.MissingPicturePaths())
+        execnotice(kExecPictureShownMissing, {path.data(), path.size()});
     if (agent.PictureFailed()) {
         execerror(kExecPlaceFailed, agent.FailedPicturePath(), agent.FailedPictureReason());
         return -1;

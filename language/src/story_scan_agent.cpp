@@ -175,6 +175,7 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
         item.PlaceMissingPictureProxy(kMissingPictureResource, path.data(), static_cast<int32>(path.size()),
                                       GetFileTypeOfPath(path.data(), static_cast<int32>(path.size())),
                                       nullptr);
+        fMissingPicturePaths.push_back(box.picturePath);
         return 0;
     }
     // The box's page and crop hold for this place only.

@@ -22,6 +22,7 @@
 #include "host/file_manager.h"
 #include "host/folders.h"
 #include "host/hyperlinks.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/pdf_place_prefs.h"
 #include "host/plug_in.h"
@@ -383,7 +384,18 @@ TEST_F(AnchoredBoxTest, BaselineAnchoredFramesAreAlignedAtTheParagraphEnd) {
     box.anchoring.SetInlineAtBaseline();
     const UID boxFrame = PutBox();
     ASSERT_NE(boxFrame, kInvalidUID);
-    EXPECT_TRUE(ZqInlineItem::FromPageItem(ZqPageItem(document.get(), boxFrame)).IsOnBaseline());
+    // The frame is taller than the text: its line's baseline goes down to the frame's bottom.
+    // Moving it onto the baseline again leaves it where it is, and its bottom is the baseline.
+    const ZqInlineItem holder = ZqInlineItem::FromPageItem(ZqPageItem(document.get(), boxFrame));
+    InterfacePtr<IAnchoredObjectData> settings(holder.GetRef(), UseDefaultIID());
+    const PMReal offset = settings->GetOffset().y;
+    holder.AdjustBaselineOffset();
+    EXPECT_NEAR(settings->GetOffset().y, offset, 1e-9);
+    PMPoint topLeft, bottomRight;
+    holder.GetBounds(&topLeft, &bottomRight);
+    double ascent = 0, descent = 0;
+    ASSERT_TRUE(story->GetLineMetrics(1, &ascent, &descent));
+    EXPECT_NEAR(bottomRight.y - topLeft.y + offset, ascent, 1e-9);
 }
 
 TEST_F(AnchoredBoxTest, FilePathsResolveAgainstTheDocumentsFolder) {

@@ -48,5 +48,7 @@ constexpr ErrorCode kDocumentTooNewError = static_cast<ErrorCode>(kHostPrefix + 
 constexpr ErrorCode kDocumentDamagedError = static_cast<ErrorCode>(kHostPrefix + 4);
 // Bytes or a file of no kind the host can place.
 constexpr ErrorCode kUnknownFileKindError = static_cast<ErrorCode>(kHostPrefix + 5);
+// A file named as a picture (.png, .jpg, ...) whose bytes are no picture.
+constexpr ErrorCode kNoPictureDataError = static_cast<ErrorCode>(kHostPrefix + 6);
 // ICML that is damaged or no ICML at all.
 constexpr ErrorCode kDamagedICMLError = static_cast<ErrorCode>(kHostPrefix + 20);

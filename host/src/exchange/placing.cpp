@@ -3,12 +3,14 @@
 
 #include "host/placing.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "host/cmd_utils.h"
 #include "host/content_objects.h"
 #include "host/error_utils.h"
+#include "host/files.h"
 #include "host/import_providers.h"
 #include "host/layout.h"
 #include "host/links.h"
@@ -109,6 +111,25 @@ void AdoptImage(IDataBase* db, UID parent, UID image) {
     const PMRect area = InterfacePtr<IGeometry>(db, parent, UseDefaultIID())->GetInnerBounds();
     InterfacePtr<ITransform>(db, image, UseDefaultIID())
         ->SetInnerToParentMatrix(PMMatrix::Translation(area.left, area.top));
+}
+
+// Whether the file's name ends in the extension of a picture kind the host places: such a file
+// is placed as a picture or not at all, never read as text.
+bool NamesAPicture(const IDFile& file) {
+    PMString name;
+    if (!FileUtils::GetFileName(file, name))
+        return false;
+    std::u16string units(name.View());
+    const std::size_t dot = units.rfind(u'.');
+    if (dot == std::u16string::npos)
+        return false;
+    std::u16string extension = units.substr(dot + 1);
+    for (char16_t& c : extension)
+        c = host::ToAsciiLower(c);
+    static const std::u16string_view kPictureExtensions[] = {u"png", u"jpg",  u"jpeg", u"gif",
+                                                             u"tif", u"tiff", u"pdf"};
+    return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
+           std::end(kPictureExtensions);
 }
 
 bool HasNoChildren(IDataBase* db, UID uid) {
@@ -308,6 +329,8 @@ public:
                 *kind = kPlacedPicture;
             return kSuccess;
         }
+        if (NamesAPicture(file))
+            return Fail(kNoPictureDataError);
         std::unique_ptr<IPMStream> text = StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size());
         InterfacePtr<IImportProvider> provider = ChooseTextProvider(text.get());
         if (!provider)

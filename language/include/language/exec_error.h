@@ -78,6 +78,7 @@ enum ExecMessage : int32 {
     kExecExitRepeatInFrame = 69,
     kExecTaggedValueRefused = 70,
     kExecNotPicturePosition = 71,
+    kExecPictureShownMissing = 72,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
@@ -96,6 +97,10 @@ void execnoteerrorplace();
 // The place in the prototype's text of the first error posted while the prototype's own
 // statements ran (not a frame's): false when there is none.
 bool execerrorplace(int32* position, int32* length);
+
+// Posts message `number` as execerror builds it, without the reason, as an error that does not
+// count as a warning: the record goes on and the import still succeeds.
+void execnotice(int32 number, std::u16string_view offending = {});
 
 // An impossible state: posts the routine's name as an internal error and counts it as a
 // warning, so that the import that runs it fails.

@@ -10,6 +10,7 @@
 
 #include <boost/container/small_vector.hpp>
 #include <memory>
+#include <vector>
 
 #include "docmodel/tag_scanner_agent.h"
 #include "foundation/u16_string.h"
@@ -63,6 +64,9 @@ public:
     bool PictureFailed() const { return fPictureFailed; }
     const U16String& FailedPicturePath() const { return fFailedPicturePath; }
     const U16String& FailedPictureReason() const { return fFailedPictureReason; }
+    // The paths of the pictures that were not found, each shown by the missing-picture
+    // placeholder, in the order met.
+    const std::vector<U16String>& MissingPicturePaths() const { return fMissingPicturePaths; }
 
 private:
     // Puts the queued inline frames on the baseline of their text.
@@ -89,4 +93,5 @@ private:
     bool fPictureFailed = false;
     U16String fFailedPicturePath;
     U16String fFailedPictureReason;
+    std::vector<U16String> fMissingPicturePaths;
 };
