@@ -204,6 +204,13 @@ int32 FittingSetOfFile(const ProgramAgent& agent, int32 characterSet) {
     return file ? FittingCharacterSet(bytes, characterSet) : -1;
 }
 
+// The story's whole text but its closing paragraph end, which stays: the range an import
+// replaces, so that running it again replaces what the last run wrote.
+TextRange WholeText(const UIDRef& story) {
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    return {0, model ? std::max(model->GetPrimaryStoryThreadSpan() - 1, 0) : 0};
+}
+
 // The line, from 1, that holds a position of the story.
 int32 LineAt(IDataBase* db, UID story, int32 position) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
@@ -344,11 +351,13 @@ ActionResult RunImport(ActionRun& run, Action& action) {
     if (run.progress)
         agent.headers = &headers;
     const UIDRef targetRef(run.db, target->second);
+    const TextRange whole = WholeText(targetRef);
     IDataImportProgress* shown = run.progress ? &progress : nullptr;
-    const int32 status = documentPrototype ? facade->ImportWithDocumentPrototype(targetRef, {}, nullptr,
-                                                                                 options, 0, &agent, shown)
-                                           : facade->Import(targetRef, {}, UIDRef(run.db, prototype->second),
-                                                            {}, nullptr, options, 0, &agent, shown);
+    const int32 status =
+        documentPrototype
+            ? facade->ImportWithDocumentPrototype(targetRef, whole, nullptr, options, 0, &agent, shown)
+            : facade->Import(targetRef, whole, UIDRef(run.db, prototype->second), {}, nullptr, options, 0,
+                             &agent, shown);
     progress.Display().Finish();
     std::vector<std::string> report;
     if (status == kCorvelCancelledCode)
@@ -384,7 +393,7 @@ ActionResult RunImport(ActionRun& run, Action& action) {
             std::fprintf(stderr, "%s\n", line.c_str());
     if (empty || status != 0)
         return {kActionFailed, {}};
-    std::printf("import: %d records\n", agent.records);
+    std::printf("import: %s\n", RecordCount(agent.records).c_str());
     return {kOk, {}};
 }
 

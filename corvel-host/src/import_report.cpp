@@ -74,6 +74,8 @@ std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSe
            where + hint;
 }
 
+std::string RecordCount(int32_t count) { return Counted(count, "record", "records"); }
+
 std::string MessageLine(std::string_view text, uint32_t code) {
     char bracket[32];
     std::snprintf(bracket, sizeof bracket, " [0x%X]", code);

@@ -245,7 +245,7 @@ expect 0 '^action: insert-char-1$' story P "$work/plain.txt" select text:P:0:2 a
 # tree), left alone otherwise.
 printf '\xc2\xabset debugtree to true\xc2\xbb\xc2\xabfields a\xc2\xbb\xc2\xabput a\xc2\xbb\n' >"$work/tree.txt"
 printf 'a\n1\n' >"$work/one.csv"
-expect 0 '^import: 1 records$' --clipboard "$work/clipboard.txt" story P "$work/tree.txt" story T "$sample/empty.txt" \
+expect 0 '^import: 1 record$' --clipboard "$work/clipboard.txt" story P "$work/tree.txt" story T "$sample/empty.txt" \
     import T P "$work/one.csv" header=1
 [[ -s $work/clipboard.txt ]] || { echo "FAILED: the parse tree is not on the clipboard file"; failures=$((failures + 1)); }
 printf 'kept' >"$work/kept.txt" && touch -d '2001-01-01' "$work/kept.txt"

@@ -61,6 +61,12 @@ TEST(ImportReport, FindsTheCharacterSetThatReadsTheData) {
     EXPECT_EQ(FittingCharacterSet("caf\xE9\x81\n", 0), -1);
 }
 
+TEST(ImportReport, CountsRecordsInWords) {
+    EXPECT_EQ(RecordCount(0), "0 records");
+    EXPECT_EQ(RecordCount(1), "1 record");
+    EXPECT_EQ(RecordCount(50), "50 records");
+}
+
 TEST(ImportReport, PutsTheCodeAfterTheText) {
     EXPECT_EQ(MessageLine("The field \"x\" is unknown.", 0xA6700), "The field \"x\" is unknown. [0xA6700]");
 }

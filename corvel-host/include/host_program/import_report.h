@@ -25,6 +25,9 @@ std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSe
 // bytes without a fault: UTF-8, else Windows-1252, else Mac Roman; -1 for none.
 int32_t FittingCharacterSet(std::string_view data, int32_t characterSet);
 
+// The records an import ran: "1 record", "50 records".
+std::string RecordCount(int32_t count);
+
 // One message of the import: its text first, the import's code after it in brackets.
 std::string MessageLine(std::string_view text, uint32_t code);
 
