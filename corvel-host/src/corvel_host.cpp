@@ -42,6 +42,7 @@
 #include "host_program/command_line.h"
 #include "host_program/dialog_echo.h"
 #include "host_program/import_report.h"
+#include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
 #include "host_program/output_file.h"
 #include "host_program/script_actions.h"
@@ -233,6 +234,11 @@ IDataBase* OpenDocument(const CommandLine& line) {
                              static_cast<int>(openError));
             return nullptr;
         }
+        if (!ResumeGrowth(db))
+            std::fprintf(stderr,
+                         "corvel-host: warning: %s keeps a growth rule that cannot be read; its "
+                         "stories get no new pages\n",
+                         line.open->c_str());
     } else {
         db = host::NewDocument();
         // A new document counts as standing in the current folder, so that relative paths of
