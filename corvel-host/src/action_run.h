@@ -49,6 +49,9 @@ public:
     const std::map<std::string, Layout> layouts;
     bool laidOut = false;
     const Passwords& passwords;
+    // What an action whose dialogs wait for the user prints on standard output once the run saw
+    // every dialog of it answered; printed, then emptied, after the action.
+    std::string whenAnswered;
 };
 
 // A story name that no story of the document has: a usage error, as an unknown word is.

@@ -51,6 +51,9 @@ bool ReadMenuActionWords(ActionWords& words, Action& action, std::string* error)
 bool ReadFieldWords(ActionWords& words, Action& action, std::string* error);
 ActionResult RunSelect(ActionRun& run, Action& action);
 ActionResult RunMenuAction(ActionRun& run, Action& action);
+// Every menu action of the line names one the loaded plug-ins list: checked before anything
+// runs. False with the message for the first that does not.
+bool CheckMenuActions(const std::vector<Action>& actions, std::string* error);
 ActionResult RunField(ActionRun& run, Action& action);
 ActionResult RunFields(ActionRun& run, Action& action);
 

@@ -368,9 +368,12 @@ void AnswersFileUser::OnPoll() {
     RuleUser::OnPoll();
 }
 
-std::vector<int32_t> AnswersFileUser::UnusedLines() const {
-    return {fLines.begin() + std::min<std::size_t>(static_cast<std::size_t>(NextRule()), fLines.size()),
-            fLines.end()};
+std::vector<std::string> AnswersFileUser::UnusedRules() const {
+    std::vector<std::string> named;
+    for (const Unused& unused : RuleUser::UnusedRules())
+        named.push_back(fPath + " line " + std::to_string(fLines[static_cast<std::size_t>(unused.rule)]) +
+                        ": not used" + (unused.why.empty() ? "" : ": " + unused.why));
+    return named;
 }
 
 }  // namespace host_program

@@ -568,10 +568,10 @@ std::string UsageText() {
         "\nEXAMPLE\n"
         "  corvel-host story Prototype prototype.txt story Target empty.txt \\\n"
         "      import Target Prototype products.csv header=1 text Target catalog.txt save catalog.hdoc\n"
-        "\nExit codes: 0 done, 1 an action failed, 2 a usage error, an unknown story or an unreadable\n"
-        "story file or password source, "
-        "3 no core plug-in or a plug-in that refused to load, 4 a document or output file that cannot be\n"
-        "opened or written.\n";
+        "\nExit codes: 0 done, 1 an action failed, 2 a usage error, an unknown story, an unreadable story\n"
+        "file or password source, or a rule of the answers file that did not fit or was not used, 3 no\n"
+        "core plug-in or a plug-in that refused to load, 4 a document or output file that cannot be\n"
+        "opened or written, 5 a dialog or alert no rule answered, or one its rule left open.\n";
     return text;
 }
 

@@ -2,10 +2,11 @@
 // the actions of its command line in order and writes their results. The actions themselves,
 // one row each, are in action_table.cpp, their handlers in the files of their families.
 //
-// Exit codes: 0 every action succeeded; 1 an import failed; 2 a usage error (unknown option or
-// action, missing or bad value, unreadable input file); 3 no core plug-in, or a plug-in that
-// could not be loaded or refused to; 4 a document that could not be opened or saved, or a story
-// that could not be written.
+// Exit codes: 0 every action succeeded; 1 an action failed; 2 a usage error (unknown option or
+// action, missing or bad value, unreadable input file, a rule of the answers file that did not
+// fit or was not used); 3 no core plug-in, or a plug-in that could not be loaded or refused to;
+// 4 a document that could not be opened or saved, or a story that could not be written; 5 a
+// dialog or alert that no rule answered, or that its rule left open.
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "action_run.h"
+#include "action_table.h"
 #include "foundation/corvel_ids.h"
 #include "host/application.h"
 #include "host/clock.h"
@@ -256,7 +258,7 @@ IDataBase* OpenDocument(const CommandLine& line) {
 
 // Runs the actions in order; the first failure stops the run. After each action the scripted
 // user shows the dialogs it answered, and a dialog or alert it left open stops the run before a
-// failure it caused.
+// failure it caused; an action that ran whole then says so.
 ActionResult RunActions(ActionRun& run, std::vector<Action>& actions, AnswersFileUser& answers) {
     for (Action& action : actions) {
         const ActionResult result = action.row->run(run, action);
@@ -265,6 +267,9 @@ ActionResult RunActions(ActionRun& run, std::vector<Action>& actions, AnswersFil
             return {stop->code, stop->message};
         if (result.code != kOk)
             return result;
+        if (!run.whenAnswered.empty())
+            std::printf("%s\n", run.whenAnswered.c_str());
+        run.whenAnswered.clear();
     }
     return {kOk, {}};
 }
@@ -280,8 +285,11 @@ int FinishRun(const CommandLine& line, const ActionResult& result, const Answers
     if (!result.message.empty())
         std::fprintf(stderr, "corvel-host: %s\n", result.message.c_str());
     int code = result.code;
-    for (const int32_t unused : answers.UnusedLines())
-        std::fprintf(stderr, "corvel-host: %s line %d: not used\n", line.answers->c_str(), unused);
+    // A rule that was not used means the run went otherwise than its answers file expected.
+    for (const std::string& unused : answers.UnusedRules()) {
+        std::fprintf(stderr, "corvel-host: %s\n", unused.c_str());
+        code = code == kOk ? kUsage : code;
+    }
     const std::optional<std::string> after = host::ClipboardText();
     std::string writeError;
     if (line.clipboard && after != clipboard &&
@@ -314,6 +322,14 @@ int RunWithPlugIns(CommandLine& line, const std::string& plugins, ReadFirst& fir
         host::SetLaunchSetting("news-url", *line.newsURL);
     if (!LoadPlugIns(plugins, loader))
         return kPlugIn;
+    // The menu's actions are known once their plug-ins are: a name no plug-in lists is a mistake
+    // of the command line, found before anything runs.
+    std::string error;
+    if (!CheckMenuActions(line.actions, &error)) {
+        std::fprintf(stderr, "corvel-host: %s\n%s\n", error.c_str(), kHelpHint);
+        host::ShutDown();
+        return kUsage;
+    }
     host::ReadSessionData();
     host::RunStartupServices();
     IDataBase* db = OpenDocument(line);

@@ -1,11 +1,13 @@
 // The selection, menu actions and the host panel's fields: select, action, field and fields.
 
 #include <cstdio>
+#include <string_view>
 
 #include "action_run.h"
 #include "action_table.h"
 #include "action_words.h"
 #include "host/actions.h"
+#include "host/error_utils.h"
 #include "host/selection.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
@@ -146,30 +148,46 @@ ActionResult RunSelect(ActionRun& run, Action& action) {
     return {kOk, {}};
 }
 
+namespace {
+
+// A name or number no loaded plug-in lists, with the nearest name and every name.
+std::string UnknownMenuAction(const std::string& word) {
+    const std::vector<std::string> names = host::HostMenu::Names();
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    return "unknown menu action " + Quoted(word) + Suggestion(word, views) + "; menu actions are " +
+           JoinedNames(views);
+}
+
+}  // namespace
+
+bool CheckMenuActions(const std::vector<Action>& actions, std::string* error) {
+    for (const Action& action : actions) {
+        if (action.row->name == "action" && !host::HostMenu::Lists(action.operands[0])) {
+            *error = UnknownMenuAction(action.operands[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Chooses a menu action as a user would: the menu is brought up to date first, and an action
-// it shows disabled, or that its plug-in holds back, is refused.
-ActionResult RunMenuAction(ActionRun&, Action& action) {
+// it shows disabled, or that its plug-in holds back, is refused. An action that failed has shown
+// its alert; it ends the run with status 1 and its error.
+ActionResult RunMenuAction(ActionRun& run, Action& action) {
     const std::string& word = action.operands[0];
     const std::optional<host::MenuAction> found = host::HostMenu::Find(word);
-    if (!found) {
-        std::vector<std::string> names;
-        for (const host::MenuAction& known : host::HostMenu::Update())
-            names.push_back(known.name);
-        const std::vector<std::string_view> views(names.begin(), names.end());
-        const std::string nearest = NearestWord(word, views);
-        std::string list;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-        return {kUsage, "unknown menu action \"" + word + "\"" +
-                            (nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)") +
-                            "; menu actions are " + list};
-    }
+    if (!found)
+        return {kUsage, UnknownMenuAction(word)};
     if (!found->Enabled())
         return {kActionFailed, "action " + word + " is disabled here"};
     host::SetModifierKeys(action.keys.shift, action.keys.option, action.keys.command);
-    host::HostMenu::Invoke(found->id);
+    ErrorCode outcome = kSuccess;
+    host::HostMenu::Invoke(found->id, {}, nullptr, &outcome);
     host::SetModifierKeys(false, false, false);
-    std::printf("action: %s\n", found->name.c_str());
+    if (outcome != kSuccess)
+        return ActionError(("action " + found->name).c_str(), outcome,
+                           ErrorUtils::PMGetErrorString(outcome).GetUTF8String());
+    run.whenAnswered = "action: " + found->name;
     return {kOk, {}};
 }
 

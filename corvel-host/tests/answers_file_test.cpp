@@ -168,11 +168,16 @@ TEST(AnswersFileUser, ReportsUnansweredDialogsAndAlertsAndRulesThatDoNotFit) {
         bool alert;
         int code;
         const char* message;
-        std::vector<int32_t> unused;
+        std::vector<std::string> unused;
     };
     const Case cases[] = {
         {"", "", false, 5, "no answer for dialog 15120 \"Name\" (give answers with --answers FILE)", {}},
-        {"a.txt", "alert: 1\n", false, 5, "no answer for dialog 15120 \"Name\" in a.txt", {1}},
+        {"a.txt",
+         "alert: 1\n",
+         false,
+         5,
+         "no answer for dialog 15120 \"Name\" in a.txt",
+         {"a.txt line 1: not used"}},
         {"a.txt",
          "\ndialog 15120: click 0x99\n",
          false,
@@ -216,7 +221,7 @@ TEST(AnswersFileUser, ReportsUnansweredDialogsAndAlertsAndRulesThatDoNotFit) {
         ASSERT_TRUE(stop);
         EXPECT_EQ(stop->code, c.code);
         EXPECT_EQ(stop->message, c.message);
-        EXPECT_EQ(user.UnusedLines(), c.unused);
+        EXPECT_EQ(user.UnusedRules(), c.unused);
     }
     // A dialog its rule answers, and a one-button alert, which needs none, stop nothing.
     AnswerRules rules;
@@ -228,7 +233,7 @@ TEST(AnswersFileUser, ReportsUnansweredDialogsAndAlertsAndRulesThatDoNotFit) {
     runDialog();
     host::SetScriptedUser(nullptr);
     EXPECT_FALSE(user.Problem());
-    EXPECT_TRUE(user.UnusedLines().empty());
+    EXPECT_TRUE(user.UnusedRules().empty());
 }
 
 }  // namespace

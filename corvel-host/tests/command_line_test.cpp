@@ -440,6 +440,11 @@ TEST(UsageText, ShowsEveryActionAndOptionWithAnExample) {
     for (std::size_t at = usage.find("e.g. "); at != std::string::npos; at = usage.find("e.g. ", at + 1))
         ++examples;
     EXPECT_EQ(examples, 24u + 12u);
+    // Every exit code the program ends with.
+    const std::string codes = usage.substr(usage.find("Exit codes:"));
+    for (const char* code :
+         {"0 done", "1 an action failed", "2 a usage error", "3 no", "4 a document", "5 a dialog"})
+        EXPECT_NE(codes.find(code), std::string::npos) << code;
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ expect 0 '^action: update-headers$' "${headers_run[@]}" action update-headers
 # The answers file: a line that is no rule stops the run before it starts, naming the line; a
 # rule no dialog or alert used is named at the end.
 printf 'dialog 15120: set 0x1579B6 "Smith"; ok\n' >"$work/answers.txt"
-expect 0 "^corvel-host: $work/answers.txt line 1: not used$" --answers "$work/answers.txt" story P "$work/plain.txt"
+expect 2 "^corvel-host: $work/answers.txt line 1: not used$" --answers "$work/answers.txt" story P "$work/plain.txt"
 printf '# answers\ndialog 15120: press 0x10\n' >"$work/bad-answers.txt"
 expect 2 "^corvel-host: $work/bad-answers.txt line 2: unknown step \"press\"" --answers "$work/bad-answers.txt" \
     story P "$work/plain.txt"

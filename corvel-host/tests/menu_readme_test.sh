@@ -88,17 +88,12 @@ grep -qx 'corvel-host: Update Running Headers' <<<"$output" &&
     grep -q '^corvel-host: The import is complete. Rate: [0-9]* records per minute.$' <<<"$output" ||
     fail "the dictionary's run did not show its header progress: $output"
 
-# A cancel at a poll of the progress while the records go in: the first record's poll under a
-# clock that moves only while the run waits, so that it falls at the same place every run.
-printf 'dialog 15010 poll 5: click 0x15797E\nopen-file: samples/catalog/products.csv; select 2 2\n' >"$work/cancel.answers"
-output=$("$program" --progress --time 2030-01-01 --answers "$work/cancel.answers" \
-    story Prototype samples/catalog/menu-prototype.txt story Target samples/catalog/empty.txt \
-    select text:Prototype:0:0 action prototype select text:Target:0:0 action import \
-    text Target "$work/cancelled.txt" 2>&1)
-status=$?
-[[ $status -eq 0 ]] && grep -qx 'corvel-host: The import was cancelled.' <<<"$output" &&
-    ! grep -q 'not used\|disabled' <<<"$output" && [[ $(grep -c '^Sizes:' "$work/cancelled.txt") -lt 50 ]] ||
-    fail "cancelled menu import -> $status: $output"
+# The guide's cancel: at the poll that starts the records, under a clock that moves only while the
+# run waits, so that it falls at the same place every run; the run ends with status 0.
+output=$(output_of samples/catalog/cancel.answers)
+grep -qx 'corvel-host: The import was cancelled.' <<<"$output" && ! grep -q 'not used\|disabled' <<<"$output" &&
+    grep -qx 'action: import' <<<"$output" && [[ -f $menu/cancelled.txt ]] &&
+    [[ $(grep -c '^Sizes:' "$menu/cancelled.txt") -eq 0 ]] || fail "the guide's cancelled menu import: $output"
 
 [[ $failures -eq 0 ]] || { echo "$failures failure(s)"; exit 1; }
 echo "all menu runs of the guide passed"

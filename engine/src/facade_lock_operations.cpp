@@ -11,6 +11,7 @@
 #include "host/command_data.h"
 #include "host/doc_file_utils.h"
 #include "host/document.h"
+#include "host/error_utils.h"
 #include "host/persistence.h"
 #include "host/pm_string_utils.h"
 #include "host/utils_boss.h"
@@ -129,7 +130,12 @@ void CorvelFacade::SaveCopy(IPMUnknown* document, const IDFile& file, int32 uiFl
     const uint64 serial = ++gSerial;
     std::list<CopyPassword>& passwords = CopyPasswords();
     passwords.push_back(CopyPassword{file, password, serial});
-    handler->SaveACopy(host::GetUIDRef(doc.get()), file, uiFlags, 0x111 + (flag ? 1 : 0));
+    // The host shows a save that failed and answers its error; the error stays in the global
+    // error code, where the caller (the menu's action) learns that the copy was not saved.
+    const ErrorCode saved =
+        handler->SaveACopy(host::GetUIDRef(doc.get()), file, uiFlags, 0x111 + (flag ? 1 : 0));
+    if (saved != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(saved);
     // A copy that was not signalled leaves no password waiting for a later copy of the file.
     for (auto it = passwords.begin(); it != passwords.end(); ++it) {
         if (it->serial == serial) {

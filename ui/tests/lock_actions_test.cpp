@@ -75,7 +75,8 @@ protected:
         return {};
     }
     std::string MenuText(ActionID action) const { return Row(action).menuText.GetUTF8String(); }
-    void Choose(ActionID action) { ASSERT_TRUE(host::HostMenu::Invoke(action)); }
+    // Chooses the action; what it failed with, or kSuccess, is kept in `outcome`.
+    void Choose(ActionID action) { ASSERT_TRUE(host::HostMenu::Invoke(action, {}, nullptr, &outcome)); }
     // The keys of the alerts shown so far.
     static std::vector<std::string> AlertKeys() {
         std::vector<std::string> keys;
@@ -104,10 +105,12 @@ protected:
     InterfacePtr<IDocument> document{db, db->GetRootUID(), UseDefaultIID()};
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     host::testing::TempFolder folder;
+    ErrorCode outcome = kSuccess;
 };
 
 // One way a lock goes: whether the document was saved, the answer to "save first?" (1 yes,
-// 2 no, 3 cancel), whether that save fails, and the lock state and alerts afterwards.
+// 2 no, 3 cancel), whether that save fails, and the lock state, alerts and whether the action
+// failed afterwards (a cancel the user chose is no failure).
 struct LockRow {
     const char* what;
     bool saved;
@@ -115,6 +118,7 @@ struct LockRow {
     bool saveFails;
     bool locked;
     std::vector<std::string> alerts;
+    bool failed;
 };
 
 class LockRows : public LockActions, public ::testing::WithParamInterface<LockRow> {};
@@ -143,6 +147,7 @@ TEST_P(LockRows, LockAsksForThePasswordThenAboutTheFile) {
     for (const auto& alert : host::testing::RecordedAlerts())
         kinds.push_back(alert.kind == host::testing::AlertKind::kError ? "error" : alert.key);
     EXPECT_EQ(kinds, row.alerts);
+    EXPECT_EQ(outcome != kSuccess, row.failed);
     EXPECT_EQ(MenuText(kCorvelUILockPrototypeActionID), row.locked ? kUnlockText : kLockText);
     if (row.answer == 1 && !row.saveFails) {
         // The save came before the lock: the file holds the prototype unlocked.
@@ -155,11 +160,11 @@ TEST_P(LockRows, LockAsksForThePasswordThenAboutTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, LockRows,
-    ::testing::Values(LockRow{"NeverSaved", false, 0, false, true, {"1579WLP"}},
-                      LockRow{"SavedYes", true, 1, false, true, {"1579SCBL"}},
-                      LockRow{"SavedYesSaveFails", true, 1, true, false, {"1579SCBL", "error"}},
-                      LockRow{"SavedNo", true, 2, false, true, {"1579SCBL"}},
-                      LockRow{"SavedCancel", true, 3, false, false, {"1579SCBL"}}),
+    ::testing::Values(LockRow{"NeverSaved", false, 0, false, true, {"1579WLP"}, false},
+                      LockRow{"SavedYes", true, 1, false, true, {"1579SCBL"}, false},
+                      LockRow{"SavedYesSaveFails", true, 1, true, false, {"1579SCBL", "error"}, true},
+                      LockRow{"SavedNo", true, 2, false, true, {"1579SCBL"}, false},
+                      LockRow{"SavedCancel", true, 3, false, false, {"1579SCBL"}, false}),
     [](const ::testing::TestParamInfo<LockRow>& row) { return std::string(row.param.what); });
 
 // The never-saved warning shows once per process when the user ticks "don't show again".
@@ -277,7 +282,7 @@ TEST_F(LockActions, ACopyIsProposedUnderTheDocumentsName) {
 
 // A copy as a document or a template is saved with its prototype locked by the password, while
 // the open document stays as it was; a cancelled password writes nothing, and a save that fails
-// is shown and writes nothing.
+// is shown, writes nothing and is the action's failure.
 TEST_F(LockActions, ACopyIsSavedLockedAndTheDocumentStaysUnlocked) {
     struct Case {
         const char* answer;
@@ -285,12 +290,13 @@ TEST_F(LockActions, ACopyIsSavedLockedAndTheDocumentStaysUnlocked) {
         const char* file;  // written; empty: nothing written
         bool cancelPassword;
         int alerts;
+        bool failed;
     };
     const Case cases[] = {
-        {"copy", 0, "copy.hdoc", false, 0},
-        {"copy", 1, "copy.hdot", false, 0},
-        {"cancelled.hdoc", 0, "", true, 0},
-        {"no such folder/copy.hdoc", 0, "", false, 1},
+        {"copy", 0, "copy.hdoc", false, 0, false},
+        {"copy", 1, "copy.hdot", false, 0, false},
+        {"cancelled.hdoc", 0, "", true, 0, false},
+        {"no such folder/copy.hdoc", 0, "", false, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -306,6 +312,7 @@ TEST_F(LockActions, ACopyIsSavedLockedAndTheDocumentStaysUnlocked) {
         EXPECT_FALSE(user.FirstProblem()) << user.FirstProblem()->message;
         EXPECT_FALSE(Locked());
         EXPECT_EQ(static_cast<int>(host::testing::RecordedAlerts().size()), c.alerts);
+        EXPECT_EQ(outcome != kSuccess, c.failed);
         if (*c.file == 0) {
             EXPECT_FALSE(std::filesystem::exists(folder.Path(c.answer)));
             continue;

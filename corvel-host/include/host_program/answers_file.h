@@ -50,8 +50,9 @@ public:
         std::string message;
     };
     std::optional<Stop> Problem() const;
-    // The lines of the rules no dialog or alert used.
-    std::vector<int32_t> UnusedLines() const;
+    // The rules no dialog or alert used, each as "FILE line N: not used", with why when the
+    // user can learn more.
+    std::vector<std::string> UnusedRules() const;
     // Shows what the dialogs that stay open while the run works show, at each look for events.
     void EchoDialogs(DialogEcho* echo) { fEcho = echo; }
     // Shows what changed since the last look; a bar of a dialog that closed is cleared.

@@ -134,11 +134,19 @@ public:
     static std::vector<MenuAction> Update();
     // The action of that name, or of that number (decimal or 0x...), as Update finds it.
     static std::optional<MenuAction> Find(std::string_view nameOrNumber);
-    // Carries the action out through its plug-in's component, then clears the global error
-    // code, which the component may leave set. False when no loaded plug-in has the action.
+    // The names of every action the loaded plug-ins list, enabled or not, in Update's order.
+    static std::vector<std::string> Names();
+    // Whether a loaded plug-in lists the action of that name or number, enabled or not: known
+    // before anything is selected, as the plug-ins' action lists do not change while they are
+    // loaded.
+    static bool Lists(std::string_view nameOrNumber);
+    // Carries the action out through its plug-in's component. A failed action leaves its error
+    // in the global error code (a cancel the user chose is no failure): `outcome`, when given,
+    // receives that code, which is then cleared. False when no loaded plug-in has the action.
     // Without a widget, the action is chosen from the host panel while that is shown
     // (host/host_fields.h), which Update passes to the components too.
-    static bool Invoke(ActionID action, GSysPoint mousePoint = {}, IPMUnknown* widget = nullptr);
+    static bool Invoke(ActionID action, GSysPoint mousePoint = {}, IPMUnknown* widget = nullptr,
+                       ErrorCode* outcome = nullptr);
 };
 
 }  // namespace host

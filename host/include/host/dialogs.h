@@ -328,9 +328,13 @@ public:
     std::string Reset();
     // Shows another panel of a dialog that has switchable panels (host/selectable_dialogs.h).
     std::string SwitchPanel(int32 panelID);
-    // What a person reads in the dialog: its title, then each visible widget that shows a text
-    // (static texts, text edits, combo boxes, links) with its ID, kind and text, and the tip of
-    // a widget that has one.
+    // What a person reads in the dialog's own widgets and those of the panel shown: each visible
+    // widget that shows words, with its ID and kind: static texts, text edits, combo boxes and
+    // links with their texts, check boxes and radio buttons with their labels and on, off or
+    // mixed, pop-ups and lists with the item chosen and its index; and the tip of a widget that
+    // has one. One line each, indented.
+    std::vector<std::string> VisibleWidgets() const;
+    // Its ID and title, the panel shown in a dialog with switchable panels, then VisibleWidgets.
     std::vector<std::string> VisibleTexts() const;
 
 private:

@@ -117,8 +117,15 @@ public:
 
     // The first problem met; later ones are not kept.
     const std::optional<Problem>& FirstProblem() const { return fProblem; }
-    // The rules not used yet, from the first.
-    int32 NextRule() const { return fNext; }
+    // A rule no dialog or alert used, and why when the user can learn more than that: a
+    // modeless dialog's rule whose dialog closed before its poll or time came.
+    struct Unused {
+        int32 rule = 0;
+        std::string why;
+    };
+    // Every rule not used so far, in the file's order: those still waiting for their dialog's
+    // poll, and those after the last rule taken.
+    std::vector<Unused> UnusedRules() const;
 
 protected:
     std::vector<UserRule>& Rules() { return fRules; }
@@ -132,6 +139,7 @@ private:
     };
     void Note(Problem::Kind kind, int32 rule, std::string message);
     bool RunSteps(DialogModel& dialog, int32 rule);
+    void PrintOpenFile(const OpenFileDialogModel& dialog, IDialog* accessory);
     static std::string Describe(const DialogModel& dialog);
 
     std::vector<UserRule> fRules;

@@ -104,17 +104,41 @@ std::vector<MenuAction> HostMenu::Update() {
     return menu;
 }
 
-std::optional<MenuAction> HostMenu::Find(std::string_view nameOrNumber) {
+namespace {
+
+// Whether the action is the one a user names by its name, or by its number (decimal or 0x...).
+bool IsNamed(ActionID id, const std::string& name, std::string_view nameOrNumber) {
     uint32 number = 0;
-    const bool byNumber = ReadNumber(nameOrNumber, number);
+    return ReadNumber(nameOrNumber, number) ? static_cast<uint32>(id) == number : name == nameOrNumber;
+}
+
+}  // namespace
+
+std::optional<MenuAction> HostMenu::Find(std::string_view nameOrNumber) {
     for (MenuAction& action : Update()) {
-        if (byNumber ? static_cast<uint32>(action.id) == number : action.name == nameOrNumber)
+        if (IsNamed(action.id, action.name, nameOrNumber))
             return std::move(action);
     }
     return std::nullopt;
 }
 
-bool HostMenu::Invoke(ActionID action, GSysPoint mousePoint, IPMUnknown* widget) {
+std::vector<std::string> HostMenu::Names() {
+    std::vector<std::string> names;
+    for (const PlugInActions& plugIn : LoadedActions())
+        for (const ActionRecord& action : plugIn.actions)
+            names.push_back(action.name);
+    return names;
+}
+
+bool HostMenu::Lists(std::string_view nameOrNumber) {
+    for (const PlugInActions& plugIn : LoadedActions())
+        for (const ActionRecord& action : plugIn.actions)
+            if (IsNamed(action.id, action.name, nameOrNumber))
+                return true;
+    return false;
+}
+
+bool HostMenu::Invoke(ActionID action, GSysPoint mousePoint, IPMUnknown* widget, ErrorCode* outcome) {
     for (const PlugInActions& plugIn : LoadedActions()) {
         const bool listed = std::any_of(plugIn.actions.begin(), plugIn.actions.end(),
                                         [action](const ActionRecord& a) { return a.id == action; });
@@ -124,10 +148,14 @@ bool HostMenu::Invoke(ActionID action, GSysPoint mousePoint, IPMUnknown* widget)
         InterfacePtr<IActiveContext> context(GetExecutionContextSession()->QueryActiveContext());
         if (!widget)
             widget = FrontWidget();
+        // The action starts with no error of an earlier one, and what it leaves in the global
+        // error code is its outcome: handed to the caller, then cleared, so that the next command
+        // is not refused for it.
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         if (component)
             CallGuarded("an action", [&] { component->DoAction(context.get(), action, mousePoint, widget); });
-        // What the action left in the global error code was its own to report; the next
-        // command must not be refused for it.
+        if (outcome)
+            *outcome = ErrorUtils::PMGetGlobalErrorCode();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return true;
     }

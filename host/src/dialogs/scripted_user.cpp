@@ -172,24 +172,76 @@ std::string DialogModel::Click(WidgetID id) {
     return {};
 }
 
+namespace {
+
+const char* TriStateWord(int32 state) {
+    return state == ITriStateControlData::kSelected  ? "on"
+           : state == ITriStateControlData::kUnknown ? "mixed"
+                                                     : "off";
+}
+
+// What a person reads of one widget, as lines: a text, a field or a link with its text; a check
+// box or radio button with its label and state; a pop-up or list with the item chosen; then a
+// tip where the widget has one. Nothing for a widget that shows no words (buttons, icons, bars).
+void AddWidgetLines(IControlView* widget, std::vector<std::string>& lines) {
+    const std::string id = "  " + Hex(static_cast<uint32>(widget->GetWidgetID()));
+    const WidgetKind kind = KindOf(widget);
+    InterfacePtr<ITextControlData> text(widget, UseDefaultIID());
+    InterfacePtr<IStringListControlData> items(widget, UseDefaultIID());
+    InterfacePtr<IDropDownListController> list(widget, UseDefaultIID());
+    const std::string kindName = WidgetKindName(kind);
+    if (kind == WidgetKind::kCheckBox || kind == WidgetKind::kRadioButton) {
+        InterfacePtr<IWidgetState> state(widget, UseDefaultIID());
+        InterfacePtr<ITriStateControlData> box(widget, UseDefaultIID());
+        const std::string label = text ? text->GetString().GetUTF8String() : state->Record().label;
+        lines.push_back(id + " " + kindName + " " + Quoted(label) + " " +
+                        TriStateWord(box ? box->GetState() : 0));
+    } else if ((kind == WidgetKind::kPopUp || kind == WidgetKind::kStringList) && items && list) {
+        const int32 chosen = list->GetSelected();
+        lines.push_back(chosen >= 0 && chosen < items->Length()
+                            ? id + " " + kindName + " " + Quoted(items->GetString(chosen).GetUTF8String()) +
+                                  " item " + std::to_string(chosen)
+                            : id + " " + kindName + " nothing chosen");
+    } else if (text) {
+        lines.push_back(id + " " + kindName + " " + Quoted(text->GetString().GetUTF8String()));
+    } else {
+        return;
+    }
+    if (InterfacePtr<ITip> tip(widget, UseDefaultIID()); tip) {
+        const std::string tipText = tip->GetTipText({}).GetUTF8String();
+        if (!tipText.empty())
+            lines.push_back(id + " tip " + Quoted(tipText));
+    }
+}
+
+void AddPanelLines(IPanelControlData* panel, std::vector<std::string>& lines) {
+    for (int32 n = 0; panel && n < panel->Length(); ++n) {
+        InterfacePtr<IControlView> widget(panel->GetWidget(n), UseDefaultIID());
+        if (widget && widget->IsVisible())
+            AddWidgetLines(widget.get(), lines);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DialogModel::VisibleWidgets() const {
+    std::vector<std::string> lines;
+    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
+    AddPanelLines(panel.get(), lines);
+    // Of a dialog with switchable panels, the panel shown.
+    InterfacePtr<ISelectableDialogSwitcher> switcher(fDialog, UseDefaultIID());
+    if (switcher && switcher->GetPanelCount() > 0)
+        AddPanelLines(switcher->GetPanel(switcher->GetCurrentPanelID()), lines);
+    return lines;
+}
+
 std::vector<std::string> DialogModel::VisibleTexts() const {
     std::vector<std::string> lines{"dialog " + std::to_string(ResourceID()) + " " +
                                    Quoted(Title().GetUTF8String())};
-    InterfacePtr<IPanelControlData> panel(fDialog->QueryPanel());
-    for (int32 n = 0; panel && n < panel->Length(); ++n) {
-        InterfacePtr<IControlView> widget(panel->GetWidget(n), UseDefaultIID());
-        InterfacePtr<ITextControlData> text(widget.get(), UseDefaultIID());
-        if (!widget || !text || !widget->IsVisible())
-            continue;
-        const std::string id = "  " + Hex(static_cast<uint32>(widget->GetWidgetID()));
-        lines.push_back(id + " " + WidgetKindName(KindOf(widget.get())) + " " +
-                        Quoted(text->GetString().GetUTF8String()));
-        if (InterfacePtr<ITip> tip(widget.get(), UseDefaultIID()); tip) {
-            const std::string tipText = tip->GetTipText({}).GetUTF8String();
-            if (!tipText.empty())
-                lines.push_back(id + " tip " + Quoted(tipText));
-        }
-    }
+    if (const WidgetID panel = CurrentPanel(); panel != WidgetID{})
+        lines.push_back("  panel " + Hex(static_cast<uint32>(panel)));
+    for (std::string& line : VisibleWidgets())
+        lines.push_back(std::move(line));
     return lines;
 }
 
@@ -363,9 +415,7 @@ ErrorCode RuleUser::OnModal(DialogModel& dialog) {
         }
         if (!dialog.LastAlert().empty())
             message += ", last alert " + Quoted(dialog.LastAlert());
-        if (fEcho)
-            fEcho(message);
-        // The dialog still waits for an answer that no rule gives.
+        // The dialog still waits for an answer that no rule gives; the caller reports it once.
         Note(Problem::kNoAnswer, rule, message);
     }
     return kSuccess;
@@ -417,6 +467,22 @@ void RuleUser::OnModeless(DialogModel& dialog) {
         fWaiting.push_back({dialog.Dialog(), fNext++, 0, GetClock().MonotonicNanoseconds()});
 }
 
+std::vector<RuleUser::Unused> RuleUser::UnusedRules() const {
+    std::vector<Unused> unused;
+    const std::vector<IDialog*> open = OpenDialogs();
+    for (const Waiting& waiting : fWaiting) {
+        const UserRule& rule = fRules[static_cast<std::size_t>(waiting.rule)];
+        const bool stillOpen = std::find(open.begin(), open.end(), waiting.dialog) != open.end();
+        unused.push_back({waiting.rule, "dialog " + std::to_string(rule.dialogID) +
+                                            (stillOpen ? " still open after " : " closed after ") +
+                                            std::to_string(waiting.polls) + " polls, " + Before(rule)});
+    }
+    std::sort(unused.begin(), unused.end(), [](const Unused& a, const Unused& b) { return a.rule < b.rule; });
+    for (int32 rule = fNext; rule < static_cast<int32>(fRules.size()); ++rule)
+        unused.push_back({rule, {}});
+    return unused;
+}
+
 namespace {
 
 // The file an open-file rule names: a relative path is taken from the current folder.
@@ -450,7 +516,7 @@ std::string TakeAccessoryStep(IDialog* accessory, const DialogStep& step) {
     case DialogStep::kSelect:
         return view.Select(step.widget, step.number);
     default:
-        return "an open-file dialog takes set, check, select, ok and cancel";
+        return "an open-file dialog takes set, check, select, print, ok and cancel";
     }
 }
 
@@ -480,6 +546,8 @@ std::optional<IDFile> RuleUser::OnOpenFile(const OpenFileDialogModel& dialog, IO
             return std::nullopt;
         else if (step.kind == DialogStep::kOk)
             confirmed = controls.Validate();
+        else if (step.kind == DialogStep::kPrint)
+            PrintOpenFile(dialog, accessory);
         else if ((error = TakeAccessoryStep(accessory, step)).empty())
             controls.ControlUsed(static_cast<int32>(step.widget));
         if (!error.empty()) {
@@ -498,8 +566,6 @@ std::optional<IDFile> RuleUser::OnOpenFile(const OpenFileDialogModel& dialog, IO
             if (!view.LastAlert().empty())
                 message += ", last alert " + Quoted(view.LastAlert());
         }
-        if (fEcho)
-            fEcho(message);
         Note(Problem::kNoAnswer, rule, message);
         return std::nullopt;
     }
@@ -510,6 +576,16 @@ std::optional<IDFile> RuleUser::OnOpenFile(const OpenFileDialogModel& dialog, IO
               PMString(path.data(), static_cast<int32>(path.size())).GetUTF8String());
     }
     return file;
+}
+
+// The open-file dialog's title, then what its options show.
+void RuleUser::PrintOpenFile(const OpenFileDialogModel& dialog, IDialog* accessory) {
+    if (!fPrint)
+        return;
+    fPrint(DescribeOpenFile(dialog));
+    if (accessory)
+        for (const std::string& line : DialogModel(accessory).VisibleWidgets())
+            fPrint(line);
 }
 
 void RuleUser::OnPoll() {

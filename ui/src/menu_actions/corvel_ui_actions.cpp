@@ -5,6 +5,7 @@
 
 #include "dialogs/story_dialogs.h"
 #include "engine/corvel_suite.h"
+#include "host/error_utils.h"
 #include "host/selection.h"
 #include "host/selection_suites.h"
 #include "host/session.h"
@@ -137,8 +138,12 @@ void CorvelUIActionComponent::DoAction(IActiveContext* context, ActionID action,
         suite->SetPrototype(suite->IsPrototype() ? kFalse : kTrue);
     else if (action == kCorvelUIClearMarkActionID)
         suite->ClearMark();
-    else if (action == kCorvelUIUpdateHeadersActionID)
-        UpdateHeadersWithProgress(suite.get());
+    else if (action == kCorvelUIUpdateHeadersActionID) {
+        // A failed update leaves its error in the global error code, where the host learns of it;
+        // a cancel the user chose is no failure.
+        const int32 status = UpdateHeadersWithProgress(suite.get());
+        ErrorUtils::PMSetGlobalErrorCode(status == kCancel ? kSuccess : status);
+    }
 }
 
 bool16 CorvelUISuppressedUI::IsActionDisabled(ActionID action) const {

@@ -43,11 +43,13 @@ PMString Key(const char* key) {
     return text;
 }
 
-// The core's error in the host's error alert.
+// The core's error in the host's error alert; it then stays in the global error code, where the
+// host learns that the action failed.
 void ShowCoreError(ErrorCode error) {
     PMString message = ErrorUtils::PMGetErrorString(error);
     message.SetTranslatable(kFalse);
     CAlert::ErrorAlert(message);
+    ErrorUtils::PMSetGlobalErrorCode(error);
 }
 
 // A saved document stands in the file it was saved to or opened from. The host program's new
@@ -77,8 +79,13 @@ bool ReadyToLock(IDocument* document) {
         return true;
     if (answer != kSaveFirst)
         return false;
+    // A save that failed, which the host showed, stops the lock; its error stays in the global
+    // error code, where the host learns that the action failed.
     InterfacePtr<IDocFileUtils> files = UtilsBoss::QueryUtils<IDocFileUtils>();
-    return files && files->SaveDocument(UIDRef(db, db->GetRootUID()), 0) == kSuccess;
+    const ErrorCode saved = files ? files->SaveDocument(UIDRef(db, db->GetRootUID()), 0) : kFailure;
+    if (saved != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(saved);
+    return saved == kSuccess;
 }
 
 void ToggleLock(IActiveContext* context) {
@@ -149,7 +156,7 @@ void SaveLockedCopy(IActiveContext* context) {
     if (needsPassword && !AskForPassword(document.get(), true, password))
         return;
     // The core locks the copy's prototype as the copy is saved; the host shows a save that
-    // failed, so there is no result to check here.
+    // failed, and the core leaves its error in the global error code for the host to learn.
     facade->SaveCopy(document.get(), dialog->GetChosenFile(), 2, dialog->GetChosenFileType() == 1 ? 1 : 0,
                      password);
     host::WipeUnits(password);

@@ -8,6 +8,7 @@
 #include "engine/corvel_suite.h"
 #include "host/actions.h"
 #include "host/alerts.h"
+#include "host/error_utils.h"
 #include "host/selection.h"
 #include "host/session.h"
 #include "menu_imports/import_text_sources.h"
@@ -26,12 +27,11 @@ void ImportFoundStory(IActiveContext* context) {
         return;
     UIDRef story;
     const int32 found = suite->FindPrototype(&story);
-    if (found < 0) {
-        CAlert::ErrorAlert(PMString("1579M32"));
-        return;
-    }
-    if (found > 0) {
-        CAlert::ErrorAlert(PMString("1579M6"));
+    if (found != 0) {
+        // No story beside the prototype, or more than one: the alert says which, and the failure
+        // stays in the global error code for the host.
+        CAlert::ErrorAlert(PMString(found < 0 ? "1579M32" : "1579M6"));
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
         return;
     }
     const std::unique_ptr<ImportDataStream> data = ReadStoryTextToStream(story);

@@ -86,12 +86,13 @@ void RunImportWithSuite(ICorvelSuite* suite, const ImportOptions& runOptions, IA
     const bool workbook = action == kCorvelUIImportWorkbookActionID;
     ActionImportAgent agent(&progress, workbook ? kCorvelUIExcelFileDialogBoss : kCorvelUITextFileDialogBoss);
     const int32 status = suite->Import(data, &options, dump ? 1 : 0, &agent, &progress);
+    const bool failed = status != kSuccess && status != kCancel;
 
     // A dialog closed meanwhile was the user's cancel: nothing more is said.
     if (!progress.IsOpen())
         return;
     progress.Wait(0, false);
-    if (status != kSuccess && status != kCancel && status != kFailureShown)
+    if (failed && status != kFailureShown)
         agent.ShowError(ErrorUtils::PMGetErrorString(status));
     // What the run read that the user may not have meant, as warnings; the notice of undecodable
     // characters says more than the plain count does.
@@ -116,6 +117,9 @@ void RunImportWithSuite(ICorvelSuite* suite, const ImportOptions& runOptions, IA
     progress.SetStatusFromResource(kProgressStringList, ending.firstItem);
     progress.SetStatusText(ending.text);
     progress.Wait(ending.waitMilliseconds, true);
+    // The failure the alert showed stays in the global error code, where the host learns the
+    // action's outcome; a success or a cancel leaves none, whatever a step of the run left.
+    ErrorUtils::PMSetGlobalErrorCode(failed ? status : kSuccess);
 }
 
 void RunMenuImport(IActiveContext* context, IPMStream* data, ActionID action, bool dump) {
