@@ -4,7 +4,7 @@
 //
 //   dialog 15120: set 0x1579B6 "Smith"; ok
 //   dialog 15140: select 0x1579C0 2; check 0x157939 off; ok
-//   dialog 15010 poll 3: click 0x15797E      # a modeless dialog's third event poll
+//   dialog 15010 poll 5: click 0x15797E      # a modeless dialog's fifth event poll
 //   dialog 15030 at 250: click 0x15797E      # its first poll 250 ms or more after it opened
 //   alert "1579WLP": 1 dont-show-again       # the alert whose message key is 1579WLP
 //   alert: 2                                 # any alert of more than one button
