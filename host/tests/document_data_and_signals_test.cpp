@@ -28,6 +28,7 @@
 #include "host/testing/broadcast_log.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/faults.h"
 #include "host/testing/temp_folder.h"
 #include "host/utils_boss.h"
 
@@ -238,12 +239,42 @@ TEST_F(DocumentSignalsTest, ADocumentIsSavedToItsOwnFile) {
     EXPECT_EQ(savedName(), "Renamed");
     EXPECT_EQ(host::testing::RecordedAlerts().size(), 1u);
 
-    // The file the save writes first cannot be made: the old file stays.
+    // The disk is full: the old file stays.
     document->SetName(PMString("Lost"));
-    folder.MakeFolder("doc.hdoc.saving");
-    EXPECT_NE(files->SaveDocument(root, 0), kSuccess);
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, dskFulErr);
+    EXPECT_EQ(files->SaveDocument(root, 0), dskFulErr);
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, noErr);
     EXPECT_EQ(host::testing::RecordedAlerts().size(), 2u);
     EXPECT_EQ(savedName(), "Renamed");
+}
+
+// A copy that cannot be written leaves the file it would replace as it was, shows why, and
+// keeps its answer for a caller whose own call answers nothing.
+TEST_F(DocumentSignalsTest, ACopyThatCannotBeWrittenKeepsTheOldFile) {
+    IDataBase* db = host::NewDocument();
+    InterfacePtr<IDocFileUtils> files = UtilsBoss::QueryUtils<IDocFileUtils>();
+    InterfacePtr<IDocFileHandler> handler(files->QueryFileHandler(UIDRef(db, db->GetRootUID())));
+    const std::string path = folder.MakeFile("copy.hdoc", "the old copy");
+    gRefusal = kSuccess;
+    host::TakeCopyResult();
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, dskFulErr);
+    EXPECT_EQ(handler->SaveACopy(UIDRef(db, db->GetRootUID()), host::testing::FileAtPath(path), 0,
+                                 kDocumentFileType),
+              dskFulErr);
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, noErr);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the old copy");
+    ASSERT_EQ(host::testing::RecordedAlerts().size(), 1u);
+    EXPECT_EQ(host::testing::RecordedAlerts()[0].text, "The disk is full.");
+    EXPECT_EQ(host::TakeCopyResult(), std::optional<ErrorCode>(dskFulErr));
+    EXPECT_EQ(host::TakeCopyResult(), std::nullopt);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    ASSERT_EQ(handler->SaveACopy(UIDRef(db, db->GetRootUID()), host::testing::FileAtPath(path), 0,
+                                 kDocumentFileType),
+              kSuccess);
+    EXPECT_EQ(host::TakeCopyResult(), std::optional<ErrorCode>(kSuccess));
 }
 
 TEST(LockStrings, NumbersWipingAndDates) {

@@ -372,7 +372,7 @@ TEST(DocumentFile, SavesAndOpensFiles) {
                 IDFile(adobe::afl::APath(adobe::afl::AString(std::u16string(item.begin(), item.end())))),
                 &error),
             nullptr);
-        EXPECT_EQ(error, ioErr) << item;
+        EXPECT_EQ(error, notAFileErr) << item;
     }
     EXPECT_EQ(host::GetOpenDocumentCount(), 2);
 }

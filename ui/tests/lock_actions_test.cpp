@@ -26,6 +26,7 @@
 #include "host/testing/alerts.h"
 #include "host/testing/dialogs.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/faults.h"
 #include "host/testing/object_model.h"
 #include "host/testing/selection.h"
 #include "host/testing/temp_folder.h"
@@ -132,7 +133,7 @@ TEST_P(LockRows, LockAsksForThePasswordThenAboutTheFile) {
     if (row.saved)
         path = SaveAs("catalog.hdoc");
     if (row.saveFails)
-        folder.MakeFolder("catalog.hdoc.saving");
+        host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, dskFulErr);
     ScriptedUser user;
     user.Dialog(kPasswordDialogResourceID).Set(kPasswordFieldWidgetID, "catalog-2026").Ok();
     if (row.answer != 0)
@@ -282,7 +283,7 @@ TEST_F(LockActions, ACopyIsProposedUnderTheDocumentsName) {
 
 // A copy as a document or a template is saved with its prototype locked by the password, while
 // the open document stays as it was; a cancelled password writes nothing, and a save that fails
-// is shown, writes nothing and is the action's failure.
+// is shown, writes nothing, leaves a file it would have replaced and is the action's failure.
 TEST_F(LockActions, ACopyIsSavedLockedAndTheDocumentStaysUnlocked) {
     struct Case {
         const char* answer;
@@ -323,6 +324,21 @@ TEST_F(LockActions, ACopyIsSavedLockedAndTheDocumentStaysUnlocked) {
         EXPECT_TRUE(facade->IsPrototypeLocked(copied.get()));
         EXPECT_TRUE(facade->CheckPrototypePassword(copied.get(), PMString("copy-pw")));
     }
+
+    // On a full disk the copy it would replace stays as it was, and the cause is shown.
+    host::testing::ClearRecordedAlerts();
+    const std::string old = folder.MakeFile("old.hdoc", "the old copy");
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, dskFulErr);
+    ScriptedUser user;
+    user.SaveFile(old, 0);
+    user.Dialog(kPasswordDialogResourceID).Set(kPasswordFieldWidgetID, "copy-pw").Ok();
+    Choose(kCorvelUISaveLockedCopyActionID);
+    host::testing::FailFileOperation(host::testing::FileOperation::kWriteOutput, noErr);
+    ASSERT_EQ(host::testing::RecordedAlerts().size(), 1u);
+    EXPECT_EQ(host::testing::RecordedAlerts()[0].text, "The disk is full.");
+    std::ifstream in(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the old copy");
 }
 
 // The badge row shows and hides the badges of the context's workspace, and its text says which

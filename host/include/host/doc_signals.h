@@ -6,6 +6,8 @@
 // Saving under a new file is a command (29451) whose change the session's subject broadcasts
 // on the document list's protocol (3585).
 
+#include <optional>
+
 #include "host/database.h"
 #include "host/files.h"
 #include "host/host_ids.h"
@@ -67,5 +69,10 @@ ErrorCode SignalDocumentResponders(ServiceID signal, const UIDRef& document, con
 // the document's file becomes that file, the document list broadcasts change 29451 and the
 // save-as responders are signalled. 0, or the save's error.
 ErrorCode SaveDocumentAs(IDataBase* db, const IDFile& file);
+
+// The answer of the latest save of a copy through a document-file handler (0 or its error),
+// then none until the next: for a caller whose own call answers nothing, such as the core's
+// locked copy. None when no handler saved a copy since it was last taken.
+std::optional<ErrorCode> TakeCopyResult();
 
 }  // namespace host

@@ -19,11 +19,10 @@ std::vector<uint8> WriteDocumentBytes(IDataBase* db);
 // check out). Nothing is built until the whole file checked out.
 std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t size, ErrorCode* error);
 
-// Writes the document to a file, which becomes its file; 0 or the File Manager's error.
+// Writes the document to a file, which becomes its file: beside the file and renamed over it,
+// so that a failed save leaves the file as it was (host/whole_file.h says which files it
+// replaces). 0 or the File Manager's error.
 ErrorCode SaveDocument(IDataBase* db, const IDFile& file);
-// The same, written beside the file and renamed over it, so that a failed save leaves the file
-// as it was.
-ErrorCode ReplaceDocumentFile(IDataBase* db, const IDFile& file);
 // Opens a document file into the session's open documents; null with *error set on failure.
 IDataBase* OpenDocument(const IDFile& file, ErrorCode* error);
 

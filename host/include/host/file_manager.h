@@ -39,6 +39,7 @@ constexpr OSErr permErr = -54;
 constexpr OSErr wrPermErr = -61;  // writing a fork opened for reading
 constexpr OSErr dirNFErr = -120;  // folder not found
 constexpr OSErr userCanceledErr = -128;
+constexpr OSErr notAFileErr = -1302;  // a folder, a FIFO or a device where a file was wanted
 
 // A reference to an existing file or folder. Opaque to its users; all zero is no reference.
 struct FSRef {

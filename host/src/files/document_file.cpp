@@ -1,11 +1,9 @@
 #include "host/document_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include "host/doc_signals.h"
@@ -15,6 +13,7 @@
 #include "host/object_model.h"
 #include "host/text_model.h"
 #include "host/volumes.h"
+#include "host/whole_file.h"
 #include "model/byte_buffer.h"
 #include "model/persistent_data.h"
 #include "model/utf_text.h"
@@ -243,34 +242,15 @@ std::unique_ptr<IDataBase> ReadDocumentBytes(const uint8* bytes, std::size_t siz
 }
 
 ErrorCode SaveDocument(IDataBase* db, const IDFile& file) {
-    std::vector<uint8> bytes = WriteDocumentBytes(db);
-    std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamWrite(file);
-    if (!stream)
-        return ioErr;
-    const auto written = stream->XferByte(bytes.data(), static_cast<int32>(bytes.size()));
-    stream->Close();
-    if (written != static_cast<int32>(bytes.size()) || stream->GetStreamState() != kStreamStateGood)
-        return ioErr;
+    // Written beside the file and renamed over it: a save that fails leaves the old file whole.
+    const std::vector<uint8> bytes = WriteDocumentBytes(db);
+    const OSErr error =
+        WriteWholeFile(PlatformPathToRealPath(UTF8FromUTF16(file.GetPath().GetText().View())),
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (error != noErr)
+        return error;
     db->SetSysFile(file);
     db->SetModified(kFalse);
-    return kSuccess;
-}
-
-ErrorCode ReplaceDocumentFile(IDataBase* db, const IDFile& file) {
-    // Written beside the file and renamed over it: a save that fails leaves the old file whole.
-    const std::u16string path(file.GetPath().GetText().View());
-    const IDFile beside(adobe::afl::APath(adobe::afl::AString(path + u".saving")));
-    const ErrorCode saved = SaveDocument(db, beside);
-    const std::string from = PlatformPathToRealPath(UTF8FromUTF16(path + u".saving"));
-    if (saved != kSuccess) {
-        ::unlink(from.c_str());
-        return saved;
-    }
-    if (::rename(from.c_str(), PlatformPathToRealPath(UTF8FromUTF16(path)).c_str()) != 0) {
-        ::unlink(from.c_str());
-        return ioErr;
-    }
-    db->SetSysFile(file);
     return kSuccess;
 }
 
@@ -279,7 +259,7 @@ IDataBase* OpenDocument(const IDFile& file, ErrorCode* error) {
     struct stat info {};
     const std::string path = PlatformPathToRealPath(UTF8FromUTF16(file.GetPath().GetText().View()));
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *error = ioErr;
+        *error = notAFileErr;
         return nullptr;
     }
     std::unique_ptr<IPMStream> stream = StreamUtil::CreateFileStreamRead(file);

@@ -3,6 +3,8 @@
 
 #include "host/doc_signals.h"
 
+#include <utility>
+
 #include "host/alerts.h"
 #include "host/cmd_utils.h"
 #include "host/command.h"
@@ -69,7 +71,7 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        const ErrorCode saved = ReplaceDocumentFile(db, data->GetFile());
+        const ErrorCode saved = SaveDocument(db, data->GetFile());
         if (saved != kSuccess)
             ErrorUtils::PMSetGlobalErrorCode(saved);
     }
@@ -92,6 +94,9 @@ protected:
     }
 };
 
+// The answer of the latest save of a copy, until it is taken.
+std::optional<ErrorCode> gCopyResult;
+
 // The host's alert for a save that failed: the error's text.
 ErrorCode ShowSaveError(ErrorCode error) {
     if (error != kSuccess)
@@ -107,21 +112,29 @@ public:
         return InterfacePtr<IDocument>(document, UseDefaultIID()) ? kTrue : kFalse;
     }
 
+    // A copy that could not be saved is shown; its answer is kept for TakeCopyResult either way.
     ErrorCode SaveACopy(const UIDRef& document, const IDFile& file, int32, uint32 fileType) override {
+        const ErrorCode error = WriteCopy(document, file, fileType);
+        gCopyResult = error;
+        return ShowSaveError(error);
+    }
+
+private:
+    ErrorCode WriteCopy(const UIDRef& document, const IDFile& file, uint32 fileType) const {
         if (!CanSaveACopy(document) || (fileType != kDocumentFileType && fileType != kTemplateFileType))
-            return ShowSaveError(kFailure);
+            return kFailure;
         // The copy lives in memory while its responders change it; the document stays as it is.
         const std::vector<uint8> bytes = WriteDocumentBytes(document.GetDataBase());
         ErrorCode error = kSuccess;
         std::unique_ptr<IDataBase> copy = ReadDocumentBytes(bytes.data(), bytes.size(), &error);
         if (!copy)
-            return ShowSaveError(error);
+            return error;
         copy->SetSysFile(file);
         const ErrorCode refused = SignalDocumentResponders(kSaveACopyDocSignalResponderService,
                                                            UIDRef(copy.get(), copy->GetRootUID()), file);
         if (refused != kSuccess)
-            return ShowSaveError(refused);
-        return ShowSaveError(host::SaveDocument(copy.get(), file));
+            return refused;
+        return host::SaveDocument(copy.get(), file);
     }
 };
 
@@ -140,7 +153,7 @@ public:
         const IDFile* file = db ? db->GetSysFile() : nullptr;
         if (!InterfacePtr<IDocument>(document, UseDefaultIID()) || !file)
             return ShowSaveError(kFailure);
-        return ShowSaveError(ReplaceDocumentFile(db, IDFile(*file)));
+        return ShowSaveError(host::SaveDocument(db, IDFile(*file)));
     }
 };
 
@@ -166,6 +179,8 @@ ErrorCode SignalDocumentResponders(ServiceID signal, const UIDRef& document, con
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return error;
 }
+
+std::optional<ErrorCode> TakeCopyResult() { return std::exchange(gCopyResult, std::nullopt); }
 
 ErrorCode SaveDocumentAs(IDataBase* db, const IDFile& file) {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSaveAsCmdBoss));

@@ -1,10 +1,6 @@
 #include "host/session_data.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +9,7 @@
 #include "host/file_manager.h"
 #include "host/folders.h"
 #include "host/session.h"
+#include "host/whole_file.h"
 #include "persistent_data.h"
 
 namespace host {
@@ -33,12 +30,17 @@ std::string SessionDataPath() {
 
 void ReadSessionData() {
     const std::string path = SessionDataPath();
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in)
+    std::string bytes;
+    const OSErr readError = path.empty() ? fnfErr : ReadWholeFile(path, bytes);
+    if (readError == fnfErr)
         return;
-    const std::vector<uint8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (readError != noErr) {
+        CAlert::WarningAlert(PMString("The saved application defaults could not be read and were not used."));
+        return;
+    }
     ErrorCode error = kSuccess;
-    std::unique_ptr<IDataBase> saved = ReadDocumentBytes(bytes.data(), bytes.size(), &error);
+    std::unique_ptr<IDataBase> saved =
+        ReadDocumentBytes(reinterpret_cast<const uint8*>(bytes.data()), bytes.size(), &error);
     Boss* savedRoot = saved ? saved->FindBoss(saved->GetRootUID()) : nullptr;
     Boss* workspace = SessionWorkspaceBoss();
     if (!savedRoot || savedRoot->GetClass() != workspace->GetClass()) {
@@ -61,19 +63,11 @@ ErrorCode WriteSessionData() {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     Boss* workspace = SessionWorkspaceBoss();
     const std::vector<uint8> bytes = WriteDocumentBytes(workspace->GetDataBase());
-    // Written beside the file and renamed over it once whole, so that a failed write, or another
-    // program's run ending at the same time, never leaves a damaged file behind.
-    const std::string partial = path + ".partial-" + std::to_string(::getpid());
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    std::error_code renamed;
-    if (out)
-        std::filesystem::rename(partial, path, renamed);
-    if (!out || renamed) {
-        std::filesystem::remove(partial, ignored);
+    // Replaced whole, so that a failed write, or another program's run ending at the same time,
+    // never leaves a damaged file behind.
+    if (WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) !=
+        noErr)
         return ioErr;
-    }
     workspace->GetDataBase()->SetModified(kFalse);
     return kSuccess;
 }

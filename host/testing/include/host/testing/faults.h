@@ -37,6 +37,7 @@ enum class FileOperation {
     kMakeFile,      // AFile::MakeFile
     kCopyFile,      // FileUtils::CopyFile
     kOpenFile,      // FileUtils::OpenFile
+    kWriteOutput,   // host::ReplaceFile's write, as a full disk fails it (the old file kept)
 };
 // Every later call of the operation answers `number` until it is set to 0 (noErr); the calls
 // that answer a bool or a pointer fail with false or null.
