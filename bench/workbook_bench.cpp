@@ -77,7 +77,7 @@ int Read(const char* path) {
         const ZqSheetExtent extent = MeasureWorksheet(*workbook, workbook->ActiveSheet());
         // The agent measures the sheet again, as the import does, then makes its text a block
         // of rows at a time while it is read.
-        WorkbookRowsStreamAgent agent(std::move(workbook), kCellTextPlain, nullptr);
+        WorkbookRowsStreamAgent agent(std::move(workbook), "book.xlsx", kCellTextPlain, nullptr);
         int64 bytes = 0;
         while (agent.PeekByte() != -1) {
             bytes += agent.GetBufferedCount();

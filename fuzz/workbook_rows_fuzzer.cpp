@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ZqWorkbookError&) {
         return 0;
     }
-    WorkbookRowsStreamAgent agent(ZqWorkbook::OpenBytes(package), mode, nullptr);
+    WorkbookRowsStreamAgent agent(ZqWorkbook::OpenBytes(package), "book.xlsx", mode, nullptr);
     std::string read;
     for (int32 byte = agent.TakeByte(); byte != -1; byte = agent.TakeByte()) {
         read += static_cast<char>(byte);

@@ -118,23 +118,23 @@ void ResetDelimitedForWorkbook(ImportOptions& run) {
         run.defaultIsStyled = 1;
 }
 
-int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& run, ZqDocument* document,
-                         IDataImportAgent* agent, std::unique_ptr<ZqStreamAgent>& source) {
+int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, const std::string& fileName,
+                         ImportOptions& run, ZqDocument* document, IDataImportAgent* agent,
+                         std::unique_ptr<ZqStreamAgent>& source) {
     if (workbook->SheetCount() == 0)
         return kCorvelNoSheetsErrorCode;
     WorkbookExcelOptions choices(*workbook, run);
     if (agent && !agent->ChooseWorkbookOptions(&choices))
         return userCanceledErr;
     const AbortedSequence sequence;
-    const std::string title = workbook->SheetTitle(workbook->ActiveSheet());
     try {
-        source =
-            std::make_unique<WorkbookRowsStreamAgent>(std::move(workbook), CellTextModeOf(run), document);
+        source = std::make_unique<WorkbookRowsStreamAgent>(std::move(workbook), fileName, CellTextModeOf(run),
+                                                           document);
     } catch (const std::exception& error) {
-        PostWorkbookWarning(title, error.what());
+        PostWorkbookWarning(fileName, error.what());
         return kCorvelCustomErrorCode;
     } catch (...) {
-        PostWorkbookWarning(title, "unknown error");
+        PostWorkbookWarning(fileName, "unknown error");
         return kCorvelCustomErrorCode;
     }
     ResetDelimitedForWorkbook(run);
@@ -147,12 +147,13 @@ int32 OfferFileAsWorkbook(std::unique_ptr<ZqFileStreamAgent> file, ImportOptions
     WorkbookTrial trial = TryOpenWorkbook(*file);
     if (trial.readError != noErr)
         return trial.readError;
-    if (trial.workbook)
-        return ImportWorkbookData(std::move(trial.workbook), run, document, agent, source);
     ZqFile named;
     file->GetFile(named);
     PMString leaf;
     named.GetNamePMString(leaf);
+    if (trial.workbook)
+        return ImportWorkbookData(std::move(trial.workbook), leaf.GetUTF8String(), run, document, agent,
+                                  source);
     if (trial.refused) {
         PostWorkbookWarning(leaf.GetUTF8String(), trial.reason);
         return kCorvelCustomErrorCode;

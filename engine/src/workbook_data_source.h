@@ -67,9 +67,10 @@ void ResetDelimitedForWorkbook(ImportOptions& run);
 // The workbook steps of an import: the agent's choices, then, inside a sequence that is always
 // aborted, the sheet measured (and in host tagged text converted), and the agent that reads its
 // text in `source`, owning the workbook. 0; kCorvelNoSheetsErrorCode; -128 when the agent
-// cancels; kCorvelCustomErrorCode after a posted warning.
-int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, ImportOptions& run, ZqDocument* document,
-                         IDataImportAgent* agent, std::unique_ptr<ZqStreamAgent>& source);
+// cancels; kCorvelCustomErrorCode after a posted warning, which names the file by `fileName`.
+int32 ImportWorkbookData(std::unique_ptr<ZqWorkbook> workbook, const std::string& fileName,
+                         ImportOptions& run, ZqDocument* document, IDataImportAgent* agent,
+                         std::unique_ptr<ZqStreamAgent>& source);
 
 // Offers the import's file, as ZqFileStreamAgent::Open left it, as a workbook. A workbook
 // leaves its text in `source` (see ImportWorkbookData); a package that cannot be read posts

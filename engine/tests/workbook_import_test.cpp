@@ -140,7 +140,7 @@ TEST(WorkbookConversion, TheRowsAgentStreamsTheSameText) {
     const std::string expected = ConvertActiveSheet(*Open(parts), kCellTextPlain, nullptr);
     ASSERT_GT(expected.size(), 3u * 64 * 1024);
 
-    WorkbookRowsStreamAgent agent(Open(parts), kCellTextPlain, nullptr);
+    WorkbookRowsStreamAgent agent(Open(parts), "book.xlsx", kCellTextPlain, nullptr);
     EXPECT_EQ(agent.GetDefaultEncoding(), kZqEncodingUTF8);
     EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingWindows1252, false));
     EXPECT_FALSE(agent.AcceptsEncoding(kZqEncodingUTF16Native, true));
@@ -182,7 +182,7 @@ TEST(WorkbookConversion, FontFamiliesAddedWhileConvertingAreTakenBack) {
     SetImportOptionsDefaults(&run);
     run.keepCellFormatting = 1;
     std::unique_ptr<ZqStreamAgent> source;
-    EXPECT_EQ(ImportWorkbookData(Open(parts), run, document.get(), nullptr, source), 0);
+    EXPECT_EQ(ImportWorkbookData(Open(parts), "book.xlsx", run, document.get(), nullptr, source), 0);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->GetLength(),
               0 + static_cast<int64>(std::string("<cf:Helvetica><ct:Bold><cc:Black>x\n").size()));
@@ -362,12 +362,16 @@ TEST_F(WorkbookImport, FailuresAndCancel) {
     }
     EXPECT_NE(errors[0].find("no workbook"), std::string::npos) << errors[0];
 
-    // A sheet that turns out damaged while it is converted: the warning names the sheet.
+    // A sheet that turns out damaged while it is converted: the warning names the file, as every
+    // other workbook warning does, and its reason the sheet.
     errors.clear();
     const std::string damaged = "<row r=\"2\">" + Inline("A2", "x") + "</row><row r=\"1\"/>";
     EXPECT_EQ(Import("{put a}", "data.xlsx", workbook_testing::ZipParts(SheetsParts({damaged}))),
               "status " + std::to_string(kCorvelCustomErrorCode));
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("The Excel workbook data \"data.xlsx\" could not be imported"),
+              std::string::npos)
+        << errors[0];
     EXPECT_NE(errors[0].find("\"First\""), std::string::npos) << errors[0];
 }
 

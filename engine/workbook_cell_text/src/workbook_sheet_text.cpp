@@ -95,11 +95,10 @@ std::string ConvertActiveSheet(const ZqWorkbook& workbook, CellTextMode mode, Zq
     return text;
 }
 
-WorkbookRowsStreamAgent::WorkbookRowsStreamAgent(std::unique_ptr<ZqWorkbook> workbook, CellTextMode mode,
-                                                 ZqDocument* document)
-    : ZqStreamAgent(kZqEncodingUTF8), fWorkbook(std::move(workbook)) {
+WorkbookRowsStreamAgent::WorkbookRowsStreamAgent(std::unique_ptr<ZqWorkbook> workbook, std::string fileName,
+                                                 CellTextMode mode, ZqDocument* document)
+    : ZqStreamAgent(kZqEncodingUTF8), fWorkbook(std::move(workbook)), fFileName(std::move(fileName)) {
     const std::size_t sheet = fWorkbook->ActiveSheet();
-    fSheetTitle = fWorkbook->SheetTitle(sheet);
     // Damage anywhere in the sheet shows here, before the import starts.
     const ZqSheetExtent extent = MeasureWorksheet(*fWorkbook, sheet);
     fRows = extent.rows;
@@ -179,10 +178,10 @@ bool WorkbookRowsStreamAgent::MakeBlock() {
         }
     } catch (const std::exception& error) {
         fBlock.resize(before);
-        PostWorkbookWarning(fSheetTitle, error.what());
+        PostWorkbookWarning(fFileName, error.what());
     } catch (...) {
         fBlock.resize(before);
-        PostWorkbookWarning(fSheetTitle, "unknown error");
+        PostWorkbookWarning(fFileName, "unknown error");
     }
     fEnded = true;
     fWriter.reset();

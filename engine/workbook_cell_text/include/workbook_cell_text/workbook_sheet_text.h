@@ -54,8 +54,10 @@ std::string ConvertActiveSheet(const ZqWorkbook& workbook, CellTextMode mode, Zq
 class WorkbookRowsStreamAgent final : public ZqStreamAgent {
 public:
     // Measures the active sheet and, in the eager mode, writes its text. Throws as the sheet's
-    // reader does; later damage ends the text early with a posted warning naming the sheet.
-    WorkbookRowsStreamAgent(std::unique_ptr<ZqWorkbook> workbook, CellTextMode mode, ZqDocument* document);
+    // reader does; later damage ends the text early with a posted warning naming the file, as
+    // `fileName` gives it, as every other workbook warning does.
+    WorkbookRowsStreamAgent(std::unique_ptr<ZqWorkbook> workbook, std::string fileName, CellTextMode mode,
+                            ZqDocument* document);
     ~WorkbookRowsStreamAgent() override;
 
     void GetName(U16String& name) const override { name.clear(); }
@@ -76,7 +78,7 @@ private:
     bool MakeBlock();
 
     std::unique_ptr<ZqWorkbook> fWorkbook;
-    std::string fSheetTitle;
+    std::string fFileName;
     std::unique_ptr<SheetTextWriter> fWriter;
     std::FILE* fSpill = nullptr;  // the eager mode's text, read back from its start
     uint32 fRows = 0;             // rows of the sheet's area
