@@ -1,16 +1,10 @@
 #include "action_run.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "host/document.h"
+#include "host/error_utils.h"
 #include "host/item_labels.h"
 #include "host/layout.h"
 #include "host/text_model.h"
@@ -54,35 +48,10 @@ ActionResult ActionError(const char* action, int32 status, const std::string& te
     return {kActionFailed, std::string(action) + ": error " + code + (text.empty() ? "" : ": " + text)};
 }
 
-bool IsReadableFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;
-}
+std::string ErrorText(ErrorCode error) { return ErrorUtils::PMGetErrorString(error).GetUTF8String(); }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-    if (!IsReadableFile(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = all.str();
-    return true;
-}
-
-std::string UnreadableReason(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return "no such file";
-    if (status.type() == std::filesystem::file_type::directory)
-        return "a folder, not a file";
-    if (access(path.c_str(), R_OK) != 0 || error)
-        return std::strerror(errno ? errno : EACCES);
-    return "it could not be read whole";
+ActionResult NotSaved(const std::string& path, ErrorCode error) {
+    return {kDocument, "cannot save " + path + ": " + ErrorText(error)};
 }
 
 double MonotonicSeconds() {

@@ -60,15 +60,11 @@ ActionResult UnknownStory(const std::string& name);
 // "ACTION: error 0x...: TEXT", an action that failed.
 ActionResult ActionError(const char* action, int32 status, const std::string& text);
 
-// A readable file (not a folder).
-bool IsReadableFile(const std::string& path);
+// The text of an error (a file's, the host's or the core's) as the host words it.
+std::string ErrorText(ErrorCode error);
 
-// The whole of a readable file.
-bool ReadFile(const std::string& path, std::string& bytes);
-
-// Why a file cannot be read, in a few words: "no such file", "a folder, not a file", or the
-// system's reason.
-std::string UnreadableReason(const std::string& path);
+// "cannot save FILE: TEXT", a document or copy that was not saved (the old file kept).
+ActionResult NotSaved(const std::string& path, ErrorCode error);
 
 // Seconds of the steady clock, which progress displays time themselves by.
 double MonotonicSeconds();

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 
 #include "action_table.h"
 #include "action_words.h"
+#include "host/error_utils.h"
+#include "host/whole_file.h"
 
 namespace host_program {
 
@@ -57,22 +57,24 @@ bool ReadFlag(const std::string& value, std::optional<bool>& flag) {
     return true;
 }
 
-// A word of the command line in quotes, its control characters written as codes so that the
-// message stays one line.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
+std::string OneLine(std::string_view text) {
+    std::string line;
     for (const char c : text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             static constexpr char kDigits[] = "0123456789ABCDEF";
-            quoted += "\\x";
-            quoted += kDigits[(c >> 4) & 0xF];
-            quoted += kDigits[c & 0xF];
+            line += "\\x";
+            line += kDigits[(c >> 4) & 0xF];
+            line += kDigits[c & 0xF];
         } else {
-            quoted += c;
+            line += c;
         }
     }
-    return quoted + "\"";
+    return line;
 }
+
+// A word of the command line in quotes, its control characters written as codes so that the
+// message stays one line.
+std::string Quoted(std::string_view text) { return "\"" + OneLine(text) + "\""; }
 
 std::string JoinedNames(const std::vector<std::string_view>& names) {
     std::string joined;
@@ -141,7 +143,8 @@ std::string Synopsis(const ActionRow& row) {
 }
 
 // The host names files in Unicode: a name whose bytes are not UTF-8 would reach another file,
-// so it is refused before anything runs. The message shows such bytes as \xHH.
+// so it is refused before anything runs. The message shows such bytes, and control characters,
+// as \xHH.
 bool IsUTF8Name(const std::string& name, std::string* error) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
     const auto length = static_cast<int32_t>(name.size());
@@ -152,7 +155,8 @@ bool IsUTF8Name(const std::string& name, std::string* error) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         if (c >= 0) {
-            shown.append(name, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            shown += OneLine(std::string_view(name).substr(static_cast<std::size_t>(start),
+                                                           static_cast<std::size_t>(i - start)));
             continue;
         }
         valid = false;
@@ -400,15 +404,10 @@ bool ExpandActionFiles(CommandLine* line, std::string* error) {
             continue;
         }
         const std::string& path = action.operands[0];
-        std::error_code notAFile;
-        std::ifstream in(path, std::ios::binary);
         std::string text;
-        if (in && std::filesystem::is_regular_file(path, notAFile)) {
-            text.resize(static_cast<std::size_t>(std::filesystem::file_size(path, notAFile)));
-            in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        }
-        if (!in || notAFile || !std::filesystem::is_regular_file(path, notAFile)) {
-            *error = "cannot read the action file " + path;
+        if (const OSErr readError = host::ReadWholeFile(path, text); readError != noErr) {
+            *error = "cannot read the action file " + path + ": " +
+                     ErrorUtils::PMGetErrorString(readError).GetUTF8String();
             return false;
         }
         std::vector<Action> actions;

@@ -40,22 +40,24 @@
 #include "host/session_data.h"
 #include "host/stand_in.h"
 #include "host/startup_services.h"
+#include "host/whole_file.h"
 #include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/dialog_echo.h"
 #include "host_program/import_report.h"
 #include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
-#include "host_program/output_file.h"
 #include "host_program/script_actions.h"
 #include "host_program/utf8_text.h"
 
 namespace host_program {
 namespace {
 
-// An interrupted run leaves no download's temporary file behind, then ends as the signal says.
+// An interrupted run leaves no temporary file behind, a download's or an output's being written,
+// then ends as the signal says.
 void RemoveTemporaryFilesAndEnd(int signal) {
     host::RemoveNamedTemporaryFiles();
+    host::RemoveUnfinishedOutputs();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -85,6 +87,11 @@ std::vector<std::string> PlugInFiles(const std::string& folder) {
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A problem that stops the run, on standard error as one line whatever the file names it holds.
+void PrintProblem(const std::string& message) {
+    std::fprintf(stderr, "corvel-host: %s\n", OneLine(message).c_str());
 }
 
 // An alert the plug-ins show, on standard error.
@@ -154,34 +161,41 @@ bool ReadBeforeRun(const CommandLine& line, ReadFirst& first) {
     for (const Action& action : line.actions) {
         if (action.row->name != "layout")
             continue;
-        if (!ReadLayoutFile(action.operands[0], &first.layouts[action.operands[0]], &error)) {
-            std::fprintf(stderr, "corvel-host: layout: %s\n", error.c_str());
+        const std::string& path = action.operands[0];
+        std::string text;
+        if (const OSErr readError = host::ReadWholeFile(path, text); readError != noErr) {
+            PrintProblem("layout: " + path + ": cannot read the layout file: " + ErrorText(readError));
+            return false;
+        }
+        if (!ReadLayout(path, text, &first.layouts[path], &error)) {
+            PrintProblem("layout: " + error);
             return false;
         }
     }
     if (!ReadPasswords(line.actions, first.passwords, &error)) {
-        std::fprintf(stderr, "corvel-host: %s\n", error.c_str());
+        PrintProblem(error);
         return false;
     }
     if (line.answers) {
         std::string text;
-        if (!ReadFile(*line.answers, text)) {
-            std::fprintf(stderr, "corvel-host: cannot read the answers file %s\n", line.answers->c_str());
+        if (const OSErr readError = host::ReadWholeFile(*line.answers, text); readError != noErr) {
+            PrintProblem("cannot read the answers file " + *line.answers + ": " + ErrorText(readError));
             return false;
         }
         if (!ReadAnswersFile(text, &first.answers, &error)) {
-            std::fprintf(stderr, "corvel-host: %s %s\n", line.answers->c_str(), error.c_str());
+            PrintProblem(*line.answers + " " + error);
             return false;
         }
     }
-    std::error_code missing;
-    if (line.clipboard && std::filesystem::exists(*line.clipboard, missing)) {
+    if (line.clipboard) {
         std::string bytes;
-        if (!ReadFile(*line.clipboard, bytes)) {
-            std::fprintf(stderr, "corvel-host: cannot read the clipboard file %s\n", line.clipboard->c_str());
+        const OSErr readError = host::ReadWholeFile(*line.clipboard, bytes);
+        if (readError != noErr && readError != fnfErr) {
+            PrintProblem("cannot read the clipboard file " + *line.clipboard + ": " + ErrorText(readError));
             return false;
         }
-        first.clipboard = std::move(bytes);
+        if (readError == noErr)
+            first.clipboard = std::move(bytes);
     }
     return true;
 }
@@ -221,19 +235,15 @@ IDataBase* OpenDocument(const CommandLine& line) {
         ErrorCode openError = kSuccess;
         db = host::OpenDocument(FileOfPath(*line.open), &openError);
         if (!db) {
-            // A file that is no document, or one of a newer version or damaged, says so in the
-            // host's words; the file system's errors go by their code.
+            // A file that is no document, or one of a newer version or damaged, says so with the
+            // host's code; the file system's errors in words alone.
             const bool documentProblem = openError == kNotADocumentError ||
                                          openError == kDocumentTooNewError ||
                                          openError == kDocumentDamagedError;
-            if (documentProblem)
-                std::fprintf(stderr, "corvel-host: cannot open %s: %s\n", line.open->c_str(),
-                             MessageLine(ErrorUtils::PMGetErrorString(openError).GetUTF8String(),
-                                         static_cast<uint32_t>(openError))
-                                 .c_str());
-            else
-                std::fprintf(stderr, "corvel-host: cannot open %s (error %d)\n", line.open->c_str(),
-                             static_cast<int>(openError));
+            const std::string cause =
+                documentProblem ? MessageLine(ErrorText(openError), static_cast<uint32_t>(openError))
+                                : ErrorText(openError);
+            PrintProblem("cannot open " + *line.open + ": " + cause);
             return nullptr;
         }
         if (!ResumeGrowth(db))
@@ -283,7 +293,7 @@ int FinishRun(const CommandLine& line, const ActionResult& result, const Answers
     if (line.idleSeconds)
         host::IdleScheduler::RunFor(*line.idleSeconds * 1000);
     if (!result.message.empty())
-        std::fprintf(stderr, "corvel-host: %s\n", result.message.c_str());
+        PrintProblem(result.message);
     int code = result.code;
     // A rule that was not used means the run went otherwise than its answers file expected.
     for (const std::string& unused : answers.UnusedRules()) {
@@ -291,12 +301,12 @@ int FinishRun(const CommandLine& line, const ActionResult& result, const Answers
         code = code == kOk ? kUsage : code;
     }
     const std::optional<std::string> after = host::ClipboardText();
-    std::string writeError;
-    if (line.clipboard && after != clipboard &&
-        !WriteWholeFile(*line.clipboard, after.value_or(""), &writeError)) {
-        std::fprintf(stderr, "corvel-host: cannot write %s: %s\n", line.clipboard->c_str(),
-                     writeError.c_str());
-        code = code == kOk ? kDocument : code;
+    if (line.clipboard && after != clipboard) {
+        if (const OSErr writeError = host::WriteWholeFile(*line.clipboard, after.value_or(""));
+            writeError != noErr) {
+            PrintProblem("cannot write " + *line.clipboard + ": " + ErrorText(writeError));
+            code = code == kOk ? kDocument : code;
+        }
     }
     return code;
 }
@@ -363,7 +373,7 @@ int Main(int argc, char** argv) {
     }
     // Action files are read whole before anything runs: a mistake in one runs nothing.
     if (!ExpandActionFiles(&line, &error)) {
-        std::fprintf(stderr, "corvel-host: %s\n", error.c_str());
+        PrintProblem(error);
         return kUsage;
     }
     const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include "json_places.h"
@@ -388,8 +386,12 @@ private:
         const std::string name = String(value, path, "a story file's path");
         const std::filesystem::path file = fFolder / name;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error))
+        const std::filesystem::file_status status = std::filesystem::status(file, error);
+        if (!std::filesystem::exists(status))
             Fail(path, "an existing story file; " + file.string() + " does not exist");
+        if (!std::filesystem::is_regular_file(status))
+            Fail(path, "a story file; " + file.string() +
+                           " is not a regular file but a folder, a FIFO or a device");
         return file.lexically_normal().string();
     }
 
@@ -470,18 +472,6 @@ bool ReadLayout(const std::string& path, const std::string& text, Layout* layout
         *error = path + ": " + failure.what();
         return false;
     }
-}
-
-bool ReadLayoutFile(const std::string& path, Layout* layout, std::string* error) {
-    std::error_code failed;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, failed) || !in) {
-        *error = path + ": cannot read the layout file";
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return ReadLayout(path, all.str(), layout, error);
 }
 
 }  // namespace host_program

@@ -2,8 +2,6 @@
 // three take.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "action_run.h"
@@ -13,10 +11,12 @@
 #include "engine/corvel_utils.h"
 #include "engine/prototype_lock.h"
 #include "host/command_data.h"
+#include "host/doc_signals.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/pm_string_utils.h"
 #include "host/utils_boss.h"
+#include "host/whole_file.h"
 #include "host_program/script_actions.h"
 #include "host_program/utf8_text.h"
 
@@ -44,12 +44,13 @@ bool ReadPassword(const std::string& source, std::string& password, std::string*
         }
     } else {
         const std::string path = source.substr(5);
-        std::ifstream in(path, std::ios::binary);
-        if (!IsReadableFile(path) || !in) {
-            *error = "cannot read the password file " + path;
+        std::string bytes;
+        if (const OSErr readError = host::ReadWholeFile(path, bytes); readError != noErr) {
+            *error = "cannot read the password file " + path + ": " + ErrorText(readError);
             return false;
         }
-        std::getline(in, line);
+        line = bytes.substr(0, bytes.find('\n'));
+        WipePassword(bytes);
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -157,7 +158,8 @@ ActionResult RunLock(ActionRun& run, Action& action) { return SetLock(run, actio
 
 ActionResult RunUnlock(ActionRun& run, Action& action) { return SetLock(run, action, false); }
 
-// Writes a copy whose prototype is locked; the open document stays unlocked.
+// Writes a copy whose prototype is locked; the open document stays unlocked. The copy is written
+// beside the file and renamed over it, so a copy that fails leaves the old file as it was.
 ActionResult RunSaveCopy(ActionRun& run, Action& action) {
     InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
     if (!facade)
@@ -165,16 +167,15 @@ ActionResult RunSaveCopy(ActionRun& run, Action& action) {
     InterfacePtr<IDocument> document(run.db, run.db->GetRootUID(), UseDefaultIID());
     if (!facade->CanSaveCopy(document.get()))
         return CoreError("save-copy", kCorvelCannotLockErrorCode);
-    // The save answers nothing: a copy that could not be locked is not written, which the file's
-    // absence tells.
-    std::error_code removeError;
-    std::filesystem::remove(action.operands[0], removeError);
     PMString password = PasswordOf(run, action);
+    host::TakeCopyResult();
     facade->SaveCopy(document.get(), FileOfPath(action.operands[0]), 0, 0, password);
     host::WipeUnits(password);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (!IsReadableFile(action.operands[0]))
-        return {kDocument, "cannot save " + action.operands[0] + ": the copy could not be written locked"};
+    // The core's save answers nothing; the host keeps what its copy answered.
+    const ErrorCode saved = host::TakeCopyResult().value_or(kFailure);
+    if (saved != kSuccess)
+        return NotSaved(action.operands[0], saved);
     std::printf("save-copy: %s\n", action.operands[0].c_str());
     return {kOk, {}};
 }

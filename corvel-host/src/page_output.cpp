@@ -1,14 +1,15 @@
 #include "host_program/page_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "host/error_utils.h"
+#include "host/whole_file.h"
 #include "host_drawing/page_drawing.h"
-#include "host_program/output_file.h"
 
 namespace host_program {
 namespace {
@@ -42,35 +43,67 @@ bool ChoosePages(IDataBase* db, const DrawSettings& settings, const std::string&
     return true;
 }
 
+// The temporary file under a stdio stream that keeps the error of the first write that failed:
+// the drawing sees only that its write fell short, and the cause (a full disk) would be lost.
+struct StreamedFile {
+    int descriptor = -1;
+    int firstError = 0;
+
+    static ssize_t Write(void* cookie, const char* bytes, std::size_t size) {
+        auto* file = static_cast<StreamedFile*>(cookie);
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t put = ::write(file->descriptor, bytes + done, size - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0) {
+                file->firstError = file->firstError != 0 ? file->firstError : errno;
+                return done > 0 ? static_cast<ssize_t>(done) : -1;
+            }
+            done += static_cast<std::size_t>(put);
+        }
+        return static_cast<ssize_t>(size);
+    }
+    static int Close(void* cookie) {
+        auto* file = static_cast<StreamedFile*>(cookie);
+        if (::close(file->descriptor) != 0 && file->firstError == 0)
+            file->firstError = errno;
+        return file->firstError == 0 ? 0 : -1;
+    }
+};
+
 // Writes through a stdio stream on the temporary file, so that a short write or a full disk
-// shows in its error flag or its close.
-bool WriteStream(const std::string& temporary, const std::function<bool(std::FILE*, std::string*)>& draw,
-                 std::string* reason) {
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+// shows in its error flag or its close. A drawing that fails for itself says why in `reason`;
+// one whose writes failed fails with the file's cause instead.
+OSErr WriteStream(const std::string& temporary, const std::function<bool(std::FILE*, std::string*)>& draw,
+                  std::string* reason) {
+    StreamedFile streamed;
+    streamed.descriptor = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (streamed.descriptor < 0)
+        return host::OSErrFromErrno(errno);
+    std::FILE* file =
+        ::fopencookie(&streamed, "wb", {nullptr, &StreamedFile::Write, nullptr, &StreamedFile::Close});
     if (!file) {
-        *reason = std::strerror(errno);
-        return false;
+        ::close(streamed.descriptor);
+        return host::OSErrFromErrno(errno);
     }
-    bool written = draw(file, reason);
-    if (written && (std::fflush(file) != 0 || std::ferror(file))) {
-        *reason = std::strerror(errno);
-        written = false;
+    const bool drawn = draw(file, reason);
+    std::fclose(file);
+    if (streamed.firstError != 0) {
+        reason->clear();
+        return host::OSErrFromErrno(streamed.firstError);
     }
-    if (std::fclose(file) != 0 && written) {
-        *reason = std::strerror(errno);
-        written = false;
-    }
-    return written;
+    return drawn ? noErr : ioErr;
 }
 
+// The drawing's own reason, else the file's error as the host words it.
 bool WriteFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& draw,
                std::string* error) {
     std::string reason;
-    if (ReplaceFile(
-            path, [&](const std::string& temporary) { return WriteStream(temporary, draw, &reason); }, error))
+    const OSErr written = host::ReplaceFile(
+        path, [&](const std::string& temporary) { return WriteStream(temporary, draw, &reason); });
+    if (written == noErr)
         return true;
-    if (!reason.empty())
-        *error = reason;
+    *error = !reason.empty() ? reason : ErrorUtils::PMGetErrorString(written).GetUTF8String();
     return false;
 }
 

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "host/error_utils.h"
 #include "host/layout.h"
 #include "host/script_engine.h"
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
+#include "host/whole_file.h"
 #include "host_program/utf8_text.h"
 
 namespace host_program {
@@ -100,14 +100,13 @@ public:
             return true;
         }
         case ScriptValueText::kBytes: {
-            std::error_code error;
-            std::ifstream in(text.text, std::ios::binary);
-            if (!in || !std::filesystem::is_regular_file(text.text, error)) {
-                problem = "cannot read " + text.text;
+            std::string bytes;
+            if (const OSErr error = host::ReadWholeFile(text.text, bytes); error != noErr) {
+                problem =
+                    "cannot read " + text.text + ": " + ErrorUtils::PMGetErrorString(error).GetUTF8String();
                 return false;
             }
-            value = ScriptValue::Stream(
-                std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            value = ScriptValue::Stream(std::vector<uint8>(bytes.begin(), bytes.end()));
             return true;
         }
         case ScriptValueText::kList:

@@ -19,11 +19,10 @@
 #include "host/session.h"
 #include "host/tagged_text.h"
 #include "host/text_model.h"
+#include "host/whole_file.h"
 #include "host_drawing/page_drawing.h"
 #include "host_program/document_report.h"
-#include "host_program/import_report.h"
 #include "host_program/layout_builder.h"
-#include "host_program/output_file.h"
 #include "host_program/script_actions.h"
 #include "host_program/story_file.h"
 #include "host_program/utf8_text.h"
@@ -70,8 +69,8 @@ ActionResult ImportedStory(IDataBase* db, ClassID providerClass, std::string_vie
 ActionResult ReadStoryFile(IDataBase* db, const std::string& path, std::optional<StoryEncoding> encoding,
                            UID& story) {
     std::string bytes;
-    if (!ReadFile(path, bytes))
-        return {kUsage, "cannot read " + path + ": " + UnreadableReason(path)};
+    if (const OSErr error = host::ReadWholeFile(path, bytes); error != noErr)
+        return {kUsage, "cannot read " + path + ": " + ErrorText(error)};
     if (IsXmlStoryFile(bytes))
         return ImportedStory(db, host::kICMLImportProviderBoss, "ICML", path, bytes, story);
     DecodingError decodingError;
@@ -134,9 +133,8 @@ UID StoryOrPageCopy(const ActionRun& run, const std::string& name) {
 }
 
 ActionResult WriteOut(const std::string& path, const std::string& bytes) {
-    std::string error;
-    if (!WriteWholeFile(path, bytes, &error))
-        return {kDocument, "cannot write " + path + ": " + error};
+    if (const OSErr error = host::WriteWholeFile(path, bytes); error != noErr)
+        return {kDocument, "cannot write " + path + ": " + ErrorText(error)};
     return {kOk, {}};
 }
 
@@ -275,8 +273,7 @@ ActionResult RunSave(ActionRun& run, Action& action) {
     const ErrorCode saved = host::SaveDocumentAs(run.db, FileOfPath(action.operands[0]));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (saved != kSuccess)
-        return {kDocument, "cannot save " + action.operands[0] + ": " +
-                               MessageLine(ErrorUtils::PMGetErrorString(saved).GetUTF8String(), saved)};
+        return NotSaved(action.operands[0], saved);
     return {kOk, {}};
 }
 

@@ -124,6 +124,14 @@ TEST(ReadCommandLine, RefusesMistakesWithOneLineNamingWhatIsAllowed) {
     }
 }
 
+// A file name that is refused is shown on one line, whatever bytes it holds.
+TEST(ReadCommandLine, ShowsARefusedFileNameOnOneLine) {
+    CommandLine line;
+    std::string error;
+    EXPECT_FALSE(ReadCommandLine({"story", "S", "a\xFF\nb\tc.txt"}, &line, &error));
+    EXPECT_EQ(error, "the file name \"a\\xFF\\x0Ab\\x09c.txt\" is not UTF-8; rename the file");
+}
+
 TEST(ReadCommandLine, ReadsSeparatorsByCharacterCodeAndName) {
     struct Case {
         std::string value;

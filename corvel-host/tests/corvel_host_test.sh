@@ -175,8 +175,8 @@ output=$("$program" --no-progress "${catalog[@]}" 2>&1)
 
 expect 0 '^import: 50 records$' story P "$sample/prototype.txt" story T "$sample/empty.txt" \
     import T P "$sample/products.csv" header=1 record=10 subfield=124 field=44
-expect 2 'cannot read .*missing.txt: no such file$' story P "$work/missing.txt"
-expect 2 "cannot read $work: a folder, not a file\$" story P "$work"
+expect 2 'cannot read .*missing.txt: The file could not be found\.$' story P "$work/missing.txt"
+expect 2 "cannot read $work: It is not a regular file but a folder, a FIFO or a device\.\$" story P "$work"
 expect 4 'cannot write' "${catalog[@]}" text Target "$work/no/such/folder/x.txt"
 expect 2 'no story "Nobody"' text Nobody "$work/x.txt"
 printf '\xc2\xabif a then\xc2\xbb\n' >"$work/unclosed.txt"

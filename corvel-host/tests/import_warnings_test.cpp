@@ -210,7 +210,7 @@ TEST_F(ImportWarnings, InputsThatCannotBeUsedSayWhy) {
     const std::string missing = (folder / "missing.txt").string();
     run = RunProgram({"story", "Prototype", missing}, folder);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.FirstErrorLine(), "corvel-host: cannot read " + missing + ": no such file");
+    EXPECT_EQ(run.FirstErrorLine(), "corvel-host: cannot read " + missing + ": The file could not be found.");
 
     run = RunProgram(
         {"story", "Prototype", Write("prototype.txt", kPrototype), "story", "Target", Write("target.txt", ""),

@@ -104,8 +104,8 @@ TEST_F(LayoutFixture, BadLayoutsAreReportedWithTheirPlaceAndRunNothing) {
     EXPECT_EQ(run.FirstErrorLine(), "corvel-host: a second \"layout\": a document is laid out once");
     run = RunProgram({"layout", (folder / "missing.json").string()}, folder);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.FirstErrorLine(),
-              "corvel-host: layout: " + (folder / "missing.json").string() + ": cannot read the layout file");
+    EXPECT_EQ(run.FirstErrorLine(), "corvel-host: layout: " + (folder / "missing.json").string() +
+                                        ": cannot read the layout file: The file could not be found.");
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ bool SplitActionLine(std::string_view line, std::vector<std::string>* words, std
 bool ReadActionFile(std::string_view text, const std::string& path, std::vector<Action>* actions,
                     std::string* error);
 
+// The text with its control characters written as \xHH, so that a message that names a file
+// stays one line whatever the name holds.
+std::string OneLine(std::string_view text);
+
 // Replaces each run action by the actions of its file, every file read whole before anything
 // runs. False with the message: a file that cannot be read, or one ReadActionFile refuses.
 bool ExpandActionFiles(CommandLine* line, std::string* error);

@@ -62,7 +62,4 @@ struct Layout {
 // expected".
 bool ReadLayout(const std::string& path, const std::string& text, Layout* layout, std::string* error);
 
-// Reads the file, then the layout.
-bool ReadLayoutFile(const std::string& path, Layout* layout, std::string* error);
-
 }  // namespace host_program
