@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -126,12 +127,15 @@ struct OutputRuleTest : ::testing::Test {
         return true;
     }
 
-    ProgramRun Run(const OutputAction& action, const fs::path& place) {
+    // One run of the actions, each writing into its own place.
+    ProgramRun Run(const std::vector<std::pair<const OutputAction*, fs::path>>& outputs) {
         std::vector<std::string> words = {"story", "S", story, "prototype", "S"};
-        for (std::string& word : action.words(place, password))
-            words.push_back(std::move(word));
+        for (const auto& [action, place] : outputs)
+            for (std::string& word : action->words(place, password))
+                words.push_back(std::move(word));
         return RunProgram(words, folder);
     }
+    ProgramRun Run(const OutputAction& action, const fs::path& place) { return Run({{&action, place}}); }
 };
 
 // Items the output may be replaced over: each action writes a regular file, creates a missing
@@ -156,30 +160,47 @@ TEST_F(OutputRuleTest, AFileOrNothingIsWrittenAnythingElseIsRefused) {
         {"FIFO", [](const std::string& out, const fs::path&) { ::mkfifo(out.c_str(), 0600); }, false},
         {"folder", [](const std::string& out, const fs::path&) { fs::create_directories(out); }, false},
     };
-    for (const OutputAction& action : kOutputActions) {
-        for (const Item& item : items) {
-            const std::string what = std::string(action.name) + " over a " + item.name;
+    for (const Item& item : items) {
+        std::vector<std::pair<const OutputAction*, fs::path>> outputs;
+        for (const OutputAction& action : kOutputActions) {
             const fs::path place = Place(std::string(action.name) + "-" + item.name);
-            const std::string out = action.file(place);
-            item.make(out, place);
-            const mode_t before = KindOf(out);
-            const ProgramRun run = Run(action, place);
-            EXPECT_EQ(TemporaryFiles(place), 0) << what;
-            if (!item.written) {
+            item.make(action.file(place), place);
+            outputs.emplace_back(&action, place);
+        }
+        if (!item.written) {
+            // A refusal stops the run: one run for each action.
+            for (const auto& [action, place] : outputs) {
+                const std::string what = std::string(action->name) + " over a " + item.name;
+                const std::string out = action->file(place);
+                const mode_t before = KindOf(out);
+                const ProgramRun run = Run(*action, place);
                 EXPECT_EQ(run.exitCode, 4) << what << "\n" << run.errors;
                 EXPECT_EQ(KindOf(out), before) << what;
-                EXPECT_NE(run.errors.find(std::string(action.refused) + out + ": " + kNotAFile),
+                EXPECT_EQ(TemporaryFiles(place), 0) << what;
+                EXPECT_NE(run.errors.find(std::string(action->refused) + out + ": " + kNotAFile),
                           std::string::npos)
                     << what << "\n"
                     << run.errors;
-                continue;
             }
-            EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.errors;
-            const std::string written = before == S_IFLNK ? (place / "elsewhere" / "target").string() : out;
-            EXPECT_EQ(KindOf(out), before == 0 ? S_IFREG : before) << what;
+            continue;
+        }
+        // Every action writes in the one run.
+        std::vector<mode_t> before;
+        for (const auto& [action, place] : outputs)
+            before.push_back(KindOf(action->file(place)));
+        const ProgramRun run = Run(outputs);
+        EXPECT_EQ(run.exitCode, 0) << item.name << "\n" << run.errors;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const auto& [action, place] = outputs[i];
+            const std::string what = std::string(action->name) + " over a " + item.name;
+            const std::string out = action->file(place);
+            const std::string written =
+                before[i] == S_IFLNK ? (place / "elsewhere" / "target").string() : out;
+            EXPECT_EQ(KindOf(out), before[i] == 0 ? S_IFREG : before[i]) << what;
             EXPECT_EQ(KindOf(written), S_IFREG) << what;
             EXPECT_NE(ReadWhole(written), "old") << what;
             EXPECT_FALSE(ReadWhole(written).empty()) << what;
+            EXPECT_EQ(TemporaryFiles(place), 0) << what;
         }
     }
 }
