@@ -16,7 +16,9 @@
 #include "engine/workbook_sheet_choice.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/host_ids.h"
 #include "host/selection.h"
+#include "host/story_edit_locks.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "host_program/document_report.h"
@@ -371,6 +373,12 @@ ActionResult RunImport(ActionRun& run, Action& action) {
         // A successful import may still have something to say, such as how many missing
         // pictures it skipped.
         report.insert(report.end(), agent.messages.begin(), agent.messages.end());
+    // A locked story refuses the text: the core says what it could not write, this says why.
+    const bool locked = status != 0 && host::IsInsertLocked(targetRef);
+    if (locked)
+        report.push_back(MessageLine("story \"" + operands[0] + "\": " +
+                                         ErrorUtils::PMGetErrorString(kStoryLockedError).GetUTF8String(),
+                                     kStoryLockedError));
     // The core may call a story overset whose closing paragraph end alone does not fit.
     const int32 overset = agent.storyOverset ? std::max(1, OversetCharacters(run.db, target->second)) : 0;
     for (const std::string& line :
@@ -386,7 +394,8 @@ ActionResult RunImport(ActionRun& run, Action& action) {
         std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
     for (const std::string& line : WarningLines(agent, options.delimited.characterSet, empty))
         std::fprintf(stderr, "corvel-host: import: warning: %s\n", line.c_str());
-    if (status != 0 && status != kCorvelCancelledCode)
+    // The place the core selects is an error's in the prototype; a lock is no place in it.
+    if (status != 0 && status != kCorvelCancelledCode && !locked)
         for (const std::string& line :
              PrototypeLines(run.db, documentPrototype ? DocumentPrototype(run.db).value_or(target->second)
                                                       : prototype->second))

@@ -1,6 +1,7 @@
 // The lock command through the facade: the banner after the leading code, the story's edit
 // locks, the unlock that gives the prototype back (also when its story was deleted), imports
-// that run a locked prototype without a password, and the facade's lock questions.
+// that run a locked prototype without a password, an import into the locked story that changes
+// nothing, and the facade's lock questions.
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,37 @@ TEST_F(LockCommandTest, ImportsRunALockedPrototype) {
                                                     engine_testing::QuietImportOptions(), 0, &agent, nullptr),
               kCorvelDecipherErrorCode);
     EXPECT_EQ(StoryCount(), before);
+}
+
+// The locked story takes no output: an import into it fails and leaves the banner and the
+// enciphered prototype as they were, which the unlock then gives back whole.
+TEST_F(LockCommandTest, AnImportIntoTheLockedPrototypeChangesNothing) {
+    const std::u16string original = P(u"fields name") + P(u"put name") + u"\r";
+    MakePrototype(original);
+    ASSERT_EQ(Lock("pw"), kSuccess);
+    const std::u16string banner = StoryText(prototype);
+    InterfacePtr<IDataBlobs> blobs(Document().get(), UseDefaultIID());
+    const auto content = [&] {
+        std::vector<uint8> bytes(static_cast<std::size_t>(blobs->GetBlobSize(kLockedContentKey)));
+        blobs->ReadBlob(kLockedContentKey, bytes.data(), static_cast<int32>(bytes.size()));
+        return bytes;
+    };
+    const std::vector<uint8> enciphered = content();
+
+    engine_testing::QuietImportAgent agent;
+    const std::string data = "Tea\rCake\r";
+    std::unique_ptr<IPMStream> stream = StreamUtil::CreatePointerStreamRead(data.data(), data.size());
+    const TextRange whole{0, static_cast<int32>(banner.size())};
+    EXPECT_EQ(Facade()->Import(UIDRef(db, prototype), whole, UIDRef(db, prototype), {}, stream.get(),
+                               engine_testing::QuietImportOptions(), 0, &agent, nullptr),
+              kCorvelCustomErrorCode);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(StoryText(prototype), banner);
+    EXPECT_EQ(content(), enciphered);
+    EXPECT_TRUE(EditLocked(prototype));
+
+    ASSERT_EQ(Unlock("pw"), kSuccess);
+    EXPECT_EQ(StoryText(prototype), original);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The concrete side of a selection: the suite list's objects per kind of selection, the layout
-// target's two settings, the text frames of an item list, and the text suites' checks, values
-// and applying, at an insertion point too.
+// target's two settings, the text frames of an item list, the text suites' checks, values and
+// applying, at an insertion point too, and what a story's edit locks refuse.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,13 @@
 
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
+#include "host/error_utils.h"
+#include "host/host_ids.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/selection.h"
 #include "host/selection_suites.h"
+#include "host/story_edit_locks.h"
 #include "host/strands.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/selection.h"
@@ -154,6 +157,55 @@ TEST_F(SelectionSuitesTest, TextCanBeEditedOnlyWhereTheSelectionLiesInsideItsSto
     EXPECT_FALSE(Suite<ITextEditSuite>()->CanEditText());
     SelectText(kInvalidUID, 0, 0);
     EXPECT_FALSE(Suite<ITextEditSuite>()->CanEditText());
+}
+
+// A user-locked story is no text the user can edit; an insert-locked one takes no text from
+// any command, and is left as it was.
+TEST_F(SelectionSuitesTest, AStorysEditLocksRefuseWhatTheyLock) {
+    const UID story = builder.AddStory(u"banner");
+    const UID other = builder.AddStory(u"other");
+    InterfacePtr<IStoryEditLocks> locks(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    const auto text = [&] { return model->GetText(0, model->TotalLength()); };
+
+    locks->SetUserEditLocked(kTrue);
+    SelectText(story, 0, 6);
+    EXPECT_FALSE(Suite<ITextEditSuite>()->CanEditText());
+    EXPECT_FALSE(Suite<ITextAttributeSuite>()->CanApplyAttributes());
+    EXPECT_EQ(Suite<ITextEditSuite>()->InsertText(WideString(u"x")), kFailure);
+    EXPECT_EQ(Suite<ITextAttributeSuite>()->ApplyAttribute(PointSize(20).get()), kFailure);
+    EXPECT_EQ(text(), u"banner\r");
+    SelectText(other, 0, 0);
+    EXPECT_TRUE(Suite<ITextEditSuite>()->CanEditText());
+
+    locks->SetUserEditLocked(kFalse);
+    locks->SetInsertLocked(kTrue);
+    InterfacePtr<ITextModelCmds> cmds(db, story, UseDefaultIID());
+    const auto shared = boost::shared_ptr<WideString>(new WideString(u"x"));
+    InterfacePtr<ITextUtils> utils = UtilsBoss::QueryUtils<ITextUtils>();
+    ICommand* const edits[] = {cmds->InsertCmd(0, shared, 0), cmds->DeleteCmd(0, 2, 0),
+                               cmds->ReplaceCmd(0, 2, shared, 0, kFalse),
+                               utils->CreateReplaceStoryContentCmd(UIDRef(db, other), UIDRef(db, story), 0),
+                               utils->CreateReplaceStoryContentCmd(UIDRef(db, story), UIDRef(db, other), 0)};
+    for (ICommand* edit : edits) {
+        InterfacePtr<ICommand> owned(edit);
+        EXPECT_EQ(CmdUtils::ProcessCommand(owned.get()), kStoryLockedError);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    EXPECT_EQ(text(), u"banner\r");
+    // Its attributes still change, and the user, whose lock is off, may select and type there
+    // only to be refused by the command.
+    InterfacePtr<ICommand> apply(UtilsBoss::QueryUtils<ITextAttributeUtils>()->BuildApplyTextAttrCmd(
+        model.get(), 0, 6, PointSize(20).get(), host::kCharAttrStrandBoss));
+    EXPECT_EQ(CmdUtils::ProcessCommand(apply.get()), kSuccess);
+    SelectText(story, 0, 0);
+    EXPECT_EQ(Suite<ITextEditSuite>()->InsertText(WideString(u"x")), kStoryLockedError);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    // Cleared, the story takes text again.
+    locks->SetInsertLocked(kFalse);
+    EXPECT_EQ(Suite<ITextEditSuite>()->InsertText(WideString(u"x")), kSuccess);
+    EXPECT_EQ(text(), u"xbanner\r");
 }
 
 TEST_F(SelectionSuitesTest, ValuesOfAClassAreTheDistinctOnesOfTheRangeInTextOrder) {

@@ -50,5 +50,7 @@ constexpr ErrorCode kDocumentDamagedError = static_cast<ErrorCode>(kHostPrefix +
 constexpr ErrorCode kUnknownFileKindError = static_cast<ErrorCode>(kHostPrefix + 5);
 // A file named as a picture (.png, .jpg, ...) whose bytes are no picture.
 constexpr ErrorCode kNoPictureDataError = static_cast<ErrorCode>(kHostPrefix + 6);
+// A text-edit command on a story whose insert lock is set (host/story_edit_locks.h).
+constexpr ErrorCode kStoryLockedError = static_cast<ErrorCode>(kHostPrefix + 7);
 // ICML that is damaged or no ICML at all.
 constexpr ErrorCode kDamagedICMLError = static_cast<ErrorCode>(kHostPrefix + 20);

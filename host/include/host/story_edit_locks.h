@@ -1,9 +1,11 @@
 #pragma once
 // A story's two edit locks (11344), saved with the story: one keeps the user from editing its
-// text, the other from inserting into it. The stand-in keeps and saves them; its own commands
-// do not consult them (host/src/text/README.md, "Story edit locks").
+// text (the text selection's edit and attribute checks answer no there), the other keeps
+// anything from being inserted into it (the text-edit commands on it fail with
+// kStoryLockedError). host/src/text/README.md, "Story edit locks".
 
 #include "host/pm_unknown.h"
+#include "host/uid_ref.h"
 
 class IStoryEditLocks : public IPMUnknown {
 public:
@@ -13,3 +15,10 @@ public:
     virtual void SetInsertLocked(bool16 locked) = 0;    // 5
     virtual bool16 IsInsertLocked() const = 0;          // 6
 };
+
+namespace host {
+// Whether the story's insert lock is set; false for no story.
+bool IsInsertLocked(const UIDRef& story);
+// Whether the story's user lock is set; false for no story.
+bool IsUserEditLocked(const UIDRef& story);
+}  // namespace host

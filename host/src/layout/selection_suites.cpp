@@ -11,6 +11,7 @@
 #include "host/cmd_utils.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/story_edit_locks.h"
 #include "host/strands.h"
 #include "host/testing/selection.h"
 #include "host/text_commands.h"
@@ -135,7 +136,7 @@ private:
 };
 
 // The selected text and its model, when the selection is text that lies inside its story (the
-// story's last CR excluded).
+// story's last CR excluded) and the user may edit the story.
 struct SelectedText {
     SelectionState selection;
     InterfacePtr<ITextModel> model{nullptr};
@@ -148,7 +149,8 @@ SelectedText ReadSelectedText(const IPMUnknown* object) {
     if (s.kind != SelectionState::kText)
         return text;
     InterfacePtr<ITextModel> model(s.story, UseDefaultIID());
-    if (model && s.start >= 0 && s.start <= s.end && s.end < model->TotalLength())
+    if (model && s.start >= 0 && s.start <= s.end && s.end < model->TotalLength() &&
+        !IsUserEditLocked(s.story))
         text.model = model;
     return text;
 }

@@ -49,6 +49,7 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{kDocumentDamagedError, "The document is damaged."},
     HostErrorText{kUnknownFileKindError, "The data is of no kind that can be placed."},
     HostErrorText{kNoPictureDataError, "The file is named as a picture but holds no picture."},
+    HostErrorText{kStoryLockedError, "The story is locked: its text cannot be changed."},
     HostErrorText{kDamagedICMLError, "The ICML data is damaged or not ICML."},
     HostErrorText{30477, "The value is not of a type this property or parameter takes."},
     HostErrorText{kScriptMissingValueError, "The script gave no value where one is needed."},

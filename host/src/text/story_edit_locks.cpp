@@ -1,4 +1,5 @@
-// A story's edit locks: two flags, false when new, saved with the story.
+// A story's edit locks: two flags, false when new, saved with the story, and the checks that the
+// text commands and the text selection's suites make with them.
 
 #include "host/story_edit_locks.h"
 
@@ -38,6 +39,16 @@ private:
 };
 
 }  // namespace
+
+bool IsInsertLocked(const UIDRef& story) {
+    InterfacePtr<IStoryEditLocks> locks(story, UseDefaultIID());
+    return locks && locks->IsInsertLocked();
+}
+
+bool IsUserEditLocked(const UIDRef& story) {
+    InterfacePtr<IStoryEditLocks> locks(story, UseDefaultIID());
+    return locks && locks->IsUserEditLocked();
+}
 
 void RegisterStoryEditLockClasses() {
     static const ImplementationInfo kImplementations[] = {

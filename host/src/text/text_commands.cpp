@@ -13,12 +13,14 @@
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/host_ids.h"
 #include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/links.h"
 #include "host/object_model.h"
 #include "host/services.h"
+#include "host/story_edit_locks.h"
 #include "host/strands.h"
 #include "host/tables.h"
 #include "host/text_model.h"
@@ -64,6 +66,10 @@ protected:
     void Do() final {
         InterfacePtr<ITextCmdData> data = Data();
         InterfacePtr<ITextModel> model(data->story, UseDefaultIID());
+        if (model && EditsText() && IsInsertLocked(data->story)) {
+            ErrorUtils::PMSetGlobalErrorCode(kStoryLockedError);
+            return;
+        }
         if (!model || !Check(model.get(), data.get())) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
@@ -71,6 +77,9 @@ protected:
         ItemList() = UIDList(data->story);
         Change(model.get(), data.get());
     }
+    // Whether the command changes the characters (insert, delete, replace), which a story's
+    // insert lock refuses; its attributes may still change.
+    virtual bool EditsText() const { return false; }
     virtual bool Check(const ITextModel* model, const ITextCmdData* data) const = 0;
     virtual void Change(ITextModel* model, const ITextCmdData* data) = 0;
 };
@@ -80,6 +89,7 @@ public:
     using TextCmd::TextCmd;
 
 protected:
+    bool EditsText() const override { return true; }
     bool Check(const ITextModel* model, const ITextCmdData* data) const override {
         return data->index >= 0 && data->index < model->TotalLength();
     }
@@ -94,6 +104,7 @@ public:
     using TextCmd::TextCmd;
 
 protected:
+    bool EditsText() const override { return true; }
     bool Check(const ITextModel* model, const ITextCmdData* data) const override {
         return IsEditableStretch(model, data->index, data->length);
     }
@@ -109,6 +120,7 @@ public:
     using TextCmd::TextCmd;
 
 protected:
+    bool EditsText() const override { return true; }
     bool Check(const ITextModel* model, const ITextCmdData* data) const override {
         return IsEditableStretch(model, data->index, data->length);
     }

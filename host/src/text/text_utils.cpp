@@ -8,11 +8,13 @@
 #include "host/attributes.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/host_ids.h"
 #include "host/hyperlinks.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/object_model.h"
 #include "host/persistence.h"
+#include "host/story_edit_locks.h"
 #include "host/strands.h"
 #include "host/tables.h"
 #include "host/text_model.h"
@@ -220,6 +222,10 @@ protected:
         InterfacePtr<ITextModel> target(data->target, UseDefaultIID());
         const RangeData range = data->range;
         const int32 replaced = range.end - range.start;
+        if (source && target && (IsInsertLocked(data->source) || IsInsertLocked(data->target))) {
+            ErrorUtils::PMSetGlobalErrorCode(kStoryLockedError);
+            return;
+        }
         if (!source || !target || data->source == data->target ||
             !IsEditableStretch(target.get(), range.start, replaced)) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
