@@ -417,12 +417,8 @@ ActionResult RunUpdate(ActionRun& run, Action& action) {
     HeadersProgress progress(display.Display());
     const int32 status = facade->Update(UIDRef(run.db, found->second), run.progress ? &progress : nullptr);
     display.Display().Finish();
-    if (status != 0) {
-        char code[32];
-        std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(status));
-        return {kActionFailed, std::string("update: error ") + code + ": " +
-                                   ErrorUtils::PMGetErrorString(status).GetUTF8String()};
-    }
+    if (status != 0)
+        return ActionError("update", status, ErrorText(status));
     std::printf("update: %s\n", action.operands[0].c_str());
     return {kOk, {}};
 }
