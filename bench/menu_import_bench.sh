@@ -46,7 +46,7 @@ processor() {
         exit 1
     }
     read -r user system <time
-    python3 -c "print(f'{$user + $system:.2f}')"
+    /usr/bin/python3 -c "print(f'{$user + $system:.2f}')"
 }
 answers "$records"
 runs=5
@@ -57,7 +57,7 @@ for ((run = 0; run < runs; ++run)); do
     menu+=("$(menu_import "$records" processor)")
 done
 same=$(cmp -s plain.txt menu.txt && echo "the same text" || echo "TEXTS DIFFER")
-python3 - "$records" "$same" "${plain[*]}" "${menu[*]}" <<'PY'
+/usr/bin/python3 - "$records" "$same" "${plain[*]}" "${menu[*]}" <<'PY'
 import sys
 records, same = sys.argv[1], sys.argv[2]
 plain = [float(t) for t in sys.argv[3].split()]
@@ -78,5 +78,5 @@ if command -v valgrind >/dev/null && [[ -f $imports/records_10000.csv ]]; then
     plain_count=$(plain_import 10000 instructions)
     menu_count=$(menu_import 10000 instructions)
     same=$(cmp -s plain.txt menu.txt && echo "the same text" || echo "TEXTS DIFFER")
-    python3 -c "print(f'menu import of 10000 records: {$menu_count:,} instructions beside import {$plain_count:,}, {($menu_count / $plain_count - 1) * 100:+.2f} % ($same)')"
+    /usr/bin/python3 -c "print(f'menu import of 10000 records: {$menu_count:,} instructions beside import {$plain_count:,}, {($menu_count / $plain_count - 1) * 100:+.2f} % ($same)')"
 fi

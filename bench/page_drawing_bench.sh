@@ -13,7 +13,7 @@ records=${2:-100000}
 cmake --build "$build" --target corvel-host Corvel page_drawing_bench -j 4 >/dev/null
 work=/tmp/corvel_bench_drawing
 mkdir -p "$work"
-python3 - "$work" "$records" <<'PY'
+/usr/bin/python3 - "$work" "$records" <<'PY'
 import struct, sys, zlib
 work, records = sys.argv[1], int(sys.argv[2])
 def png(path, width, height, colour):

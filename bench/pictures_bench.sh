@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # corvel-host imports a catalog with a picture per record: each record's picture is one of ten
 # PNG files named relative to the document's folder, three and then eight folders deep. For
-# 10,000 and 100,000 records it prints the records per second (of the clock and of processor
-# time, which a loaded machine disturbs less), the peak memory and the memory a
-# record adds between the two, and (when strace is installed) the file-system calls a record
-# makes. Usage: pictures_bench.sh BUILD_FOLDER
+# 10,000 and 100,000 records it prints the records per second of processor time (the best of five
+# runs taken in turns, which a loaded machine disturbs less than the clock), the peak memory and
+# the memory a record adds between the two, and (when strace is installed) the file-system calls
+# a record makes. Usage: pictures_bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
 host=$(realpath "$build/corvel-host")
+times=$(realpath "$(dirname "$0")/processor_times.py")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" "$(dirname "$0")/../docs/examples/corvel-host/pictures/hammer.png" <<'PY'
+/usr/bin/python3 - "$work" "$(dirname "$0")/../docs/examples/corvel-host/pictures/hammer.png" <<'PY'
 import os, sys
 folder = sys.argv[1]
 png = open(sys.argv[2], "rb").read()
@@ -32,26 +33,37 @@ PY
 
 cd "$work"
 for depth in 3 8; do
-    kilobytes=()
+    # Processor time, the best of five runs of each count taken in turns.
+    commands=()
     for records in 10000 100000; do
-        /usr/bin/time -f "%e %U %S %M" -o time "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
-            import Target Prototype "records_${depth}_$records.csv" >out 2>&1 || {
-            echo "corvel-host failed: $(cat out)"
-            exit 1
-        }
-        grep -q "^import: $records records$" out || { echo "corvel-host: $(cat out)"; exit 1; }
-        read -r seconds user system peak <time
-        kilobytes+=("$peak")
-        python3 -c "print(f'pictures {$depth} folders deep: {$records} records, {$seconds:.2f} s, {$records / max($seconds, 0.01):.0f} records/s; processor {$user + $system:.2f} s, {$records / max($user + $system, 0.01):.0f} records/s (start, import, tear-down); peak memory {$peak / 1024:.1f} MB')"
+        commands+=(-- --stdout="out_$records" "$host" --no-progress story Prototype prototype.txt
+            story Target empty.txt import Target Prototype "records_${depth}_$records.csv")
     done
-    python3 -c "print(f'pictures {$depth} folders deep: {(${kilobytes[1]} - ${kilobytes[0]}) * 1024 / 90000 / 1000:.2f} KB a record from 10,000 to 100,000 records')"
+    {
+        read -r small large
+        read -r small_peak large_peak
+    } < <(/usr/bin/python3 "$times" --peaks "${commands[@]}")
+    for records in 10000 100000; do
+        grep -q "^import: $records records$" "out_$records" || { echo "corvel-host: $(cat "out_$records")"; exit 1; }
+    done
+    /usr/bin/python3 - "$depth" "$small" "$large" "$small_peak" "$large_peak" <<'PY'
+import sys
+depth = sys.argv[1]
+small, large = map(float, sys.argv[2:4])
+small_peak, large_peak = map(int, sys.argv[4:6])
+for records, seconds, peak in ((10000, small, small_peak), (100000, large, large_peak)):
+    print(f"pictures {depth} folders deep: {records} records, processor {seconds:.2f} s, "
+          f"{records / max(seconds, 0.001):.0f} records/s (start, import, tear-down); peak memory {peak / 1024:.1f} MB")
+print(f"pictures {depth} folders deep: {(large_peak - small_peak) * 1024 / 90000 / 1000:.2f} KB a record "
+      "from 10,000 to 100,000 records")
+PY
     if command -v strace >/dev/null; then
         # The calls of a run without the import are taken away, leaving the import's own.
         strace -f -c -o calls_import "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
             import Target Prototype "records_${depth}_10000.csv" >/dev/null 2>&1
         strace -f -c -o calls_none "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
             >/dev/null 2>&1
-        python3 - calls_import calls_none 10000 "$depth" <<'PY'
+        /usr/bin/python3 - calls_import calls_none 10000 "$depth" <<'PY'
 import re, sys
 # Calls that name or open a file, or read a folder or a file's status.
 FILES = {"stat", "lstat", "newfstatat", "statx", "fstat", "access", "faccessat", "faccessat2", "openat",

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # corvel-host imports a plain ten-field catalog (puts and an if, no formatting) over 100,000
 # generated records and writes the story as text; a Python csv loop writes the same text from
-# the same file, and so does mlr when it is installed. Prints each one's processor time, the
-# ratio to the Python loop, and whether the texts are equal. Usage: plain_import_bench.sh
-# BUILD_FOLDER
+# the same file, and so does mlr when it is installed. Prints each one's processor time (the best
+# of five runs taken in turns), the ratio to the Python loop, and whether the texts are equal.
+# Usage: plain_import_bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
 host=$(realpath "$build/corvel-host")
@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 records=100000
 
-python3 - "$work" "$records" <<'PY'
+/usr/bin/python3 - "$work" "$records" <<'PY'
 import sys
 folder, count = sys.argv[1], int(sys.argv[2])
 with open(f"{folder}/prototype.txt", "w", encoding="utf-8") as f:
@@ -45,22 +45,19 @@ print $2 . " " . $1 . "\n" . $3 . ", $" . $4 . " per " . $8 . ($6 == "no" ? " (s
     "\nSizes: " . $5 . "\n" . $7 . " " . $10 . " (" . $9 . ")"
 MLR
 
+times=$(realpath "$(dirname "$0")/processor_times.py")
 cd "$work"
-# Processor time (user plus system) of a command whose standard output goes to the file named
-# first, in seconds.
-processor() {
-    local out=$1
-    shift
-    /usr/bin/time -f "%U %S" -o time "$@" >"$out" 2>/dev/null
-    read -r user system <time
-    python3 -c "print(f'{$user + $system:.2f}')"
-}
-corvel=$(processor /dev/null "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
-    import Target Prototype records.csv text Target corvel.txt)
-python=$(processor /dev/null python3 loop.py records.csv python.txt)
+# Processor time of each process alone, the best of five runs taken in turns.
+commands=(-- "$host" --no-progress story Prototype prototype.txt story Target empty.txt
+    import Target Prototype records.csv text Target corvel.txt
+    -- /usr/bin/python3 loop.py records.csv python.txt)
+if [[ -x /usr/bin/mlr ]]; then
+    commands+=(-- --stdout=mlr.txt /usr/bin/mlr --icsv --implicit-csv-header --headerless-csv-output
+        put -q -f loop.mlr records.csv)
+fi
+read -r corvel python mlr < <(/usr/bin/python3 "$times" "${commands[@]}")
 same() { cmp -s corvel.txt "$1" && echo "the same text" || echo "TEXTS DIFFER"; }
-python3 -c "print(f'plain import of $records records: corvel-host {$corvel} s, Python csv loop {$python} s, ratio {$corvel / max($python, 0.01):.2f}x the loop ($(same python.txt))')"
-if command -v mlr >/dev/null; then
-    mlr=$(processor mlr.txt mlr --icsv --implicit-csv-header --headerless-csv-output put -q -f loop.mlr records.csv)
-    python3 -c "print(f'plain import of $records records: mlr {$mlr} s, corvel-host {$corvel / max($mlr, 0.01):.2f}x mlr ($(same mlr.txt))')"
+/usr/bin/python3 -c "print(f'plain import of $records records: corvel-host {$corvel} s, Python csv loop {$python} s of processor time, ratio {$corvel / max($python, 0.001):.2f}x the loop ($(same python.txt))')"
+if [[ -n $mlr ]]; then
+    /usr/bin/python3 -c "print(f'plain import of $records records: mlr {$mlr} s, corvel-host {$corvel / max($mlr, 0.001):.2f}x mlr ($(same mlr.txt))')"
 fi

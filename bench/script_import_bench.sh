@@ -17,7 +17,7 @@ for records in 10000 100000; do
         "$build/bench/workbook_bench" --generate "/tmp/corvel_bench_${records}x10.xlsx" "$records" >/dev/null
 done
 
-python3 - "$build/corvel-host" "$imports" <<'PY'
+/usr/bin/python3 - "$build/corvel-host" "$imports" <<'PY'
 import os, re, resource, subprocess, sys, time
 
 program, imports = sys.argv[1:3]

@@ -7,7 +7,7 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+/usr/bin/python3 - "$work" <<'PY'
 import sys
 folder = sys.argv[1]
 count = 100000

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Reads a 100,000 x 10 workbook written by libxlsxwriter with Corvel's workbook reader and with
-# xlsx2csv, then prints both rates, their ratio and the peak memory of each. Then imports its
-# 100,000 records, and the same records as delimited text, through the core's facade and through
-# corvel-host, printing records per second and peak memory of each. The argument is the
-# configured benchmark build folder.
+# xlsx2csv, then prints the processor time of each, their ratio and the peak memory of each. Then
+# imports its 100,000 records, and the same records as delimited text, through the core's facade
+# (records per second and peak memory) and through corvel-host (processor time, peak memory and
+# ratio), beside a Python csv loop and mlr writing the same text. The argument is the configured
+# benchmark build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
@@ -12,24 +13,16 @@ cmake --build "$build" --target workbook_bench corvel-host Corvel -j 4 >/dev/nul
 data=/tmp/corvel_bench_100000x10.xlsx
 "$build/bench/workbook_bench" --generate "$data" 100000
 
-corvel=$("$build/bench/workbook_bench" "$data")
-echo "$corvel"
-other=$(python3 - "$data" <<'PY'
-import resource, subprocess, sys, time
-path = sys.argv[1]
-start = time.perf_counter()
-subprocess.run(["xlsx2csv", path, "/tmp/corvel_bench_xlsx2csv.csv"], check=True)
-seconds = time.perf_counter() - start
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-cells = 100000 * 10
-print(f"xlsx2csv: {cells} cells, {seconds:.2f} s, {cells / seconds:.0f} cells/s, peak {peak:.0f} MiB")
-PY
-)
-echo "$other"
-
-corvel_rate=$(sed -E 's/.* ([0-9.]+) cells\/s.*/\1/' <<<"$corvel")
-other_rate=$(sed -E 's/.* ([0-9.]+) cells\/s.*/\1/' <<<"$other")
-python3 -c "print(f'ratio: {float($corvel_rate) / float($other_rate):.1f}x xlsx2csv')"
+times=$(realpath bench/processor_times.py)
+# The reader and xlsx2csv, by the processor time of each process alone, the best of five runs
+# taken in turns; xlsx2csv is the system's, named by path.
+{
+    read -r corvel other
+    read -r corvel_peak other_peak
+} < <(/usr/bin/python3 "$times" --peaks -- --stdout=/tmp/corvel_bench_workbook.out "$build/bench/workbook_bench" "$data" \
+    -- /usr/bin/xlsx2csv "$data" /tmp/corvel_bench_xlsx2csv.csv)
+cat /tmp/corvel_bench_workbook.out
+/usr/bin/python3 -c "print(f'xlsx2csv: {100000 * 10} cells, {$other:.2f} s, peak {$other_peak / 1024:.0f} MiB; workbook reader {$corvel:.2f} s, peak {$corvel_peak / 1024:.0f} MiB of processor time; ratio: {$other / $corvel:.1f}x xlsx2csv')"
 
 # Imports: the workbook, and its sheet as the import converts it, as delimited text.
 text=/tmp/corvel_bench_100000x10.csv
@@ -42,47 +35,45 @@ printf '\xc2\xabfields a, b, c, d, e, f, g, h, i, j\xc2\xbb' >"$prototype"
 for field in a b c d e f g h i j; do printf '\xc2\xabput %s\xc2\xbb;' "$field" >>"$prototype"; done
 printf '\n' >>"$prototype"
 : >/tmp/corvel_bench_empty.txt
-for file in "$data" "$text"; do
-    python3 - "$build/corvel-host" "$prototype" "$file" <<'PY'
-import os, re, resource, subprocess, sys, time
-program, prototype, data = sys.argv[1:4]
-start = time.perf_counter()
-out = subprocess.run([program, "--no-progress", "story", "P", prototype, "story", "T",
-                      "/tmp/corvel_bench_empty.txt", "import", "T", "P", data],
-                     check=True, capture_output=True, text=True).stdout
-seconds = time.perf_counter() - start
-records = int(re.search(r"import: (\d+) records", out).group(1))
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-print(f"{os.path.basename(data)}: corvel-host import: {records} records, {seconds:.2f} s, "
-      f"{records / seconds:.0f} records/s, peak {peak:.0f} MiB")
-with open(f"/tmp/corvel_bench_host_{os.path.basename(data)}.seconds", "w") as f:
-    f.write(f"{seconds}\n")
-PY
-done
-
-# The plain ten-field import beside a Python csv loop that writes the same text, and beside mlr
-# when it is installed.
-python3 - "$text" <<'PY'
-import csv, sys, time
-start = time.perf_counter()
+cat >/tmp/corvel_bench_csv_loop.py <<'PY'
+import csv, sys
 with open(sys.argv[1], newline="", encoding="utf-8") as data, open("/tmp/corvel_bench_python.txt", "w") as out:
     for row in csv.reader(data):
         out.write("".join(field + ";" for field in row) + "\n")
-seconds = time.perf_counter() - start
-host = float(open(f"/tmp/corvel_bench_host_{sys.argv[1].rsplit('/', 1)[-1]}.seconds").read())
-print(f"python csv loop: {seconds:.2f} s; corvel-host import {host / seconds:.2f}x its time")
 PY
-if command -v mlr >/dev/null; then
-    start=$(date +%s.%N)
-    mlr --icsv --implicit-csv-header --headerless-csv-output --ocsv --ofs ';' cat "$text" >/tmp/corvel_bench_mlr.txt
-    python3 -c "import sys; s = $(date +%s.%N) - $start; h = float(open('/tmp/corvel_bench_host_$(basename "$text").seconds').read()); print(f'mlr: {s:.2f} s; corvel-host import {h / s:.2f}x its time')"
+# corvel-host imports the workbook and the same records as text, beside a Python csv loop that
+# writes the same text (and mlr when it is installed), all taking turns.
+commands=()
+for file in "$data" "$text"; do
+    commands+=(-- "$build/corvel-host" --no-progress story P "$prototype" story T /tmp/corvel_bench_empty.txt
+        import T P "$file")
+done
+commands+=(-- /usr/bin/python3 /tmp/corvel_bench_csv_loop.py "$text")
+if [[ -x /usr/bin/mlr ]]; then
+    commands+=(-- --stdout=/tmp/corvel_bench_mlr.txt /usr/bin/mlr --icsv --implicit-csv-header
+        --headerless-csv-output --ocsv --ofs ';' cat "$text")
 fi
+{
+    read -r workbook delimited python mlr
+    read -r workbook_peak delimited_peak _
+} < <(/usr/bin/python3 "$times" --peaks "${commands[@]}")
+/usr/bin/python3 - "$workbook" "$delimited" "$python" "${mlr:-0}" "$workbook_peak" "$delimited_peak" <<'PY'
+import sys
+workbook, delimited, python, mlr = map(float, sys.argv[1:5])
+workbook_peak, delimited_peak = (int(kilobytes) / 1024 for kilobytes in sys.argv[5:7])
+print(f"corvel-host import of 100000 records: workbook {workbook:.2f} s (peak {workbook_peak:.0f} MiB), "
+      f"text {delimited:.2f} s (peak {delimited_peak:.0f} MiB) of processor time; "
+      f"the workbook {workbook / delimited:.2f}x the text")
+print(f"python csv loop: {python:.2f} s; corvel-host import of the text {delimited / python:.2f}x its time")
+if mlr > 0:
+    print(f"mlr: {mlr:.2f} s; corvel-host import of the text {delimited / mlr:.2f}x its time")
+PY
 
 # A 5 KB workbook whose 1,000 cells (63 rows of 16, the last of 8) all name one shared string of
 # 1 MiB: 1,000 MiB of cell text. The prototype puts one character a record, so the peak memory is
 # what reading the sheet holds.
 repeated=/tmp/corvel_bench_repeated_string.xlsx
-python3 - "$repeated" <<'PY'
+/usr/bin/python3 - "$repeated" <<'PY'
 import sys, zipfile
 ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
 rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
