@@ -1,6 +1,6 @@
-// Reads a workbook the way an import reads its active sheet: measured, then every row, each
-// cell's text through its number format, as comma-separated text made a block of rows at a time
-// and every row as wide as the sheet's area. Prints cells per second and the peak memory of the
+// Reads a workbook the way an import reads its active sheet: every row once, each cell's text
+// through its number format, then the sheet as comma-separated text made a block of lines at a
+// time, every line as wide as the sheet's area. Prints cells per second and the peak memory of the
 // process. Imports a workbook,
 // or the same records as delimited text, through the core's facade into a stand-in document,
 // printing records per second and the peak memory.
@@ -73,11 +73,8 @@ int Generate(const char* path, long rows) {
 int Read(const char* path) {
     const auto start = std::chrono::steady_clock::now();
     try {
-        std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::Open(path);
-        const ZqSheetExtent extent = MeasureWorksheet(*workbook, workbook->ActiveSheet());
-        // The agent measures the sheet again, as the import does, then makes its text a block
-        // of rows at a time while it is read.
-        WorkbookRowsStreamAgent agent(std::move(workbook), "book.xlsx", kCellTextPlain, nullptr);
+        WorkbookRowsStreamAgent agent(ZqWorkbook::Open(path), "book.xlsx", kCellTextPlain, nullptr);
+        const ZqSheetExtent extent = agent.Extent();
         int64 bytes = 0;
         while (agent.PeekByte() != -1) {
             bytes += agent.GetBufferedCount();

@@ -144,8 +144,8 @@ TEST(WorkbookConversion, TheRowsAgentStreamsTheSameText) {
     EXPECT_EQ(agent.GetDefaultEncoding(), kZqEncodingUTF8);
     EXPECT_TRUE(agent.AcceptsEncoding(kZqEncodingWindows1252, false));
     EXPECT_FALSE(agent.AcceptsEncoding(kZqEncodingUTF16Native, true));
-    // Before the end the length is an estimate; it is exact once all is read.
-    EXPECT_GT(agent.GetLength(), 0);
+    // The sheet was read whole when the agent was made: the length is known from the start.
+    EXPECT_EQ(agent.GetLength(), static_cast<int64>(expected.size()));
     std::string read;
     for (;;) {
         const int32 byte = agent.TakeByte();
