@@ -118,3 +118,15 @@ ZqResolvedItem ZqResolvedFolders::Resolve(URI& uri) {
     ResolveFileURI(uri);
     return ClassifyFileURI(uri);
 }
+
+ZqResolvedItem ZqResolvedFolders::ResolveKnown(URI& uri) {
+    std::string named = uri.GetURI();
+    if (const auto found = fKnownFiles.find(named); found != fKnownFiles.end()) {
+        uri = found->second;
+        return ZqResolvedItem::kFile;
+    }
+    const ZqResolvedItem item = Resolve(uri);
+    if (item == ZqResolvedItem::kFile)
+        fKnownFiles.emplace(std::move(named), uri);
+    return item;
+}

@@ -93,6 +93,28 @@ TEST_F(ResolvedFoldersTest, SeesEveryChangeToTheLeaf) {
     EXPECT_EQ(Resolved(picture), std::make_pair(resolved, ZqResolvedItem::kMissing));
 }
 
+// A file found once is found again without a look at the file system; what was not a file is
+// looked at every time.
+TEST_F(ResolvedFoldersTest, AKnownFileIsLookedAtOnce) {
+    fTemp.MakeLink("pictures", Real("data"));
+    const std::string picture = Real("pictures/p.png");
+    URI missing = FileURI(picture);
+    EXPECT_EQ(folders.ResolveKnown(missing), ZqResolvedItem::kMissing);
+    fTemp.MakeFile("data/p.png", "png");
+    for (int pass = 0; pass < 2; ++pass) {
+        URI uri = FileURI(picture);
+        EXPECT_EQ(folders.ResolveKnown(uri), ZqResolvedItem::kFile) << pass;
+        EXPECT_EQ(uri.GetURI(), "file://" + Real("data/p.png")) << pass;
+        std::filesystem::remove(Real("data/p.png"));
+    }
+    EXPECT_EQ(Resolved(picture).second, ZqResolvedItem::kMissing);
+    fTemp.MakeFolder("data/f.png");
+    URI folder = FileURI(Real("data/f.png"));
+    EXPECT_EQ(folders.ResolveKnown(folder), ZqResolvedItem::kFolder);
+    std::filesystem::remove(Real("data/f.png"));
+    EXPECT_EQ(folders.ResolveKnown(folder), ZqResolvedItem::kMissing);
+}
+
 TEST_F(ResolvedFoldersTest, AFolderThatGoesIsWalkedAgain) {
     fTemp.MakeFile("pics/a.png");
     EXPECT_EQ(Resolved(Real("pics/a.png")).second, ZqResolvedItem::kFile);

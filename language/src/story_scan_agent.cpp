@@ -233,8 +233,9 @@ int32 TextTSAgent::ResolveFile(URI* uri, const UTF16TextChar* path) {
         return kBadName;
     if (!IsFileURI(*uri))
         return 0;
+    // Pictures and translation files are only read: each is looked for once an import.
     if (fFolders)
-        return FileStatus(fFolders->Resolve(*uri));
+        return FileStatus(fFolders->ResolveKnown(*uri));
     ResolveFileURI(*uri);
     return FileStatus(ClassifyFileURI(*uri));
 }

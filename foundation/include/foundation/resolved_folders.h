@@ -5,7 +5,8 @@
 // ZqResolvedFolders walks a folder the first time a path names it, aliases resolved, and keeps
 // it; a later path in that folder costs only a look at its leaf, so a file that appears, goes
 // away or is replaced during the import is seen at once. Folders are kept as they were found
-// for the object's life: one import.
+// for the object's life: one import. Files that an import only reads, such as pictures named
+// again and again, can be looked up through ResolveKnown: each file is looked at once.
 
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,10 @@ public:
     // As ResolveFileURI, then what the URI names. The leaf is looked at every time; its folder
     // is walked once. A leaf that is itself an alias is resolved in full each time.
     ZqResolvedItem Resolve(URI& uri);
+    // As Resolve, except that a URI Resolve once found a regular file for answers the same
+    // again, without asking the file system: for the files an import reads but never writes.
+    // What was missing, or not a file, is looked at again each time.
+    ZqResolvedItem ResolveKnown(URI& uri);
 
 private:
     struct Folder {
@@ -40,6 +45,7 @@ private:
     const Folder* FindFolder(const std::u16string& text);
 
     std::unordered_map<std::u16string, Folder> fFolders;  // by the folder's text as named
+    std::unordered_map<std::string, URI> fKnownFiles;     // resolved files, by the URI as named
     ZqFileSpec fBase;
     bool fBaseKnown = false;
     bool fBaseHasPath = false;
