@@ -229,17 +229,21 @@ ActionResult RunText(ActionRun& run, Action& action) {
         return UnknownStory(action.operands[0]);
     InterfacePtr<ITextModel> model(run.db, story, UseDefaultIID());
     // Paragraphs end in LF in the text file. The main thread is read a block at a time (a
-    // block never ends inside a surrogate pair), so the file's bytes are the one copy made.
+    // block never ends inside a surrogate pair), each block's units written as UTF-8 straight
+    // into the file's bytes.
     const int32 end = model->GetPrimaryStoryThreadSpan() - 1;
     std::string bytes;
-    std::u16string units;
+    bytes.reserve(static_cast<std::size_t>(std::max(end, 0)));
     for (int32 at = 0; at < end;) {
         int32 start = 0;
         const std::u16string_view block = model->GetBlock(at, &start);
         const auto from = static_cast<std::size_t>(at - start);
-        units.assign(block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at))));
-        std::replace(units.begin(), units.end(), u'\r', u'\n');
-        bytes += Utf8Of(units);
+        const std::u16string_view units =
+            block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at)));
+        const std::size_t written = bytes.size();
+        AppendUtf8Of(bytes, units);
+        // A CR is one byte of UTF-8, and no other character's bytes hold its value.
+        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end(), '\r', '\n');
         at += static_cast<int32>(units.size());
     }
     return WriteOut(action.operands[1], bytes);

@@ -12,8 +12,43 @@ std::u16string Utf16Of(std::string_view utf8) {
 
 std::string Utf8Of(std::u16string_view units) {
     std::string out;
-    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(out);
+    AppendUtf8Of(out, units);
     return out;
+}
+
+void AppendUtf8Of(std::string& out, std::u16string_view units) {
+    // Stories are mostly ASCII: each unit is a byte, and the string grows once a call.
+    const std::size_t before = out.size();
+    out.resize(before + units.size() * 3);
+    char* to = out.data() + before;
+    for (std::size_t n = 0; n < units.size(); ++n) {
+        uint32_t c = units[n];
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | c >> 6);
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && n + 1 < units.size() && units[n + 1] >= 0xDC00 && units[n + 1] <= 0xDFFF) {
+            // A pair takes four bytes for its two units: within the three a unit was given.
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++n] - 0xDC00);
+            *to++ = static_cast<char>(0xF0 | c >> 18);
+            *to++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        *to++ = static_cast<char>(0xE0 | c >> 12);
+        *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace host_program

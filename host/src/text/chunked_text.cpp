@@ -73,9 +73,31 @@ bool ChunkedText::Insert(int32 index, std::u16string_view units) {
                     fStarts[later] += static_cast<int32>(units.size());
             }
         } else {
-            // The block and the new units become full blocks; only the last may be short.
-            const std::u16string_view whole = block;
-            Rechunk(n, n + 1, {whole.substr(0, at), units, whole.substr(at)});
+            // The new units fill the block from `at` up to the bound, and the rest of them and
+            // the block's own units after `at` become full blocks after it; only the last may be
+            // short. The units before `at` stay where they are, so a story grown by appending
+            // never copies a full block again.
+            const std::u16string tail = block.substr(at);
+            std::u16string_view rest[] = {units, tail};
+            block.resize(at);
+            if (block.capacity() < fBlockUnits)
+                block.reserve(fBlockUnits);
+            for (std::u16string_view& part : rest) {
+                const std::size_t take = std::min(fBlockUnits - block.size(), part.size());
+                block.append(part.substr(0, take));
+                part.remove_prefix(take);
+            }
+            // A full block ending with the first half of a pair hands that half on.
+            std::u16string carried;
+            const std::u16string_view next = rest[0].empty() ? rest[1] : rest[0];
+            if (!block.empty() && !next.empty() && IsHighSurrogate(block.back()) &&
+                IsLowSurrogate(next.front())) {
+                carried.push_back(block.back());
+                block.pop_back();
+            }
+            Rechunk(n + 1, n + 1, {carried, rest[0], rest[1]});
+            // The block's own start may now part a pair with the block before it.
+            Tidy(n, n);
         }
     }
     fLength += static_cast<int32>(units.size());

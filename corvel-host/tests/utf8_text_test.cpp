@@ -1,0 +1,40 @@
+#include "host_program/utf8_text.h"
+
+#include <unicode/unistr.h>
+
+#include <gtest/gtest.h>
+
+namespace host_program {
+namespace {
+
+// The text written as UTF-8 by ICU, which turns a lone surrogate into U+FFFD.
+std::string IcuUtf8(std::u16string_view units) {
+    std::string out;
+    icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size())).toUTF8String(out);
+    return out;
+}
+
+// Every width of character, pairs whole and parted, a lone half at either end, appended after
+// text already there.
+TEST(AppendUtf8Of, WritesWhatIcuWrites) {
+    const std::u16string cases[] = {
+        u"",
+        u"plain\r text",
+        u"\u00E9\u07FF\u0800\uFFFF\u20AC",
+        u"\U0001F600 and \U0010FFFF",
+        {0xD83D},
+        {0xDE00, u'a'},
+        {u'a', 0xD83D, 0xD83D, 0xDE00},
+        {0xD83D, u'b', 0xDE00, 0xDE00},
+        {u'\0', 0x7F, 0x80},
+    };
+    for (const std::u16string& units : cases) {
+        std::string out = "kept";
+        AppendUtf8Of(out, units);
+        EXPECT_EQ(out, "kept" + IcuUtf8(units)) << units.size() << " units";
+        EXPECT_EQ(Utf8Of(units), IcuUtf8(units));
+    }
+}
+
+}  // namespace
+}  // namespace host_program
