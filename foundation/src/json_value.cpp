@@ -1,5 +1,6 @@
 #include "foundation/json_value.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -308,11 +309,25 @@ ZqJsonValue& ZqJsonValue::Element(uint64 index) {
     return fPayload.array.emplace_back();
 }
 
+namespace {
+
+std::atomic<uint64> gKeysCompared{0};
+
+// Counts one key compared; answers whether it is the key sought.
+bool KeyIs(const ZqJsonValue& memberKey, std::string_view key) {
+    gKeysCompared.fetch_add(1, std::memory_order_relaxed);
+    return memberKey.AsString() == key;
+}
+
+}  // namespace
+
+uint64 ZqJsonValue::KeysCompared() { return gKeysCompared.load(std::memory_order_relaxed); }
+
 ZqJsonValue* ZqJsonValue::FindMember(std::string_view key) const {
     if (Type() != ZqJsonType::kObject)
         return nullptr;
     for (const ZqJsonMember& member : fPayload.members) {
-        if (member.key.AsString() == key)
+        if (KeyIs(member.key, key))
             return const_cast<ZqJsonValue*>(&member.value);
     }
     return nullptr;
@@ -339,7 +354,7 @@ bool ZqJsonValue::RemoveMember(std::string_view key) {
         return false;
     Members& members = fPayload.members;
     for (auto member = members.begin(); member != members.end(); ++member) {
-        if (member->key.AsString() == key) {
+        if (KeyIs(member->key, key)) {
             members.erase(member);
             return true;
         }
@@ -358,10 +373,13 @@ ZqJsonValue& ZqJsonMemberIndex::Member(std::string_view key) {
     }
     if (fPlaces.empty()) {
         for (ZqJsonMember& member : fMembers)
-            if (member.key.AsString() == key)
+            if (KeyIs(member.key, key))
                 return member.value;
-    } else if (const auto found = fPlaces.find(std::string(key)); found != fPlaces.end()) {
-        return fMembers[found->second].value;
+    } else {
+        // A lookup in the index counts as one key compared.
+        gKeysCompared.fetch_add(1, std::memory_order_relaxed);
+        if (const auto found = fPlaces.find(std::string(key)); found != fPlaces.end())
+            return fMembers[found->second].value;
     }
     ZqJsonMember& member = fMembers.emplace_back();
     member.key.SetString(key.data(), static_cast<int64>(key.size()));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json_value.h"
 #include "host/folders.h"
 #include "host/testing/temp_folder.h"
 #include "ui/json_store.h"
@@ -268,6 +269,43 @@ TEST_F(NewsFeedStoreTest, SetsRemovesOrLeavesTheVersionList) {
     // No list and nothing qualifying: nothing changes.
     Read(Feed(Item("Release: Corvel 3.7")));
     EXPECT_FALSE(fStore.IsChanged());
+}
+
+// Reading is linear in the releases: a feed of four times the releases, and a store of four
+// times the versions read at start, compare no more member keys per release, so that no release
+// searches the ones read before it (each did once, and a feed within its size took half a
+// minute).
+TEST_F(NewsFeedStoreTest, EachReleaseCostsTheSameHoweverManyThereAre) {
+    const auto feed = [](int count) {
+        std::string items;
+        for (int n = 0; n < count; ++n)
+            items += Item("Release: Corvel 9." + std::to_string(n), "<description>d</description>");
+        return Feed(items);
+    };
+    double feedKeys[2] = {0, 0}, storeKeys[2] = {0, 0};
+    for (const int count : {100, 400}) {
+        const std::string body = feed(count);
+        {
+            ZqNewsStore store;
+            store.Open();
+            const uint64 before = ZqJsonValue::KeysCompared();
+            ReadNewsFeed(store, reinterpret_cast<const uint8*>(body.data()), body.size());
+            feedKeys[count == 400] = static_cast<double>(ZqJsonValue::KeysCompared() - before) / count;
+            ASSERT_EQ(store.GetVersionList().Size(), static_cast<std::size_t>(count));
+            store.Close();
+        }
+        // The store as the next start reads it.
+        const uint64 before = ZqJsonValue::KeysCompared();
+        ZqNewsStore store;
+        store.Open();
+        EXPECT_EQ(store.GetLatestVersionKey(), "9.0");
+        EXPECT_TRUE(ZqNewsStore::HasUnseenNews());
+        storeKeys[count == 400] = static_cast<double>(ZqJsonValue::KeysCompared() - before) / count;
+    }
+    EXPECT_LE(feedKeys[1], feedKeys[0] * 1.5)
+        << feedKeys[0] << " keys a release at 100, " << feedKeys[1] << " at 400";
+    EXPECT_LE(storeKeys[1], storeKeys[0] * 1.5)
+        << storeKeys[0] << " keys a version at 100, " << storeKeys[1] << " at 400";
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ public:
     // The one shared null value that lookups answer when they find nothing.
     static const ZqJsonValue& Null();
 
+    // How many member keys lookups by key have compared, in this process: a test reads it to
+    // catch a reader whose lookups grow with the members it has already read.
+    static uint64 KeysCompared();
+
 private:
     friend class ZqJsonMemberIndex;
     static constexpr uint64 kInlineCapacity = 29;
