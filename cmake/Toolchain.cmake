@@ -28,12 +28,15 @@ endif()
 # GCC 12 reports impossible overlaps inside std::string's own copies at -O2 and above
 # (-Wrestrict on string concatenation and replace); the warning says nothing about our code.
 # Once optimised, its -Wmaybe-uninitialized also reads a moved-in short string's inline buffer as
-# unset, and its -Warray-bounds reads a copy into that buffer as one past its end (any string
-# built with operator+ or from a table of cases), so both are off in the optimised builds of
-# those versions; debug builds and clang keep them.
+# unset, its -Warray-bounds reads a copy into that buffer as one past its end (any string
+# built with operator+ or from a table of cases), and its -Wstringop-overflow and
+# -Wstringop-overread read the same copies as writes or reads past a short buffer, so these
+# are off in the optimised builds of those versions; debug builds and clang keep them.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     add_compile_options(-Wno-restrict $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>
-                        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
+                        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>
+                        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>
+                        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overread>)
 endif()
 
 # The sanitizer build: AddressSanitizer and UBSan, in one build for the tests and the fuzz

@@ -11,9 +11,9 @@
 
 namespace host_program {
 
-ActionRun::ActionRun(IDataBase* db, bool progress, std::map<std::string, Layout> layouts,
-                     const Passwords& passwords)
-    : db(db), progress(progress), layouts(std::move(layouts)), passwords(passwords) {
+ActionRun::ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> laidOut,
+                     const Passwords& given)
+    : db(database), progress(showProgress), layouts(std::move(laidOut)), passwords(given) {
     InterfacePtr<IStoryList> list(db, db->GetRootUID(), UseDefaultIID());
     for (int32 n = 0; list && n < list->GetStoryCount(); ++n) {
         const UIDRef story = list->GetNthStoryRef(n);

@@ -34,8 +34,8 @@ bool ReadPasswords(const std::vector<Action>& actions, Passwords& passwords, std
 class ActionRun {
 public:
     // Finds an opened document's stories by the labels of their first frames.
-    ActionRun(IDataBase* db, bool progress, std::map<std::string, Layout> layouts,
-              const Passwords& passwords);
+    ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> laidOut,
+              const Passwords& given);
 
     // The frame that shows the story's first column.
     UID FirstFrameOf(const UIDRef& story) const;

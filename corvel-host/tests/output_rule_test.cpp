@@ -233,10 +233,11 @@ TEST_F(OutputRuleTest, ADeviceIsRefusedAndAFailedWriteKeepsTheOldFile) {
         run = Run(action, readOnly);
         EXPECT_EQ(run.exitCode, name == "png" ? 2 : 4) << name << " on a read-only disk\n" << run.errors;
         EXPECT_EQ(ReadWhole(kept), "old") << name;
-        if (name != "png")
+        if (name != "png") {
             EXPECT_NE(run.errors.find(std::string(action.refused) + kept + ": The disk is read-only."),
                       std::string::npos)
                 << run.errors;
+        }
 
         // A full disk: the old file stays whole, and no temporary file is left.
         const fs::path full = Place(name + "-full");

@@ -125,12 +125,12 @@ struct ActionWords {
 // words and the handler that runs it.
 struct ActionRow {
     std::string_view name;
-    std::vector<std::string_view> operands;
-    std::vector<ActionOption> options;
-    std::string_view summary;
-    std::string_view example;
+    std::vector<std::string_view> operands = {};
+    std::vector<ActionOption> options = {};
+    std::string_view summary = {};
+    std::string_view example = {};
     // What the synopsis shows after the operands and options, such as call's parameters.
-    std::string_view more;
+    std::string_view more = {};
     // Reads the words after the operands and checks what they say together; none: the action's
     // options only. False with the message.
     bool (*read)(ActionWords& words, Action& action, std::string* error) = nullptr;
