@@ -1,6 +1,7 @@
 #include "text_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -89,7 +90,8 @@ void TextPainter::DrawLine(cairo_t* cr, UID story, const host::PlacedLine& line)
                 cairo_tag_end(cr, CAIRO_TAG_DEST);
             }
         }
-        if (ShowsNoGlyph(c.ch))
+        const bool leader = c.ch == u'\t' && !c.leader.empty();
+        if (ShowsNoGlyph(c.ch) && !leader)
             continue;
         const CharStyle style = styles.At(c.index);
         if (!(style == run.style) || run.glyphs.empty()) {
@@ -98,12 +100,33 @@ void TextPainter::DrawLine(cairo_t* cr, UID story, const host::PlacedLine& line)
             run.left = c.x;
         }
         const FaceStyle face = StyleOfTypeface(style.typeface);
-        run.glyphs.push_back(
-            {fFaces.GlyphOf(face, CodePointAt(characters, k)), c.x, line.baseline - style.shift});
+        if (leader)
+            AddLeader(face, style, c, line.baseline, &run.glyphs);
+        else
+            run.glyphs.push_back(
+                {fFaces.GlyphOf(face, CodePointAt(characters, k)), c.x, line.baseline - style.shift});
         run.right = c.x + c.advance;
     }
     draw(run);
     DrawLinkAreas(cr, story, line);
+}
+
+// A tab's leader repeats its characters across the tab's advance, each in a slot as wide as a
+// character of the tab's style; slots are counted from the column's left, so the leaders of
+// lines above one another line up.
+void TextPainter::AddLeader(FaceStyle face, const CharStyle& style, const host::PlacedCharacter& tab,
+                            double baseline, std::vector<cairo_glyph_t>* glyphs) const {
+    const double slot = 0.5 * style.size * style.scale;
+    if (slot <= 0)
+        return;
+    constexpr double kSlack = 1e-6;
+    const double end = tab.x + tab.advance;
+    auto n = static_cast<int64>(std::ceil(tab.x / slot - kSlack));
+    for (double x = static_cast<double>(n) * slot; x + slot <= end + kSlack;
+         x = static_cast<double>(++n) * slot) {
+        const UTF16TextChar ch = tab.leader[static_cast<std::size_t>(n) % tab.leader.size()];
+        glyphs->push_back({fFaces.GlyphOf(face, ch), x, baseline - style.shift});
+    }
 }
 
 void TextPainter::DrawLinkAreas(cairo_t* cr, UID story, const host::PlacedLine& line) const {

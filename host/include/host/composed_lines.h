@@ -3,6 +3,7 @@
 // records composition keeps and the advance rule it measured with, so that what is drawn stands
 // exactly where composition put it (host/src/text/README.md, "Stories and the composer").
 
+#include <string>
 #include <vector>
 
 #include "host/database.h"
@@ -10,13 +11,16 @@
 
 namespace host {
 
-// A character of a line: its index in the story, the character, its x from the line's left and
-// its advance (0 for a paragraph end, the inline frame's width for a U+FFFC).
+// A character of a line: its index in the story, the character, its x (in the coordinates of the
+// function that placed it) and its advance (0 for a paragraph end, the inline frame's width for a
+// U+FFFC, up to its stop for a tab); a tab also carries its stop's leader, the characters that
+// fill its advance.
 struct PlacedCharacter {
     int32 index = 0;
     UTF16TextChar ch = 0;
     PMReal x = 0;
     PMReal advance = 0;
+    std::u16string leader;
 };
 
 // A line as the composer placed it: its text start..end (end exclusive), its top, baseline and

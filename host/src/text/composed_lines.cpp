@@ -4,6 +4,7 @@
 
 #include "composer.h"
 #include "line_breaking.h"
+#include "paragraph_format.h"
 #include "table_composition.h"
 
 #include "host/layout.h"
@@ -11,17 +12,6 @@
 #include "host/text_model.h"
 
 namespace host {
-namespace {
-
-void PlaceCharacters(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
-                     PlacedLine* line) {
-    WalkLine(text, metrics, inlines, line->start, line->end,
-             [line](int32 index, UTF16TextChar ch, PMReal x, PMReal next) {
-                 line->characters.push_back({index, ch, x, next - x});
-             });
-}
-
-}  // namespace
 
 std::vector<PlacedLine> GetPlacedLines(const UIDRef& story, UID column) {
     InterfacePtr<IFrameList> frames(story, UseDefaultIID());
@@ -39,6 +29,7 @@ std::vector<PlacedLine> GetPlacedLines(const UIDRef& story, UID column) {
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
     TextReader text(model.get(), spans.front().start);
     MetricsReader metrics(scanner.get());
+    ParagraphReader paragraphs(scanner.get());
     const InlineFrames inlines(story);
     std::vector<PlacedLine> lines;
     lines.reserve(spans.size());
@@ -52,7 +43,9 @@ std::vector<PlacedLine> GetPlacedLines(const UIDRef& story, UID column) {
         line.row = span.row;
         if (span.row < 0) {
             text.LetGoBefore(span.start);
-            PlaceCharacters(text, metrics, inlines, &line);
+            const LineSetting setting =
+                SetLine(paragraphs.At(span.start), area.Width(), StartsParagraph(model.get(), span.start));
+            line.characters = PlaceLine(text, metrics, inlines, setting, span.start, span.end);
             for (PlacedCharacter& c : line.characters)
                 c.x += area.left;
         }
@@ -68,16 +61,17 @@ std::vector<PlacedLine> GetPlacedCellLines(const UIDRef& story, int32 threadID, 
     MetricsReader metrics(scanner.get());
     const InlineFrames inlines(story);
     std::vector<PlacedLine> lines;
-    BreakCellText(model.get(), metrics, inlines, threadID, width,
-                  [&](TextReader& text, int32 start, const LineBreak& broken, PMReal top) {
-                      PlacedLine& line = lines.emplace_back();
-                      line.start = start;
-                      line.end = broken.end;
-                      line.top = top;
-                      line.baseline = top + kAscentFactor * broken.largestSize;
-                      line.bottom = top + broken.height;
-                      PlaceCharacters(text, metrics, inlines, &line);
-                  });
+    BreakCellText(
+        model.get(), metrics, inlines, threadID, width,
+        [&](TextReader& text, int32 start, const LineBreak& broken, PMReal top, const LineSetting& setting) {
+            PlacedLine& line = lines.emplace_back();
+            line.start = start;
+            line.end = broken.end;
+            line.top = top;
+            line.baseline = top + kAscentFactor * broken.largestSize;
+            line.bottom = top + broken.height;
+            line.characters = PlaceLine(text, metrics, inlines, setting, start, broken.end);
+        });
     return lines;
 }
 

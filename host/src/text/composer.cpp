@@ -12,6 +12,7 @@
 #include "composer.h"
 
 #include "line_breaking.h"
+#include "paragraph_format.h"
 #include "table_composition.h"
 
 #include <algorithm>
@@ -53,14 +54,17 @@ LineExtent MeasureLine(TextReader& text, const InlineFrames& inlines, const Line
     return extent;
 }
 
-// Places the inline frames of the line start..end whose top lies at `top` of the column.
+// Places the inline frames of the line start..end, set as `setting` says, whose top lies at `top`
+// of the column.
 void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
-                       const UIDRef& column, const PMRect& area, int32 start, int32 end, PMReal top) {
-    WalkLine(text, metrics, inlines, start, end, [&](int32 i, UTF16TextChar ch, PMReal x, PMReal) {
-        const UID holder = ch == kTextChar_ObjectReplacementCharacter ? inlines.HolderAt(i) : kInvalidUID;
+                       const LineSetting& setting, const UIDRef& column, const PMRect& area, int32 start,
+                       int32 end, PMReal top) {
+    for (const PlacedCharacter& c : PlaceLine(text, metrics, inlines, setting, start, end)) {
+        const UID holder =
+            c.ch == kTextChar_ObjectReplacementCharacter ? inlines.HolderAt(c.index) : kInvalidUID;
         if (holder != kInvalidUID)
-            inlines.Place(holder, column, {area.left + x, area.top + top + inlines.OffsetOf(holder)});
-    });
+            inlines.Place(holder, column, {area.left + c.x, area.top + top + inlines.OffsetOf(holder)});
+    }
 }
 
 }  // namespace
@@ -279,6 +283,7 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
     TextReader text(model.get(), position);
     MetricsReader metrics(scanner.get());
+    ParagraphReader paragraphs(scanner.get());
     const InlineFrames inlines(story);
     std::optional<TablePlacer> table;
     auto n = static_cast<int32>(restart.column);
@@ -313,12 +318,26 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                 row = 0;
                 continue;
             }
-            const LineBreak line = BreakLine(text, metrics, inlines, position, end, area.Width());
+            // A paragraph's first line stands below the space after the paragraph before and its
+            // own space before, unless it starts the column.
+            const bool firstLine = StartsParagraph(model.get(), position);
+            const PMReal spaceAfter = firstLine && position > 0 && !column.lines.empty()
+                                          ? paragraphs.At(position - 1).spaceAfter
+                                          : 0;
+            const ParagraphFormat& format = paragraphs.At(position);
+            const PMReal space = firstLine && !column.lines.empty() ? spaceAfter + format.spaceBefore : 0;
+            const LineSetting setting = SetLine(format, area.Width(), firstLine);
+            LineBreak line = BreakLine(text, metrics, inlines, setting, position, end);
+            // What decided a line decided the lines after it in the column too, however far a
+            // tab's text looked ahead.
+            if (!column.lines.empty())
+                line.decidedBy = std::max(line.decidedBy, column.lines.back().decidedBy);
             const LineExtent extent =
                 MeasureLine(text, inlines, line, position, metrics.At(position).leading < 0);
-            const PMReal bottom = top + extent.height;
+            const PMReal lineTop = top + space;
+            const PMReal bottom = lineTop + extent.height;
             // A line is placed when its descent fits; the leading below it need not.
-            if (top + extent.ascent + extent.descent > area.Height() + kSlack) {
+            if (lineTop + extent.ascent + extent.descent > area.Height() + kSlack) {
                 column.refusedDecidedBy = line.decidedBy;
                 break;
             }
@@ -332,8 +351,8 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                                     {},
                                     kInvalidUID});
             if (line.hasAnchors)
-                PlaceInlineFrames(text, metrics, inlines, UIDRef(story.GetDataBase(), column.uid), area,
-                                  position, line.end, top + extent.lift);
+                PlaceInlineFrames(text, metrics, inlines, setting, UIDRef(story.GetDataBase(), column.uid),
+                                  area, position, line.end, lineTop + extent.lift);
             top = bottom;
             position = line.end;
         }

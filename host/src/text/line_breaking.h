@@ -5,19 +5,21 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "host/attributes.h"
+#include "host/composed_lines.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
+#include "paragraph_format.h"
 
 namespace host {
 
 constexpr PMReal kDefaultPointSize = 12;
 constexpr PMReal kAdvanceFactor = 0.5;
 constexpr PMReal kAutoLeadingFactor = 1.2;
-constexpr PMReal kTabStep = 36;
 constexpr PMReal kSlack = 1e-8;
 // Text is read in pieces of this many units.
 constexpr int32 kPieceLength = 256;
@@ -169,31 +171,37 @@ struct LineBreak {
     bool hasAnchors = false;  // the line holds a U+FFFC
 };
 
-// Where the pen stands after `ch` when it stood at `x` (a U+FFFC advances `inlineWidth`).
+// Where the pen stands after `ch` when it stood at `x` (a U+FFFC advances `inlineWidth`); a tab
+// goes through TabEnd instead.
 PMReal AdvanceAfter(UTF16TextChar ch, const CharMetrics& metrics, PMReal x, PMReal inlineWidth = 0);
 
-// Walks the characters start..end of a laid-out line from x = 0, as the composer places them:
-// `visit(index, character, x, next x)` for each. Composition places inline frames by it and
-// drawing draws characters by it, so both stand where the line breaking measured them.
-template <class Visit>
-void WalkLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start, int32 end,
-              Visit&& visit) {
+// Where a tab at index `tab`, the pen at `x`, ends: at its stop for a left stop; for a right,
+// centre or decimal stop, where the text after it up to the next tab or paragraph end ends at
+// the stop, is centred on it or has its align character there (the whole text when it holds
+// none). Such a stop past the line's right edge aligns at that edge; the pen never goes back.
+// `lookedAt` grows to the last index read.
+struct TabEnd {
     PMReal x = 0;
-    for (int32 i = start; i < end; ++i) {
-        const UTF16TextChar ch = text.At(i);
-        const bool anchor = ch == kTextChar_ObjectReplacementCharacter;
-        const PMReal next = AdvanceAfter(ch, metrics.At(i), x, anchor ? inlines.WidthAt(i) : 0);
-        visit(i, ch, x, next);
-        x = next;
-    }
-}
+    TabStop stop;
+};
+TabEnd EndTab(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
+              const LineSetting& setting, int32 tab, PMReal x, int32* lookedAt);
 
-// The line that starts at `start` in a column `width` wide: it ends after a CR, after the last
-// space or hyphen that fits (trailing spaces do not count), else after the last character that
-// fits, or before a U+0016 (a table starts a line), and holds at least one character. Its
-// height is the absolute leading of its first character, else 1.2 times its largest point
-// size.
-LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines, int32 start,
-                    int32 end, PMReal width);
+// The characters start..end of a broken line placed as the setting says, x from the column's
+// left: tabs at their stops (a tab's leader with it), then the line moved right for a centred
+// or right-aligned line, or its word spaces after its last tab widened to fill the measure for
+// a justified one (the last line of its paragraph aligned as its alignment says).
+// Composition places inline frames by it and drawing draws characters by it, so both stand
+// where the line breaking measured them.
+std::vector<PlacedCharacter> PlaceLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
+                                       const LineSetting& setting, int32 start, int32 end);
+
+// The line that starts at `start`, set as `setting` says: it ends after a CR, after the last
+// space or hyphen that fits before the setting's right edge (trailing spaces do not count),
+// else after the last character that fits, or before a U+0016 (a table starts a line), and
+// holds at least one character. Its height is the absolute leading of its first character,
+// else 1.2 times its largest point size.
+LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
+                    const LineSetting& setting, int32 start, int32 end);
 
 }  // namespace host

@@ -10,7 +10,7 @@ CellTextFit FitCellText(const ITextModel* model, MetricsReader& metrics, const I
                         int32 threadID, PMReal width, PMReal limit) {
     CellTextFit fit;
     BreakCellText(model, metrics, inlines, threadID, width,
-                  [&](TextReader&, int32, const LineBreak& line, PMReal) {
+                  [&](TextReader&, int32, const LineBreak& line, PMReal, const LineSetting&) {
                       if (fit.height + line.largestSize > limit + kSlack)
                           fit.overset = true;
                       fit.height += line.height;

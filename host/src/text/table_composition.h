@@ -9,6 +9,7 @@
 #include "host/table_rows.h"
 #include "host/tables.h"
 #include "line_breaking.h"
+#include "paragraph_format.h"
 
 namespace host {
 
@@ -22,20 +23,23 @@ struct CellTextFit {
 CellTextFit FitCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
                         int32 threadID, PMReal width, PMReal limit);
 
-// Breaks the text of the cell with that thread into lines at `width`, top down from the cell's
-// top: `visit(text, line start, line, line top)` for each. Row heights and drawing both take
-// the cell's lines from here.
+// Breaks the text of the cell with that thread into lines at `width`, set with their paragraphs'
+// indents, alignment and tab stops, top down from the cell's top: `visit(text, line start, line,
+// line top, setting)` for each. Row heights and drawing both take the cell's lines from here.
 template <class Visit>
 void BreakCellText(const ITextModel* model, MetricsReader& metrics, const InlineFrames& inlines,
                    int32 threadID, PMReal width, Visit&& visit) {
     int32 start = 0, length = 0;
     if (!model->GetThreadRangeByID(threadID, &start, &length))
         return;
+    InterfacePtr<ITextScanner> scanner(model, UseDefaultIID());
+    ParagraphReader paragraphs(scanner.get());
     TextReader text(model, start);
     PMReal top = 0;
     for (int32 at = start; at < start + length;) {
-        const LineBreak line = BreakLine(text, metrics, inlines, at, start + length, width);
-        visit(text, at, line, top);
+        const LineSetting setting = SetLine(paragraphs.At(at), width, StartsParagraph(model, at));
+        const LineBreak line = BreakLine(text, metrics, inlines, setting, at, start + length);
+        visit(text, at, line, top, setting);
         top += line.height;
         at = line.end;
     }
