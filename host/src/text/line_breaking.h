@@ -198,9 +198,9 @@ std::vector<PlacedCharacter> PlaceLine(TextReader& text, MetricsReader& metrics,
 
 // The line that starts at `start`, set as `setting` says: it ends after a CR, after the last
 // space or hyphen that fits before the setting's right edge (trailing spaces do not count),
-// else after the last character that fits, or before a U+0016 (a table starts a line), and
-// holds at least one character. Its height is the absolute leading of its first character,
-// else 1.2 times its largest point size.
+// else after the last character that fits, after a tab whose stop lies past that edge, or before
+// a U+0016 (a table starts a line), and holds at least one character. Its height is the absolute leading of
+// its first character, else 1.2 times its largest point size.
 LineBreak BreakLine(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
                     const LineSetting& setting, int32 start, int32 end);
 
