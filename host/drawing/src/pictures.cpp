@@ -206,6 +206,10 @@ void PictureCache::Draw(cairo_t* cr, IDataBase* db, UID image) {
     if (vector)
         cairo_push_group(cr);
     cairo_set_source_surface(cr, picture.surface, 0, 0);
+    // On pixels, a picture scaled up keeps its colour to its edges instead of fading there: its
+    // edge pixels extend beyond it, and the clip to its bounds cuts them off.
+    if (!vector)
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     if (vector) {
         cairo_pop_group_to_source(cr);

@@ -11,8 +11,10 @@
 #include "host/command_data.h"
 #include "host/document.h"
 #include "host/error_utils.h"
+#include "host/inline_items.h"
 #include "host/layout.h"
 #include "host/object_model.h"
+#include "host/text_model.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
 #include "text/text_frame_layout.h"
@@ -120,6 +122,22 @@ void SetInnerBox(IDataBase* db, UID uid, const PMRect& box) {
     }
 }
 
+// A frame anchored inline gives its holder its new size: the holder takes the frame's bounds
+// (keeping its centre at its origin), and the anchor's line is composed again, so that the line
+// makes room for the frame as it is now and the holder's bounds say where the frame stands.
+void FitInlineHolder(IDataBase* db, UID item) {
+    const UID holder = ParentOf(UIDRef(db, item));
+    if (holder == kInvalidUID || db->GetClass(holder) != kInlineBoss)
+        return;
+    const PMRect inner = InterfacePtr<IGeometry>(db, item, UseDefaultIID())->GetInnerBounds();
+    const PMMatrix toHolder = InterfacePtr<ITransform>(db, item, UseDefaultIID())->GetInnerToParentMatrix();
+    SetInnerBox(db, holder, toHolder.TransformBounds(inner));
+    InterfacePtr<IInlineAnchor> anchor(db, holder, UseDefaultIID());
+    InterfacePtr<ITextModel> model(anchor ? anchor->GetTextModelRef() : kInvalidUIDRef, UseDefaultIID());
+    if (model)
+        model->DamageRange(anchor->GetTextIndex(), 1);
+}
+
 class ResizeCmdData final : public CPMUnknown<IResizeCmdData> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -162,6 +180,7 @@ protected:
             const PMReal fy = Near(old.Height(), 0) ? 0 : (p.y - old.top) / old.Height();
             const PMReal left = p.x - fx * width, top = p.y - fy * height;
             SetInnerBox(item.GetDataBase(), item.GetUID(), {left, top, left + width, top + height});
+            FitInlineHolder(item.GetDataBase(), item.GetUID());
         }
     }
     std::string Describe() const override {
@@ -221,6 +240,7 @@ protected:
             const PMPoint wanted = r.GetCenter();
             transform->SetInnerToParentMatrix(
                 PMMatrix::Translation(wanted.x - now.x, wanted.y - now.y).After(moved));
+            FitInlineHolder(item.GetDataBase(), item.GetUID());
         }
     }
     std::string Describe() const override {
