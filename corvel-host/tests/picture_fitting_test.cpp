@@ -72,22 +72,19 @@ std::vector<Box> InlineFrameBounds(const Json& report, const std::string& story)
 }
 
 struct PictureFittingTest : LayoutFixture {
-    // Lays out one page with a Body frame, imports `data` into it through the ICML prototype and
-    // draws the page as a PNG; the report is read back into `report`.
-    ProgramRun Import(const std::string& code, const std::string& data, std::vector<std::string> before = {},
-                      std::vector<std::string> importOptions = {"header=1"}) {
+    // The actions that lay out one page with a Body frame and read the ICML prototype P.
+    std::vector<std::string> LayOut(const std::string& code) {
         const std::string layout = Write("layout.json", R"({"page": {"size": [300, 800]},
                 "pages": [{"frames": [{"name": "Body", "bounds": [20, 20, 280, 780]}]}]})");
-        std::vector<std::string> args = std::move(before);
-        for (const std::string& arg : {std::string("layout"), layout, std::string("story"), std::string("P"),
-                                       Write("p.icml", InlineFramePrototype(code))})
+        return {"layout", layout, "story", "P", Write("p.icml", InlineFramePrototype(code))};
+    }
+
+    // Imports the data into Body through the prototype, then reports and draws.
+    ProgramRun Import(const std::string& code, const std::string& data) {
+        std::vector<std::string> args = LayOut(code);
+        for (const std::string& arg : {std::string("import"), std::string("Body"), std::string("P"),
+                                       Write("data.csv", data), std::string("header=1")})
             args.push_back(arg);
-        if (!data.empty()) {
-            for (const std::string& arg :
-                 {std::string("import"), std::string("Body"), std::string("P"), Write("data.csv", data)})
-                args.push_back(arg);
-            args.insert(args.end(), importOptions.begin(), importOptions.end());
-        }
         return Draw(args);
     }
 
@@ -163,7 +160,7 @@ TEST_F(PictureFittingTest, EachPositionScaleAndOffsetPlacesThePictureInItsFrame)
         code += "«if case = " + std::to_string(n) + "»" + cases[n].statements + "«end if»";
         data += "p" + std::to_string(n) + "," + std::to_string(n) + "\n";
     }
-    const ProgramRun run = Import(code, data, {}, {"header=1"});
+    const ProgramRun run = Import(code, data);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<Box> frames = InlineFrameBounds(report, "Body");
     ASSERT_EQ(frames.size(), std::size(cases));
@@ -191,6 +188,101 @@ TEST_F(PictureFittingTest, EachPositionScaleAndOffsetPlacesThePictureInItsFrame)
             }
         EXPECT_GT(probes, 50) << c.statements;
     }
+}
+
+// The grey of a picture drawn as missing, found in the box.
+bool DrawnAsMissing(const PngPixels& page, const Box& box) {
+    for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y)
+        for (int x = static_cast<int>(box.left); x < static_cast<int>(box.right); ++x)
+            if (page.At(x, y) == 0xD9D9D9u)
+                return true;
+    return false;
+}
+
+// A found picture, then one missing or no picture (a text file named .png), placed by the
+// language's statement: the import stops at that record naming the file, unless missing
+// pictures are ignored; then the frame stays, drawn as missing, and the count is told.
+TEST_F(PictureFittingTest, APictureThatCannotBePlacedIsToldAndDrawnAsMissing) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* second;
+        int exitCode;
+        std::string message;
+    };
+    const std::string missing = (folder / "cy.png").string();
+    const std::string text = (folder / "note.png").string();
+    const Case cases[] = {
+        {"missing", "", "cy.png", 1, "import: The file \"" + missing + "\" cannot be found. (record 2)"},
+        {"no picture", "", "note.png", 1,
+         "import: \"" + text +
+             "\" could not be placed into its frame: \"The file is named as a picture but holds no "
+             "picture\". "
+             "(record 2)"},
+        {"no picture, missing ignored", "«set ignoremissingpictures to true»", "note.png", 1,
+         "import: \"" + text + "\" could not be placed into its frame"},
+        {"missing, ignored", "«set ignoremissingpictures to true»", "cy.png", 0,
+         "import: One missing picture was skipped."},
+    };
+    WriteStripedPng((folder / "striped.png").string());
+    Write("note.png", "just text\n");
+    for (const Case& c : cases) {
+        const std::string code = std::string(c.settings) +
+                                 "«fields name, photo»«set filename of picture 1 to \"" + folder.string() +
+                                 "/\" & photo»";
+        const ProgramRun run =
+            Import(code, "name,photo\nAnn,striped.png\nCy," + std::string(c.second) + "\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find("corvel-host: " + c.message), std::string::npos)
+            << c.name << ": " << run.errors;
+        if (c.exitCode != 0)
+            continue;
+        // The frame is kept at its size, and the page shows the picture missing in it.
+        const std::vector<Box> frames = InlineFrameBounds(report, "Body");
+        ASSERT_EQ(frames.size(), 2u) << c.name;
+        EXPECT_DOUBLE_EQ(frames[1].bottom - frames[1].top, 72) << c.name;
+        const PngPixels page(Page());
+        EXPECT_FALSE(DrawnAsMissing(page, frames[0])) << c.name;
+        EXPECT_TRUE(DrawnAsMissing(page, frames[1])) << c.name;
+        EXPECT_NE((run.output + run.errors).find("png: picture " + missing + " is drawn as missing"),
+                  std::string::npos)
+            << c.name << ": " << run.output << run.errors;
+    }
+}
+
+// The menu's import takes the default picture position and the missing pictures' setting from
+// the General panel: the found picture's frame is fitted to it, the missing one's keeps its size
+// and shows the picture missing.
+TEST_F(PictureFittingTest, TheGeneralPanelsPicturePositionAndMissingPicturesReachThePage) {
+    WriteStripedPng((folder / "striped.png").string());
+    const std::string data = Write("staff.csv", "name,photo\nAnn,striped.png\nCy,cy.png\n");
+    const std::string answers = Write("prefs.answers",
+                                      "dialog 15070: select 0x157934 4; check 0x157936 on; ok\n"
+                                      "dialog 15070: check 0x157914 on; ok\n"
+                                      "open-file: " +
+                                          data + "\n");
+    const std::string code =
+        "«fields name, photo»«set filename of picture 1 to \"" + folder.string() + "/\" & photo»";
+    std::vector<std::string> args = LayOut(code);
+    args.insert(args.begin(), {"--answers", answers});
+    for (const char* arg : {"select", "text:P:0:0", "action", "prototype", "action", "prefs-general",
+                            "action", "prefs-data", "select", "text:Body:0:0", "action", "import"})
+        args.push_back(arg);
+    const ProgramRun run = Draw(args);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("corvel-host: alert: One missing picture was skipped."), std::string::npos)
+        << run.errors;
+    const std::vector<Box> frames = InlineFrameBounds(report, "Body");
+    ASSERT_EQ(frames.size(), 2u);
+    // Frame fitted to the 48 x 24 picture, its red quarter at the left.
+    EXPECT_DOUBLE_EQ(frames[0].right - frames[0].left, 48);
+    EXPECT_DOUBLE_EQ(frames[0].bottom - frames[0].top, 24);
+    const PngPixels page(Page());
+    EXPECT_EQ(page.At(static_cast<int>(frames[0].left) + 6, static_cast<int>(frames[0].top) + 12), kRed);
+    EXPECT_EQ(page.At(static_cast<int>(frames[0].left) + 40, static_cast<int>(frames[0].top) + 12), kBlue);
+    EXPECT_DOUBLE_EQ(frames[1].right - frames[1].left, 72);
+    EXPECT_DOUBLE_EQ(frames[1].bottom - frames[1].top, 72);
+    EXPECT_TRUE(DrawnAsMissing(page, frames[1]));
 }
 
 }  // namespace
