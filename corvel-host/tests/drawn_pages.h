@@ -79,25 +79,26 @@ inline std::vector<PdfWord> ReadPdfWords(const std::string& path) {
     return words;
 }
 
-// pdfimages -list: each image drawn, with its page, encoding and object number.
+// pdfimages -list: each image drawn, with its page, size in pixels, encoding and object number.
 struct PdfImage {
     int page = 0;
     std::string encoding;
     int object = 0;
+    int width = 0, height = 0;
 };
 
 inline std::vector<PdfImage> ReadPdfImages(const std::string& path) {
     std::vector<PdfImage> images;
     const std::string text = RunTool("pdfimages -list " + Shell(path)).output;
     static const std::regex kRow(
-        R"(^\s*(\d+)\s+\d+\s+\w+\s+\d+\s+\d+\s+\S+\s+\d+\s+\d+\s+(\w+)\s+\w+\s+(\d+)\s+\d+)");
+        R"(^\s*(\d+)\s+\d+\s+\w+\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+(\w+)\s+\w+\s+(\d+)\s+\d+)");
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end - start);
         std::smatch m;
         if (std::regex_search(line, m, kRow))
-            images.push_back({std::stoi(m[1]), m[2], std::stoi(m[3])});
+            images.push_back({std::stoi(m[1]), m[4], std::stoi(m[5]), std::stoi(m[2]), std::stoi(m[3])});
         start = end == std::string::npos ? text.size() : end + 1;
     }
     return images;

@@ -9,10 +9,13 @@ Only the standard library is used, and the file is the same on every run.
 
 import csv
 import os
-import zipfile
+import sys
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from xlsx_package import write_xlsx  # noqa: E402
+
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 PKG_REL = "http://schemas.openxmlformats.org/package/2006/relationships"
@@ -115,12 +118,7 @@ def main():
             "</styleSheet>"
         ),
     }
-    target = os.path.join(HERE, "products.xlsx")
-    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
-        for name, text in parts.items():
-            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            archive.writestr(info, text.encode("utf-8"))
+    write_xlsx(os.path.join(HERE, "products.xlsx"), parts)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,173 @@
+// The staff directory sample (samples/staff), imported and drawn as scripts/run does it
+// (import-staff), against its expected files: the text, the report, the words of the PDF
+// (pdftotext -bbox) and its pictures (pdfimages -list); its mail links; no frame overlapping text
+// or another frame; and, through pixel probes of the PNG page, each photo fitted into its frame.
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drawn_pages.h"
+#include "program_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kSample = std::string(SAMPLES) + "/staff";
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+std::string Describe(const Box& b) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", b.left, b.top, b.right, b.bottom);
+    return text;
+}
+
+// The sample is imported once for the suite's tests.
+struct StaffDirectoryTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        out = std::filesystem::temp_directory_path() / ("corvel_staff_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(out);
+        const std::string command = Quoted(kSample + "/import-staff") + " " + Quoted(CORVEL_HOST) + " " +
+                                    Quoted(out.string()) + " >" + Quoted((out / "messages.txt").string()) +
+                                    " 2>&1";
+        exitCode = std::system(command.c_str());
+        report = Json::parse(ReadWhole(out / "staff.json"), nullptr, false);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(out); }
+
+    // The inline frames of the directory's story, each with the file name of its photo.
+    static std::vector<std::pair<Box, std::string>> Frames() {
+        std::vector<std::pair<Box, std::string>> frames;
+        for (const Json& frame : report["inlineFrames"]) {
+            if (report["stories"][frame["story"].get<std::size_t>()]["name"] != "Directory")
+                continue;
+            const Json& b = frame["bounds"];
+            frames.push_back({{b[0], b[1], b[2], b[3]},
+                              std::filesystem::path(frame["link"].get<std::string>()).filename().string()});
+        }
+        return frames;
+    }
+
+    static inline std::filesystem::path out;
+    static inline int exitCode = -1;
+    static inline Json report;
+};
+
+TEST_F(StaffDirectoryTest, WritesTheExpectedTextReportWordsAndPictures) {
+    ASSERT_EQ(exitCode, 0) << ReadWhole(out / "messages.txt");
+    EXPECT_EQ(ReadWhole(out / "staff.txt"), ReadWhole(kSample + "/expected/staff.txt"));
+    // The report as expected, each picture's link by its file name (the sample's folder varies).
+    Json named = report;
+    for (Json& frame : named["inlineFrames"])
+        if (frame["link"].is_string())
+            frame["link"] = std::filesystem::path(frame["link"].get<std::string>()).filename().string();
+    EXPECT_EQ(named, Json::parse(ReadWhole(kSample + "/expected/staff.json"))) << named.dump(2);
+    // The PDF's words, where they stand, and its pictures: each photo once, JPEGs kept as JPEG.
+    std::string words;
+    for (const PdfWord& word : ReadPdfWords((out / "staff.pdf").string()))
+        words += std::to_string(word.page) + " " + word.text + " " +
+                 Describe({word.xMin, word.yMin, word.xMax, word.yMax}) + "\n";
+    EXPECT_EQ(words, ReadWhole(kSample + "/expected/words.txt"));
+    std::string images;
+    for (const PdfImage& image : ReadPdfImages((out / "staff.pdf").string()))
+        images += std::to_string(image.page) + " " + std::to_string(image.width) + "x" +
+                  std::to_string(image.height) + " " + image.encoding + "\n";
+    EXPECT_EQ(images, ReadWhole(kSample + "/expected/images.txt"));
+}
+
+TEST_F(StaffDirectoryTest, LinksEachNameToItsMailAddress) {
+    ASSERT_EQ(exitCode, 0) << ReadWhole(out / "messages.txt");
+    std::vector<std::string> addresses;
+    for (const PdfLink& link : ReadPdfLinks((out / "staff.pdf").string())) {
+        EXPECT_EQ(link.kind, "uri");
+        addresses.push_back(link.target);
+    }
+    const std::vector<std::string> expected = {
+        "mailto:ada.brook@example.com", "mailto:ben.carver@example.com", "mailto:cleo.dunn@example.com",
+        "mailto:dev.ellis@example.com", "mailto:eve.frost@example.com",  "mailto:finn.gale@example.com"};
+    EXPECT_EQ(addresses, expected);
+}
+
+TEST_F(StaffDirectoryTest, NoFrameOverlapsTextOrAnotherFrame) {
+    ASSERT_EQ(exitCode, 0) << ReadWhole(out / "messages.txt");
+    const auto frames = Frames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        for (std::size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].first.Overlaps(frames[j].first))
+                << frames[i].second << " and " << frames[j].second;
+    // The directory's page is the layout's first, at the pasteboard's origin.
+    const std::vector<PdfWord> words = ReadPdfWords((out / "staff.pdf").string());
+    ASSERT_FALSE(words.empty());
+    for (const PdfWord& word : words)
+        for (const auto& [frame, photo] : frames)
+            EXPECT_FALSE(frame.Overlaps({word.xMin, word.yMin, word.xMax, word.yMax}))
+                << word.text << " over " << photo << "'s frame " << Describe(frame);
+}
+
+// Fitted proportionally and centred, each photo lies inside its 72 pt frame as the table says
+// (from the frame's top-left): portraits 60 x 80 at 0.9, landscapes 96 x 64 at 0.75, squares
+// 64 x 64 at 1.125. Just inside each corner the photo shows its background; just outside each
+// side, where the frame has room, the page is white.
+TEST_F(StaffDirectoryTest, FitsEachPhotoIntoItsFrame) {
+    ASSERT_EQ(exitCode, 0) << ReadWhole(out / "messages.txt");
+    struct Photo {
+        const char* name;
+        Box bounds;
+        unsigned background;
+    };
+    const Photo photos[] = {
+        {"ada.png", {9, 0, 63, 72}, 0x4682B4},  {"ben.jpg", {0, 12, 72, 60}, 0x2E8B57},
+        {"cleo.png", {0, 0, 72, 72}, 0xCD5C5C}, {"dev.jpg", {9, 0, 63, 72}, 0xDAA520},
+        {"eve.png", {0, 12, 72, 60}, 0x6A5ACD}, {"finn.jpg", {0, 0, 72, 72}, 0x008B8B},
+    };
+    const auto frames = Frames();
+    ASSERT_EQ(frames.size(), std::size(photos));
+    const PngPixels page((out / "pages" / "page-0001.png").string());
+    ASSERT_TRUE(page.Loaded());
+    auto near = [](unsigned a, unsigned b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12)
+                return false;
+        return true;
+    };
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        const Photo& photo = photos[n];
+        const Box& frame = frames[n].first;
+        const std::string& name = frames[n].second;
+        EXPECT_EQ(name, photo.name);
+        EXPECT_DOUBLE_EQ(frame.right - frame.left, 72) << name;
+        EXPECT_DOUBLE_EQ(frame.bottom - frame.top, 72) << name;
+        const Box& b = photo.bounds;
+        auto at = [&](double x, double y) {
+            return page.At(static_cast<int>(frame.left + x), static_cast<int>(frame.top + y));
+        };
+        for (const auto& [x, y] : {std::pair{b.left + 2, b.top + 2},
+                                   {b.right - 3, b.top + 2},
+                                   {b.left + 2, b.bottom - 3},
+                                   {b.right - 3, b.bottom - 3}})
+            EXPECT_TRUE(near(at(x, y), photo.background))
+                << name << " at " << x << "," << y << ": 0x" << std::hex << at(x, y);
+        const double middleX = (b.left + b.right) / 2, middleY = (b.top + b.bottom) / 2;
+        for (const auto& [x, y] : {std::pair{b.left - 3, middleY},
+                                   {b.right + 2, middleY},
+                                   {middleX, b.top - 3},
+                                   {middleX, b.bottom + 2}})
+            if (x >= 0 && x < 72 && y >= 0 && y < 72)
+                EXPECT_EQ(at(x, y), 0xFFFFFFu) << name << " at " << x << "," << y;
+    }
+}
+
+}  // namespace
