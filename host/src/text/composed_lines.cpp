@@ -29,7 +29,7 @@ std::vector<PlacedLine> GetPlacedLines(const UIDRef& story, UID column) {
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
     TextReader text(model.get(), spans.front().start);
     MetricsReader metrics(scanner.get());
-    ParagraphReader paragraphs(scanner.get());
+    ParagraphReader paragraphs(model.get());
     const InlineFrames inlines(story);
     std::vector<PlacedLine> lines;
     lines.reserve(spans.size());

@@ -283,7 +283,7 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
     InterfacePtr<ITextScanner> scanner(story, UseDefaultIID());
     TextReader text(model.get(), position);
     MetricsReader metrics(scanner.get());
-    ParagraphReader paragraphs(scanner.get());
+    ParagraphReader paragraphs(model.get());
     const InlineFrames inlines(story);
     std::optional<TablePlacer> table;
     auto n = static_cast<int32>(restart.column);

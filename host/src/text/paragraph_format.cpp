@@ -9,15 +9,12 @@
 namespace host {
 namespace {
 
-// The value of the attribute of `cls` at the index, as `Value`; false when the scanner has none.
-// `to` becomes the end of the run it holds for, when that comes first.
+// The value of the override of `cls` in the list, as `Value`; false when the list has none.
 template <class Value>
-bool ReadAttribute(const ITextScanner* scanner, int32 index, ClassID cls, int32* to,
-                   typename Value::ValueType* out) {
-    int32 length = 0;
-    InterfacePtr<Value> value(
-        static_cast<Value*>(scanner->QueryAttributeAt(index, cls, PMIID{Value::kDefaultIID}, &length)));
-    *to = std::min(*to, index + std::max(length, 1));
+bool ReadOverride(const AttributeBossList& overrides, ClassID cls, typename Value::ValueType* out) {
+    if (!overrides.ContainsClass(cls))
+        return false;
+    InterfacePtr<Value> value(static_cast<Value*>(overrides.QueryByClassID(cls, PMIID{Value::kDefaultIID})));
     if (!value)
         return false;
     *out = value->Get();
@@ -26,15 +23,25 @@ bool ReadAttribute(const ITextScanner* scanner, int32 index, ClassID cls, int32*
 
 }  // namespace
 
+ParagraphReader::ParagraphReader(const ITextModel* model)
+    : fStrand(model ? static_cast<IAttributeStrand*>(
+                          model->QueryStrand(kParaAttrStrandBoss, PMIID{IAttributeStrand::kDefaultIID}))
+                    : nullptr) {}
+
 const ParagraphFormat& ParagraphReader::At(int32 index) {
     if (index >= fFrom && index < fTo)
         return fFormat;
     fFormat = {};
     fFrom = index;
     fTo = std::numeric_limits<int32>::max();
-    if (!fScanner)
+    int32 count = 0;
+    const AttributeBossList* overrides =
+        fStrand ? fStrand->GetLocalOverrides(index, &count, nullptr) : nullptr;
+    if (fStrand)
+        fTo = index + std::max(count, 1);
+    if (!overrides)
         return fFormat;
-    ReadAttribute<ITextAttrAlign>(fScanner, index, kTextAttrAlignmentBoss, &fTo, &fFormat.alignment);
+    ReadOverride<ITextAttrAlign>(*overrides, kTextAttrAlignmentBoss, &fFormat.alignment);
     const std::pair<ClassID, PMReal ParagraphFormat::*> reals[] = {
         {kTextAttrIndentLeftBoss, &ParagraphFormat::leftIndent},
         {kTextAttrIndentRightBoss, &ParagraphFormat::rightIndent},
@@ -43,8 +50,8 @@ const ParagraphFormat& ParagraphReader::At(int32 index) {
         {kTextAttrSpaceAfterBoss, &ParagraphFormat::spaceAfter},
     };
     for (const auto& [cls, member] : reals)
-        ReadAttribute<ITextAttrRealNumber>(fScanner, index, cls, &fTo, &(fFormat.*member));
-    ReadAttribute<ITextAttrTabs>(fScanner, index, kTextAttrTabsBoss, &fTo, &fFormat.tabs);
+        ReadOverride<ITextAttrRealNumber>(*overrides, cls, &(fFormat.*member));
+    ReadOverride<ITextAttrTabs>(*overrides, kTextAttrTabsBoss, &fFormat.tabs);
     return fFormat;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The paragraph formats the composer sets lines with: alignment, indents, space before and after
-// and tab stops, read from the paragraph strand through the story's scanner
-// (host/src/text/README.md, "Paragraph formats in composition").
+// and tab stops, read from the paragraph strand (host/src/text/README.md, "Paragraph formats in
+// composition").
 
 #include <limits>
 
 #include "host/attributes.h"
+#include "host/geometry.h"
+#include "host/strands.h"
 #include "host/tab_stops.h"
-#include "host/text_commands.h"
 #include "host/text_model.h"
 
 namespace host {
@@ -38,17 +39,17 @@ struct ParagraphFormat {
     TabStopTable tabs;
 };
 
-// The paragraph format at an index, read once per run of the strands: the format is kept while
-// the index stays inside the run it was read for.
+// The paragraph format at an index: the overrides of the paragraph strand's run there, the
+// defaults for what they leave out. The format is kept while the index stays inside that run.
 class ParagraphReader {
 public:
-    explicit ParagraphReader(const ITextScanner* scanner) : fScanner(scanner) {}
+    explicit ParagraphReader(const ITextModel* model);
 
     // The reference holds until the next call.
     const ParagraphFormat& At(int32 index);
 
 private:
-    const ITextScanner* fScanner;
+    InterfacePtr<IAttributeStrand> fStrand;
     int32 fFrom = 0;
     int32 fTo = 0;
     ParagraphFormat fFormat;

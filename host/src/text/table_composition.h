@@ -32,8 +32,7 @@ void BreakCellText(const ITextModel* model, MetricsReader& metrics, const Inline
     int32 start = 0, length = 0;
     if (!model->GetThreadRangeByID(threadID, &start, &length))
         return;
-    InterfacePtr<ITextScanner> scanner(model, UseDefaultIID());
-    ParagraphReader paragraphs(scanner.get());
+    ParagraphReader paragraphs(model);
     TextReader text(model, start);
     PMReal top = 0;
     for (int32 at = start; at < start + length;) {
