@@ -39,6 +39,7 @@ public:
     virtual UID GetNthSpreadUID(int32 index) const = 0;      // 4
     virtual int32 GetSpreadIndex(UID spread) const = 0;      // 5
     virtual void InsertSpread(UID spread, int32 index) = 0;  // -1 at the end
+    virtual void RemoveSpread(UID spread) = 0;
 };
 
 class IMasterSpreadList : public ISpreadList {
@@ -56,6 +57,7 @@ public:
     // 6: the spread's origin on the pasteboard.
     virtual PMPoint GetOrigin() const = 0;
     virtual void AddPage(UID page) = 0;
+    virtual void RemovePage(UID page) = 0;
     // 5: the items standing on the page with this index in the spread (host::ItemsOnPage); the
     // three options are accepted and not used by the stand-in.
     virtual void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16 option1, bool16 option2,
@@ -92,6 +94,9 @@ public:
 namespace host {
 
 constexpr ClassID kSetShowTextThreadsCmdBoss{650};
+// Deletes the document pages of its item list with the items standing on them (page_deletion.cpp,
+// host/src/layout/README.md "Deleting pages").
+constexpr ClassID kDeletePageCmdBoss = HostClass(310);
 
 // A new document as a new process makes it: one spread with one page of 612 x 792 pt and a
 // master spread "A-Master" (prefix "A") with one page applied to it. It stays open until closed; the reset

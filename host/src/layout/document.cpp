@@ -66,6 +66,10 @@ public:
         this->PreDirty();
         InsertAt(fSpreads, spread, index);
     }
+    void RemoveSpread(UID spread) override {
+        this->PreDirty();
+        std::erase(fSpreads, spread);
+    }
 
     void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fSpreads); }
 
@@ -150,6 +154,10 @@ public:
     void AddPage(UID page) override {
         PreDirty();
         fPages.push_back(page);
+    }
+    void RemovePage(UID page) override {
+        PreDirty();
+        std::erase(fPages, page);
     }
     void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16, bool16, bool16) const override {
         *items = ItemsOnPage(GetBoss()->GetDataBase(), GetBoss()->GetUID(), pageIndex);

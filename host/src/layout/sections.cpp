@@ -2,6 +2,7 @@
 
 #include "host/sections.h"
 
+#include <algorithm>
 #include <map>
 
 #include "host/document.h"
@@ -36,6 +37,17 @@ public:
     void AddSection(int32 startPageIndex, int32 startNumber) override {
         PreDirty();
         fSections[startPageIndex] = startNumber;
+    }
+    void RemovePageIndices(const std::vector<int32>& indices) override {
+        PreDirty();
+        std::map<int32, int32> kept;
+        for (const auto& [start, number] : fSections) {
+            const auto before = std::lower_bound(indices.begin(), indices.end(), start);
+            if (before != indices.end() && *before == start)
+                continue;
+            kept[start - static_cast<int32>(before - indices.begin())] = number;
+        }
+        fSections = std::move(kept);
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID) {

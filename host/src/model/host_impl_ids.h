@@ -136,6 +136,9 @@ namespace host {
     X(kSetPDFPlacePrefsCmdImpl, HostImpl(313)) \
     X(kLayoutLimitsImpl, HostImpl(314)) \
     \
+    /* Deleting pages (page_deletion.cpp). */ \
+    X(kDeletePageCmdImpl, HostImpl(315)) \
+    \
     /* Catalogues: styles, swatches, languages, stroke styles, the workspace, fonts, arrowheads and */ \
     /* sections (each in its own source). */ \
     X(kStyleTreeNodeImpl, HostImpl(320)) \

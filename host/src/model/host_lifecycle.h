@@ -50,6 +50,8 @@ void RegisterWorkspaceClasses();
 void RegisterFontClasses();
 void RegisterArrowheadClasses();
 void RegisterSectionClasses();
+// The delete-page command (page_deletion.cpp).
+void RegisterPageDeletionClasses();
 void RegisterApplicationClasses();
 void RegisterPreflightClasses();
 void RegisterDialogClasses();

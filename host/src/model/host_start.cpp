@@ -38,6 +38,7 @@ void RegisterHostModules() {
     RegisterFontClasses();
     RegisterArrowheadClasses();
     RegisterSectionClasses();
+    RegisterPageDeletionClasses();
     RegisterAttributeClasses();
     RegisterAttributeTagClasses();
     RegisterStrandClasses();
