@@ -1,5 +1,6 @@
 // The growth rule an opened document keeps is read from the document's bytes: any bytes must
-// read into a rule a layout could give, or into none, and a rule must write back as read.
+// read into a rule a layout could give, or into none, and a rule of the current version must
+// write back as read.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::optional<host_program::GrowthRule> rule = host_program::ReadGrowthRule(bytes);
     if (!rule)
         return 0;
-    if (rule->story == 0 || rule->pageLimit < 1 || rule->pageLimit > 100000)
+    if (rule->story == 0 || rule->pageLimit < 1 || rule->pageLimit > 100000 || rule->namedPages < 1 ||
+        rule->namedPages > rule->pageLimit)
         std::abort();
-    if (host_program::WriteGrowthRule(*rule) != bytes)
+    const bool current = bytes.size() == 20;
+    if (current && host_program::WriteGrowthRule(*rule) != bytes)
         std::abort();
     return 0;
 }

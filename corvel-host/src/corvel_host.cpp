@@ -45,8 +45,8 @@
 #include "host_program/command_line.h"
 #include "host_program/dialog_echo.h"
 #include "host_program/import_report.h"
-#include "host_program/layout_builder.h"
 #include "host_program/layout_file.h"
+#include "host_program/page_growth.h"
 #include "host_program/script_actions.h"
 #include "host_program/utf8_text.h"
 

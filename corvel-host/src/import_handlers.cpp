@@ -23,6 +23,7 @@
 #include "host/utils_boss.h"
 #include "host_program/document_report.h"
 #include "host_program/import_report.h"
+#include "host_program/page_growth.h"
 #include "host_program/progress_display.h"
 #include "host_program/script_actions.h"
 #include "host_program/utf8_text.h"
@@ -361,6 +362,8 @@ ActionResult RunImport(ActionRun& run, Action& action) {
             : facade->Import(targetRef, whole, UIDRef(run.db, prototype->second), {}, nullptr, options, 0,
                              &agent, shown);
     progress.Display().Finish();
+    // Pages that a layout's growth rule added and the new text no longer reaches go again.
+    const ErrorCode pagesKept = status == 0 ? RemovePagesPastText(run.db) : kSuccess;
     std::vector<std::string> report;
     if (status == kCorvelCancelledCode)
         report.push_back(agent.messages.empty() ? "cancelled" : agent.messages.back());
@@ -390,6 +393,10 @@ ActionResult RunImport(ActionRun& run, Action& action) {
                        std::filesystem::file_size(agent.dataFile, sizeError) == 0 && !sizeError;
     if (empty)
         report.push_back(agent.dataFile + ": the data file is empty: there are no records to import");
+    if (pagesKept != kSuccess)
+        report.push_back(MessageLine(
+            "the pages that the text no longer reaches cannot be removed: " + ErrorText(pagesKept),
+            pagesKept));
     for (const std::string& line : report)
         std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
     for (const std::string& line : WarningLines(agent, options.delimited.characterSet, empty))
@@ -400,7 +407,7 @@ ActionResult RunImport(ActionRun& run, Action& action) {
              PrototypeLines(run.db, documentPrototype ? DocumentPrototype(run.db).value_or(target->second)
                                                       : prototype->second))
             std::fprintf(stderr, "%s\n", line.c_str());
-    if (empty || status != 0)
+    if (empty || status != 0 || pagesKept != kSuccess)
         return {kActionFailed, {}};
     std::printf("import: %s\n", RecordCount(agent.records).c_str());
     return {kOk, {}};

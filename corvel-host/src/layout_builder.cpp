@@ -6,8 +6,6 @@
 
 #include "host/cmd_utils.h"
 #include "host/command.h"
-#include "host/composer_settings.h"
-#include "host/data_blobs.h"
 #include "host/document.h"
 #include "host/graphic_attributes.h"
 #include "host/item_labels.h"
@@ -18,7 +16,7 @@
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "host/workspace.h"
-#include "host_program/growth_rule.h"
+#include "host_program/page_growth.h"
 #include "host_program/utf8_text.h"
 
 namespace host_program {
@@ -44,26 +42,6 @@ PagePlace PlaceOfPage(std::size_t index, bool facing) {
     if (n == 0)
         return {0, 0, true};
     return {(n + 1) / 2, (n + 1) % 2, n % 2 == 0};
-}
-
-// The rule as the composer's setting: the story gets pages while the document has fewer than
-// the limit.
-void ApplyGrowthRule(IDataBase* db, const GrowthRule& rule) {
-    InterfacePtr<IPageList> pages(db, db->GetRootUID(), UseDefaultIID());
-    host::ComposerSettings settings = host::GetComposerSettings();
-    settings.addPages = true;
-    settings.maxAddedPages = std::max(rule.pageLimit - pages->GetPageCount(), 0);
-    settings.growingStory = UIDRef(db, rule.story);
-    settings.facingPages = rule.facing;
-    host::SetComposerSettings(settings);
-}
-
-bool HasStory(IDataBase* db, UID story) {
-    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
-    for (int32 n = 0; stories && n < stories->GetStoryCount(); ++n)
-        if (stories->GetNthStoryRef(n).GetUID() == story)
-            return true;
-    return false;
 }
 
 class Builder {
@@ -265,13 +243,11 @@ private:
         return host::NewColorSwatch(fDataBase, Utf16Of(name), ISwatch::kRGB, rgb);
     }
 
-    // The rule goes with the document, so that it grows the same once opened again.
+    // The rule goes with the document, so that it grows the same once opened again. The pages
+    // the layout names are its own; the rule adds the pages after them.
     void SetGrowth() const {
-        const GrowthRule rule{fFrameStories.at(fLayout.grow), fLayout.pageLimit, fLayout.facing};
-        const std::string bytes = WriteGrowthRule(rule);
-        InterfacePtr<IDataBlobs>(fDataBase, fDataBase->GetRootUID(), UseDefaultIID())
-            ->WriteBlob(kGrowthRuleBlobKey, bytes.data(), static_cast<int32>(bytes.size()));
-        ApplyGrowthRule(fDataBase, rule);
+        const auto named = static_cast<int32>(std::max<std::size_t>(fLayout.pages.size(), 1));
+        KeepGrowthRule(fDataBase, {fFrameStories.at(fLayout.grow), fLayout.pageLimit, fLayout.facing, named});
     }
 
     IDataBase* fDataBase;
@@ -289,20 +265,6 @@ private:
 bool BuildLayout(IDataBase* db, const Layout& layout, const StoryFileReader& readStory,
                  std::map<std::string, UID>* stories, std::string* error) {
     return Builder(db, layout, readStory, stories).Build(error);
-}
-
-bool ResumeGrowth(IDataBase* db) {
-    InterfacePtr<IDataBlobs> blobs(db, db->GetRootUID(), UseDefaultIID());
-    const int32 size = blobs ? blobs->GetBlobSize(kGrowthRuleBlobKey) : 0;
-    if (size == 0)
-        return true;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    blobs->ReadBlob(kGrowthRuleBlobKey, bytes.data(), size);
-    const std::optional<GrowthRule> rule = ReadGrowthRule(bytes);
-    if (!rule || !HasStory(db, rule->story))
-        return false;
-    ApplyGrowthRule(db, *rule);
-    return true;
 }
 
 }  // namespace host_program

@@ -147,6 +147,77 @@ TEST_F(ReimportFixture, EachRunLeavesItsOwnRecordsWhereTheTargetSays) {
     }
 }
 
+// Imports one after another into the grown layouts of the catalog and of the guide's running
+// headers: more records add pages, fewer take the pages they no longer reach away again (with the
+// running headers the header update copied onto them), all in one run and each in a run of its
+// own on the document the run before saved. The text and the page count after each import.
+TEST_F(ReimportFixture, ThePagesFollowTheRecordsBothWays) {
+    const std::string catalog = std::string(SAMPLES) + "/catalog/";
+    const std::string headers = std::string(SAMPLES) + "/../docs/examples/corvel-host/running-headers/";
+    struct Step {
+        std::vector<std::string> import;
+        std::string text;
+        std::size_t pages;
+    };
+    struct Source {
+        const char* what;
+        std::vector<std::string> setUp;
+        std::vector<Step> steps;
+    };
+    const std::vector<std::string> products = {"import",   "Target",    "Prototype", catalog + "products.csv",
+                                               "header=1", "record=10", "subfield=|"};
+    const auto fewer = [](std::vector<std::string> import, const char* last) {
+        import.push_back(last);
+        return import;
+    };
+    const std::vector<std::string> words = {"import", "Entries", "Prototype", headers + "words.csv",
+                                            "header=1"};
+    const std::string allWords = ReadWhole(headers + "words.txt.expected");
+    const Source sources[] = {
+        {"the catalog",
+         {"layout", catalog + "layout.json", "story", "Prototype", catalog + "prototype.txt"},
+         {{products, CatalogText(), 2},
+          {fewer(products, "last=5"), CatalogText(5), 1},
+          {products, CatalogText(), 2}}},
+        {"the running headers",
+         {"layout", headers + "layout.json", "story", "Prototype", headers + "prototype.txt"},
+         {{words, allWords, 2},
+          {fewer(words, "last=3"), allWords.substr(0, allWords.find("dates")), 1},
+          {words, allWords, 2}}},
+    };
+    const std::string doc = Path("doc.hdoc");
+    for (const Source& source : sources) {
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(std::string(source.what) +
+                         (reopen ? ", each import in a run of its own" : ", one run"));
+            std::filesystem::remove(doc);
+            const std::string story = source.steps[0].import[1];
+            std::vector<std::vector<std::string>> runs(1, source.setUp);
+            for (std::size_t n = 0; n < source.steps.size(); ++n) {
+                if (reopen && n > 0)
+                    runs.push_back({"--open", doc});
+                std::vector<std::string>& run = runs.back();
+                run.insert(run.end(), source.steps[n].import.begin(), source.steps[n].import.end());
+                run.insert(run.end(), {"text", story, Path("out" + std::to_string(n) + ".txt"), "report",
+                                       Path("report" + std::to_string(n) + ".json")});
+                if (reopen)
+                    run.insert(run.end(), {"save", doc});
+            }
+            for (const std::vector<std::string>& args : runs) {
+                const ProgramRun run = RunProgram(args, folder);
+                ASSERT_EQ(run.exitCode, 0) << run.errors;
+            }
+            for (std::size_t n = 0; n < source.steps.size(); ++n) {
+                SCOPED_TRACE("import " + std::to_string(n + 1));
+                EXPECT_EQ(ReadWhole(folder / ("out" + std::to_string(n) + ".txt")), source.steps[n].text);
+                const auto report =
+                    nlohmann::json::parse(ReadWhole(folder / ("report" + std::to_string(n) + ".json")));
+                EXPECT_EQ(report["pages"].size(), source.steps[n].pages);
+            }
+        }
+    }
+}
+
 // A document without a growth rule, as every document saved before the rule was kept is, opens
 // and grows no pages, as it did then; a rule that cannot be read is named and left unapplied.
 TEST_F(ReimportFixture, ADocumentWithoutAReadableGrowthRuleOpensAsBefore) {
@@ -158,7 +229,7 @@ TEST_F(ReimportFixture, ADocumentWithoutAReadableGrowthRuleOpensAsBefore) {
     };
     const Case cases[] = {
         {"saved before the rule was kept", "", false},
-        {"a rule of a newer version", std::string("\x02\0\0\0", 4) + std::string(12, '\x01'), true},
+        {"a rule of a newer version", std::string("\x03\0\0\0", 4) + std::string(16, '\x01'), true},
     };
     // The layout built here keeps its rule as the program's does; each case then takes it away
     // or replaces it.

@@ -1,7 +1,7 @@
 #pragma once
 // Builds a layout (layout_file.h) into a new document: the page size, the masters and their
 // frames, the pages with their masters and frames, the stories and their threads, and the
-// growing story as the composer's setting, kept with the document.
+// growing story's rule (page_growth.h).
 
 #include <functional>
 #include <map>
@@ -20,11 +20,5 @@ using StoryFileReader = std::function<bool(const std::string& path, UID* story, 
 // frame's name. False with a message, the document then left as the failure found it.
 bool BuildLayout(IDataBase* db, const Layout& layout, const StoryFileReader& readStory,
                  std::map<std::string, UID>* stories, std::string* error);
-
-// Applies the growth rule that an opened document keeps, as the layout that made it applied it:
-// its story grows up to the same number of pages. True also for a document that keeps none (it
-// grows as it did before the rule was kept); false, nothing applied, for a rule that cannot be
-// read or names a story the document lacks.
-bool ResumeGrowth(IDataBase* db);
 
 }  // namespace host_program

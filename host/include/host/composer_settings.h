@@ -14,7 +14,7 @@ struct ComposerSettings {
     // showing the master of that frame's page, with a text frame of the same bounds on the page,
     // columns, insets and colours threaded to it.
     bool addPages = false;
-    // Pages added at most, per document.
+    // Pages added at most, per document, counted from when the settings were set.
     int32 maxAddedPages = 100;
     // The one story that gets pages; without a database, any overset story does.
     UIDRef growingStory;

@@ -247,6 +247,9 @@ void RegisterBackgroundCompositionClasses() {
 }  // namespace host
 
 namespace host {
-void SetComposerSettings(const ComposerSettings& settings) { Settings() = settings; }
+void SetComposerSettings(const ComposerSettings& settings) {
+    Settings() = settings;
+    PagesAdded().clear();
+}
 const ComposerSettings& GetComposerSettings() { return Settings(); }
 }  // namespace host
