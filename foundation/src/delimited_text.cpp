@@ -1,6 +1,11 @@
 #include "foundation/delimited_text.h"
 
+#include <algorithm>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "foundation/unicode_codec.h"
 
@@ -17,6 +22,33 @@ void AppendCodePoint(U16String& field, int32 c) {
     if (EncodeSurrogatePair(pair, 2, static_cast<UTF32TextChar>(c)) == 2)
         field.append(pair, 2);
 }
+
+// Appends ASCII bytes as the UTF-16 units they stand for, widened 16 at a time while the
+// `readable` bytes from `bytes` last (they may go past the `count` appended).
+void AppendAsciiBytes(U16String& field, const uint8* bytes, int64 count, int64 readable) {
+    constexpr int64 kStep = 64;
+    UTF16TextChar units[kStep];
+    while (count > 0) {
+        const int64 n = std::min(count, kStep);
+        int64 i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        for (; i < n && readable - i >= 16; i += 16) {
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(in, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(in, zero));
+        }
+#endif
+        for (; i < n; ++i)
+            units[i] = bytes[i];
+        field.append(units, static_cast<std::size_t>(n));
+        bytes += n;
+        count -= n;
+        readable -= n;
+    }
+}
+
+bool IsLineEnd(uint8 byte) { return byte == '\r' || byte == '\n'; }
 
 }  // namespace
 
@@ -44,24 +76,136 @@ ZqDelimitedTextStream::ZqDelimitedTextStream(std::unique_ptr<ZqTextStream> text,
                                              const ZqDelimitedTextOptions& options)
     : fText(std::move(text)), fOptions(options) {}
 
-void ZqDelimitedTextStream::UpdateAsciiClasses() {
-    const ZqDelimitedTextOptions& made = fClassifiedOptions;
-    if (fClassified && made.fieldSeparator == fOptions.fieldSeparator &&
-        made.subfieldSeparator == fOptions.subfieldSeparator &&
-        made.recordSeparator == fOptions.recordSeparator && made.quote == fOptions.quote)
-        return;
+void ZqDelimitedTextStream::ClassifyAscii() {
     fClassifiedOptions = fOptions;
     fClassified = true;
-    bool plain[256] = {};
-    bool quoted[256] = {};
+    bool plain[128] = {};
+    bool quoted[128] = {};
     for (int32 c = 0; c < 128; ++c) {
-        const bool printable = c >= 32 && c != 127;
         fAsciiEnds[c] = EndAt(c);
-        plain[c] = printable && fAsciiEnds[c] == SubfieldEnd::kInput;
-        quoted[c] = printable && c != fOptions.quote;
+        plain[c] = fAsciiEnds[c] == SubfieldEnd::kInput;
+        quoted[c] = c != fOptions.quote;
     }
-    fPlainContent = ZqAsciiRunSet(plain);
-    fQuotedContent = ZqAsciiRunSet(quoted);
+    fStops = ZqDelimitedStops(plain, quoted);
+    fBlock = StopBlock{};
+}
+
+inline const uint8* ZqDelimitedTextStream::FindRunEnd(const uint8* p, const uint8* end, bool quoted,
+                                                      uint32 fills) {
+    while (p < end) {
+        if (fBlock.fills != fills || p < fBlock.begin || p >= fBlock.begin + fBlock.count) {
+            const int64 count = std::min<int64>(ZqDelimitedStops::kBlockBytes, end - p);
+            fStops.Find(p, static_cast<int32>(count), fBlock.plain, fBlock.quoted);
+            fBlock.begin = p;
+            fBlock.count = static_cast<int32>(count);
+            fBlock.fills = fills;
+        }
+        const uint64 stops = (quoted ? fBlock.quoted : fBlock.plain) >> (p - fBlock.begin);
+        if (stops == 0) {
+            p = fBlock.begin + fBlock.count;
+            continue;
+        }
+        p += __builtin_ctzll(stops);
+        // The bits from the block's count on are set too: a stop there is the buffer's end.
+        if (p < fBlock.begin + fBlock.count)
+            return p;
+    }
+    return end;
+}
+
+void ZqDelimitedTextStream::TakeContentRun(U16String& field, bool quoted) {
+    if (!fReadsInBlocks)
+        return;
+    int64 buffered = 0;
+    const uint8* const begin = fText->GetDirectBytes(buffered);
+    if (buffered == 0)
+        return;
+    const uint8* const end = FindRunEnd(begin, begin + buffered, quoted, fText->GetAgent()->GetAreaFills());
+    AppendAsciiBytes(field, begin, end - begin, buffered);
+    fText->SkipDirectBytes(end - begin);
+}
+
+// Reads a sub-field from the buffered bytes as far as they go: runs of content between the
+// stops that FindRunEnd shows, and the characters at the stops (ASCII, and whole UTF-8
+// sequences in UTF-8 text) as ReadPlain and ReadQuoted take them. Hands over before anything
+// else (a line end, an 8-bit or undecodable byte, a separator or quote outside ASCII, a quote or
+// its follower at the end of the bytes), having taken what it read.
+ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ReadSubfieldInBlocks(U16String& field,
+                                                                             SubfieldEnd& end) {
+    int64 buffered = 0;
+    const uint8* const begin = fText->GetDirectBytes(buffered);
+    if (buffered == 0 || *begin >= 0x80 || IsLineEnd(*begin))
+        return BlockRead::kNotStarted;
+    const uint8* const last = begin + buffered;
+    const int32 quote = fOptions.quote;
+    const bool quoted = *begin == quote;
+    const uint8* run = quoted ? begin + 1 : begin;  // the content not yet appended
+    const uint8* p = run;
+    BlockRead read = quoted ? BlockRead::kInQuoted : BlockRead::kInPlain;
+    bool decodedUTF8 = false;
+    const uint32 fills = fText->GetAgent()->GetAreaFills();
+    for (;;) {
+        p = FindRunEnd(p, last, quoted, fills);
+        if (p == last || IsLineEnd(*p))
+            break;
+        if (*p >= 0x80) {
+            int32 length = 0;
+            const int32 decoded = fText->DecodeBufferedUTF8(p, last, length);
+            if (decoded < 0 || (quoted ? decoded == quote : EndAt(decoded) != SubfieldEnd::kInput))
+                break;
+            AppendAsciiBytes(field, run, p - run, last - run);
+            StoreContent(field, decoded);
+            decodedUTF8 = true;
+            p += length;
+            run = p;
+            continue;
+        }
+        const uint8 c = *p;
+        if (!quoted) {
+            if (fAsciiEnds[c] != SubfieldEnd::kInput) {
+                end = fAsciiEnds[c];
+                read = BlockRead::kEnded;
+                break;
+            }
+            AppendAsciiBytes(field, run, p - run, last - run);
+            StoreContent(field, c);
+            run = ++p;
+            continue;
+        }
+        if (c != quote) {
+            AppendAsciiBytes(field, run, p - run, last - run);
+            StoreContent(field, c);
+            run = ++p;
+            continue;
+        }
+        if (p + 1 == last || p[1] >= 0x80 || IsLineEnd(p[1]))
+            break;
+        const uint8 next = p[1];
+        AppendAsciiBytes(field, run, p - run, last - run);
+        if (next == quote) {
+            // A doubled quote stands for one quote, unless the options keep both.
+            field.push_back(static_cast<UTF16TextChar>(quote));
+            if (fOptions.KeepsDoubledQuotes())
+                field.push_back(static_cast<UTF16TextChar>(quote));
+        } else if (fAsciiEnds[next] != SubfieldEnd::kInput) {
+            end = fAsciiEnds[next];
+            fText->SkipDirectBytes(p + 2 - begin, decodedUTF8);
+            return BlockRead::kEnded;
+        } else {
+            // A lone quote inside the field is content, and so is what follows it.
+            field.push_back(static_cast<UTF16TextChar>(quote));
+            StoreContent(field, next);
+        }
+        p += 2;
+        run = p;
+    }
+    AppendAsciiBytes(field, run, p - run, last - run);
+    if (read == BlockRead::kEnded)
+        ++p;  // the separator
+    if (p == begin)
+        return BlockRead::kNotStarted;
+    fText->SkipDirectBytes(p - begin, decodedUTF8);
+    return read;
 }
 
 // The content rules shared by plain and quoted sub-fields: noncharacters and most controls are
@@ -108,9 +252,9 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::EndAt(int32 c) const {
 ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadPlain(U16String& field, int32 c) {
     for (; c != -1; c = fText->GetChar()) {
         if (c < 128) {
-            if (fPlainContent.Contains(c)) {
+            if (fStops.InPlain(c)) {
                 field.push_back(static_cast<UTF16TextChar>(c));
-                fText->TakeAsciiRun(fPlainContent, field);
+                TakeContentRun(field, false);
                 continue;
             }
             if (fAsciiEnds[c] != SubfieldEnd::kInput)
@@ -130,9 +274,9 @@ ZqDelimitedTextStream::SubfieldEnd ZqDelimitedTextStream::ReadQuoted(U16String& 
     const int32 quote = fOptions.quote;
     for (int32 c = fText->GetChar(); c != -1; c = fText->GetChar()) {
         if (c != quote) {
-            if (c < 128 && fQuotedContent.Contains(c)) {
+            if (c < 128 && fStops.InQuoted(c)) {
                 field.push_back(static_cast<UTF16TextChar>(c));
-                fText->TakeAsciiRun(fQuotedContent, field);
+                TakeContentRun(field, true);
             } else {
                 StoreContent(field, c);
             }
@@ -165,10 +309,18 @@ void ZqDelimitedTextStream::ReadField(U16String& field) {
         return;
     UpdateAsciiClasses();
     for (;;) {
-        const int32 first = fText->GetChar();
-        if (first == -1)
-            return;
-        const SubfieldEnd end = first == fOptions.quote ? ReadQuoted(field) : ReadPlain(field, first);
+        SubfieldEnd end = SubfieldEnd::kInput;
+        const BlockRead read = fReadsInBlocks ? ReadSubfieldInBlocks(field, end) : BlockRead::kNotStarted;
+        if (read == BlockRead::kInPlain) {
+            end = ReadPlain(field, fText->GetChar());
+        } else if (read == BlockRead::kInQuoted) {
+            end = ReadQuoted(field);
+        } else if (read == BlockRead::kNotStarted) {
+            const int32 first = fText->GetChar();
+            if (first == -1)
+                return;
+            end = first == fOptions.quote ? ReadQuoted(field) : ReadPlain(field, first);
+        }
         switch (end) {
         case SubfieldEnd::kSubfield:
             field.push_back(kSubfieldMark);

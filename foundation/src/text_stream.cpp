@@ -1,11 +1,6 @@
 #include "foundation/text_stream.h"
 
 #include <algorithm>
-#include <cassert>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "foundation/char_tables.h"
 #include "foundation/unicode_codec.h"
@@ -284,70 +279,18 @@ bool ZqTextStream::TakeLineFeed() {
     return true;
 }
 
-ZqAsciiRunSet::ZqAsciiRunSet(const bool (&accept)[256]) {
-    assert(!accept[kCR] && !accept[kLF]);
-    int32 stops = 0;
-    bool printableOnly = true;
-    for (int32 c = 0; c < 128; ++c) {
-        fAccept[c] = accept[c];
-        const bool printable = c >= 32 && c != 127;
-        if (accept[c] && !printable)
-            printableOnly = false;
-        if (!accept[c] && printable) {
-            if (stops < 4)
-                fStops[stops] = static_cast<uint8>(c);
-            ++stops;
-        }
-    }
-    fPrintableButStops = printableOnly && stops <= 4;
-    for (int32 i = std::max(stops, 1); i < 4; ++i)
-        fStops[i] = stops > 0 ? fStops[stops - 1] : 0;
-}
-
-int64 ZqAsciiRunSet::Span(const uint8* begin, const uint8* end) const {
-    const uint8* p = begin;
-#ifdef __SSE2__
-    if (fPrintableButStops) {
-        // Bytes from 32 to 127 compare greater than 31 as signed bytes; DEL and the stops are
-        // taken out again.
-        const __m128i low = _mm_set1_epi8(31);
-        const __m128i del = _mm_set1_epi8(127);
-        const __m128i stop0 = _mm_set1_epi8(static_cast<char>(fStops[0]));
-        const __m128i stop1 = _mm_set1_epi8(static_cast<char>(fStops[1]));
-        const __m128i stop2 = _mm_set1_epi8(static_cast<char>(fStops[2]));
-        const __m128i stop3 = _mm_set1_epi8(static_cast<char>(fStops[3]));
-        for (; end - p >= 16; p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i out = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, stop0)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, stop1),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, stop2), _mm_cmpeq_epi8(bytes, stop3))));
-            const int32 in = _mm_movemask_epi8(_mm_andnot_si128(out, _mm_cmpgt_epi8(bytes, low)));
-            if (in != 0xFFFF)
-                return (p - begin) + __builtin_ctz(static_cast<uint32>(~in));
-        }
-    }
-#endif
-    while (p < end && fAccept[*p])
-        ++p;
-    return p - begin;
-}
-
-int32 ZqTextStream::TakeAsciiRun(const ZqAsciiRunSet& accept, U16String& out) {
-    if (!IsFastPathOpen())
-        return 0;
-    const uint8* const begin = fAgent->GetBuffered();
-    const int64 count = accept.Span(begin, begin + fAgent->GetBufferedCount());
-    if (count == 0)
-        return 0;
-    const std::size_t size = out.size();
-    out.resize(size + static_cast<std::size_t>(count));
-    UTF16TextChar* const units = out.data() + size;
-    for (int64 i = 0; i < count; ++i)
-        units[i] = begin[i];
-    fAgent->Skip(count);
-    fLastCharBytes = 1;
-    return static_cast<int32>(count);
+int32 ZqTextStream::DecodeBufferedUTF8(const uint8* p, const uint8* end, int32& length) const {
+    if (fEncoding != kZqEncodingUTF8 || p >= end)
+        return -1;
+    length = UTF8SequenceLength(*p);
+    if (length == 1 || end - p < length)
+        return -1;
+    for (int32 i = 1; i < length; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return -1;
+    int32 consumed = 0;
+    const int32 codePoint = DecodeUTF8(p, length, &consumed);
+    return consumed == length ? codePoint : -1;
 }
 
 int32 ZqTextStream::TakeDirectRun(UTF32TextChar* out, int32 max) {

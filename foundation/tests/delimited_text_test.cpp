@@ -270,3 +270,98 @@ TEST(DelimitedText, BadAndFailedStreams) {
     input.Stream().GetTextStream()->Seek(-5, ZqStreamAgent::kFromStart);  // fails: state 2 only
     EXPECT_EQ(record.Read(input.Stream()).GetStatus(), kDelimitedStreamFailed);
 }
+
+namespace {
+
+// Everything a read of every record shows: each record's status, fields and position, and the
+// replacements counted at the end.
+struct Reading {
+    std::vector<DelimitedReadStatus> statuses;
+    std::vector<Fields> records;
+    std::vector<int64> positions;
+    int32 replacements = 0;
+
+    bool operator==(const Reading&) const = default;
+};
+
+Reading ReadEveryRecord(const std::string& bytes, const ZqDelimitedTextOptions& options, int64 chunk,
+                        ZqTextEncoding encoding, int32 lineEndMode, bool blocks) {
+    DelimitedInput input(bytes, options, chunk, encoding, lineEndMode);
+    input.Stream().SetReadsInBlocks(blocks);
+    Reading reading;
+    ZqDelimitedRecord record;
+    for (;;) {
+        const DelimitedReadStatus status = record.Read(input.Stream()).GetStatus();
+        reading.statuses.push_back(status);
+        reading.records.push_back(DelimitedInput::FieldsOf(record));
+        reading.positions.push_back(record.GetPosition());
+        if (status != kDelimitedRecordRead && status != kDelimitedTooManyFields)
+            break;
+    }
+    reading.replacements = input.Stream().GetTextStream()->GetReplacementCount();
+    return reading;
+}
+
+// Option sets that move the stops around: the defaults, tabs and LF records with kept line
+// ends, a printable record separator and sub-field separator with kept doubled quotes, a quote
+// that is also the field separator, no quote at all, and separators outside ASCII.
+std::vector<ZqDelimitedTextOptions> OptionSets() {
+    std::vector<ZqDelimitedTextOptions> sets(6);
+    sets[1].fieldSeparator = '\t';
+    sets[1].recordSeparator = '\n';
+    sets[1].lfReplacement = '|';
+    sets[2].recordSeparator = ';';
+    sets[2].subfieldSeparator = '/';
+    sets[2].quote = '\'';
+    sets[2].flags = 0x10000;
+    sets[3].quote = ',';
+    sets[4].quote = kZqNoQuote;
+    sets[4].crReplacement = 0;
+    sets[5].fieldSeparator = 0xE9;
+    sets[5].quote = 0xAB;
+    return sets;
+}
+
+}  // namespace
+
+// Taking fields from blocks of buffered bytes reads exactly what reading a character at a time
+// does: fields that cross a block or the buffer's end, quotes and CR LF cut by the buffer's end,
+// empty fields, a last line without an end, in every chunk size and option set.
+TEST(DelimitedText, BlocksReadWhatCharactersRead) {
+    const std::string longField(70, 'x');
+    const std::vector<std::string> inputs = {
+        "a,b,c\r\nd,e,f",
+        longField + "," + longField + "\r\n\"" + longField + "\",\"q" + longField + "\"\"\"\r\n",
+        std::string(63, 'a') + "\",b\r\n" + std::string(62, 'c') + ",\"d\"\"\r\ne\"",
+        ",,\r\n,\r\n\r\n\"\",\"\"\"\",\"a\"b,c\"\r\n\"end",
+        "caf\xC3\xA9,\"na\xC3\xAFve\",\xE2\x82\xAC\r\n\xC3,\"\x80\"\t\x07\x01\x7F\x0B,\"\x0B\r\"\r",
+        "a\x1D"
+        "b\x1D\"c\"\x1D,d\";e/f;'g''h';'i'j';\r\n\"\r\n\"\n\r\r\n",
+        "\xEF\xBB\xBF"
+        "a,b\r\n\xAB\xE9x\xAB\xAB\xE9y\xE9\r",
+    };
+    uint32 state = 99;
+    std::string random;
+    for (int32 i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        static const char kAlphabet[] = "abcdefgh ,;\"'/\t\r\n\x1D\x0B\x07\xC3\xA9\xE2\x82\xAC\xAB\xE9";
+        random += kAlphabet[(state >> 16) % (sizeof(kAlphabet) - 1)];
+    }
+    std::vector<std::string> all = inputs;
+    all.push_back(random);
+    for (const ZqDelimitedTextOptions& options : OptionSets()) {
+        for (const std::string& input : all) {
+            for (const ZqTextEncoding encoding : {kZqEncodingUTF8, kZqEncodingWindows1252}) {
+                for (const int32 lineEndMode : {1, 0}) {
+                    for (const int64 chunk : {1, 2, 7, 63, 64, 65, 512}) {
+                        EXPECT_TRUE(ReadEveryRecord(input, options, chunk, encoding, lineEndMode, true) ==
+                                    ReadEveryRecord(input, options, chunk, encoding, lineEndMode, false))
+                            << "input " << (&input - all.data()) << ", separator " << options.fieldSeparator
+                            << ", encoding " << encoding << ", line ends " << lineEndMode << ", chunk "
+                            << chunk;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -389,54 +389,26 @@ TEST(TextStream, TellFollowsTheCharactersAndFailsAtTheEnd) {
     EXPECT_EQ(stream.Tell(), -1);
 }
 
-TEST(TextStream, TakeAsciiRunStopsAtTheFirstOtherByteAndTheBufferEnd) {
-    bool table[256] = {};
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    const ZqAsciiRunSet letters(table);
-    ChunkedAgent agent("abcdef,gh\xC3\xA9", 4, kZqEncodingUTF8);
+// Direct bytes are shown only once GetChar would read them one for one, and only as far as the
+// agent's buffer goes; taking them moves on as GetChar would.
+TEST(TextStream, DirectBytesAreTheBufferedOnesOnceNoMarkCanCome) {
+    ChunkedAgent agent("abcdef", 4, kZqEncodingUTF8);
     ZqTextStream stream(&agent, 1);
-    U16String out;
-    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 0);  // the mark detection is still armed
+    int64 count = -1;
+    EXPECT_EQ(stream.GetDirectBytes(count), nullptr);  // the mark detection is still armed
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(stream.GetChar(), 'a');
-    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 3);  // up to the end of the first chunk
-    EXPECT_EQ(stream.GetChar(), 'e');
-    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 1);
-    EXPECT_EQ(out, U16String(u"bcdf"));
+    const uint8* bytes = stream.GetDirectBytes(count);
+    ASSERT_EQ(count, 3);  // up to the end of the first chunk
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 3), "bcd");
+    stream.SkipDirectBytes(2);
+    EXPECT_EQ(stream.GetChar(), 'd');
     stream.UngetChar();
-    EXPECT_EQ(stream.GetChar(), 'f');
-    EXPECT_EQ(stream.GetChar(), ',');
-    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 1);
-    EXPECT_EQ(stream.GetChar(), 'h');
-    EXPECT_EQ(stream.TakeAsciiRun(letters, out), 0);  // é needs decoding
-    EXPECT_EQ(stream.GetChar(), 0xE9);
-}
+    EXPECT_EQ(stream.GetChar(), 'd');
+    EXPECT_EQ(stream.GetChar(), 'e');
 
-// Printable ASCII but a comma and a quote, the set a delimited field is read with: a run ends at
-// any byte outside it wherever it falls in the 16-byte steps, and the same in a set that cannot
-// be searched that way.
-TEST(TextStream, AsciiRunSetsEndAtTheFirstByteOutside) {
-    bool printable[256] = {};
-    for (int c = 32; c < 127; ++c)
-        printable[c] = c != ',' && c != '"';
-    bool controls[256] = {};
-    std::copy(std::begin(printable), std::end(printable), std::begin(controls));
-    controls[9] = true;
-    const ZqAsciiRunSet sets[] = {ZqAsciiRunSet(printable), ZqAsciiRunSet(controls)};
-    const char outside[] = {',', '"', '\x7F', '\x1F', '\0', '\r', '\n', '\x80', '\xC3', '\xFF'};
-    for (const ZqAsciiRunSet& set : sets) {
-        for (const char stop : outside) {
-            for (std::size_t at = 0; at <= 40; ++at) {
-                std::string text(48, ' ');
-                for (std::size_t i = 0; i < text.size(); ++i)
-                    text[i] = "a ~Z9{!"[i % 7];
-                text[at] = stop;
-                const auto* bytes = reinterpret_cast<const uint8*>(text.data());
-                EXPECT_EQ(set.Span(bytes, bytes + 41), static_cast<int64>(std::min<std::size_t>(at, 41)))
-                    << int(stop) << " at " << at;
-            }
-        }
-    }
-    EXPECT_TRUE(sets[1].Contains('\t'));
-    EXPECT_FALSE(sets[0].Contains('\t'));
+    ZqStringStreamAgent wide(std::string("a\0b\0", 4), kZqEncodingUTF16Native);
+    ZqTextStream utf16(&wide, kZqEncodingUTF16Native, 1);
+    EXPECT_EQ(utf16.GetChar(), 'a');
+    EXPECT_EQ(utf16.GetDirectBytes(count), nullptr);
 }

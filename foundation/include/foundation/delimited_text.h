@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "foundation/delimited_stops.h"
 #include "foundation/text_stream.h"
 #include "foundation/u16_string.h"
 
@@ -74,14 +75,37 @@ public:
     bool IsEndOfRecord() const { return fEndOfRecord; }
     ZqTextStream* GetTextStream() const { return fText.get(); }
     ZqDelimitedTextOptions& GetOptions() { return fOptions; }
+    // Whether fields are taken from blocks of buffered bytes whose stops are found at once (the
+    // default), or every character is read on its own; both read the same fields.
+    void SetReadsInBlocks(bool blocks) { fReadsInBlocks = blocks; }
 
 private:
     // What ends a sub-field; kInput also stands for "nothing ends it here".
     enum class SubfieldEnd : uint8 { kSubfield, kField, kRecord, kInput };
 
-    // Fills the ASCII tables from the options when they changed since they were made.
-    void UpdateAsciiClasses();
+    // How far a sub-field read from the buffered bytes got: to its end, or to a character that
+    // the character-at-a-time readers take on with (inside plain or quoted content, or before
+    // the sub-field's first character).
+    enum class BlockRead : uint8 { kEnded, kInPlain, kInQuoted, kNotStarted };
 
+    // Fills the ASCII tables from the options when they changed since they were made.
+    void UpdateAsciiClasses() {
+        const ZqDelimitedTextOptions& made = fClassifiedOptions;
+        if (!fClassified || made.fieldSeparator != fOptions.fieldSeparator ||
+            made.subfieldSeparator != fOptions.subfieldSeparator ||
+            made.recordSeparator != fOptions.recordSeparator || made.quote != fOptions.quote)
+            ClassifyAscii();
+    }
+    void ClassifyAscii();
+
+    BlockRead ReadSubfieldInBlocks(U16String& field, SubfieldEnd& end);
+    // The first stop at or after `p` for plain or quoted content, or `end`, the end of the
+    // buffered bytes; finds the stops of the next block when `p` is past the last one's or the
+    // agent's get area was set anew (its `fills` differ).
+    const uint8* FindRunEnd(const uint8* p, const uint8* end, bool quoted, uint32 fills);
+    // Appends the ASCII content ahead that needs no decoding, up to its first stop, as that
+    // many GetChar calls would.
+    void TakeContentRun(U16String& field, bool quoted);
     SubfieldEnd ReadPlain(U16String& field, int32 c);
     SubfieldEnd ReadQuoted(U16String& field);
     SubfieldEnd EndAt(int32 c) const;
@@ -95,6 +119,16 @@ private:
     ZqDelimitedTextOptions fClassifiedOptions;
     bool fClassified = false;
     SubfieldEnd fAsciiEnds[128];
-    ZqAsciiRunSet fPlainContent;
-    ZqAsciiRunSet fQuotedContent;
+    ZqDelimitedStops fStops;
+    bool fReadsInBlocks = true;
+    // The stops of up to 64 buffered bytes, found once and used by every run in them while the
+    // agent's get area stays the one they were found in.
+    struct StopBlock {
+        const uint8* begin = nullptr;
+        int32 count = 0;
+        uint32 fills = 0;
+        uint64 plain = 0;
+        uint64 quoted = 0;
+    };
+    StopBlock fBlock;
 };

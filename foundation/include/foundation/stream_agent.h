@@ -66,6 +66,9 @@ public:
     const uint8* GetBuffered() const { return fGetCurrent; }
     int64 GetBufferedCount() const { return fGetEnd - fGetCurrent; }
     void Skip(int64 count) { fGetCurrent += count; }
+    // Counts the times the get area was set anew (a refill, a seek outside it, a new range), so
+    // that a reader keeping facts about buffered bytes knows when they may have changed.
+    uint32 GetAreaFills() const { return fGetAreaFills; }
     // Steps the get position back over `count` bytes, seeking when they are no longer in the
     // get area. False when the seek fails.
     bool StepBack(int32 count);
@@ -75,6 +78,7 @@ protected:
         fGetBegin = begin;
         fGetCurrent = current;
         fGetEnd = end;
+        ++fGetAreaFills;
     }
     void SetPutArea(uint8* begin, uint8* end) {
         fPutBegin = begin;
@@ -98,5 +102,6 @@ private:
     uint8* fPutBegin = nullptr;
     uint8* fPutCurrent = nullptr;
     uint8* fPutEnd = nullptr;
+    uint32 fGetAreaFills = 0;
     ZqTextEncoding fEncoding;
 };

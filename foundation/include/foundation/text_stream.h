@@ -7,23 +7,6 @@
 #include "foundation/byte_stream.h"
 #include "foundation/u16_string.h"
 
-// The ASCII bytes a run of text may hold (never CR, LF or bytes from 0x80). When they are the
-// printable characters but at most four, a run is found 16 bytes at a time.
-class ZqAsciiRunSet {
-public:
-    ZqAsciiRunSet() = default;
-    explicit ZqAsciiRunSet(const bool (&accept)[256]);
-
-    bool Contains(int32 byte) const { return fAccept[byte & 0xFF]; }
-    // The number of bytes from `begin` before the first one outside the set.
-    int64 Span(const uint8* begin, const uint8* end) const;
-
-private:
-    bool fAccept[256] = {};
-    uint8 fStops[4] = {};  // the printable bytes left out, the last repeated to fill
-    bool fPrintableButStops = false;
-};
-
 class ZqTextStream : public ZqStream {
 public:
     // The agent's default encoding (Mac Roman without an agent), or the given one. Both arm
@@ -34,10 +17,25 @@ public:
 
     // The next code point, or -1 at the end of input and once the stream failed or went bad.
     int32 GetChar();
-    // Appends the characters ahead whose bytes are in the set, while they are in the agent's
-    // buffer and need no decoding, as that many GetChar calls would. Stops before the first
-    // other byte; answers the count taken.
-    int32 TakeAsciiRun(const ZqAsciiRunSet& accept, U16String& out);
+    // The bytes ahead in the agent's buffer, `count` of them, while GetChar reads an ASCII byte
+    // other than CR and LF as that one character; null with a count of 0 while it does not (a
+    // byte-order mark may still come, a wide encoding, a stream that is not good).
+    const uint8* GetDirectBytes(int64& count) const {
+        count = IsFastPathOpen() ? fAgent->GetBufferedCount() : 0;
+        return count > 0 ? fAgent->GetBuffered() : nullptr;
+    }
+    // Takes `count` bytes that GetDirectBytes showed, as GetChar would: ASCII but CR and LF, and
+    // whole sequences that DecodeBufferedUTF8 read when `decodedUTF8` says so.
+    void SkipDirectBytes(int64 count, bool decodedUTF8 = false) {
+        fAgent->Skip(count);
+        fLastCharBytes = 1;
+        if (decodedUTF8)
+            fFlags |= kSettled;
+    }
+    // The code point of the UTF-8 sequence at `p`, when the stream reads UTF-8 and the sequence
+    // lies whole and valid before `end`, with its byte count in `length`; -1 otherwise, for
+    // GetChar to read. Takes nothing.
+    int32 DecodeBufferedUTF8(const uint8* p, const uint8* end, int32& length) const;
     // Decodes into `out` up to `max` characters ahead that are in the agent's buffer and need
     // nothing but their bytes read, as that many GetChar calls would: ASCII other than CR and LF
     // where GetChar reads ASCII bytes as they are, and in UTF-16 every unit that is not a
