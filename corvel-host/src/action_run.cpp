@@ -11,9 +11,9 @@
 
 namespace host_program {
 
-ActionRun::ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> laidOut,
+ActionRun::ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> layoutsByName,
                      const Passwords& given)
-    : db(database), progress(showProgress), layouts(std::move(laidOut)), passwords(given) {
+    : db(database), progress(showProgress), layouts(std::move(layoutsByName)), passwords(given) {
     InterfacePtr<IStoryList> list(db, db->GetRootUID(), UseDefaultIID());
     for (int32 n = 0; list && n < list->GetStoryCount(); ++n) {
         const UIDRef story = list->GetNthStoryRef(n);

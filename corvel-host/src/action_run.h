@@ -34,7 +34,7 @@ bool ReadPasswords(const std::vector<Action>& actions, Passwords& passwords, std
 class ActionRun {
 public:
     // Finds an opened document's stories by the labels of their first frames.
-    ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> laidOut,
+    ActionRun(IDataBase* database, bool showProgress, std::map<std::string, Layout> layoutsByName,
               const Passwords& given);
 
     // The frame that shows the story's first column.

@@ -253,8 +253,9 @@ TEST_F(ReimportFixture, ADocumentWithoutAReadableGrowthRuleOpensAsBefore) {
         // The layout's one page, and the page of the prototype's story: none was added.
         EXPECT_EQ(report["pages"].size(), 2u);
         for (const nlohmann::json& story : report["stories"]) {
-            if (story["name"] == "Target")
+            if (story["name"] == "Target") {
                 EXPECT_GT(story["overset"].get<int>(), 0);
+            }
         }
     }
 }
