@@ -1,5 +1,7 @@
 #include "builtin_functions.h"
 
+#include "builtin_call.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -20,6 +22,7 @@
 #include "foundation/unicode_codec.h"
 #include "foundation/ustr.h"
 #include "interpreter_search.h"
+#include "language/builtins.h"
 #include "language/evaluation.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
@@ -30,62 +33,6 @@
 
 namespace {
 
-// One call: its node, its temporary, its arguments and its result.
-class Call {
-public:
-    Call(ParseNode* node, ExecValue* arguments, int32 count, ExecValue& result)
-        : fNode(node), fArguments(arguments), fCount(count), fResult(result) {}
-
-    const Symbol* Function() const { return fNode->b->symbol; }
-    std::u16string_view Name() const {
-        const Symbol* name = Function();
-        return {name->Name(), static_cast<std::size_t>(name->nameLength)};
-    }
-    ParseNode* Node() const { return fNode; }
-    int32 Count() const { return fCount; }
-    std::u16string_view Argument(int32 n) const { return fArguments[n].View(); }
-    ExecValue& Result() { return fResult; }
-
-    // The argument as an integer, the error posted when it is none.
-    std::optional<int64> Integer(int32 n) const { return execinteger(Argument(n), true); }
-
-    // Room for `count` units in the temporary; error 44 with the function's name when it cannot
-    // grow.
-    UTF16TextChar* Reserve(int64 count) {
-        Symbol* temporary = fNode->symbol;
-        if (!temporary || !namegrowvalue(temporary, std::max<int64>(count, 1))) {
-            execerror(kExecResultTooLong, Name());
-            return nullptr;
-        }
-        return temporary->value;
-    }
-    // The first `count` units of the temporary are the result.
-    int32 Finish(int64 count) {
-        Symbol* temporary = fNode->symbol;
-        temporary->valueLength = count;
-        fResult.Set({temporary->value, static_cast<std::size_t>(count)});
-        return 0;
-    }
-    // The units copied into the temporary are the result.
-    int32 Store(std::u16string_view units) {
-        UTF16TextChar* room = Reserve(static_cast<int64>(units.size()));
-        if (!room)
-            return -1;
-        std::copy(units.begin(), units.end(), room);
-        return Finish(static_cast<int64>(units.size()));
-    }
-    int32 StoreUnicode(const icu::UnicodeString& text) {
-        return Store(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
-    }
-    int32 StoreString(const U16String& text) { return Store(std::u16string_view(text.data(), text.size())); }
-
-private:
-    ParseNode* fNode;
-    ExecValue* fArguments;
-    int32 fCount;
-    ExecValue& fResult;
-};
-
 int32 ToInt32(int64 value) { return static_cast<int32>(std::clamp<int64>(value, INT32_MIN, INT32_MAX)); }
 
 icu::UnicodeString Unicode(std::u16string_view text) {
@@ -93,12 +40,14 @@ icu::UnicodeString Unicode(std::u16string_view text) {
                               static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
 }
 
-int32 Length(Call& call) {
+}  // namespace
+
+int32 BuiltinLength(BuiltinCall& call) {
     call.Result().SetInteger(static_cast<int64>(call.Argument(0).size()));
     return 0;
 }
 
-int32 RecordNumber(Call& call) {
+int32 BuiltinRecordNumber(BuiltinCall& call) {
     const std::optional<bool> withinRange = execlogical(call.Argument(0));
     if (!withinRange) {
         execerror(kExecNotLogical, call.Argument(0));
@@ -111,7 +60,7 @@ int32 RecordNumber(Call& call) {
     return 0;
 }
 
-int32 Offset(Call& call) {
+int32 BuiltinOffset(BuiltinCall& call) {
     int64 start = 1;
     if (call.Count() == 3) {
         const std::optional<int64> given = call.Integer(2);
@@ -123,7 +72,8 @@ int32 Offset(Call& call) {
     return 0;
 }
 
-int32 ChangeCase(Call& call, SymbolKind kind) {
+int32 BuiltinChangeCase(BuiltinCall& call) {
+    const SymbolKind kind = call.Function()->kind;
     icu::UnicodeString text = Unicode(call.Argument(0));
     const icu::Locale& locale = icu::Locale::getDefault();
     if (kind == kSymbolUpcase) {
@@ -141,7 +91,7 @@ int32 ChangeCase(Call& call, SymbolKind kind) {
     return call.StoreUnicode(text);
 }
 
-int32 Trim(Call& call) {
+int32 BuiltinTrim(BuiltinCall& call) {
     const std::u16string_view set = call.Count() == 2 ? call.Argument(1) : u" ";
     std::u16string_view text = call.Argument(0);
     const std::size_t first = text.find_first_not_of(set);
@@ -153,6 +103,8 @@ int32 Trim(Call& call) {
     call.Result().Set(text.substr(first, last - first + 1));
     return 0;
 }
+
+namespace {
 
 // The common fraction of two decimal digits; empty for none, null for a pair not in the table.
 const char16_t* Fraction(UTF16TextChar first, UTF16TextChar second) {
@@ -172,7 +124,9 @@ const char16_t* Fraction(UTF16TextChar first, UTF16TextChar second) {
     return nullptr;
 }
 
-int32 Dec2Frac(Call& call) {
+}  // namespace
+
+int32 BuiltinDec2Frac(BuiltinCall& call) {
     const std::u16string_view x = call.Argument(0);
     std::u16string_view whole = x;
     const std::size_t point = x.find(u'.');
@@ -213,7 +167,7 @@ int32 Dec2Frac(Call& call) {
     return call.Store(result.append(x.substr(at)));
 }
 
-int32 NumToChar(Call& call) {
+int32 BuiltinNumToChar(BuiltinCall& call) {
     const std::optional<int64> code = call.Integer(0);
     if (!code)
         return -1;
@@ -224,7 +178,7 @@ int32 NumToChar(Call& call) {
     return 0;
 }
 
-int32 CharToNum(Call& call) {
+int32 BuiltinCharToNum(BuiltinCall& call) {
     const std::u16string_view text = call.Argument(0);
     int64 code = 0;
     if (!text.empty() && !IsLowSurrogate(text[0])) {
@@ -235,6 +189,8 @@ int32 CharToNum(Call& call) {
     call.Result().SetInteger(code);
     return 0;
 }
+
+namespace {
 
 // Code points equal to the one given.
 int64 CountCodePoint(std::u16string_view text, UTF32TextChar codePoint) {
@@ -250,7 +206,9 @@ int64 CountCodePoint(std::u16string_view text, UTF32TextChar codePoint) {
     return count;
 }
 
-int32 Number(Call& call) {
+}  // namespace
+
+int32 BuiltinNumber(BuiltinCall& call) {
     const std::optional<int64> kind = call.Integer(0);
     if (!kind)
         return -1;
@@ -271,7 +229,7 @@ int32 Number(Call& call) {
     return 0;
 }
 
-int32 FieldValue(Call& call) {
+int32 BuiltinFieldValue(BuiltinCall& call) {
     const std::optional<int64> n = call.Integer(0);
     if (!n)
         return -1;
@@ -289,7 +247,7 @@ int32 FieldValue(Call& call) {
     return 0;
 }
 
-int32 FieldIndex(Call& call) {
+int32 BuiltinFieldIndex(BuiltinCall& call) {
     const ParseNode* argument = call.Node()->c;
     const Symbol* symbol = nullptr;
     if (argument && argument->kind == kNodeToken && argument->code == kTokenIdentifier && argument->symbol &&
@@ -304,7 +262,7 @@ int32 FieldIndex(Call& call) {
     return 0;
 }
 
-int32 PageInfo(Call& call) {
+int32 BuiltinPageInfo(BuiltinCall& call) {
     const std::optional<int64> kind = call.Integer(0);
     if (!kind)
         return -1;
@@ -335,7 +293,7 @@ int32 PageInfo(Call& call) {
     }
 }
 
-int32 FrameInfo(Call& call) {
+int32 BuiltinFrameInfo(BuiltinCall& call) {
     const std::optional<int64> kind = call.Integer(0);
     if (!kind)
         return -1;
@@ -365,7 +323,7 @@ int32 FrameInfo(Call& call) {
     return 0;
 }
 
-int32 FileInfo(Call& call) {
+int32 BuiltinFileInfo(BuiltinCall& call) {
     const std::optional<int64> what = call.Integer(0);
     if (!what)
         return -1;
@@ -392,7 +350,7 @@ int32 FileInfo(Call& call) {
     return call.StoreString(name);
 }
 
-int32 Format(Call& call) {
+int32 BuiltinFormat(BuiltinCall& call) {
     const std::u16string_view number = call.Argument(0);
     const std::u16string_view pattern = call.Argument(1);
     // Grouping adds one separator to every three digits.
@@ -407,7 +365,9 @@ int32 Format(Call& call) {
     return call.Finish(length);
 }
 
-int32 ReplaceText(Call& call, bool all) {
+namespace {
+
+int32 ReplaceText(BuiltinCall& call, bool all) {
     const std::u16string_view text = call.Argument(0);
     const std::u16string_view find = call.Argument(1);
     const std::u16string_view replacement = call.Argument(2);
@@ -437,7 +397,7 @@ int32 ReplaceText(Call& call, bool all) {
     return call.Store(result);
 }
 
-int32 ReplaceRange(Call& call) {
+int32 ReplaceRange(BuiltinCall& call) {
     const std::optional<int64> first = call.Integer(1);
     if (!first)
         return -1;
@@ -465,11 +425,15 @@ int32 ReplaceRange(Call& call) {
     return call.Finish(out - room);
 }
 
-int32 FileExists(Call& call) {
+}  // namespace
+
+int32 BuiltinFileExists(BuiltinCall& call) {
     URI uri;
     call.Result().SetLogical(resolvefile(uri, call.Argument(0), true));
     return 0;
 }
+
+namespace {
 
 // The encoding a mode names: its first letter; Mac Roman without one.
 std::optional<ZqTextEncoding> FileMode(std::u16string_view mode) {
@@ -495,7 +459,9 @@ std::optional<ZqTextEncoding> FileMode(std::u16string_view mode) {
     }
 }
 
-int32 FileContents(Call& call) {
+}  // namespace
+
+int32 BuiltinFileContents(BuiltinCall& call) {
     const std::u16string_view name = call.Argument(0);
     const std::optional<ZqTextEncoding> encoding = FileMode(call.Count() == 2 ? call.Argument(1) : u"");
     if (!encoding) {
@@ -549,111 +515,25 @@ int32 FileContents(Call& call) {
     }
 }
 
-// The numbers of arguments a function takes.
-struct Arity {
-    int32 least;
-    int32 most;
-};
-
-std::optional<Arity> ArityOf(int32 kind) {
-    switch (kind) {
-    case kSymbolLength:
-    case kSymbolRecordnumber:
-    case kSymbolPageinfo:
-    case kSymbolUpcase:
-    case kSymbolDowncase:
-    case kSymbolWordcase:
-    case kSymbolDec2frac:
-    case kSymbolFileexists:
-    case kSymbolNumtochar:
-    case kSymbolChartonum:
-    case kSymbolFieldindex:
-    case kSymbolBoxinfo:
-    case kSymbolFrameinfo:
-        return Arity{1, 1};
-    case kSymbolTrim:
-    case kSymbolFilecontents:
-    case kSymbolFieldvalue:
-        return Arity{1, 2};
-    case kSymbolOffset:
-        return Arity{2, 3};
-    case kSymbolNumber:
-    case kSymbolFileinfo:
-    case kSymbolFormat:
-    case kSymbolFmt:
-        return Arity{2, 2};
-    case kSymbolReplace:
-        return Arity{3, 4};
-    case kSymbolReplaceall:
-        return Arity{3, 3};
-    default:
-        return std::nullopt;
-    }
+int32 BuiltinReplace(BuiltinCall& call) {
+    return call.Count() == 3 ? ReplaceText(call, false) : ReplaceRange(call);
 }
 
-int32 CallFunction(Call& call, int32 kind) {
-    switch (kind) {
-    case kSymbolLength:
-        return Length(call);
-    case kSymbolRecordnumber:
-        return RecordNumber(call);
-    case kSymbolOffset:
-        return Offset(call);
-    case kSymbolPageinfo:
-        return PageInfo(call);
-    case kSymbolUpcase:
-    case kSymbolDowncase:
-    case kSymbolWordcase:
-        return ChangeCase(call, static_cast<SymbolKind>(kind));
-    case kSymbolTrim:
-        return Trim(call);
-    case kSymbolDec2frac:
-        return Dec2Frac(call);
-    case kSymbolFileexists:
-        return FileExists(call);
-    case kSymbolNumtochar:
-        return NumToChar(call);
-    case kSymbolChartonum:
-        return CharToNum(call);
-    case kSymbolFilecontents:
-        return FileContents(call);
-    case kSymbolNumber:
-        return Number(call);
-    case kSymbolFieldvalue:
-        return FieldValue(call);
-    case kSymbolFieldindex:
-        return FieldIndex(call);
-    case kSymbolBoxinfo:
-    case kSymbolFrameinfo:
-        return FrameInfo(call);
-    case kSymbolFileinfo:
-        return FileInfo(call);
-    case kSymbolFormat:
-    case kSymbolFmt:
-        return Format(call);
-    case kSymbolReplace:
-        return call.Count() == 3 ? ReplaceText(call, false) : ReplaceRange(call);
-    default:  // replaceall
-        return ReplaceText(call, true);
-    }
-}
-
-}  // namespace
+int32 BuiltinReplaceAll(BuiltinCall& call) { return ReplaceText(call, true); }
 
 int32 execcall(ParseNode* node, ExecValue* arguments, int32 count, ExecValue& result) {
-    Call call(node, arguments, count, result);
-    const int32 kind = call.Function()->kind;
-    const std::optional<Arity> arity = ArityOf(kind);
-    if (!arity) {
+    BuiltinCall call(node, arguments, count, result);
+    const Builtin& function = builtin(call.Function()->kind);
+    if (!function.function) {
         execerror(kExecNotFunction, call.Name());
         return -1;
     }
-    if (count < arity->least || count > arity->most) {
+    if (count < function.leastArguments || count > function.mostArguments) {
         execerror(kExecArgumentCount, call.Name());
         return -1;
     }
     try {
-        return CallFunction(call, kind);
+        return function.function(call);
     } catch (const std::exception&) {
         // Memory for a working copy ran out.
         execerror(kExecResultTooLong, call.Name());

@@ -16,6 +16,7 @@
 #include "foundation/path_text.h"
 #include "foundation/pm_string_helpers.h"
 #include "language/action_texts.h"
+#include "language/builtins.h"
 #include "language/destination_url.h"
 #include "language/evaluation.h"
 #include "language/exec_error.h"

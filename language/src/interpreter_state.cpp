@@ -10,95 +10,13 @@
 #include "foundation/number_pattern.h"
 #include "foundation/unicode_codec.h"
 #include "interpreter_search.h"
+#include "language/builtins.h"
 #include "language/interpreter.h"
 
 InterpreterState gInterpreter;
 RunState gRun;
 
 namespace {
-
-// The built-ins whose value is a text of their own; every other built-in is empty.
-struct BuiltinValue {
-    SymbolKind kind;
-    std::u16string_view value;
-};
-constexpr BuiltinValue kBuiltinValues[] = {
-    {kSymbolTrue, kTrueText},
-    {kSymbolFalse, kFalseText},
-    {kSymbolGuillemetleft, u"\u00AB"},
-    {kSymbolGuillemetright, u"\u00BB"},
-    {kSymbolTab, u"\t"},
-    {kSymbolReturn, u"\r"},
-    {kSymbolQuote, u"\""},
-    {kSymbolColumnbreak, u"\uEFEB"},
-    {kSymbolFramebreak, u"\uEFEC"},
-    {kSymbolPagebreak, u"\uEFED"},
-    {kSymbolOddpagebreak, u"\uEFEE"},
-    {kSymbolEvenpagebreak, u"\uEFEF"},
-    {kSymbolForcedlinebreak, u"\n"},
-    {kSymbolDiscretionarylinebreak, u"\u200B"},
-    // Picture positions, by the codes of the picture-position setting.
-    {kSymbolTopleft, u"0"},
-    {kSymbolCenter, u"1"},
-    {kSymbolFit, u"2"},
-    {kSymbolAspectratiofit, u"3"},
-    {kSymbolAspectratiofitleft, u"7"},
-    {kSymbolBoxfit, u"4"},
-    {kSymbolFramefit, u"4"},
-    {kSymbolFithboxv, u"5"},
-    {kSymbolFithframev, u"5"},
-    {kSymbolAspectratiofill, u"6"},
-    // Table fitting codes.
-    {kSymbolFithv, u"1"},
-    {kSymbolFitv, u"2"},
-    {kSymbolFith, u"3"},
-    {kSymbolManual, u"0"},
-};
-
-// The options that set may assign among the declarations.
-constexpr SymbolKind kSettableOptions[] = {
-    kSymbolDebugtree,
-    kSymbolDebugterse,
-    kSymbolFiletype,
-    kSymbolViewfrequency,
-    kSymbolStartrecord,
-    kSymbolEndrecord,
-    kSymbolAutostart,
-    kSymbolFilequoting,
-    kSymbolPictureposition,
-    kSymbolPicpos,
-    kSymbolFieldseparator,
-    kSymbolFldsep,
-    kSymbolSubfieldseparator,
-    kSymbolSubfldsep,
-    kSymbolFieldquote,
-    kSymbolRecordseparator,
-    kSymbolRecsep,
-    kSymbolIgnoremissingpictures,
-    kSymbolRandomfonts,
-    kSymbolSequentialfonts,
-    kSymbolDefaultisstyled,
-    kSymbolDefaultisxpresstagged,
-    kSymbolUrl,
-};
-
-// The parser enters the words it gives a meaning itself; the clipboard is no built-in.
-bool IsEnteredByExecinit(int32 kind) {
-    return kind != kSymbolClipboard && (kind < kSymbolNumber || kind > kSymbolInteger);
-}
-
-std::u16string_view ValueOf(int32 kind) {
-    for (const BuiltinValue& entry : kBuiltinValues) {
-        if (entry.kind == kind)
-            return entry.value;
-    }
-    return {};
-}
-
-bool IsSettable(int32 kind) {
-    return std::find(std::begin(kSettableOptions), std::end(kSettableOptions), kind) !=
-           std::end(kSettableOptions);
-}
 
 void FreeState() {
     execfreerun();
@@ -131,8 +49,8 @@ icu::Collator* MakeCollator() {
 }  // namespace
 
 Symbol* execregister(SymbolKind kind, const UTF16TextChar* value, int64 count, bool settable) {
-    const char* name = kind > 0 && kind < kSymbolKindCount ? kSymbolKindNames[kind] : nullptr;
-    const std::size_t length = name ? std::strlen(name) : 0;
+    const char* name = builtin(kind).name;
+    const std::size_t length = std::strlen(name);
     if (length == 0)
         return nullptr;
     UTF16TextChar units[64];
@@ -183,11 +101,12 @@ int32 execinit() {
         execsetfield(field, index);
     }
     for (int32 kind = 1; kind < kSymbolKindCount; ++kind) {
-        if (!IsEnteredByExecinit(kind))
+        const Builtin& entry = builtin(static_cast<SymbolKind>(kind));
+        // The parser enters the words it gives a meaning itself.
+        if (entry.Has(kBuiltinParserWord) || entry.Has(kBuiltinNotEntered))
             continue;
-        const std::u16string_view value = ValueOf(kind);
-        Symbol* symbol = execregister(static_cast<SymbolKind>(kind), value.data(),
-                                      static_cast<int64>(value.size()), IsSettable(kind));
+        Symbol* symbol = execregister(entry.kind, entry.value.data(), static_cast<int64>(entry.value.size()),
+                                      entry.Has(kBuiltinSettable));
         if (!symbol) {
             FreeState();
             return -1;

@@ -6,6 +6,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_runs.h"
 #include "foundation/alert_handler.h"
+#include "language/builtins.h"
 #include "language/lexer.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
@@ -24,24 +25,6 @@ constexpr int32 kChunkUnits = 1024;
 constexpr int16 kImportMessagesList = 21000;
 constexpr int32 kNoMemoryForPrototype = 3;
 constexpr char kPlaceholderName[] = "<>";
-
-// The words the parser itself gives a meaning, as built-in identifiers.
-struct SpecialName {
-    const char* name;
-    SymbolKind kind;
-};
-const SpecialName kSpecialNames[] = {
-    {"number", kSymbolNumber},
-    {"characters", kSymbolCharacters},
-    {"chars", kSymbolChars},
-    {"words", kSymbolWords},
-    {"items", kSymbolItems},
-    {"lines", kSymbolLines},
-    {"a", kSymbolA},
-    {"an", kSymbolAn},
-    {"logical", kSymbolLogical},
-    {"integer", kSymbolInteger},
-};
 
 // Brings the story forward with the range of an error selected.
 class StorySelection final : public IParseErrorSelection {
@@ -294,11 +277,15 @@ int32 parseInit(ParseContext* context) {
     }
     Symbol* placeholder = made ? nameadd(kPlaceholderName) : nullptr;
     made = placeholder != nullptr;
-    for (const SpecialName& special : kSpecialNames) {
-        Symbol* symbol = made ? nameadd(special.name) : nullptr;
+    // The words the parser itself gives a meaning, as built-in identifiers.
+    for (int32 kind = 1; made && kind < kSymbolKindCount; ++kind) {
+        const Builtin& word = builtin(static_cast<SymbolKind>(kind));
+        if (!word.Has(kBuiltinParserWord))
+            continue;
+        Symbol* symbol = nameadd(word.name);
         made = symbol != nullptr;
         if (made)
-            symbol->kind = special.kind;
+            symbol->kind = word.kind;
     }
     if (!made) {
         lexfree();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language/builtins.h"
 #include "language/parse_arena.h"
 
 namespace {
@@ -85,12 +86,12 @@ TEST_F(NameTable, ValuesGrowBySixteenUnitsUpToAMebiunit) {
 }
 
 TEST(SymbolKindNames, AreNumberedAsTheKinds) {
-    EXPECT_STREQ(kSymbolKindNames[0], "");
-    EXPECT_STREQ(kSymbolKindNames[kSymbolDebugtree], "debugtree");
-    EXPECT_STREQ(kSymbolKindNames[kSymbolNumber], "number");
+    EXPECT_STREQ(builtin(kSymbolOrdinary).name, "");
+    EXPECT_STREQ(builtin(kSymbolDebugtree).name, "debugtree");
+    EXPECT_STREQ(builtin(kSymbolNumber).name, "number");
     EXPECT_EQ(kSymbolNumber, 84);
     EXPECT_EQ(kSymbolInteger, 93);
-    EXPECT_STREQ(kSymbolKindNames[kSymbolContents], "contents");
+    EXPECT_STREQ(builtin(kSymbolContents).name, "contents");
     EXPECT_EQ(kSymbolContents, 117);
-    EXPECT_STREQ(kSymbolKindNames[kSymbolKindCount], "");
+    EXPECT_STREQ(builtin(kSymbolKindCount).name, "");
 }

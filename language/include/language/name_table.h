@@ -5,7 +5,7 @@
 
 #include "host/ids.h"
 
-// The built-in identifiers, numbered as in the table of their names below. The interpreter
+// The built-in identifiers, numbered as the rows of the built-in table (builtins.h). The interpreter
 // gives them their meanings; the parser itself relies only on number, the chunk words, a, an,
 // logical and integer.
 enum SymbolKind : int32 {
@@ -129,13 +129,6 @@ enum SymbolKind : int32 {
     kSymbolContents = 117,
     kSymbolKindCount = 118,  // one past the last
 };
-
-// The names of the built-in identifiers by SymbolKind; the first and the last entry are empty.
-extern const char* const kSymbolKindNames[kSymbolKindCount + 1];
-
-// The built-in identifiers whose value is a text of their own; every other one evaluates to the
-// empty text. The clipboard is never entered, and `it` is a variable.
-bool HasValueOfItsOwn(SymbolKind kind);
 
 enum SymbolFlags : uint8 {
     kSymbolIsDataField = 0x01,    // the names a..z and declared fields
