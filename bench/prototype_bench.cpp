@@ -129,7 +129,7 @@ bool Run(int records, const std::string& picture, Figures* figures) {
     }
     figures->lastRate = kStretch / std::chrono::duration<double>(Clock::now() - stretchStart).count();
     execfinish();
-    target->Flush(15);
+    target->Flush(kFlushHeldText);
     figures->seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures->commandsPerRecord =
         static_cast<double>(host::testing::CommandJournal().Total() - commandsBefore) / records;

@@ -46,15 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ZqCounted<XStory> story = ZqCounted<XStory>::Adopt(new XStory(document.get(), storyUID, &start));
         OutputContext output;
         output.InitForRun(story.get(), (control >> 4) & 1);
-        const int32 count = static_cast<int32>(value.size());
+        const PutOptions options{xpressTags ? kPutXPressTags : kPutHostTagged, (control & 0x01) != 0,
+                                 (control & 0x02) != 0, xpressTags || (control & 0x04) != 0};
         for (int32 pass = 0; pass < 2; ++pass) {
-            const int32 result = output.PutText(
-                value.data(), count, xpressTags ? kPutXPressTags : kPutHostTagged, (control & 0x01) != 0,
-                (control & 0x02) != 0, xpressTags || (control & 0x04) != 0);
+            const int32 result = output.PutText(value, options);
             if (result != 0 && result != -1)
                 __builtin_trap();
         }
-        if (output.PutText(u"end\r", 4, kPutPlain, false, false, false) != 0)
+        if (output.PutText(u"end\r", PutOptions{}) != 0)
             __builtin_trap();
         output.Release();
     }

@@ -20,9 +20,6 @@
 namespace {
 
 constexpr UTF16TextChar kAnchorChar = 0xFFFC;
-// Levels of ZqStory::Flush: the buffered text written, and pending inline frames composed.
-constexpr int32 kWriteTextLevel = 20;
-constexpr int32 kComposeInlinesLevel = 10;
 
 // The object of `cls` that the character at the absolute index stands for; 0 for none.
 UID OwnedItemOfClass(ITextModel* model, int32 index, ClassID cls) {
@@ -50,7 +47,7 @@ UID ZqStory::InsertInlinePageItem(const ZqPageItem& item, const AnchoredObjectSe
     const UTF16TextChar anchor = kAnchorChar;
     if (!InsertText(&anchor, 1))
         return kInvalidUID;
-    Flush(kWriteTextLevel);
+    Flush(kFlushHeldTextOpen);
     const int32 position = GetRange().start - 1;
     if (MakeInline(position, item, settings))
         return item.GetUID();
@@ -186,7 +183,7 @@ bool ZqStory::AddHyperlink(int32 start, int32 end, UID* destination, const Hyper
     InterfacePtr<IHyperlinkUtils> utils = UtilsBoss::QueryUtils<IHyperlinkUtils>();
     if (!document || !utils || !IsValid())
         return false;
-    Flush(kComposeInlinesLevel);
+    Flush(kFlushRecompose);
     IDataBase* db = document->GetDataBase();
     const UIDRef story = fTextModel->GetStoryRef();
     UID target = destination ? *destination : kInvalidUID;

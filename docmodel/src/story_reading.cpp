@@ -25,7 +25,6 @@
 namespace {
 
 // Levels above this one never recompose; those from 1 up to it recompose without waiting.
-constexpr int32 kRecomposeLevel = 10;
 constexpr int32 kPassesAtMost = 2;
 constexpr int32 kLargestSymbolCode = 255;
 
@@ -36,10 +35,10 @@ bool IsPrivateUse(UTF16TextChar c) { return c >= 0xE000 && c <= 0xF8FF; }
 uint32 ZqForeverIdleTimer::operator()() const { return kTimeLeft; }
 void ZqForeverIdleTimer::Reset() {}
 
-void ZqStory::Flush(int32 level) {
+void ZqStory::Flush(FlushLevel level) {
     if (!fPendingDestinations.empty())
         UpdatePendingCrossReferences();
-    if (level > kRecomposeLevel)
+    if (level > kFlushRecompose)
         return;
     for (auto uid = fPendingInlineItems.rbegin(); uid != fPendingInlineItems.rend(); ++uid) {
         const ZqPageItem item(ZqBaseStory::GetDocument(), static_cast<UID>(*uid));
@@ -54,7 +53,7 @@ void ZqStory::Flush(int32 level) {
         }
     }
     fPendingInlineItems.clear();
-    if (level > 0) {
+    if (level > kFlushEverything) {
         InterfacePtr<IFrameList> frames(fTextModel ? fTextModel->QueryFrameList(0) : nullptr);
         if (InterfacePtr<IFrameListComposer> composer(frames.get(), UseDefaultIID()); composer)
             composer->RecomposeDamagedFrames();
@@ -138,7 +137,7 @@ void ZqStory::ComposeFully() {
 }
 
 int32 ZqStory::GetLength() {
-    Flush(19);
+    Flush(kFlushHeldText);
     if (!fTextModel)
         return 0;
     int32 start = 0;
@@ -149,7 +148,7 @@ int32 ZqStory::GetLength() {
 }
 
 int32 ZqStory::GetText(int32 start, int32 end, UTF16TextChar* buffer, int32 capacity) {
-    Flush(20);
+    Flush(kFlushHeldTextOpen);
     InterfacePtr<ITextStrand> strand(fTextModel ? static_cast<ITextStrand*>(fTextModel->QueryStrand(
                                                       host::kTextStrandBoss, PMIID{ITextStrand::kDefaultIID}))
                                                 : nullptr);
@@ -212,7 +211,7 @@ IZqPageItemIterator* ZqStory::GetFrames() const {
 }
 
 ZqPageItem ZqStory::GetFrameAt(int32 position, bool* overset) {
-    Flush(0);
+    Flush(kFlushEverything);
     if (position < 0)
         position = fRange.start;
     const int32 index = fThreadStart + position;
@@ -222,7 +221,7 @@ ZqPageItem ZqStory::GetFrameAt(int32 position, bool* overset) {
 }
 
 bool ZqStory::GetLineMetrics(int32 position, double* ascent, double* descent) {
-    Flush(0);
+    Flush(kFlushEverything);
     if (position < 0)
         position = fRange.start;
     InterfacePtr<ILineStrand> lines(fTextModel, UseDefaultIID());
@@ -235,7 +234,7 @@ bool ZqStory::GetLineMetrics(int32 position, double* ascent, double* descent) {
 }
 
 bool ZqStory::IsOverset() {
-    Flush(kRecomposeLevel);
+    Flush(kFlushRecompose);
     InterfacePtr<IStoryThread> thread(fTextModel ? fTextModel->QueryStoryThread(fThreadStart) : nullptr);
     return thread && thread->IsOverset(0);
 }

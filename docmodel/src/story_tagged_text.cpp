@@ -23,7 +23,6 @@ namespace {
 constexpr int32 kMoveNotMade = 259;
 // Tags only, short tag names, no style pass.
 constexpr PutterFlags kContextFlags = kPutTagsOnly | kPutShortTagNames | kPutNoStylePass;
-constexpr int32 kTemporaryStoryFlushLevel = 19;
 
 // Notes what the value holds before its first paragraph-style tag.
 class InsertionScanAgent final : public CTagScannerAgent {
@@ -103,7 +102,7 @@ int32 ZqStory::InsertTaggedText(const UTF16TextChar* units, int32 count, int16 i
         const int32 at = GetRange().start;
         const UTF16TextChar cr = kTextChar_CR;
         if (InsertTextAt(at, &cr, 1)) {
-            Flush(0);
+            Flush(kFlushEverything);
             writer.PutStory(this, at, at + 1, &sink);
             DeleteRange(at, at + 1);
         }
@@ -122,9 +121,9 @@ int32 ZqStory::InsertTaggedText(const UTF16TextChar* units, int32 count, int16 i
     if (!imported)
         return status;
 
-    imported->Flush(kTemporaryStoryFlushLevel);
+    imported->Flush(kFlushHeldText);
     const int32 length = imported->GetTextModel()->GetPrimaryStoryThreadSpan();
-    Flush(0);
+    Flush(kFlushEverything);
 
     const TextRange range = GetRange();
     const int32 start = std::max(fThreadStart + range.start, 0);

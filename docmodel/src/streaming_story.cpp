@@ -49,7 +49,7 @@ ZqStreamingStory::~ZqStreamingStory() {
 }
 
 TextRange ZqStreamingStory::GetRange() {
-    Flush(20);
+    Flush(kFlushHeldTextOpen);
     return ZqStory::GetRange();
 }
 
@@ -57,7 +57,7 @@ void ZqStreamingStory::SetRange(int32 start, int32 end, bool select) {
     if (start != RangeStart())
         fParagraphKept = false;
     if (fRuns.GetLength() != 0)
-        Flush(0);
+        Flush(kFlushEverything);
     else
         RemoveTemporaryParagraphEnd();
     ZqStory::SetRange(start, end, select);
@@ -186,9 +186,9 @@ void ZqStreamingStory::RemoveTemporaryParagraphEnd() {
         fTemporaryParagraphEnd = false;
 }
 
-void ZqStreamingStory::Flush(int32 level) {
-    FlushBuffer(level > 10, false);
-    if (level < 20)
+void ZqStreamingStory::Flush(FlushLevel level) {
+    FlushBuffer(level > kFlushRecompose, false);
+    if (level < kFlushHeldTextOpen)
         RemoveTemporaryParagraphEnd();
     ZqStory::Flush(level);
 }

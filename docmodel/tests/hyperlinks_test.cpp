@@ -286,7 +286,7 @@ TEST_F(HyperlinkFixture, InlineItemsGoInAtTheInsertionPointAndFailuresAreUndone)
     EXPECT_NE(holder.GetUID(), kInvalidUID);
     EXPECT_EQ(ZqPageItem::FromInlineItem(holder).GetUID(), frame);
     EXPECT_EQ(ZqInlineItem(*story.get(), 1).GetUID(), kInvalidUID);
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     EXPECT_TRUE(story->PendingInlineItems().empty());
 
     // An item that is already inline cannot be anchored again: the character goes again.

@@ -253,14 +253,14 @@ TEST_F(InlineStoryFixture, FullCompositionAddsPagesForOversetTextAndWaitsForThem
     EXPECT_EQ(document->GetPageCount(), 1);
     InterfacePtr<IIdleTaskMgr> idle(GetExecutionContextSession(), UseDefaultIID());
     ASSERT_TRUE(idle);
-    story->Flush(0);
+    story->Flush(kFlushEverything);
     EXPECT_FALSE(story->IsOverset());
     EXPECT_EQ(document->GetPageCount(), 5);
 
     // Without page adding the story stays overset; a story without frames composes nothing.
     host::SetComposerSettings({});
     ZqCounted<ZqStory> other = Story(doc.AddStory(std::u16string(100, u'b')));
-    other->Flush(0);
+    other->Flush(kFlushEverything);
     EXPECT_EQ(document->GetPageCount(), 5);
 }
 
@@ -270,9 +270,9 @@ TEST_F(InlineStoryFixture, FlushingRecomposesPendingInlineFramesAndEmptiesTheQue
     const UID inlineFrame = host::NewInlineFrame(Db(), uid, 1, 20, 10);
     ZqCounted<ZqStory> story = Story(uid);
     story->PendingInlineItems().push_back(static_cast<int32>(inlineFrame));
-    story->Flush(20);
+    story->Flush(kFlushHeldTextOpen);
     EXPECT_EQ(story->PendingInlineItems().size(), 1u);
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     EXPECT_TRUE(story->PendingInlineItems().empty());
 }
 
@@ -397,7 +397,7 @@ TEST_F(InlineStoryFixture, FullCompositionRefreshesCrossReferencesAfterPlacingDe
         ++placed;
         return kSuccess;
     });
-    story->Flush(0);
+    story->Flush(kFlushEverything);
     EXPECT_EQ(placed, 1);
     EXPECT_GT(document->GetPageCount(), 1);
     std::u16string text(18, u'?');

@@ -161,12 +161,12 @@ TEST_F(StreamingFixture, AParagraphGoesInWithOneInsertAndItsRuns) {
 
 TEST_F(StreamingFixture, EachFlushLevelDoesItsPart) {
     struct Case {
-        int32 level;
+        FlushLevel level;
         bool temporaryEnd;
         bool attributes;
     };
-    for (const Case c :
-         {Case{20, true, false}, Case{19, false, false}, Case{10, false, true}, Case{0, false, true}}) {
+    for (const Case c : {Case{kFlushHeldTextOpen, true, false}, Case{kFlushHeldText, false, false},
+                         Case{kFlushRecompose, false, true}, Case{kFlushEverything, false, true}}) {
         SCOPED_TRACE(c.level);
         ZqCounted<ZqStreamingStory> story = MakeStory(u"xy", 1);
         Write(*story.get(), u"abc", 9);
@@ -177,7 +177,7 @@ TEST_F(StreamingFixture, EachFlushLevelDoesItsPart) {
         EXPECT_EQ(Sizes(1, 4), std::vector<double>(3, c.attributes ? 9 : 0));
         // The runs stay recorded: the next flush applies them again over the grown stretch.
         Write(*story.get(), u"de", 11);
-        story->Flush(10);
+        story->Flush(kFlushRecompose);
         EXPECT_EQ(Sizes(1, 6), (std::vector<double>{9, 9, 9, 11, 11}));
     }
 }

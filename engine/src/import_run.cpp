@@ -277,7 +277,7 @@ private:
     // The output composed and shown; the import failed when any warning was posted.
     int32 Finish() {
         execfinish();
-        fOutput->Flush(0);
+        fOutput->Flush(kFlushEverything);
         fOutput->SelectRange();
         fDocument->RestoreLayoutWindow(true);
         return GetWarningCount() != 0 ? kCorvelCustomErrorCode : 0;

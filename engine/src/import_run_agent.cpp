@@ -80,7 +80,7 @@ int32 ImportExecAgent::NextRecord(int32 recordNumber, int32 position) {
 void ImportExecAgent::Recompose() {
     if (!fStory)
         return;
-    fStory->Flush(0);
+    fStory->Flush(kFlushEverything);
     fStory->SelectRange();
     if (ZqDocument* document = fStory->ZqBaseStory::GetDocument())
         document->RestoreLayoutWindow(true);

@@ -9,6 +9,7 @@
 #include "host/ids.h"
 #include "language/exec.h"
 #include "language/name_table.h"
+#include "language/output_context.h"
 #include "language/parse_context.h"
 
 class OutputContext;
@@ -25,8 +26,8 @@ struct ExecRun {
     int32 lastRecord = 0;  // 0: through the end
     int32 defaultPicturePosition = 0;
     bool ignoreMissingPictures = false;
-    int32 defaultPutMode = 2;  // PutMode
-    int32 styleWordMode = 0;   // the tagged mode a style word of put means
+    PutMode defaultPutMode = kPutPlain;
+    PutMode styleWordMode = kPutHostTagged;  // the tagged mode a style word of put means
     int32 skippedMissing = 0;
     bool refusedValueReported = false;  // a tagged-text value refused in this run was posted
     int32 level = 0;

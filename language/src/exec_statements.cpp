@@ -27,18 +27,25 @@ std::u16string_view NameOf(const Symbol* symbol) {
 
 OutputContext* Output() { return gRun.output; }
 
+// A put without style words: the run's default mode, its tags read and its quotes made
+// typographic when that mode is tagged.
+PutOptions DefaultPutOptions() {
+    const bool tagged = gExec.defaultPutMode != kPutPlain;
+    return {gExec.defaultPutMode, tagged, tagged, false};
+}
+
 // The value's units copied: a value may view a temporary that the next evaluation reuses.
 U16String Copy(const ExecValue& value) {
     return U16String(value.Units(), static_cast<std::size_t>(value.Length()));
 }
 
-int32 PutText(std::u16string_view text, int32 mode, bool styled, bool quoted, bool nonstyled) {
+int32 PutText(const U16String& text, const PutOptions& options) {
     OutputContext* output = Output();
     if (!output) {
         execinternalerror("execnode output");
         return -1;
     }
-    return output->PutText(text.data(), static_cast<int32>(text.size()), mode, styled, quoted, nonstyled);
+    return output->PutText(std::u16string_view(text.data(), text.size()), options);
 }
 
 int32 SetChar(ParseNode* node) {
@@ -285,19 +292,16 @@ int32 Put(ParseNode* node) {
         }
         return 0;
     }
-    int32 mode = gExec.defaultPutMode;
-    bool styled = mode != kPutPlain;
-    bool quoted = styled;
-    bool nonstyled = false;
+    PutOptions options = DefaultPutOptions();
     if (flags & kNodePutStyleWord) {
-        mode = (flags & kNodePutXpresstagged)     ? kPutXPressTags
-               : (flags & kNodePutIndesigntagged) ? kPutHostTagged
-                                                  : gExec.styleWordMode;
-        styled = !(flags & kNodePutUnstyled);
-        quoted = flags & kNodePutQuoted;
-        nonstyled = flags & kNodePutNonstyled;
+        options.mode = (flags & kNodePutXpresstagged)     ? kPutXPressTags
+                       : (flags & kNodePutIndesigntagged) ? kPutHostTagged
+                                                          : gExec.styleWordMode;
+        options.styled = !(flags & kNodePutUnstyled);
+        options.quoted = flags & kNodePutQuoted;
+        options.nonstyled = flags & kNodePutNonstyled;
     }
-    return PutText(std::u16string_view(text.data(), text.size()), mode, styled, quoted, nonstyled);
+    return PutText(text, options);
 }
 
 bool ClosesTable(const ParseNode* node) {
@@ -368,8 +372,8 @@ int32 execnode(ParseNode* node) {
     case kNodePutChars:
         if (node->textLength == 0)
             return 0;
-        return PutText(std::u16string_view(node->text, static_cast<std::size_t>(node->textLength)), kPutPlain,
-                       false, false, false);
+        return output->PutText(std::u16string_view(node->text, static_cast<std::size_t>(node->textLength)),
+                               PutOptions{});
     case kNodePutExprChars: {
         ExecValue value;
         if (execexprnode(node->a, value, false) != 0)
@@ -377,10 +381,7 @@ int32 execnode(ParseNode* node) {
         execsurveyput(node->a);
         if (value.Empty())
             return 0;
-        const U16String text = Copy(value);
-        const bool tagged = gExec.defaultPutMode != kPutPlain;
-        return PutText(std::u16string_view(text.data(), text.size()), gExec.defaultPutMode, tagged, tagged,
-                       false);
+        return PutText(Copy(value), DefaultPutOptions());
     }
     case kNodePutBox:
     case kNodePutPicture:

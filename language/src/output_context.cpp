@@ -22,11 +22,6 @@ constexpr char kXPressTagsPrimerWindows[] = "<v2.0><e1>\r";
 constexpr char kXPressTagsPrimerMac[] = "<v2.0><e0>\r";
 constexpr int32 kPrimerBytes = 11;
 
-std::u16string_view View(const UTF16TextChar* units, int32 count) {
-    return units && count > 0 ? std::u16string_view(units, static_cast<std::size_t>(count))
-                              : std::u16string_view();
-}
-
 // A new reader of the mode, primed when it reads XPress Tags; null when it cannot be made.
 CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTagsEncoding) {
     if (mode == kPutHostTagged) {
@@ -94,7 +89,7 @@ void OutputContext::SetDownloads(bool linkDownloads, uint16 downloadsLimit, cons
 void OutputContext::Release() {
     if (fStory) {
         const bool written = fStory->FlushBuffer(true, false);
-        fStory->Flush(20);
+        fStory->Flush(kFlushHeldTextOpen);
         if (!written)
             execerror(kExecOutputNotWritten);
     }
@@ -115,9 +110,11 @@ CTaggedTextScanner* OutputContext::GetReader(int32 mode) {
     return reader.get();
 }
 
-int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode, bool styled, bool quoted,
-                             bool nonstyled) {
-    const std::u16string_view value = View(units, count);
+int32 OutputContext::PutText(std::u16string_view value, const PutOptions& options) {
+    const PutMode mode = options.mode;
+    const bool styled = options.styled;
+    const bool quoted = options.quoted;
+    const bool nonstyled = options.nonstyled;
     if (!fStory) {
         execinternalerror("OutputContext::PutText");
         return -1;
@@ -129,9 +126,9 @@ int32 OutputContext::PutText(const UTF16TextChar* units, int32 count, int32 mode
         return -1;
     }
     if (mode == kPutHostTagged && styled && !nonstyled && !value.empty() &&
-        SkipTaggedTextHeader(value.data(), count) != value.data()) {
+        SkipTaggedTextHeader(value.data(), static_cast<int32>(value.size())) != value.data()) {
         // Text that names its own encoding is a whole tagged-text file: the host imports it.
-        if (fStory->InsertTaggedText(value.data(), count, quoted ? 1 : 0) == 0)
+        if (fStory->InsertTaggedText(value.data(), static_cast<int32>(value.size()), quoted ? 1 : 0) == 0)
             return 0;
         execerror(kExecTaggedTextNotImported, value);
         return -1;

@@ -134,7 +134,7 @@ void TextTSAgent::AlignQueuedItems() {
     ZqStory* story = GetStory();
     if (fItemsToAlign.empty() || !story)
         return;
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     for (UID uid : fItemsToAlign)
         ZqInlineItem::FromPageItem(ZqPageItem(story->ZqBaseStory::GetDocument(), uid)).AdjustBaselineOffset();
     fItemsToAlign.clear();

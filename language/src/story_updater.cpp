@@ -27,7 +27,7 @@ int32 StoryUpdater::CollectPages() {
     fCursor = 0;
     if (!fStory)
         return 0;
-    fStory->Flush(0);
+    fStory->Flush(kFlushEverything);
     fPages.reserve(kInitialPages);
     const std::unique_ptr<IZqPageItemIterator> frames(fStory->GetFrames());
     for (ZqPageItem* frame = frames ? frames->First() : nullptr; frame; frame = frames->Next()) {

@@ -44,7 +44,7 @@ void ReadMarkRefData(const ITextAttrMarkRef* ref, MarkRefData* data) {
 }
 
 bool XStory::FindSubStory(const WideString& name, TextRange* range) {
-    Flush(10);
+    Flush(kFlushRecompose);
     const int32 threadStart = GetThreadStart();
     const int32 end = threadStart + GetLength();
     for (int32 from = threadStart; from < end;) {
@@ -64,7 +64,7 @@ bool XStory::FindSubStory(const WideString& name, TextRange* range) {
 }
 
 IPMUnknown* XStory::FindAttributeRunAt(TextRange* range, ClassID cls, PMIID iid) {
-    Flush(10);
+    Flush(kFlushRecompose);
     const int32 threadStart = GetThreadStart();
     int32 runStart = 0, runLength = 0;
     InterfacePtr<IPMUnknown> run(FindTextAttributeRun(GetTextModel(), kChars, cls, iid,
@@ -88,7 +88,7 @@ bool XStory::GetSubStoryName(TextRange* range, WideString* name) {
 
 bool XStory::SetSubStoryName(TextRange* range, const WideString& name) {
     CmdUtils::SequenceContext sequence("A671cSetSubStoryName");
-    Flush(10);
+    Flush(kFlushRecompose);
     const int32 threadStart = GetThreadStart();
     if (range->end > range->start)
         ClearTextAttribute(GetTextModel(), kChars, threadStart + range->start, range->end - range->start,
@@ -122,7 +122,7 @@ bool XStory::GetMarkRef(TextRange* range, MarkRefData* data) {
 
 bool XStory::SetMarkRef(TextRange* range, const MarkRefData& data) {
     CmdUtils::SequenceContext sequence("A671cSetMarkRef");
-    Flush(10);
+    Flush(kFlushRecompose);
     const int32 threadStart = GetThreadStart();
     if (range->end > range->start) {
         ClearTextAttribute(GetTextModel(), kChars, threadStart + range->start, range->end - range->start,
@@ -147,7 +147,7 @@ bool XStory::SetMarkRef(TextRange* range, const MarkRefData& data) {
 }
 
 bool XStory::GetMarkRefAt(MarkRefData* data, TextRange* range, int32 limit) {
-    Flush(10);
+    Flush(kFlushRecompose);
     const int32 threadStart = GetThreadStart();
     int32 runStart = 0, runLength = 0;
     InterfacePtr<ITextAttrMarkRef> run(static_cast<ITextAttrMarkRef*>(

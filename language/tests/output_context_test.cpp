@@ -120,7 +120,7 @@ TEST_F(OutputContextTest, APlainPutAnswers0AndAFailedOnePosts61) {
 }
 
 TEST_F(OutputContextTest, ModesBeyondTheThreeOutputNothing) {
-    EXPECT_EQ(Put(u"x", 3), 0);
+    EXPECT_EQ(Put(u"x", static_cast<PutMode>(3)), 0);
     EXPECT_EQ(Text(), u"");
     EXPECT_TRUE(alerts.warnings.empty());
 }
@@ -228,7 +228,7 @@ TEST_F(OutputContextTest, ReadersAreMadeOncePerContextAndXPressTagsPrimed) {
     OutputContext parent;
     parent.InitForRun(story.get(), 1);
     nested.InitNested(story.get(), parent);
-    EXPECT_EQ(nested.PutText(u"c", 1, kPutXPressTags, true, false, false), 0);
+    EXPECT_EQ(nested.PutText(u"c", {kPutXPressTags, true, false, false}), 0);
     EXPECT_EQ(FakeXPressReader::made, 2);
     EXPECT_EQ(FakeXPressReader::primer, u"<v2.0><e1>\r");
 }
@@ -270,7 +270,7 @@ struct AnchoredBoxTest : OutputContextTest {
     // Puts a text with a box after it; the frame made, or 0.
     UID PutBox(bool nonstyled = false) {
         EXPECT_EQ(Put(u"a", kPutXPressTags, true, false, nonstyled), 0);
-        story->Flush(15);
+        story->Flush(kFlushHeldText);
         const ZqInlineItem holder(*story.get(), 1);
         return holder.GetUID() == kInvalidUID ? kInvalidUID : ZqPageItem::FromInlineItem(holder).GetUID();
     }
@@ -370,7 +370,7 @@ TEST_F(AnchoredBoxTest, ABoxHyperlinkStartsAtTheLastAnchoredFrame) {
         agent->ApplyHyperlink(&spec, 1);  // other kinds make nothing
     };
     EXPECT_EQ(Put(u"", kPutXPressTags), 0);
-    story->Flush(15);
+    story->Flush(kFlushHeldText);
     const UID boxFrame = ZqPageItem::FromInlineItem(ZqInlineItem(*story.get(), 1)).GetUID();
     ASSERT_NE(boxFrame, kInvalidUID);
     HyperlinkSpec read;

@@ -31,14 +31,14 @@ struct OutputContextTest : InterpreterTest {
         story = ZqCounted<XStory>();
     }
 
-    int32 Put(std::u16string_view text, int32 mode, bool styled = true, bool quoted = false,
+    int32 Put(std::u16string_view text, PutMode mode, bool styled = true, bool quoted = false,
               bool nonstyled = false) {
-        return output.PutText(text.data(), static_cast<int32>(text.size()), mode, styled, quoted, nonstyled);
+        return output.PutText(text, {mode, styled, quoted, nonstyled});
     }
     // The story's text once everything held back is in (the paragraph end that keeps new text
     // apart from the text after it gone).
     std::u16string Text() {
-        story->Flush(15);
+        story->Flush(kFlushHeldText);
         return model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1);
     }
     template <class I>

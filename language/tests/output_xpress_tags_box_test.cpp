@@ -35,7 +35,7 @@ struct OutputBoxTagsTest : OutputContextTest {
     UID PutAndFindFrame(std::u16string_view text, int32 index = 1, bool nonstyled = false) {
         const auto start = static_cast<int32>(Text().size());
         EXPECT_EQ(Put(text, kPutXPressTags, true, false, nonstyled), 0);
-        story->Flush(15);
+        story->Flush(kFlushHeldText);
         const ZqInlineItem holder(*story.get(), start + index);
         return holder.GetUID() == kInvalidUID ? kInvalidUID : ZqPageItem::FromInlineItem(holder).GetUID();
     }

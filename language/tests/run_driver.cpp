@@ -90,7 +90,7 @@ int32 RunDriver::Import(std::u16string_view prototype, std::string_view data) {
                 ++recordCalls;
             while (execrecord() == 0);
             execfinish();
-            target->Flush(15);
+            target->Flush(kFlushHeldText);
             if (GetWarningCount() > 0)
                 status = kImportFailed;
             placedMarks = execplacedmarks();

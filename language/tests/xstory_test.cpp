@@ -69,7 +69,7 @@ TEST_F(XStoryTest, BreakCharactersBecomeParagraphEndsWithTheirKind) {
     const std::u16string text = u"a\uEFEDb\uEFEBc\uEFECd\uEFEEe\uEFEFf";
     EXPECT_TRUE(story->InsertText(text.data(), static_cast<int32>(text.size())));
     EXPECT_FALSE(story->Character().GetOverrides()->ContainsClass(host::kTextAttrBreakBeforeBoss));
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     EXPECT_EQ(Text(), u"a\rb\rc\rd\re\rf\r");
     const int32 expected[] = {0, 2, 0, 1, 0, 3, 0, 4, 0, 5, 0};
     for (int32 index = 0; index < 11; ++index)
@@ -83,7 +83,7 @@ TEST_F(XStoryTest, MarkedOutputCarriesTheMarkAndCountsWhatWasWritten) {
     EXPECT_EQ(story->GetMarkedCount(), 2);
     const char16_t plain[] = u"x";
     story->InsertText(plain, 1);
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     EXPECT_EQ(Text(), u"Intro\uFEFFx\r");
     auto shown = AttributeAt<ITextAttrMark>(0, kTAMarkBoss);
     EXPECT_EQ(shown->GetKind(), 'A');
@@ -185,7 +185,7 @@ TEST_F(XStoryTest, MarkReferencesWidenASelectionAndAreCleared) {
     auto story = MakeStory(u"xx REF yy");
     TextRange ref{3, 6};
     ASSERT_TRUE(story->SetMarkRef(&ref, Record('A', kMarkRefFirst, 0, u"")));
-    story->Flush(10);
+    story->Flush(kFlushRecompose);
     EXPECT_EQ(ExtendRangeOverMarkRefs(model.get(), {4, 4}), (TextRange{3, 6}));
     EXPECT_EQ(ExtendRangeOverMarkRefs(model.get(), {1, 5}), (TextRange{1, 6}));
     EXPECT_EQ(ExtendRangeOverMarkRefs(model.get(), {0, 2}), (TextRange{0, 2}));

@@ -31,6 +31,18 @@ struct TextAnchorSpec {
     uint8 flag = 0;
 };
 
+// How far ZqStory::Flush goes; each level does what the levels after it do too.
+enum FlushLevel : int32 {
+    // Composes the whole story and waits for the host's background work.
+    kFlushEverything = 0,
+    // Composes the pending inline frames and recomposes the damaged frames.
+    kFlushRecompose = 10,
+    // Writes out only the text the story holds back, which is then complete.
+    kFlushHeldText = 19,
+    // Writes out the held text and leaves a streaming story open for the next append.
+    kFlushHeldTextOpen = 20,
+};
+
 // The story's attribute managers: the paragraph part works on the paragraph strand agent, the
 // character part on the character strand agent.
 class K2StoryAttributeMgr : public ZqTextAttributeMgr {
@@ -73,10 +85,8 @@ public:
     virtual void OnInsertDelete(int32 position, int32 delta);
     virtual void OnReplace(int32 position, int32 oldLength, int32 newLength, bool keepAttributes);
     virtual void ReloadAttributes(bool reload);
-    // Finishes the work that writing left, up to a level: above 10 nothing but what the story
-    // itself holds back; 1 to 10 also the pending inline frames and a recomposition; 0 or
-    // below everything, composing the whole story and waiting for the host's background work.
-    virtual void Flush(int32 level);
+    // Finishes the work that writing left, up to the level (FlushLevel).
+    virtual void Flush(FlushLevel level);
 
     // Composes the whole story and runs the host's idle work until it is done.
     void ComposeFully();

@@ -26,7 +26,7 @@ public:
     // Above 10 only the buffered text goes in; below 20 the temporary paragraph end also goes;
     // at 10 and below the recorded attributes are applied too, and the story's own flushing
     // follows.
-    void Flush(int32 level) override;
+    void Flush(FlushLevel level) override;
     void OnInsertDelete(int32 position, int32 delta) override;
     void OnReplace(int32 position, int32 oldLength, int32 newLength, bool keepAttributes) override;
     void ReloadAttributes(bool reload) override;

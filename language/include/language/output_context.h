@@ -11,6 +11,7 @@
 // never lost silently: the put posts a run-time message and answers -1.
 
 #include <memory>
+#include <string_view>
 
 #include "docmodel/page_item.h"
 #include "docmodel/page_location.h"
@@ -27,6 +28,16 @@ struct HyperlinkSpec;
 struct TextAnchorSpec;
 
 enum PutMode : int32 { kPutHostTagged = 0, kPutXPressTags = 1, kPutPlain = 2 };
+
+// How a put reads its text. The flags matter to the tagged modes only: `styled` reads the tags,
+// `quoted` makes straight quotes typographic, and with `nonstyled` the tags are dropped without
+// formatting the text or making boxes.
+struct PutOptions {
+    PutMode mode = kPutPlain;
+    bool styled = false;
+    bool quoted = false;
+    bool nonstyled = false;
+};
 
 // The marker that opens a hyperlink.
 constexpr int32 kHyperlinkStartMarker = 6;
@@ -58,12 +69,10 @@ public:
 
     XStory* GetStory() const { return fStory; }
 
-    // Writes the text. Plain text goes in with the story's pending attributes; tagged text is
-    // read with tags when `styled`, typographic quotes when `quoted`, and with `nonstyled` its
-    // tags are dropped without formatting the text or making boxes. Host tagged text that starts
-    // with its own encoding line goes to the host's import whole. 0, or -1 after a message.
-    int32 PutText(const UTF16TextChar* units, int32 count, int32 mode, bool styled, bool quoted,
-                  bool nonstyled);
+    // Writes the text as the options say. Plain text goes in with the story's pending
+    // attributes. Host tagged text that starts with its own encoding line goes to the host's
+    // import whole. 0, or -1 after a message.
+    int32 PutText(std::u16string_view text, const PutOptions& options);
     // The story's pending attributes become the agent's style and overrides. 0.
     int32 SetParagraphAttributes(const IK2AttributeAgent* agent);
     int32 SetCharacterAttributes(const IK2AttributeAgent* agent);
