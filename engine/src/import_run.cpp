@@ -3,8 +3,6 @@
 // members, so that the run's end tears everything down in one place, in reverse order of the
 // members' declaration, however the import ends.
 
-#include <time.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -19,6 +17,7 @@
 #include "foundation/host_objects.h"
 #include "foundation/resource_context.h"
 #include "foundation/text_stream.h"
+#include "host/clock.h"
 #include "host/cmd_utils.h"
 #include "host/document.h"
 #include "import_data_source.h"
@@ -39,12 +38,6 @@ namespace {
 constexpr int16 kImportMessagesList = 21000;
 constexpr int32 kExecInitFailed = 3;
 constexpr OSErr kNoMemory = -108;
-
-int64 MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
-    return static_cast<int64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // The parse context and the interpreter's state, released in reverse order.
 struct LanguageState {
@@ -260,11 +253,11 @@ private:
             fDocument->HideLayoutContent(true);
             fOutput->SuspendFrames(true);
         }
-        const int64 began = MonotonicNanoseconds();
+        const int64 began = host::GetClock().MonotonicNanoseconds();
         do
             ++fLoops;
         while (execrecord() == 0);
-        fElapsed = MonotonicNanoseconds() - began;
+        fElapsed = host::GetClock().MonotonicNanoseconds() - began;
         if (GetWarningCount() == 0)
             fRunAgent->ShowFinalProgress();
         if (hidden) {

@@ -24,6 +24,7 @@
 #include "host/table_rows.h"
 #include "host/tables.h"
 #include "host/testing/broadcast_log.h"
+#include "host/testing/clock.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
 #include "host/testing/faults.h"
@@ -80,7 +81,8 @@ public:
     void ReportDecodingErrors(int32 count) override {
         reports.push_back("decoding " + std::to_string(count));
     }
-    void ReportStatistics(int32 records, int64, int32 loops) override {
+    void ReportStatistics(int32 records, int64 elapsedNanoseconds, int32 loops) override {
+        elapsed = elapsedNanoseconds;
         reports.push_back("statistics " + std::to_string(records) + " " + std::to_string(loops));
     }
     void ReportDataNotice(int32, int32, int32, const PMString& text) override {
@@ -100,6 +102,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> reports;
     std::vector<std::string> notices;
+    int64 elapsed = -1;
 };
 
 class RecordingProgress final : public IDataImportProgress {
@@ -111,6 +114,7 @@ public:
         events.push_back(std::to_string(record) + "@" + std::to_string(position));
         if (cancelAt != 0 && record == cancelAt)
             cancelled = true;
+        host::testing::AdvanceVirtualTime(ticksPerRecord);
     }
     void SetPhase(int32 phase) override { events.push_back("phase " + std::to_string(phase)); }
     bool16 IsCancelled() override { return cancelled ? kTrue : kFalse; }
@@ -121,6 +125,7 @@ public:
     std::vector<std::string> events;
     int32 cancelAt = 0;
     bool cancelled = false;
+    int64 ticksPerRecord = 0;  // how far the virtual clock moves on at each record
     int32 sourceFiles = 0;
 };
 
@@ -343,6 +348,15 @@ TEST_F(ImportTest, RecordRangeProgressAndCancel) {
     EXPECT_EQ(Text(target), u"1");
     EXPECT_EQ(progress.events, (std::vector<std::string>{"phase 0", "phase 1", "phase 5", "range 1 4",
                                                          "phase 7", "1@1", "2@2", "phase 8"}));
+}
+
+TEST_F(ImportTest, TheRecordLoopIsTimedByTheHostsClock) {
+    MakeStories(P(u"put a"));
+    progress.ticksPerRecord = 7;
+    EXPECT_EQ(ImportData("1\r2\r3\r"), 0);
+    // Each record's report moves the virtual clock on by 7 ticks of 100 ns; the final report
+    // after the loop does not count.
+    EXPECT_EQ(agent.elapsed, 3 * 7 * 100);
 }
 
 TEST_F(ImportTest, AskGoesToTheAgent) {
