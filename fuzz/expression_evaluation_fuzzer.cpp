@@ -85,9 +85,9 @@ std::vector<ParseNode*> Prepare() {
     if (parseInit(&context) != 0 || parseStory(&context, story.get(), 0, story->GetLength()) != 0 ||
         execinit() != 0)
         __builtin_trap();
-    for (ParseNode* statement = context.root->a; statement; statement = statement->next) {
+    for (ParseNode* statement = context.root->First(); statement; statement = statement->next) {
         if (statement->kind == kNodePutExprChars)
-            expressions.push_back(statement->a);
+            expressions.push_back(statement->Value());
     }
     if (expressions.size() != std::size(kExpressions))
         __builtin_trap();

@@ -22,7 +22,7 @@ public:
     BuiltinCall(ParseNode* node, ExecValue* arguments, int32 count, ExecValue& result)
         : fNode(node), fArguments(arguments), fCount(count), fResult(result) {}
 
-    const Symbol* Function() const { return fNode->b->symbol; }
+    const Symbol* Function() const { return fNode->CalledName()->symbol; }
     std::u16string_view Name() const {
         const Symbol* name = Function();
         return {name->Name(), static_cast<std::size_t>(name->nameLength)};

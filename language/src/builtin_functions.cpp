@@ -248,7 +248,7 @@ int32 BuiltinFieldValue(BuiltinCall& call) {
 }
 
 int32 BuiltinFieldIndex(BuiltinCall& call) {
-    const ParseNode* argument = call.Node()->c;
+    const ParseNode* argument = call.Node()->Argument(0);
     const Symbol* symbol = nullptr;
     if (argument && argument->kind == kNodeToken && argument->code == kTokenIdentifier && argument->symbol &&
         (argument->symbol->flags & kSymbolIsDataField)) {

@@ -217,10 +217,10 @@ int32 SetMaster(bool page, SymbolKind property, std::u16string_view value) {
 }
 
 int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
-    const Symbol* object = property->b->symbol;
-    const Symbol* name = property->a->symbol;
+    const Symbol* object = property->PropertyObject()->symbol;
+    const Symbol* name = property->PropertyName()->symbol;
     ExecValue numberValue;
-    if (execexprnode(property->c, numberValue, false) != 0)
+    if (execexprnode(property->ObjectNumber(), numberValue, false) != 0)
         return -1;
     const std::u16string_view number = numberValue.View();
     const SymbolKind kind = name ? name->kind : kSymbolOrdinary;
@@ -279,7 +279,7 @@ int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
 
 // An option or a run-time setting. `options` is null while records run.
 int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value) {
-    const Symbol* name = node->a->a->symbol;
+    const Symbol* name = node->SetProperty()->PropertyName()->symbol;
     ImportOptions* import = options ? &options->options : nullptr;
     bool logical = false;
     int64 integer = 0;
@@ -482,17 +482,17 @@ bool execfieldquote(RunOptions* options, const U16String& value) {
 }
 
 int32 execsetnode(ParseNode* node, RunOptions* options) {
-    ParseNode* property = node->a;
-    const Symbol* name = property && property->a ? property->a->symbol : nullptr;
+    ParseNode* property = node->SetProperty();
+    const Symbol* name = property && property->PropertyName() ? property->PropertyName()->symbol : nullptr;
     if (!name) {
         execinternalerror("execsetnode");
         return -1;
     }
-    const bool hasObject = property->b != nullptr;
+    const bool hasObject = property->PropertyObject() != nullptr;
     if (options && (hasObject || !(name->flags & kSymbolIsSettable)))
         return 0;
     ExecValue value;
-    if (execexprnode(node->b, value, options != nullptr) != 0)
+    if (execexprnode(node->SetValue(), value, options != nullptr) != 0)
         return -1;
     // The value may live in a temporary that the object's number overwrites.
     const U16String copy(value.Units(), static_cast<std::size_t>(value.Length()));
@@ -509,7 +509,7 @@ int32 execfieldsnode(ParseNode* node, RunOptions* options) {
     }
     MarkDone(node);
     int32 index = 0;
-    for (ParseNode* entry = node->a; entry; entry = entry->next, ++index) {
+    for (ParseNode* entry = node->First(); entry; entry = entry->next, ++index) {
         Symbol* symbol = entry->kind == kNodeToken ? entry->symbol : nullptr;
         if (!symbol) {
             execinternalerror("execfieldsnode");
@@ -547,7 +547,7 @@ int32 execopennode(ParseNode* node, RunOptions* options) {
     }
     MarkDone(node);
     ExecValue value;
-    if (execexprnode(node->a, value, true) != 0)
+    if (execexprnode(node->FileName(), value, true) != 0)
         return -1;
     options->openFile.assign(value.Units(), static_cast<std::size_t>(value.Length()));
     return 0;
@@ -562,7 +562,7 @@ int32 execdecls(ParseContext* context, RunOptions* options) {
     gExec.context = context;
     gExec.topContext = context;
     execsurveyreset(context);
-    for (ParseNode* statement = root->a; statement; statement = statement->next) {
+    for (ParseNode* statement = root->First(); statement; statement = statement->next) {
         const ExecPlace place(statement);
         int32 result = 0;
         switch (statement->kind) {

@@ -470,7 +470,7 @@ int32 execupdateitem(XPageItem& item, BoxNode* node) {
     switch (node->kind) {
     case kNodePutBox: {
         int32 k = 0;
-        for (ParseNode* child = node->a; child; child = child->next, ++k) {
+        for (ParseNode* child = node->First(); child; child = child->next, ++k) {
             XPageItem childItem(ZqPageItem::FromChild(item, k));
             if (childItem.GetUID() == kInvalidUID) {
                 execinternalerror("execupdateitem");

@@ -98,7 +98,7 @@ int32 TableRows(ParseNode* node) {
     if (!cells)
         return 0;
     int32 result = 0;
-    ParseNode* cellNode = node->a;
+    ParseNode* cellNode = node->First();
     for (ZqPageItem* cell = cells->First(); cell && cellNode && result == 0;
          cell = cells->Next(), cellNode = cellNode->next) {
         XPageItem item(*cell);
@@ -131,7 +131,9 @@ int32 Hyperlink(ParseNode* node) {
     if (spec.destinationKind == HyperlinkSpec::kURL && spec.name.IsEmpty())
         return 0;
     HyperlinkSpec copy(spec);
-    ParseNode* const elements[kHyperlinkElementCount] = {node->a, node->b, node->c, node->d};
+    ParseNode* elements[kHyperlinkElementCount] = {};
+    for (int32 element = 0; element < kHyperlinkElementCount; ++element)
+        elements[element] = node->HyperlinkText(element);
     fillhyperlinkspec(copy, elements);
     Output()->AddHyperlink(copy);
     return 0;
@@ -139,12 +141,12 @@ int32 Hyperlink(ParseNode* node) {
 
 int32 Ask(ParseNode* node) {
     ExecValue value;
-    if (execexprnode(node->a, value, false) != 0)
+    if (execexprnode(node->Prompt(), value, false) != 0)
         return -1;
     const U16String prompt = Copy(value);
     U16String answer;
-    if (node->b) {
-        if (execexprnode(node->b, value, false) != 0)
+    if (node->DefaultAnswer()) {
+        if (execexprnode(node->DefaultAnswer(), value, false) != 0)
             return -1;
         answer = Copy(value);
     }
@@ -158,7 +160,7 @@ int32 Ask(ParseNode* node) {
             std::memmove(it->value, answer.data(), static_cast<std::size_t>(count) * sizeof(UTF16TextChar));
         it->valueLength = count;
     }
-    if (node->c)
+    if (node->OnceWord())
         node->flags |= kNodeSkip;
     return 0;
 }
@@ -194,27 +196,27 @@ int32 RepeatLoop(ParseNode* node) {
     int64 limit = 0;
     Symbol* counter = nullptr;
     if (flags & kNodeRepeatWithCounter) {
-        counter = node->a ? node->a->symbol : nullptr;
+        counter = node->Counter() ? node->Counter()->symbol : nullptr;
         if (!counter || (counter->flags & kSymbolIsDataField)) {
             execerror(kExecFieldChanged, counter ? NameOf(counter) : std::u16string_view());
             return -1;
         }
         ExecValue value;
-        if (execexprnode(node->b, value, false) != 0 || !execintegervalue(value.View(), &k))
+        if (execexprnode(node->LoopControl(), value, false) != 0 || !execintegervalue(value.View(), &k))
             return -1;
-        if (execexprnode(node->c, value, false) != 0 || !execintegervalue(value.View(), &limit))
+        if (execexprnode(node->CounterEnd(), value, false) != 0 || !execintegervalue(value.View(), &limit))
             return -1;
         SetCounter(counter, k);
     } else if (flags & kNodeRepeatCounted) {
         ExecValue value;
-        if (execexprnode(node->b, value, false) != 0 || !execintegervalue(value.View(), &limit))
+        if (execexprnode(node->LoopControl(), value, false) != 0 || !execintegervalue(value.View(), &limit))
             return -1;
         k = 1;
     }
     while (true) {
         if (flags & (kNodeRepeatUntil | kNodeRepeatWhile)) {
             bool condition = false;
-            if (Condition(node->b, &condition) != 0)
+            if (Condition(node->LoopControl(), &condition) != 0)
                 return -1;
             if ((flags & kNodeRepeatUntil) ? condition : !condition)
                 return 0;
@@ -223,7 +225,7 @@ int32 RepeatLoop(ParseNode* node) {
         }
         if (counter)
             SetCounter(counter, k);
-        const int32 result = execnode(node->d);
+        const int32 result = execnode(node->Body());
         execplacepending(gExec.level);
         if (result == kExecExitRepeat)
             return 0;
@@ -250,10 +252,10 @@ int32 Repeat(ParseNode* node) {
 int32 Put(ParseNode* node) {
     const uint32 flags = node->flags;
     ExecValue value;
-    if (execexprnode(node->a, value, false) != 0)
+    if (execexprnode(node->Value(), value, false) != 0)
         return -1;
     if (flags & kNodePutInto) {
-        Symbol* target = node->b ? node->b->symbol : nullptr;
+        Symbol* target = node->IntoVariable() ? node->IntoVariable()->symbol : nullptr;
         if (target && (target->flags & kSymbolIsDataField)) {
             execerror(kExecFieldChanged, NameOf(target));
             return -1;
@@ -273,12 +275,12 @@ int32 Put(ParseNode* node) {
         target->valueLength = static_cast<int64>(copy.size());
         return 0;
     }
-    execsurveyput(node->a);
+    execsurveyput(node->Value());
     const U16String text = Copy(value);
     U16String kind;
     if (flags & kNodePutMarked) {
         ExecValue kindValue;
-        if (execexprnode(node->b, kindValue, false) != 0)
+        if (execexprnode(node->MarkKind(), kindValue, false) != 0)
             return -1;
         kind = Copy(kindValue);
     }
@@ -360,7 +362,7 @@ int32 execnode(ParseNode* node) {
     const ExecPlace place(node->kind == kNodeStmtList ? nullptr : node);
     switch (node->kind) {
     case kNodeStmtList:
-        for (ParseNode* statement = node->a; statement; statement = statement->next) {
+        for (ParseNode* statement = node->First(); statement; statement = statement->next) {
             if (const int32 result = execnode(statement); result != 0)
                 return result;
         }
@@ -376,9 +378,9 @@ int32 execnode(ParseNode* node) {
                                PutOptions{});
     case kNodePutExprChars: {
         ExecValue value;
-        if (execexprnode(node->a, value, false) != 0)
+        if (execexprnode(node->Value(), value, false) != 0)
             return -1;
-        execsurveyput(node->a);
+        execsurveyput(node->Value());
         if (value.Empty())
             return 0;
         return PutText(Copy(value), DefaultPutOptions());
@@ -399,9 +401,9 @@ int32 execnode(ParseNode* node) {
         return Ask(node);
     case kNodeIf: {
         bool condition = false;
-        if (Condition(node->a, &condition) != 0)
+        if (Condition(node->Condition(), &condition) != 0)
             return -1;
-        return execnode(condition ? node->b : node->c);
+        return execnode(condition ? node->ThenList() : node->ElseList());
     }
     case kNodeRepeat:
         return Repeat(node);

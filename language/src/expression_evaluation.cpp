@@ -245,7 +245,7 @@ int32 Chunk(int32 code, const ExecValue* operands, ExecValue& value) {
 }
 
 int32 EvaluateOperator(ParseNode* node, ExecValue* operands, int32 argumentCount, ExecValue& value) {
-    const ParseNode* op = node->a;
+    const ParseNode* op = node->Operator();
     const ExecValue& b = operands[0];
     const ExecValue& c = operands[1];
     switch (op->code) {
@@ -300,7 +300,7 @@ int32 EvaluateOperator(ParseNode* node, ExecValue* operands, int32 argumentCount
     case kTokenIsA:
         return IsA(b, c, value);
     case kTokenFunctionCall:
-        if (!node->b || !node->b->symbol) {
+        if (!node->CalledName() || !node->CalledName()->symbol) {
             execinternalerror("execexprnode 1");
             return -1;
         }
@@ -321,17 +321,17 @@ int32 execexprnode(ParseNode* node, ExecValue& value, bool declarations) {
         execinternalerror("execexprnode 5");
         return -1;
     }
-    const ParseNode* op = node->a;
+    const ParseNode* op = node->Operator();
     const bool isToken = op && op->kind == kNodeToken;
     const bool call = isToken && op->code == kTokenFunctionCall;
     // Every operand is evaluated before the operator runs; a call's name is no operand.
-    ParseNode* const slots[] = {node->b, node->c, node->d, node->e, node->f};
-    ExecValue operands[std::size(slots)];
+    ExecValue operands[kOperandCount];
     int32 argumentCount = 0;
-    for (std::size_t n = 0; n < std::size(slots); ++n) {
-        if (!slots[n] || (n == 0 && call))
+    for (int32 n = 0; n < kOperandCount; ++n) {
+        ParseNode* operand = node->Operand(n);
+        if (!operand || (n == 0 && call))
             continue;
-        if (execexprnode(slots[n], operands[n], declarations) != 0)
+        if (execexprnode(operand, operands[n], declarations) != 0)
             return -1;
         if (n > 0)
             ++argumentCount;

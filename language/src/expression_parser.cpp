@@ -22,7 +22,7 @@ constexpr int64 kTemporaryCapacity = 32;
 ParseNode* NewOperator(ParseNode* op) {
     ParseNode* node = parseNewNode(kNodeExpression, 0, op->position, op->length);
     if (node)
-        node->a = op;
+        node->Operator() = op;
     return node;
 }
 
@@ -80,9 +80,9 @@ int32 ParseRightGrouped(ParseContext* context, ParseNode** node, ParseStep opera
     ParseNode* expression = NewOperator(op);
     if (!expression)
         return parseNoMemory();
-    expression->b = left;
+    expression->Operand(0) = left;
     Advance(context);
-    if (rest(context, &expression->c) != 0)
+    if (rest(context, &expression->Operand(1)) != 0)
         return -1;
     *node = expression;
     return 0;
@@ -113,19 +113,18 @@ int32 ParseCall(ParseContext* context, ParseNode* name, ParseNode** node) {
     ParseNode* expression = call ? NewOperator(call) : nullptr;
     if (!expression)
         return parseNoMemory();
-    expression->b = name;
+    expression->CalledName() = name;
     Advance(context);  // the name
     Advance(context);  // (
     if (IsTokenAt(context, kTokenCloseParen)) {
         Advance(context);
     } else {
-        ParseNode** slots[] = {&expression->c, &expression->d, &expression->e, &expression->f};
         for (int32 count = 0;; ++count) {
-            if (count == 4) {
+            if (count == kMostArguments) {
                 const ParseNode* at = context->cursor;
                 return parseErrorAt(context, kParseTooManyArguments, at ? at->position : 0, 0, false);
             }
-            if (parseExpression(context, slots[count]) != 0)
+            if (parseExpression(context, &expression->Argument(count)) != 0)
                 return -1;
             if (IsTokenAt(context, kTokenComma)) {
                 Advance(context);
@@ -148,18 +147,18 @@ int32 ParseChunk(ParseContext* context, ParseNode** node) {
     if (!expression)
         return parseNoMemory();
     Advance(context);
-    if (parseExpression(context, &expression->b) != 0)
+    if (parseExpression(context, &expression->Operand(0)) != 0)
         return -1;
-    expression->c = expression->b;
+    expression->Operand(1) = expression->Operand(0);
     if (word->code != kTokenSubfield && IsTokenAt(context, kTokenTo)) {
         Advance(context);
-        if (parseExpression(context, &expression->c) != 0)
+        if (parseExpression(context, &expression->Operand(1)) != 0)
             return -1;
     }
     if (!IsTokenAt(context, kTokenOf))
         return parseError(context, kParseOfMissing);
     Advance(context);
-    if (ParseNestedPrimary(context, &expression->d) != 0)
+    if (ParseNestedPrimary(context, &expression->Operand(2)) != 0)
         return -1;
     *node = expression;
     return 0;
@@ -197,7 +196,7 @@ int32 ParseThe(ParseContext* context, ParseNode** node) {
     ParseNode* expression = call ? NewOperator(call) : nullptr;
     if (!expression)
         return parseNoMemory();
-    expression->b = name;
+    expression->CalledName() = name;
     Advance(context);
     if (name->symbol->kind == kSymbolNumber) {
         if (!IsTokenAt(context, kTokenOf))
@@ -209,18 +208,18 @@ int32 ParseThe(ParseContext* context, ParseNode** node) {
         const char16_t digit = DigitOf(kCountedWords, counted->symbol->kind);
         if (digit == 0)
             return parseError(context, kParseBadCountedWord);
-        expression->c = NewDigit(counted, digit);
-        if (!expression->c)
+        expression->Argument(0) = NewDigit(counted, digit);
+        if (!expression->Argument(0))
             return parseNoMemory();
         Advance(context);
         if (!IsTokenAt(context, kTokenIn))
             return parseError(context, kParseInMissing);
         Advance(context);
-        if (ParseNestedPrimary(context, &expression->d) != 0)
+        if (ParseNestedPrimary(context, &expression->Argument(1)) != 0)
             return -1;
     } else if (IsTokenAt(context, kTokenOf)) {
         Advance(context);
-        if (ParseNestedPrimary(context, &expression->c) != 0)
+        if (ParseNestedPrimary(context, &expression->Argument(0)) != 0)
             return -1;
     }
     *node = expression;
@@ -288,7 +287,7 @@ int32 ParseArithmetic(ParseContext* context, ParseNode** node) {
         if (!expression)
             return parseNoMemory();
         Advance(context);
-        if (ParseNestedArithmetic(context, &expression->b) != 0)
+        if (ParseNestedArithmetic(context, &expression->Operand(0)) != 0)
             return -1;
         *node = expression;
         return 0;
@@ -297,7 +296,7 @@ int32 ParseArithmetic(ParseContext* context, ParseNode** node) {
         return -1;
     const ParseNode* expression = *node;
     if (expression->kind == kNodeExpression &&
-        (expression->a->code == kTokenConcat || expression->a->code == kTokenConcatSpace))
+        (expression->Operator()->code == kTokenConcat || expression->Operator()->code == kTokenConcatSpace))
         return parseTempVar(context, *node);
     return 0;
 }
@@ -350,10 +349,10 @@ int32 ParseComparison(ParseContext* context, ParseNode** node) {
     ParseNode* expression = NewOperator(op);
     if (!expression)
         return parseNoMemory();
-    expression->b = left;
+    expression->Operand(0) = left;
     if (!right && ParseArithmetic(context, &right) != 0)
         return -1;
-    expression->c = right;
+    expression->Operand(1) = right;
     *node = expression;
     return 0;
 }
@@ -383,24 +382,24 @@ int32 parseProperty(ParseContext* context, ParseNode** node) {
         Advance(context);
     if (!IsIdentifier(context->cursor))
         return parseError(context, kParseNameMissing);
-    property->a = context->cursor;
+    property->PropertyName() = context->cursor;
     Advance(context);
     if (IsTokenAt(context, kTokenOf)) {
         Advance(context);
         if (IsIdentifier(context->cursor)) {
-            property->b = context->cursor;
+            property->PropertyObject() = context->cursor;
             Advance(context);
-            if (parseExpression(context, &property->c) != 0)
+            if (parseExpression(context, &property->ObjectNumber()) != 0)
                 return -1;
         } else if (IsTokenAt(context, kTokenThis)) {
             const ParseNode* self = context->cursor;
             Advance(context);
             if (!IsIdentifier(context->cursor))
                 return parseError(context, kParseNameMissing);
-            property->b = context->cursor;
+            property->PropertyObject() = context->cursor;
             Advance(context);
-            property->c = NewDigit(self, u'1');
-            if (!property->c)
+            property->ObjectNumber() = NewDigit(self, u'1');
+            if (!property->ObjectNumber())
                 return parseNoMemory();
         } else {
             return parseError(context, kParseNameMissing);

@@ -21,10 +21,8 @@ ParseNode* parseAddHyperlink(ParseContext* context, ZqDocument* document, UID so
         node->markerCode = 7;
         ParseNode* elements[kHyperlinkElementCount] = {};
         parseHyperlinkElements(context, spec, elements);
-        node->a = elements[kHyperlinkName];
-        node->b = elements[kHyperlinkDestination];
-        node->c = elements[kHyperlinkURL];
-        node->d = elements[kHyperlinkSubject];
+        for (int32 element = 0; element < kHyperlinkElementCount; ++element)
+            node->HyperlinkText(element) = elements[element];
     }
     return node;
 }

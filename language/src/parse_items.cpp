@@ -84,11 +84,11 @@ int32 ParsePathStory(ParseContext* context, const ZqPageItem& item, BoxNode* box
 }
 
 void AppendChild(ParseNode* parent, ParseNode* child) {
-    if (parent->b)
-        parent->b->next = child;
+    if (parent->Last())
+        parent->Last()->next = child;
     else
-        parent->a = child;
-    parent->b = child;
+        parent->First() = child;
+    parent->Last() = child;
 }
 
 int32 ParseGroup(ParseContext* context, const ZqPageItem& item, BoxNode* box) {

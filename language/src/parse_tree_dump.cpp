@@ -143,7 +143,7 @@ private:
         case kNodeStmtList:
             NewLine(level);
             Put("stmtlist");
-            for (const ParseNode* statement = node->a; statement; statement = statement->next)
+            for (const ParseNode* statement = node->First(); statement; statement = statement->next)
                 Node(statement, level + 1);
             break;
         case kNodeSetPara:
@@ -158,11 +158,11 @@ private:
             break;
         case kNodePutExprChars:
             Line(level, "putexprchars");
-            Node(node->a, level + 1);
+            Node(node->Value(), level + 1);
             break;
         case kNodePutBox:
             Line(level, "putbox");
-            for (const ParseNode* child = node->a; child; child = child->next)
+            for (const ParseNode* child = node->First(); child; child = child->next)
                 Node(child, level + 1);
             break;
         case kNodePutPicture:
@@ -174,18 +174,18 @@ private:
         case kNodeAsk:
             NewLine(level);
             Put("ask");
-            if (node->c)
+            if (node->OnceWord())
                 Put(" once");
-            if (node->b)
+            if (node->DefaultAnswer())
                 Put(" with");
-            Node(node->a, level + 1);
-            Node(node->b, level + 1);
+            Node(node->Prompt(), level + 1);
+            Node(node->DefaultAnswer(), level + 1);
             break;
         case kNodeIf:
             Line(level, "if");
-            Node(node->a, level + 1);
-            Node(node->b, level + 1);
-            Node(node->c, level + 1);
+            Node(node->Condition(), level + 1);
+            Node(node->ThenList(), level + 1);
+            Node(node->ElseList(), level + 1);
             break;
         case kNodeRepeat:
             Repeat(node, level);
@@ -207,22 +207,22 @@ private:
                 Put(" marked");
             if (node->flags & kNodePutInto)
                 Put(" into");
-            Node(node->a, level + 1);
-            Node(node->b, level + 1);
+            Node(node->Value(), level + 1);
+            Node(node->flags & kNodePutInto ? node->IntoVariable() : node->MarkKind(), level + 1);
             break;
         case kNodeSet:
             Line(level, "set ");
-            Property(node->a, level + 1);
-            Node(node->b, level + 1);
+            Property(node->SetProperty(), level + 1);
+            Node(node->SetValue(), level + 1);
             break;
         case kNodeFields:
             NewLine(level);
             Put("fields ");
-            for (const ParseNode* name = node->a; name; name = name->next) {
-                if (name != node->a)
+            for (const ParseNode* name = node->First(); name; name = name->next) {
+                if (name != node->First())
                     Separator(level);
                 Put(Name(name->symbol));
-                if (name == node->b)
+                if (name == node->Last())
                     break;
             }
             break;
@@ -231,7 +231,7 @@ private:
             break;
         case kNodeOpen:
             Line(level, "open");
-            Node(node->a, level + 1);
+            Node(node->FileName(), level + 1);
             break;
         case kNodeExpression:
             Expression(node, level);
@@ -278,11 +278,11 @@ private:
         Put("expr ");
         if (node->symbol)
             Put("<" + Name(node->symbol) + "> ");
-        const int32 code = node->a ? node->a->code : -1;
+        const int32 code = node->Operator() ? node->Operator()->code : -1;
         const char* name = parseTreeOperatorName(code);
         Put(name ? std::string(name) : "#" + std::to_string(code));
-        for (const ParseNode* operand : {node->b, node->c, node->d, node->e, node->f})
-            Node(operand, level + 1);
+        for (int32 n = 0; n < kOperandCount; ++n)
+            Node(node->Operand(n), level + 1);
     }
 
     void Repeat(const ParseNode* node, int32 level) {
@@ -299,11 +299,11 @@ private:
             Put(" while");
         else if (flags & kNodeRepeatWithCounter) {
             Put(" with");
-            Node(node->a, level + 1);
+            Node(node->Counter(), level + 1);
         }
-        Node(node->b, level + 1);
-        Node(node->c, level + 1);
-        Node(node->d, level + 1);
+        Node(node->LoopControl(), level + 1);
+        Node(node->CounterEnd(), level + 1);
+        Node(node->Body(), level + 1);
     }
 
     // "prop" and the property's name, then " of ", the object's name and its number.
@@ -311,11 +311,11 @@ private:
         if (!property)
             return;
         NewLine(level);
-        Put("prop " + (property->a ? Name(property->a->symbol) : std::string()));
-        if (!property->b)
+        Put("prop " + (property->PropertyName() ? Name(property->PropertyName()->symbol) : std::string()));
+        if (!property->PropertyObject())
             return;
-        Put(" of " + Name(property->b->symbol) + " ");
-        const ParseNode* number = property->c;
+        Put(" of " + Name(property->PropertyObject()->symbol) + " ");
+        const ParseNode* number = property->ObjectNumber();
         if (number && number->kind == kNodeToken && number->code == kTokenLiteral)
             Put(Literal(number));
         else

@@ -83,7 +83,7 @@ void execsurveyfields(const ParseNode* fields) {
     RunSurvey& survey = gSurvey.survey;
     survey.declaredFields = 0;
     gSurvey.fieldNames.clear();
-    for (const ParseNode* entry = fields ? fields->a : nullptr; entry; entry = entry->next) {
+    for (const ParseNode* entry = fields ? fields->First() : nullptr; entry; entry = entry->next) {
         ++survey.declaredFields;
         if (entry->symbol && !(entry->symbol->flags & kSymbolIsPlaceholder))
             gSurvey.fieldNames.emplace_back(NameOf(entry->symbol));

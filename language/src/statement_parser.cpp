@@ -23,11 +23,11 @@ constexpr int64 kVariableCapacity = 32;
 
 void AppendStatement(ParseNode* list, ParseNode* statement) {
     statement->next = nullptr;
-    if (list->b)
-        list->b->next = statement;
+    if (list->Last())
+        list->Last()->next = statement;
     else
-        list->a = statement;
-    list->b = statement;
+        list->First() = statement;
+    list->Last() = statement;
 }
 
 ParseNode* NewStatement(NodeKind kind, const ParseNode* keyword) {
@@ -77,15 +77,15 @@ bool CanStartExpression(int32 code) {
 }
 
 int32 ParseAsk(ParseContext* context, ParseNode* statement) {
-    if (parseExpression(context, &statement->a) != 0)
+    if (parseExpression(context, &statement->Prompt()) != 0)
         return -1;
     if (IsTokenAt(context, kTokenOnce)) {
-        statement->c = context->cursor;
+        statement->OnceWord() = context->cursor;
         Advance(context);
     }
     if (IsTokenAt(context, kTokenWith)) {
         Advance(context);
-        return parseExpression(context, &statement->b);
+        return parseExpression(context, &statement->DefaultAnswer());
     }
     return 0;
 }
@@ -102,12 +102,12 @@ int32 ParseIf(ParseContext* context, ParseNode* statement) {
     ParseNesting nesting(context);
     if (!nesting.Entered())
         return parseError(context, kParseNestedTooDeeply);
-    if (parseExpression(context, &statement->a) != 0)
+    if (parseExpression(context, &statement->Condition()) != 0)
         return -1;
     if (!IsTokenAt(context, kTokenThen) && !IsTokenAt(context, kTokenEndOfBlock))
         return parseError(context, kParseThenMissing);
     Advance(context);
-    if (parseStatementList(context, &statement->b) != 0)
+    if (parseStatementList(context, &statement->ThenList()) != 0)
         return -1;
     if (IsTokenAt(context, kTokenElse)) {
         Advance(context);
@@ -121,10 +121,10 @@ int32 ParseIf(ParseContext* context, ParseNode* statement) {
             if (ParseIf(context, inner) != 0)
                 return -1;
             AppendStatement(list, inner);
-            statement->c = list;
+            statement->ElseList() = list;
             return 0;
         }
-        if (parseStatementList(context, &statement->c) != 0)
+        if (parseStatementList(context, &statement->ElseList()) != 0)
             return -1;
         if (!context->cursor || context->cursor->kind != kNodeToken)
             return UnclosedBlock(context, statement, kParseEndIfMissing);
@@ -161,8 +161,8 @@ int32 ParseRepeat(ParseContext* context, ParseNode* statement) {
         Advance(context);
         if (!IsIdentifier(context->cursor))
             return parseError(context, kParseNameMissing);
-        statement->a = context->cursor;
-        if (MakeVariable(statement->a->symbol) != 0)
+        statement->Counter() = context->cursor;
+        if (MakeVariable(statement->Counter()->symbol) != 0)
             return -1;
         Advance(context);
         if (!IsTokenAt(context, kTokenEqual))
@@ -188,7 +188,7 @@ int32 ParseRepeat(ParseContext* context, ParseNode* statement) {
         break;
     }
     if (!(statement->flags & kNodeRepeatForever)) {
-        if (parseExpression(context, &statement->b) != 0)
+        if (parseExpression(context, &statement->LoopControl()) != 0)
             return -1;
         if ((statement->flags & kNodeRepeatCounted) && IsTokenAt(context, kTokenTimes))
             Advance(context);
@@ -200,13 +200,13 @@ int32 ParseRepeat(ParseContext* context, ParseNode* statement) {
             if (!IsTokenAt(context, kTokenTo))
                 return parseError(context, kParseRepeatToMissing);
             Advance(context);
-            if (parseExpression(context, &statement->c) != 0)
+            if (parseExpression(context, &statement->CounterEnd()) != 0)
                 return -1;
         }
     }
     if (!IsTokenAt(context, kTokenEndOfBlock))
         return parseError(context, kParseStatementNotEnded);
-    if (parseStatementList(context, &statement->d) != 0)
+    if (parseStatementList(context, &statement->Body()) != 0)
         return -1;
     if (!IsTokenAt(context, kTokenEnd) || !IsToken(context->cursor->nextElement, kTokenRepeat))
         return UnclosedBlock(context, statement, kParseEndRepeatMissing);
@@ -261,7 +261,7 @@ int32 ParsePut(ParseContext* context, ParseNode* statement) {
         hiddenWord = context->cursor;
         Advance(context);
     }
-    if (parseExpression(context, &statement->a) != 0)
+    if (parseExpression(context, &statement->Value()) != 0)
         return -1;
     if (IsTokenAt(context, kTokenHidden)) {
         flags |= kNodePutHidden;
@@ -272,7 +272,7 @@ int32 ParsePut(ParseContext* context, ParseNode* statement) {
         flags |= kNodePutMarked;
         lastOption = context->cursor;
         Advance(context);
-        if (parseExpression(context, &statement->b) != 0)
+        if (parseExpression(context, &statement->MarkKind()) != 0)
             return -1;
     } else if (IsTokenAt(context, kTokenInto)) {
         flags |= kNodePutInto;
@@ -280,8 +280,8 @@ int32 ParsePut(ParseContext* context, ParseNode* statement) {
         Advance(context);
         if (!IsIdentifier(context->cursor))
             return parseError(context, kParseNameMissing);
-        statement->b = context->cursor;
-        if (MakeVariable(statement->b->symbol) != 0)
+        statement->IntoVariable() = context->cursor;
+        if (MakeVariable(statement->IntoVariable()->symbol) != 0)
             return -1;
         Advance(context);
     }
@@ -297,12 +297,12 @@ int32 ParsePut(ParseContext* context, ParseNode* statement) {
 }
 
 int32 ParseSet(ParseContext* context, ParseNode* statement) {
-    if (parseProperty(context, &statement->a) != 0)
+    if (parseProperty(context, &statement->SetProperty()) != 0)
         return -1;
     if (!IsTokenAt(context, kTokenTo))
         return parseError(context, kParseToMissing);
     Advance(context);
-    return parseExpression(context, &statement->b);
+    return parseExpression(context, &statement->SetValue());
 }
 
 // Entries separated by commas: identifiers, or nothing for a skipped column.
@@ -317,17 +317,17 @@ int32 ParseFields(ParseContext* context, ParseNode* statement) {
             if (!entry)
                 return parseNoMemory();
             entry->symbol = context->placeholder;
-        } else if (IsToken(entry, kTokenEndOfBlock) && !statement->a) {
+        } else if (IsToken(entry, kTokenEndOfBlock) && !statement->First()) {
             return 0;
         } else {
             return parseError(context, kParseBadFieldsEntry);
         }
         entry->next = nullptr;
-        if (statement->b)
-            statement->b->next = entry;
+        if (statement->Last())
+            statement->Last()->next = entry;
         else
-            statement->a = entry;
-        statement->b = entry;
+            statement->First() = entry;
+        statement->Last() = entry;
         if (!IsTokenAt(context, kTokenComma))
             return 0;
         Advance(context);
@@ -344,7 +344,7 @@ int32 ParseNextOrExit(ParseContext* context, ParseNode* statement) {
 }
 
 int32 ParseOpen(ParseContext* context, ParseNode* statement) {
-    return parseExpression(context, &statement->a);
+    return parseExpression(context, &statement->FileName());
 }
 
 struct Handler {
@@ -391,7 +391,7 @@ int32 ParseCodeStatement(ParseContext* context, ParseNode** statement) {
         *statement = NewStatement(kNodePutExprChars, keyword);
         if (!*statement)
             return parseNoMemory();
-        if (parseExpression(context, &(*statement)->a) != 0)
+        if (parseExpression(context, &(*statement)->Value()) != 0)
             return -1;
     }
     if (!IsTokenAt(context, kTokenEndOfBlock))
@@ -431,7 +431,7 @@ int32 ResolveBox(ParseContext* context, BoxNode* box) {
         box->actionElements = anyName ? elements : nullptr;
         box->actionCount = anyName ? static_cast<int32>(texts.size()) : 0;
     }
-    for (ParseNode* child = box->a; child; child = child->next) {
+    for (ParseNode* child = box->First(); child; child = child->next) {
         if (ResolveItem(context, child) != 0)
             return -1;
     }
@@ -445,7 +445,7 @@ int32 ResolveItem(ParseContext* context, ParseNode* node) {
     case kNodePutText:
         return ResolveBox(context, static_cast<BoxNode*>(node));
     case kNodeTable:
-        for (ParseNode* cell = node->a; cell; cell = cell->next) {
+        for (ParseNode* cell = node->First(); cell; cell = cell->next) {
             if (ResolveItem(context, cell) != 0)
                 return -1;
         }
@@ -537,10 +537,10 @@ int32 parsecloneandinsert(ParseNode* statement, bool asFirstChild, ParseNode* ch
     if (!clone)
         return parseNoMemory();
     if (asFirstChild) {
-        clone->next = statement->a;
-        statement->a = clone;
-        if (!statement->b)
-            statement->b = clone;
+        clone->next = statement->First();
+        statement->First() = clone;
+        if (!statement->Last())
+            statement->Last() = clone;
     } else {
         clone->next = statement->next;
         statement->next = clone;
@@ -553,7 +553,7 @@ int32 parsestylefixstmtlist(ParseNode* list, ParseNode** lastSetPara, ParseNode*
         PostInternalError("parsestylefixstmtlist");
         return -1;
     }
-    if (!list->a)
+    if (!list->First())
         return 0;
     if (*lastSetChar) {
         if (parsecloneandinsert(list, true, *lastSetChar) != 0)
@@ -565,7 +565,7 @@ int32 parsestylefixstmtlist(ParseNode* list, ParseNode** lastSetPara, ParseNode*
             return -1;
         *lastSetPara = nullptr;
     }
-    for (ParseNode* statement = list->a; statement; statement = statement->next) {
+    for (ParseNode* statement = list->First(); statement; statement = statement->next) {
         if (statement->kind == kNodeSetPara) {
             *lastSetPara = statement;
         } else if (statement->kind == kNodeSetChar) {
@@ -573,8 +573,9 @@ int32 parsestylefixstmtlist(ParseNode* list, ParseNode** lastSetPara, ParseNode*
         } else if (statement->kind == kNodeIf || statement->kind == kNodeRepeat) {
             ParseNode* para = nullptr;
             ParseNode* character = nullptr;
-            ParseNode* const inner[] = {statement->kind == kNodeRepeat ? statement->d : statement->b,
-                                        statement->kind == kNodeIf ? statement->c : nullptr};
+            ParseNode* const inner[] = {
+                statement->kind == kNodeRepeat ? statement->Body() : statement->ThenList(),
+                statement->kind == kNodeIf ? statement->ElseList() : nullptr};
             for (ParseNode* nested : inner) {
                 if (nested && parsestylefixstmtlist(nested, &para, &character) != 0)
                     return -1;

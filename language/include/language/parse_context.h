@@ -85,6 +85,11 @@ constexpr uint32 kNodePutStyleBits = kNodePutStyleWord | kNodePutUnstyled | kNod
 
 constexpr int64 kInlineTextUnits = 4;
 
+// The expression elements made from a hyperlink's texts: its name, its destination's name, the
+// main part of its URL and the subject of a mailto: URL. A text that is no name gives none.
+enum HyperlinkElement { kHyperlinkName, kHyperlinkDestination, kHyperlinkURL, kHyperlinkSubject };
+constexpr int32 kHyperlinkElementCount = 4;
+
 struct ParseNode {
     ParseNode* next;  // the next statement of the same list
     uint32 flags;     // NodeFlags
@@ -93,6 +98,7 @@ struct ParseNode {
     ParseNode* nextElement;  // the element list, in story order
     int32 position;          // story position of the first character
     int32 length;            // length in the story
+    // The slots that link a node to its parts; each kind names them through the accessors below.
     ParseNode* a;
     ParseNode* b;
     ParseNode* c;
@@ -104,7 +110,98 @@ struct ParseNode {
     int64 textLength;
     const UTF16TextChar* text;  // inlineText for a short text, else arena memory
     UTF16TextChar inlineText[kInlineTextUnits];
+
+    // A list: the statements of a statement list, the names of fields, the children of a group
+    // box, the cells of a table. Its entries are linked through `next`.
+    ParseNode*& First() { return a; }
+    ParseNode* First() const { return a; }
+    ParseNode*& Last() { return b; }
+    ParseNode* Last() const { return b; }
+
+    // ask: the prompt, the default answer and the word once (each null when not written).
+    ParseNode*& Prompt() { return a; }
+    ParseNode* Prompt() const { return a; }
+    ParseNode*& DefaultAnswer() { return b; }
+    ParseNode* DefaultAnswer() const { return b; }
+    ParseNode*& OnceWord() { return c; }
+    ParseNode* OnceWord() const { return c; }
+
+    // if: the condition and the statement lists of then and else (else null when not written).
+    ParseNode*& Condition() { return a; }
+    ParseNode* Condition() const { return a; }
+    ParseNode*& ThenList() { return b; }
+    ParseNode* ThenList() const { return b; }
+    ParseNode*& ElseList() { return c; }
+    ParseNode* ElseList() const { return c; }
+
+    // repeat: the counter of repeat with, what controls the loop (the count of repeat for, the
+    // condition of until and while, the counter's start), the counter's end and the body.
+    ParseNode*& Counter() { return a; }
+    ParseNode* Counter() const { return a; }
+    ParseNode*& LoopControl() { return b; }
+    ParseNode* LoopControl() const { return b; }
+    ParseNode*& CounterEnd() { return c; }
+    ParseNode* CounterEnd() const { return c; }
+    ParseNode*& Body() { return d; }
+    ParseNode* Body() const { return d; }
+
+    // put and putexprchars: the value put. put marked: the mark's kind; put into: the variable.
+    ParseNode*& Value() { return a; }
+    ParseNode* Value() const { return a; }
+    ParseNode*& MarkKind() { return b; }
+    ParseNode* MarkKind() const { return b; }
+    ParseNode*& IntoVariable() { return b; }
+    ParseNode* IntoVariable() const { return b; }
+
+    // set: the property and the value it is set to.
+    ParseNode*& SetProperty() { return a; }
+    ParseNode* SetProperty() const { return a; }
+    ParseNode*& SetValue() { return b; }
+    ParseNode* SetValue() const { return b; }
+
+    // open: the file's name.
+    ParseNode*& FileName() { return a; }
+    ParseNode* FileName() const { return a; }
+
+    // A property: its name, and the object it belongs to with the object's number (both null
+    // for an option).
+    ParseNode*& PropertyName() { return a; }
+    ParseNode* PropertyName() const { return a; }
+    ParseNode*& PropertyObject() { return b; }
+    ParseNode* PropertyObject() const { return b; }
+    ParseNode*& ObjectNumber() { return c; }
+    ParseNode* ObjectNumber() const { return c; }
+
+    // An expression: the operator's token and up to five operands. A chunk's operands are its
+    // first and last unit and its container; a call's are its name and up to four arguments.
+    ParseNode*& Operator() { return a; }
+    ParseNode* Operator() const { return a; }
+    ParseNode*& Operand(int32 n) {
+        switch (n) {
+        case 0:
+            return b;
+        case 1:
+            return c;
+        case 2:
+            return d;
+        case 3:
+            return e;
+        default:
+            return f;
+        }
+    }
+    ParseNode* Operand(int32 n) const { return const_cast<ParseNode*>(this)->Operand(n); }
+    ParseNode*& CalledName() { return b; }
+    ParseNode* CalledName() const { return b; }
+    ParseNode*& Argument(int32 n) { return Operand(n + 1); }
+
+    // A hyperlink: the element of each of its texts, by HyperlinkElement.
+    ParseNode*& HyperlinkText(int32 element) { return element == kHyperlinkName ? a : Operand(element - 1); }
 };
+
+// The operands an expression node holds, and the arguments of a call among them.
+constexpr int32 kOperandCount = 5;
+constexpr int32 kMostArguments = kOperandCount - 1;
 
 // A setpara or setchar node: a copy of the attributes of the text that follows. The copy is a
 // K2AttributeSet for setpara and a character attribute set for setchar.
@@ -119,11 +216,6 @@ constexpr int64 kAnchorNameUnits = 127;
 struct AnchorNode : ParseNode {
     uint8 destinationFlag;
 };
-
-// The expression elements made from a hyperlink's texts: its name, its destination's name, the
-// main part of its URL and the subject of a mailto: URL. A text that is no name gives none.
-enum HyperlinkElement { kHyperlinkName, kHyperlinkDestination, kHyperlinkURL, kHyperlinkSubject };
-constexpr int32 kHyperlinkElementCount = 4;
 
 // A hyperlink source met in the story. Marker code 7 when the hyperlink spec is not empty; the slots a to
 // d hold the elements of its texts (HyperlinkElement order).
