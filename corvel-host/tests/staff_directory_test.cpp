@@ -165,8 +165,9 @@ TEST_F(StaffDirectoryTest, FitsEachPhotoIntoItsFrame) {
                                    {b.right + 2, middleY},
                                    {middleX, b.top - 3},
                                    {middleX, b.bottom + 2}})
-            if (x >= 0 && x < 72 && y >= 0 && y < 72)
+            if (x >= 0 && x < 72 && y >= 0 && y < 72) {
                 EXPECT_EQ(at(x, y), 0xFFFFFFu) << name << " at " << x << "," << y;
+            }
     }
 }
 
