@@ -26,7 +26,7 @@ using host::testing::DocumentBuilder;
 struct Format {
     int32 alignment = -1;
     PMReal leftIndent = 0, firstLineIndent = 0, rightIndent = 0, spaceBefore = 0, spaceAfter = 0;
-    std::vector<TabStop> tabs;
+    std::vector<TabStop> tabs = {};
 };
 
 TabStop Stop(double position, int32 alignment, std::u16string leader = u"", UTF16TextChar alignChar = u'.') {
@@ -241,8 +241,9 @@ TEST(ParagraphComposition, TabsGoToTheirStops) {
         ApplyFormat(story.db, story.story, 0, static_cast<int32>(c.text.size()) + 1, c.format);
         const host::PlacedCharacter placed = story.At(c.index);
         EXPECT_DOUBLE_EQ(placed.x, c.x) << c.name;
-        if (!c.leader.empty())
+        if (!c.leader.empty()) {
             EXPECT_EQ(placed.leader, c.leader) << c.name;
+        }
         EXPECT_EQ(story.LineStarts().size(), 1u) << c.name;
     }
 }
