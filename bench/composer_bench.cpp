@@ -1,13 +1,14 @@
 // Appends paragraphs of about 60 characters one at a time to a story threaded through
 // page-sized frames, asking after each whether the story is overset, as an import does after
 // each record. The frames hold every paragraph, so all of them are laid out. Prints the appends
-// per second over the stretch that ends at 2,000 paragraphs and over the one that ends at the
-// last paragraph (the medians of several runs), and their ratio.
+// per second of processor time over the stretch that ends at 2,000 paragraphs and over the one
+// that ends at the last paragraph (the medians of several runs), and their ratio. Processor time,
+// not the wall clock: a stretch lasts milliseconds, and on a shared machine one preemption in it
+// would be taken for the composer slowing down.
 //
 //   composer_bench [paragraphs]   (20000 when not given, at least 2000)
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@
 #include "host/text_commands.h"
 #include "host/text_model.h"
 #include "repeated_runs.h"
+#include "run_figures.h"
 
 namespace {
 
@@ -62,8 +64,6 @@ private:
     unsigned fState = 2024;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 struct Figures {
     int frames = 0;
     double seconds = 0;
@@ -88,12 +88,11 @@ bool Run(int paragraphs, Figures* figures) {
     InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
 
     ParagraphMaker maker;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point stretchStart = start;
+    const double start = bench::ProcessorSeconds();
+    double stretchStart = start;
     for (int n = 1; n <= paragraphs; ++n) {
         if (n == kFirstMark - kStretch + 1 || n == paragraphs - kStretch + 1)
-            stretchStart = Clock::now();
+            stretchStart = bench::ProcessorSeconds();
         // The first paragraph fills the story's empty one; each later one starts with the CR
         // that ends the one before.
         std::u16string text = maker.Next();
@@ -107,11 +106,11 @@ bool Run(int paragraphs, Figures* figures) {
             return false;
         }
         if (n == kFirstMark)
-            figures->firstRate = kStretch / Seconds(Clock::now() - stretchStart);
+            figures->firstRate = kStretch / (bench::ProcessorSeconds() - stretchStart);
         if (n == paragraphs)
-            figures->lastRate = kStretch / Seconds(Clock::now() - stretchStart);
+            figures->lastRate = kStretch / (bench::ProcessorSeconds() - stretchStart);
     }
-    figures->seconds = Seconds(Clock::now() - start);
+    figures->seconds = bench::ProcessorSeconds() - start;
     return true;
 }
 
