@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include <curl/curl.h>
-
+#include "foundation/curl_library.h"
 #include "foundation/host_selection.h"
 #include "foundation/window_flush.h"
 #include "host/document.h"
@@ -19,7 +18,7 @@ ZqDocument::~ZqDocument() {
     ApplyPendingDestinations();
     DeleteTemporaryDownloads();
     if (fCurl) {
-        curl_easy_cleanup(fCurl);
+        LoadedCURL().easy_cleanup(fCurl);
         fCurl = nullptr;
     }
 }

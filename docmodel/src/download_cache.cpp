@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/downloads.h"
 #include "download_transfer.h"
+#include "foundation/curl_library.h"
 #include "foundation/download_support.h"
 #include "foundation/file_time.h"
 #include "foundation/file_uri.h"
@@ -129,7 +130,7 @@ private:
         if (outcome.error != CURLE_OK) {
             fStatus = kDownloadTransferError;
             fMessage = outcome.error == CURLE_FILESIZE_EXCEEDED ? DownloadTooLargeMessage(fMaxBytes)
-                                                                : curl_easy_strerror(outcome.error);
+                                                                : CURLCodeText(outcome.error);
         } else if (outcome.status == 200 && !(outcome.localCopy && outcome.conditionUnmet)) {
             entry.responseStatus = 200;
             entry.localURI = FileURI(temporaryFile);

@@ -8,6 +8,7 @@
 
 #include "docmodel/downloads.h"
 #include "foundation/ascii.h"
+#include "foundation/curl_library.h"
 #include "foundation/curl_progress_bar.h"
 #include "foundation/download_support.h"
 #include "foundation/file_time.h"
@@ -33,31 +34,33 @@ bool IsFetchedScheme(std::string_view url) {
 }
 
 void SetTimeCondition(CURL* handle, const std::optional<LocalCopy>& copy) {
+    const ZqCURLLibrary& curl = LoadedCURL();
     if (copy && copy->time != kZqNoTime) {
-        curl_easy_setopt(handle, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
-        curl_easy_setopt(handle, CURLOPT_TIMEVALUE_LARGE,
+        curl.easy_setopt(handle, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+        curl.easy_setopt(handle, CURLOPT_TIMEVALUE_LARGE,
                          static_cast<curl_off_t>(FileTimeToUnixTime(copy->time)));
     } else {
-        curl_easy_setopt(handle, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
-        curl_easy_setopt(handle, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(0));
+        curl.easy_setopt(handle, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_NONE));
+        curl.easy_setopt(handle, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(0));
     }
 }
 
 void SetUpHandle(CURL* handle) {
+    const ZqCURLLibrary& curl = LoadedCURL();
     SetCURLUserAgent(handle, nullptr, nullptr);
-    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 0L);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &DownloadHeaderCallback);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadWriteCallback);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadProgressCallback);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_FAILONERROR, 0L);
+    curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, &DownloadHeaderCallback);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadWriteCallback);
+    curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadProgressCallback);
+    curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(handle, CURLOPT_FILETIME, 1L);
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // A server that does not answer, or stops sending, must not hold an import for ever.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, gLimits.connectSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, gLimits.lowSpeedSeconds);
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, gLimits.connectSeconds);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, gLimits.lowSpeedSeconds);
 }
 
 // The status line of an answer: "HTTP/" and a status whose first digit is '2'.
@@ -131,7 +134,7 @@ CURLcode DownloadHandleOf(ZqDocument& document, CURL*& handle) {
         return CURLE_OK;
     if (const CURLcode error = InitCURLOnce(); error != CURLE_OK)
         return error;
-    handle = curl_easy_init();
+    handle = LoadedCURL().easy_init();
     if (handle) {
         SetUpHandle(handle);
         document.DownloadHandle() = handle;
@@ -142,19 +145,20 @@ CURLcode DownloadHandleOf(ZqDocument& document, CURL*& handle) {
 TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFile& temporaryFile,
                                 int64 maxBytes, const ZqFile* folder, int32 depth,
                                 std::optional<LocalCopy> localCopy, ZqDocument& document) {
+    const ZqCURLLibrary& curl = LoadedCURL();
     TransferOutcome outcome;
     DownloadTransfer transfer{temporaryFile};
     transfer.maxBytes = maxBytes;
     // An answer that states a larger length fails before its body comes.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(gLimits.totalSeconds);
     {
         ZqCURLProgressBar bar(PMString("Downloading", kTranslateDuringCall), url,
                               PMString("Fetching ^1...", kTranslateDuringCall), IsStatusTextProgress());
         SetTimeCondition(handle, localCopy);
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &bar);
+        curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+        curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+        curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &bar);
         std::string current = url;
         int redirectsLeft = kMaxRedirects;
         for (;;) {
@@ -165,22 +169,22 @@ TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFi
                 outcome.error = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
-            curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-            curl_easy_setopt(handle, CURLOPT_URL, current.c_str());
-            outcome.error = curl_easy_perform(handle);
+            curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+            curl.easy_setopt(handle, CURLOPT_URL, current.c_str());
+            outcome.error = curl.easy_perform(handle);
             if (transfer.tooLarge || outcome.error == CURLE_FILESIZE_EXCEEDED) {
                 outcome.error = CURLE_FILESIZE_EXCEEDED;
                 break;
             }
             if (outcome.error != CURLE_OK)
                 break;
-            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
+            curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
             if (!IsRedirect(outcome.status))
                 break;
             if (outcome.status == 302)
                 outcome.via302 = true;
             const char* target = nullptr;
-            if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target)
+            if (curl.easy_getinfo(handle, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target)
                 break;
             if (redirectsLeft == 0) {
                 outcome.error = CURLE_TOO_MANY_REDIRECTS;
@@ -218,19 +222,19 @@ TransferOutcome PerformDownload(CURL* handle, const std::string& url, const IDFi
         if (transfer.open && std::fclose(transfer.open) != 0 && outcome.error == CURLE_OK)
             outcome.error = CURLE_WRITE_ERROR;
         transfer.open = nullptr;
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+        curl.easy_setopt(handle, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+        curl.easy_setopt(handle, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
+        curl.easy_setopt(handle, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
     }
     if (outcome.found || outcome.error != CURLE_OK)
         return outcome;
     long unmet = 0;
-    curl_easy_getinfo(handle, CURLINFO_CONDITION_UNMET, &unmet);
+    curl.easy_getinfo(handle, CURLINFO_CONDITION_UNMET, &unmet);
     outcome.conditionUnmet = unmet != 0;
     curl_off_t fileTime = -1;
-    if (curl_easy_getinfo(handle, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0)
+    if (curl.easy_getinfo(handle, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0)
         outcome.fileTime = UnixTimeToFileTime(fileTime);
-    curl_easy_getinfo(handle, CURLINFO_HTTP_VERSION, &outcome.httpVersion);
+    curl.easy_getinfo(handle, CURLINFO_HTTP_VERSION, &outcome.httpVersion);
     outcome.localCopy = localCopy;
     return outcome;
 }

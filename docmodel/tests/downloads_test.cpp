@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "download_fixture.h"
+#include "foundation/curl_library.h"
 #include "foundation/download_support.h"
 #include "foundation/file_time.h"
 #include "host/testing/faults.h"
@@ -489,6 +490,25 @@ TEST_F(Downloads, TheStoredPathMayTake1024Units) {
             EXPECT_EQ(resolved.message, "Download path too long");
         }
     }
+}
+
+// libcurl is opened by the first download; when it cannot be, the download fails saying why,
+// and a later one goes on once it can.
+TEST_F(Downloads, ALibcurlThatCannotBeOpenedFailsTheDownloadSayingSo) {
+    UnloadCURL();
+    ReplaceCURLLibraryName("libcorvel-missing-curl.so");
+    const Resolved resolved = Resolve(server.URL("/a.png"));
+    ReplaceCURLLibraryName(nullptr);
+    EXPECT_EQ(resolved.status, kDownloadTransferError);
+    EXPECT_EQ(resolved.message,
+              "Could not load libcurl (libcorvel-missing-curl.so: cannot open shared object "
+              "file: No such file or directory)");
+    EXPECT_EQ(server.Requests().size(), 0u);
+    EXPECT_EQ(document->DownloadHandle(), nullptr);
+    server.Answer("/b.png", Picture("PNG bytes"));
+    const Resolved later = Resolve(server.URL("/b.png"));
+    EXPECT_EQ(later.status, 0) << later.message;
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(Downloads, AFailedGlobalInitialisationIsCachedAsATransferError) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "foundation/curl_library.h"
 #include "host/application.h"
 #include "host/threading.h"
 
@@ -10,8 +11,9 @@ namespace {
 struct CURLGlobalState {
     IDThreading::spin_mutex lock;
     bool initialised = false;
-    CURLcode (*init)(long flags) = &curl_global_init;
-    void (*cleanup)() = &curl_global_cleanup;
+    // Null for libcurl's own.
+    CURLcode (*init)(long flags) = nullptr;
+    void (*cleanup)() = nullptr;
 };
 
 CURLGlobalState gCURL;
@@ -60,10 +62,13 @@ const char* HTTPVersionText(long version) {
 }  // namespace
 
 CURLcode InitCURLOnce() {
+    const ZqCURLLibrary* curl = LoadCURL();
+    if (!curl)
+        return CURLE_FAILED_INIT;
     std::lock_guard guard(gCURL.lock);
     if (gCURL.initialised)
         return CURLE_OK;
-    const CURLcode result = gCURL.init(CURL_GLOBAL_ALL);
+    const CURLcode result = gCURL.init ? gCURL.init(CURL_GLOBAL_ALL) : curl->global_init(CURL_GLOBAL_ALL);
     gCURL.initialised = result == CURLE_OK;
     return result;
 }
@@ -71,8 +76,10 @@ CURLcode InitCURLOnce() {
 void UnloadCURL() noexcept {
     {
         std::lock_guard guard(gCURL.lock);
-        if (gCURL.initialised)
+        if (gCURL.initialised && gCURL.cleanup)
             gCURL.cleanup();
+        else if (const ZqCURLLibrary* curl = gCURL.initialised ? LoadCURL() : nullptr)
+            curl->global_cleanup();
         gCURL.initialised = false;
     }
     std::string().swap(gUserAgent);
@@ -98,14 +105,15 @@ CURLcode SetCURLUserAgent(CURL* handle, const char* name, const char* version) {
         }
         agent += ')';
     }
-    return curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
+    const ZqCURLLibrary* curl = LoadCURL();
+    return curl ? curl->easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str()) : CURLE_FAILED_INIT;
 }
 
 void CURLErrorText(std::string& out, CURLcode code, long proxyCode) {
     out.clear();
     if (code == CURLE_OK)
         return;
-    out = curl_easy_strerror(code);
+    out = CURLCodeText(code);
     if (code == CURLE_PROXY)
         out += " [proxy error " + std::to_string(proxyCode) + "]";
 }
@@ -131,7 +139,7 @@ bool IsStatusTextProgress() {
 
 void ReplaceCURLGlobalFunctions(CURLcode (*init)(long flags), void (*cleanup)()) {
     std::lock_guard guard(gCURL.lock);
-    gCURL.init = init ? init : &curl_global_init;
-    gCURL.cleanup = cleanup ? cleanup : &curl_global_cleanup;
+    gCURL.init = init;
+    gCURL.cleanup = cleanup;
     gCURL.initialised = false;
 }

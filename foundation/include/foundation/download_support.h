@@ -9,7 +9,8 @@
 
 // Initialises libcurl once per process, from any thread: the first call that succeeds is the
 // only one that reaches curl_global_init; later calls answer CURLE_OK. A failed
-// initialisation answers libcurl's code and is tried again by the next call.
+// initialisation answers libcurl's code (CURLE_FAILED_INIT when libcurl cannot be opened,
+// CURLCodeText saying why) and is tried again by the next call.
 CURLcode InitCURLOnce();
 // At plug-in unload: cleans libcurl up when it was initialised and forgets the user agent.
 void UnloadCURL() noexcept;

@@ -1,7 +1,5 @@
 #include "ui/news_fetch.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <boost/thread/thread.hpp>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ascii.h"
+#include "foundation/curl_library.h"
 #include "foundation/download_support.h"
 #include "host/launch_settings.h"
 #include "news/corvel_release.h"
@@ -41,22 +40,22 @@ void ReapAbandoned() {
 }
 
 // Whether the address names a host under ".invalid", which is never asked.
-bool NamesInvalidHost(const std::string& url) {
-    CURLU* parts = curl_url();
+bool NamesInvalidHost(const ZqCURLLibrary& curl, const std::string& url) {
+    CURLU* parts = curl.url();
     if (!parts)
         return false;
     char* host = nullptr;
     bool invalid = false;
-    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+    if (curl.url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl.url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         std::string name(host);
         std::transform(name.begin(), name.end(), name.begin(), [](char c) { return ToAsciiLower(c); });
         while (!name.empty() && name.back() == '.')
             name.pop_back();
         invalid = name == "invalid" || name.ends_with(".invalid");
     }
-    curl_free(host);
-    curl_url_cleanup(parts);
+    curl.free(host);
+    curl.url_cleanup(parts);
     return invalid;
 }
 
@@ -105,46 +104,47 @@ void FetchNews(NewsFetch& fetch) noexcept {
     zqnews_curl_packet_t& packet = fetch.packet;
     if (InitCURLOnce() != CURLE_OK)
         return;
-    if (NamesInvalidHost(fetch.url)) {
+    const ZqCURLLibrary& library = LoadedCURL();
+    if (NamesInvalidHost(library, fetch.url)) {
         packet.curlResult = CURLE_COULDNT_RESOLVE_HOST;
         return;
     }
-    CURL* curl = curl_easy_init();
+    CURL* curl = library.easy_init();
     if (!curl)
         return;
     // Redirects stay on https, or on http and https when the feed itself is http.
-    const bool plainFeed = fetch.url.size() >= 7 && curl_strnequal(fetch.url.c_str(), "http://", 7);
-    curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fetch.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kNewsMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, plainFeed ? "http,https" : "https");
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &NewsTransferInfoCallback);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &fetch.stop);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &NewsWriteCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &packet.body);
-    const CURLcode result = curl_easy_perform(curl);
+    const bool plainFeed = fetch.url.size() >= 7 && library.strnequal(fetch.url.c_str(), "http://", 7);
+    library.easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
+    library.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, fetch.connectTimeoutMs);
+    library.easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    library.easy_setopt(curl, CURLOPT_FAILONERROR, 0L);
+    library.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    library.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    library.easy_setopt(curl, CURLOPT_MAXREDIRS, kNewsMaxRedirects);
+    library.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, plainFeed ? "http,https" : "https");
+    library.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    library.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &NewsTransferInfoCallback);
+    library.easy_setopt(curl, CURLOPT_XFERINFODATA, &fetch.stop);
+    library.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &NewsWriteCallback);
+    library.easy_setopt(curl, CURLOPT_WRITEDATA, &packet.body);
+    const CURLcode result = library.easy_perform(curl);
     packet.curlResult = result;
     if (result == CURLE_PROXY) {
         long proxyError = 0;
-        curl_easy_getinfo(curl, CURLINFO_PROXY_ERROR, &proxyError);
+        library.easy_getinfo(curl, CURLINFO_PROXY_ERROR, &proxyError);
         packet.proxyError = proxyError;
     } else if (result == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        library.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         packet.responseCode = status;
         if (status >= 300) {
             curl_off_t retryAfter = 0;
-            curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter);
+            library.easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter);
             packet.retryAfter = std::clamp<int64>(retryAfter, 0, kNewsMaxRetryAfter);
         }
     }
-    curl_easy_cleanup(curl);
+    library.easy_cleanup(curl);
 }
 
 bool JoinNewsFetchFor(boost::thread& thread, int64 ms) {
