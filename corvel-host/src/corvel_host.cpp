@@ -44,6 +44,7 @@
 #include "host_program/answers_file.h"
 #include "host_program/command_line.h"
 #include "host_program/dialog_echo.h"
+#include "host_program/drawing_module.h"
 #include "host_program/import_report.h"
 #include "host_program/layout_file.h"
 #include "host_program/page_growth.h"
@@ -67,12 +68,13 @@ void RemoveTemporaryFilesWhenInterrupted() {
         std::signal(signal, &RemoveTemporaryFilesAndEnd);
 }
 
-std::string PlugInsBesideProgram(const char* argv0) {
+// A file or folder in the program's own folder.
+std::string BesideProgram(const char* argv0, const char* name) {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         self = argv0;
-    return (self.parent_path() / "plugins").string();
+    return (self.parent_path() / name).string();
 }
 
 constexpr char kHelpHint[] = "Run 'corvel-host --help' for usage.";
@@ -376,7 +378,8 @@ int Main(int argc, char** argv) {
         PrintProblem(error);
         return kUsage;
     }
-    const std::string plugins = line.plugins.value_or(PlugInsBesideProgram(argv[0]));
+    const std::string plugins = line.plugins.value_or(BesideProgram(argv[0], "plugins"));
+    SetDrawingModulePath(BesideProgram(argv[0], "CorvelDrawing.so"));
     if (line.version)
         return PrintVersions(plugins);
     ReadFirst first;

@@ -9,7 +9,7 @@
 
 #include "host/error_utils.h"
 #include "host/whole_file.h"
-#include "host_drawing/page_drawing.h"
+#include "host_program/drawing_module.h"
 
 namespace host_program {
 namespace {
@@ -115,9 +115,12 @@ PageOutputResult WritePDFPages(IDataBase* db, const std::string& path, const Dra
     std::string error;
     if (!ChoosePages(db, settings, "pdf", &pages, &error))
         return {PageOutputResult::kBadRequest, error};
-    host_drawing::PageDrawer drawer(db, OptionsOf(settings), warn);
+    const std::unique_ptr<host_drawing::PageWriter> drawer =
+        OpenPageWriter(db, OptionsOf(settings), warn, &error);
+    if (!drawer)
+        return {PageOutputResult::kNotWritten, "pdf: cannot draw: " + error};
     if (!WriteFile(
-            path, [&](std::FILE* out, std::string* reason) { return drawer.WritePDF(pages, out, reason); },
+            path, [&](std::FILE* out, std::string* reason) { return drawer->WritePDF(pages, out, reason); },
             &error))
         return {PageOutputResult::kNotWritten, "pdf: cannot write " + path + ": " + error};
     return {};
@@ -133,19 +136,23 @@ PageOutputResult WritePNGPages(IDataBase* db, const std::string& folder, const D
     for (const host_drawing::DocumentPage& page : pages)
         if (!host_drawing::CheckPNGPage(page, settings.dpi, &error))
             return {PageOutputResult::kBadRequest, "png: " + error};
+    const std::unique_ptr<host_drawing::PageWriter> drawer =
+        OpenPageWriter(db, OptionsOf(settings), warn, &error);
+    if (!drawer)
+        return {PageOutputResult::kNotWritten, "png: cannot draw: " + error};
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made || !std::filesystem::is_directory(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
         const std::string reason = made ? made.message() : "it is no folder Corvel may write into";
         return {PageOutputResult::kBadRequest, "png: cannot write into " + folder + ": " + reason};
     }
-    host_drawing::PageDrawer drawer(db, OptionsOf(settings), warn);
     for (const host_drawing::DocumentPage& page : pages) {
         char name[32];
         std::snprintf(name, sizeof name, "page-%04d.png", page.number);
         const std::string path = (std::filesystem::path(folder) / name).string();
         if (!WriteFile(
-                path, [&](std::FILE* out, std::string* reason) { return drawer.WritePNG(page, out, reason); },
+                path,
+                [&](std::FILE* out, std::string* reason) { return drawer->WritePNG(page, out, reason); },
                 &error))
             return {PageOutputResult::kNotWritten, "png: cannot write " + path + ": " + error};
     }

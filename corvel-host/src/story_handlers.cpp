@@ -20,7 +20,7 @@
 #include "host/tagged_text.h"
 #include "host/text_model.h"
 #include "host/whole_file.h"
-#include "host_drawing/page_drawing.h"
+#include "host_drawing/document_pages.h"
 #include "host_program/document_report.h"
 #include "host_program/layout_builder.h"
 #include "host_program/script_actions.h"

@@ -27,6 +27,7 @@
 #include "host/tables.h"
 #include "host/utils_boss.h"
 #include "host_drawing/page_drawing.h"
+#include "host_program/drawing_module.h"
 #include "host_program/page_output.h"
 #include "layout_fixture.h"
 #include "program_run.h"
@@ -91,6 +92,8 @@ std::string Paragraphs(int count) {
 }
 
 struct DrawingFixture : LayoutFixture {
+    DrawingFixture() { host_program::SetDrawingModulePath(CORVEL_DRAWING_MODULE); }
+
     std::string Pdf(const host_program::DrawSettings& settings = {}, const std::string& name = "out.pdf") {
         const std::string path = (folder / name).string();
         const host_program::PageOutputResult result = host_program::WritePDFPages(
@@ -123,6 +126,30 @@ TEST_F(DrawingFixture, WritesEveryPageAtItsSizeOrTheRangeAsked) {
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.front().page, 1);
     EXPECT_EQ(words.front().text, "w04");
+}
+
+// The drawing module is opened by the first drawing: when it cannot be, the action fails naming
+// it and writes nothing, and once it can be, the next drawing goes on.
+TEST_F(DrawingFixture, AModuleThatCannotBeOpenedFailsTheDrawingNamingIt) {
+    ASSERT_TRUE(Build(R"({"pages": [{"frames": [{"name": "Body", "bounds": [10, 10, 70, 60]}]}]})")) << error;
+    const std::string module = (folder / "CorvelDrawing.so").string();
+    const std::string reason = "cannot draw: cannot open the drawing module: " + module +
+                               ": cannot open shared object file: No such file or directory";
+    host_program::SetDrawingModulePath(module);
+    const std::string pdf = (folder / "out.pdf").string();
+    const host_program::PageOutputResult pdfResult =
+        host_program::WritePDFPages(Db(), pdf, {}, [](const std::string&) {});
+    EXPECT_EQ(pdfResult.kind, host_program::PageOutputResult::kNotWritten);
+    EXPECT_EQ(pdfResult.message, "pdf: " + reason);
+    const std::string png = (folder / "pages").string();
+    const host_program::PageOutputResult pngResult =
+        host_program::WritePNGPages(Db(), png, {}, [](const std::string&) {});
+    EXPECT_EQ(pngResult.kind, host_program::PageOutputResult::kNotWritten);
+    EXPECT_EQ(pngResult.message, "png: " + reason);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(png));
+    host_program::SetDrawingModulePath(CORVEL_DRAWING_MODULE);
+    EXPECT_EQ(ReadPdfInfo(Pdf()).pages, 1);
 }
 
 struct WordCase {
