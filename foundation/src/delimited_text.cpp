@@ -1,6 +1,7 @@
 #include "foundation/delimited_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #ifdef __SSE2__
@@ -23,29 +24,64 @@ void AppendCodePoint(U16String& field, int32 c) {
         field.append(pair, 2);
 }
 
-// Appends ASCII bytes as the UTF-16 units they stand for, widened 16 at a time while the
-// `readable` bytes from `bytes` last (they may go past the `count` appended).
-void AppendAsciiBytes(U16String& field, const uint8* bytes, int64 count, int64 readable) {
-    constexpr int64 kStep = 64;
-    UTF16TextChar units[kStep];
-    while (count > 0) {
-        const int64 n = std::min(count, kStep);
-        int64 i = 0;
+// Appends ASCII bytes as the UTF-16 units they stand for, widened straight into the field's
+// storage: 16 at a time, then the rest by two overlapping stores of 8 or 4 units.
+void AppendAsciiBytes(U16String& field, const uint8* bytes, int64 count) {
+    if (count <= 0)
+        return;
+    const std::size_t old = field.size();
+    field.resize(old + static_cast<std::size_t>(count));
+    UTF16TextChar* out = field.data() + old;
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128();
-        for (; i < n && readable - i >= 16; i += 16) {
-            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(in, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(in, zero));
-        }
-#endif
-        for (; i < n; ++i)
-            units[i] = bytes[i];
-        field.append(units, static_cast<std::size_t>(n));
-        bytes += n;
-        count -= n;
-        readable -= n;
+    const __m128i zero = _mm_setzero_si128();
+    for (; count >= 16; count -= 16, bytes += 16, out += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(in, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(in, zero));
     }
+    if (count >= 8) {
+        const int64 back = count - 8;
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + back));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(head, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + back), _mm_unpacklo_epi8(tail, zero));
+        return;
+    }
+    if (count >= 4) {
+        const int64 back = count - 4;
+        uint32 head = 0;
+        uint32 tail = 0;
+        std::memcpy(&head, bytes, 4);
+        std::memcpy(&tail, bytes + back, 4);
+        const __m128i wideHead = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(head)), zero);
+        const __m128i wideTail = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tail)), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), wideHead);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + back), wideTail);
+        return;
+    }
+#endif
+    for (int64 i = 0; i < count; ++i)
+        out[i] = bytes[i];
+}
+
+// The code point of a valid two- or three-byte UTF-8 sequence at `p` that lies whole before
+// `last`, with its length; -1 for anything else (DecodeUTF8 then has the last word). Accented
+// letters and most symbols take this path without a call.
+int32 DecodeShortUTF8(const uint8* p, const uint8* last, int32& length) {
+    const uint8 lead = p[0];
+    if (lead >= 0xC2 && lead < 0xE0) {
+        if (last - p < 2 || (p[1] & 0xC0) != 0x80)
+            return -1;
+        length = 2;
+        return (lead & 0x1F) << 6 | (p[1] & 0x3F);
+    }
+    if (lead < 0xE0 || lead >= 0xF0 || last - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+        return -1;
+    // E0 needs a second byte from A0 on (no overlong form), ED one below A0 (no surrogate).
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))
+        return -1;
+    length = 3;
+    return (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
 }
 
 bool IsLineEnd(uint8 byte) { return byte == '\r' || byte == '\n'; }
@@ -121,90 +157,107 @@ void ZqDelimitedTextStream::TakeContentRun(U16String& field, bool quoted) {
     if (buffered == 0)
         return;
     const uint8* const end = FindRunEnd(begin, begin + buffered, quoted, fText->GetAgent()->GetAreaFills());
-    AppendAsciiBytes(field, begin, end - begin, buffered);
+    AppendAsciiBytes(field, begin, end - begin);
     fText->SkipDirectBytes(end - begin);
 }
 
+inline int32 ZqDelimitedTextStream::CharAt(const uint8* p, const uint8* last, int32& length) const {
+    const uint8 byte = *p;
+    length = 1;
+    if (byte >= 0x80) {
+        if (!fBlockReadsUTF8)
+            return -1;
+        const int32 sequence = DecodeShortUTF8(p, last, length);
+        return sequence >= 0 ? sequence : fText->DecodeBufferedUTF8(p, last, length);
+    }
+    if (!fBlockFoldsLineEnds || !IsLineEnd(byte))
+        return byte;
+    if (byte == '\n')
+        return '\r';
+    if (p + 1 == last)
+        return -1;
+    if (p[1] == '\n')
+        length = 2;
+    return '\r';
+}
+
 // Reads a sub-field from the buffered bytes as far as they go: runs of content between the
-// stops that FindRunEnd shows, and the characters at the stops (ASCII, and whole UTF-8
-// sequences in UTF-8 text) as ReadPlain and ReadQuoted take them. Hands over before anything
-// else (a line end, an 8-bit or undecodable byte, a separator or quote outside ASCII, a quote or
-// its follower at the end of the bytes), having taken what it read.
+// stops that FindRunEnd shows, and the characters at the stops as CharAt reads them, taken as
+// ReadPlain and ReadQuoted take them. Hands over before a character that CharAt leaves to
+// GetChar, or a quote whose follower is not buffered yet, having taken what it read.
 ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ReadSubfieldInBlocks(U16String& field,
                                                                              SubfieldEnd& end) {
     int64 buffered = 0;
     const uint8* const begin = fText->GetDirectBytes(buffered);
-    if (buffered == 0 || *begin >= 0x80 || IsLineEnd(*begin))
+    const int32 quote = fOptions.quote;
+    // A line end opens a quoted field when it is the quote; the character path sees to that.
+    if (buffered == 0 || *begin >= 0x80 || (IsLineEnd(*begin) && (quote == '\r' || quote == '\n')))
         return BlockRead::kNotStarted;
     const uint8* const last = begin + buffered;
-    const int32 quote = fOptions.quote;
+    fBlockFoldsLineEnds = fText->GetLineEndMode() == ZqStream::kFoldLineEnds;
+    fBlockReadsUTF8 = fText->GetEncoding() == kZqEncodingUTF8;
     const bool quoted = *begin == quote;
     const uint8* run = quoted ? begin + 1 : begin;  // the content not yet appended
     const uint8* p = run;
     BlockRead read = quoted ? BlockRead::kInQuoted : BlockRead::kInPlain;
     bool decodedUTF8 = false;
+    int32 lastLength = 1;  // the bytes of the last character taken
     const uint32 fills = fText->GetAgent()->GetAreaFills();
     for (;;) {
         p = FindRunEnd(p, last, quoted, fills);
-        if (p == last || IsLineEnd(*p))
+        if (p == last)
             break;
-        if (*p >= 0x80) {
-            int32 length = 0;
-            const int32 decoded = fText->DecodeBufferedUTF8(p, last, length);
-            if (decoded < 0 || (quoted ? decoded == quote : EndAt(decoded) != SubfieldEnd::kInput))
-                break;
-            AppendAsciiBytes(field, run, p - run, last - run);
-            StoreContent(field, decoded);
-            decodedUTF8 = true;
+        int32 length = 1;
+        const int32 c = CharAt(p, last, length);
+        if (c < 0)
+            break;
+        if (!quoted || c != quote) {
+            const SubfieldEnd ends = quoted ? SubfieldEnd::kInput : EndOf(c);
+            AppendAsciiBytes(field, run, p - run);
+            decodedUTF8 |= *p >= 0x80;
+            lastLength = length;
             p += length;
             run = p;
-            continue;
-        }
-        const uint8 c = *p;
-        if (!quoted) {
-            if (fAsciiEnds[c] != SubfieldEnd::kInput) {
-                end = fAsciiEnds[c];
+            if (ends != SubfieldEnd::kInput) {
+                end = ends;
                 read = BlockRead::kEnded;
                 break;
             }
-            AppendAsciiBytes(field, run, p - run, last - run);
             StoreContent(field, c);
-            run = ++p;
             continue;
         }
-        if (c != quote) {
-            AppendAsciiBytes(field, run, p - run, last - run);
-            StoreContent(field, c);
-            run = ++p;
-            continue;
-        }
-        if (p + 1 == last || p[1] >= 0x80 || IsLineEnd(p[1]))
+        // A quote inside a quoted field: what follows it decides what it is.
+        const uint8* const follower = p + length;
+        int32 nextLength = 1;
+        const int32 next = follower < last ? CharAt(follower, last, nextLength) : -1;
+        if (next < 0)
             break;
-        const uint8 next = p[1];
-        AppendAsciiBytes(field, run, p - run, last - run);
+        AppendAsciiBytes(field, run, p - run);
+        decodedUTF8 |= *p >= 0x80 || *follower >= 0x80;
+        lastLength = nextLength;
+        p = follower + nextLength;
+        run = p;
         if (next == quote) {
             // A doubled quote stands for one quote, unless the options keep both.
-            field.push_back(static_cast<UTF16TextChar>(quote));
+            AppendCodePoint(field, quote);
             if (fOptions.KeepsDoubledQuotes())
-                field.push_back(static_cast<UTF16TextChar>(quote));
-        } else if (fAsciiEnds[next] != SubfieldEnd::kInput) {
-            end = fAsciiEnds[next];
-            fText->SkipDirectBytes(p + 2 - begin, decodedUTF8);
-            return BlockRead::kEnded;
-        } else {
-            // A lone quote inside the field is content, and so is what follows it.
-            field.push_back(static_cast<UTF16TextChar>(quote));
-            StoreContent(field, next);
+                AppendCodePoint(field, quote);
+            continue;
         }
-        p += 2;
-        run = p;
+        const SubfieldEnd ends = EndOf(next);
+        if (ends != SubfieldEnd::kInput) {
+            end = ends;
+            read = BlockRead::kEnded;
+            break;
+        }
+        // A lone quote inside the field is content, and so is what follows it.
+        AppendCodePoint(field, quote);
+        StoreContent(field, next);
     }
-    AppendAsciiBytes(field, run, p - run, last - run);
-    if (read == BlockRead::kEnded)
-        ++p;  // the separator
+    AppendAsciiBytes(field, run, p - run);
     if (p == begin)
         return BlockRead::kNotStarted;
-    fText->SkipDirectBytes(p - begin, decodedUTF8);
+    fText->SkipDirectBytes(p - begin, decodedUTF8, lastLength);
     return read;
 }
 

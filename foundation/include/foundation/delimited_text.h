@@ -109,6 +109,12 @@ private:
     SubfieldEnd ReadPlain(U16String& field, int32 c);
     SubfieldEnd ReadQuoted(U16String& field);
     SubfieldEnd EndAt(int32 c) const;
+    SubfieldEnd EndOf(int32 c) const { return c < 128 ? fAsciiEnds[c] : EndAt(c); }
+    // The character at `p` of the buffered bytes before `last` as GetChar would read it, with
+    // the bytes it takes in `length`: ASCII as it is, CR LF and LF as CR when line ends fold, a
+    // whole UTF-8 sequence in UTF-8 text. -1 where GetChar must read it (an 8-bit byte outside
+    // UTF-8, a cut or invalid sequence, a CR whose follower is not buffered).
+    int32 CharAt(const uint8* p, const uint8* last, int32& length) const;
     void StoreContent(U16String& field, int32 c) const;
 
     std::unique_ptr<ZqTextStream> fText;
@@ -131,4 +137,7 @@ private:
         uint64 quoted = 0;
     };
     StopBlock fBlock;
+    // How the text stream reads the bytes of the sub-field being read in blocks.
+    bool fBlockFoldsLineEnds = false;
+    bool fBlockReadsUTF8 = false;
 };

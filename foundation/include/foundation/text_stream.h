@@ -24,11 +24,12 @@ public:
         count = IsFastPathOpen() ? fAgent->GetBufferedCount() : 0;
         return count > 0 ? fAgent->GetBuffered() : nullptr;
     }
-    // Takes `count` bytes that GetDirectBytes showed, as GetChar would: ASCII but CR and LF, and
-    // whole sequences that DecodeBufferedUTF8 read when `decodedUTF8` says so.
-    void SkipDirectBytes(int64 count, bool decodedUTF8 = false) {
+    // Takes `count` bytes that GetDirectBytes showed, as GetChar would: ASCII, line ends as the
+    // line-end mode reads them, and whole sequences that DecodeBufferedUTF8 read when
+    // `decodedUTF8` says so; the last character taken had `lastCharBytes` bytes.
+    void SkipDirectBytes(int64 count, bool decodedUTF8 = false, int32 lastCharBytes = 1) {
         fAgent->Skip(count);
-        fLastCharBytes = 1;
+        fLastCharBytes = lastCharBytes;
         if (decodedUTF8)
             fFlags |= kSettled;
     }
