@@ -1,5 +1,7 @@
 #include "foundation/file_stream_agent.h"
 
+#include <new>
+
 ZqFileStreamAgent::ZqFileStreamAgent(ZqTextEncoding encoding) : ZqStreamAgent(encoding) { RestartAreas(0); }
 
 ZqFileStreamAgent::~ZqFileStreamAgent() { FlushPutArea(); }
@@ -9,6 +11,13 @@ OSErr ZqFileStreamAgent::Open(const ZqFile& file, uint32 mode, int32 retries) {
     RestartAreas(0);
     fFile.CopyFrom(file);
     ZqFileAgentBase::Open(file.GetSpec(), mode, retries);
+    // A fork that is only read gets the larger get area; one that may be written keeps the
+    // shared buffer, so that its reads and writes meet the fork where they always did.
+    const bool readOnly = (mode & (kWrite | kWriteAppend)) == 0;
+    if (!readOnly)
+        fReadBuffer.reset();
+    else if (!fReadBuffer)
+        fReadBuffer.reset(new (std::nothrow) uint8[kReadBufferSize]);
     if (fOpen) {
         int64 position = 0;
         if (FSGetForkPosition(fFork, &position) == noErr)
@@ -39,13 +48,15 @@ int32 ZqFileStreamAgent::Underflow() {
     // The buffer is shared: bytes waiting to be written go out before a read reuses it.
     if (!FlushPutArea())
         return -1;
+    uint8* const buffer = fReadBuffer ? fReadBuffer.get() : fBuffer;
+    const ByteCount size = fReadBuffer ? kReadBufferSize : kBufferSize;
     ByteCount count = 0;
-    fLastError = FSReadFork(fFork, fsAtMark, 0, kBufferSize, fBuffer, &count);
+    fLastError = FSReadFork(fFork, fsAtMark, 0, size, buffer, &count);
     if (count == 0 || (fLastError != noErr && fLastError != eofErr))
         return -1;
     fBufferPosition += GetEnd() - GetBegin();
-    SetGetArea(fBuffer, fBuffer, fBuffer + count);
-    return fBuffer[0];
+    SetGetArea(buffer, buffer, buffer + count);
+    return buffer[0];
 }
 
 int32 ZqFileStreamAgent::Overflow(int32 byte) {

@@ -56,27 +56,79 @@ TEST_F(FileStreamAgentTest, ReadsInBlocksAndReportsTheEnd) {
 }
 
 TEST_F(FileStreamAgentTest, SeeksWithinTheBufferAndAcrossIt) {
-    const std::string bytes = Pattern(2000);
+    constexpr int32 kFill = ZqFileStreamAgent::kReadBufferSize;
+    const std::string bytes = Pattern(kFill + 1300);
     const ZqFile file = FileOf(fFolder.MakeFile("long.txt", bytes));
     ZqFileStreamAgent agent(kZqEncodingUTF8);
     ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
-    char buffer[700];
-    ASSERT_EQ(agent.Read(buffer, 700), 700);
-    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromCurrent, 1), 700);
+    std::string buffer(kFill + 200, '\0');
+    ASSERT_EQ(agent.Read(buffer.data(), kFill + 200), kFill + 200);
+    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromCurrent, 1), kFill + 200);
     // To the end and back: reading goes on where it stopped.
-    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromEnd, 1), 2000);
+    EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromEnd, 1), kFill + 1300);
     EXPECT_EQ(agent.Uflow(), -1);
-    EXPECT_EQ(agent.Seek(700, ZqStreamAgent::kFromStart, 1), 700);
-    EXPECT_EQ(agent.Uflow(), bytes[700]);
+    EXPECT_EQ(agent.Seek(kFill + 200, ZqStreamAgent::kFromStart, 1), kFill + 200);
+    EXPECT_EQ(agent.Uflow(), bytes[kFill + 200]);
     // Back over a buffer boundary, and back within the buffer.
-    EXPECT_EQ(agent.Seek(-300, ZqStreamAgent::kFromCurrent, 1), 401);
-    EXPECT_EQ(agent.Uflow(), bytes[401]);
-    EXPECT_EQ(agent.Seek(-2, ZqStreamAgent::kFromCurrent, 1), 400);
-    EXPECT_EQ(agent.Uflow(), bytes[400]);
+    EXPECT_EQ(agent.Seek(-300, ZqStreamAgent::kFromCurrent, 1), kFill - 99);
+    EXPECT_EQ(agent.Uflow(), bytes[kFill - 99]);
+    EXPECT_EQ(agent.Seek(-2, ZqStreamAgent::kFromCurrent, 1), kFill - 100);
+    EXPECT_EQ(agent.Uflow(), bytes[kFill - 100]);
     EXPECT_EQ(agent.Seek(-5, ZqStreamAgent::kFromStart, 1), -1);
     EXPECT_EQ(agent.GetLastError(), posErr);
-    EXPECT_EQ(agent.GetLength(), 2000);
-    EXPECT_EQ(agent.Uflow(), bytes[401]);  // the length leaves the position alone
+    EXPECT_EQ(agent.GetLength(), kFill + 1300);
+    EXPECT_EQ(agent.Uflow(), bytes[kFill - 99]);  // the length leaves the position alone
+}
+
+// A fork opened to be read only refills a large get area: a file several fills long reads
+// whole in pieces that cross the fills, a failed refill is reported after the bytes already
+// buffered and can be retried, and the end comes after the last, short fill.
+TEST_F(FileStreamAgentTest, ReadOnlyForkReadsInLargeFills) {
+    constexpr int32 kFill = ZqFileStreamAgent::kReadBufferSize;
+    const std::string bytes = Pattern(2 * kFill + 100);
+    const ZqFile file = FileOf(fFolder.MakeFile("large.txt", bytes));
+    ZqFileStreamAgent agent(kZqEncodingUTF8);
+    ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
+    std::string read;
+    char piece[1000];
+    for (int32 got = agent.Read(piece, 1000); got > 0; got = agent.Read(piece, 1000)) {
+        read.append(piece, static_cast<std::size_t>(got));
+        if (read.size() != 65000)
+            continue;
+        host::testing::FailFileOperation(FileOperation::kReadFork, ioErr);
+        ASSERT_EQ(agent.Read(piece, 1000), kFill - 65000);
+        EXPECT_EQ(agent.GetLastError(), ioErr);
+        host::testing::ClearFileOperationFailures();
+        read.append(piece, static_cast<std::size_t>(kFill - 65000));
+    }
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(agent.Underflow(), -1);
+    EXPECT_EQ(agent.GetLastError(), eofErr);
+}
+
+// A reader that met the end sees what is appended to the file afterwards; a fork that may be
+// written keeps the 512-byte buffer, so a write after a read lands after the bytes that the
+// read buffered, as it always did.
+TEST_F(FileStreamAgentTest, ReadsWhatIsAppendedAndKeepsWritingForksSmall) {
+    const std::string path = fFolder.MakeFile("growing.txt", "abc");
+    ZqFileStreamAgent reader(kZqEncodingUTF8);
+    ASSERT_EQ(reader.Open(FileOf(path), ZqFileAgentBase::kRead, 0), noErr);
+    char buffer[8];
+    EXPECT_EQ(reader.Read(buffer, 8), 3);
+    EXPECT_EQ(reader.Underflow(), -1);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "def";
+    EXPECT_EQ(reader.Read(buffer, 8), 3);
+    EXPECT_EQ(std::string(buffer, 3), "def");
+
+    const std::string bytes = Pattern(2000);
+    const std::string both = fFolder.MakeFile("both.txt", bytes);
+    {
+        ZqFileStreamAgent agent(kZqEncodingUTF8);
+        ASSERT_EQ(agent.Open(FileOf(both), ZqFileAgentBase::kRead | ZqFileAgentBase::kWrite, 0), noErr);
+        EXPECT_EQ(agent.Uflow(), 'a');
+        EXPECT_EQ(agent.PutByte('!'), '!');
+    }
+    EXPECT_EQ(Contents(both), bytes.substr(0, 512) + "!" + bytes.substr(513));
 }
 
 TEST_F(FileStreamAgentTest, WritesWhenThePutAreaIsFull) {
@@ -141,16 +193,17 @@ TEST_F(FileStreamAgentTest, OpenRetriesOnceASecond) {
 }
 
 TEST_F(FileStreamAgentTest, TextStreamReadsAcrossBlocks) {
-    // A UTF-16 pair and a CR LF split over the 512-byte boundary.
+    // A UTF-16 pair split over the boundary of the first fill.
+    constexpr int32 kUnits = (ZqFileStreamAgent::kReadBufferSize - 4) / 2;
     std::string bytes = "\xFF\xFE";
-    for (int i = 0; i < 254; ++i)
+    for (int i = 0; i < kUnits; ++i)
         bytes += std::string("a\0", 2);
     bytes += std::string("\x3D\xD8\x00\xDE\r\0\n\0b\0", 10);
     const ZqFile file = FileOf(fFolder.MakeFile("wide.txt", bytes));
     ZqFileStreamAgent agent(kZqEncodingMacRoman);
     ASSERT_EQ(agent.Open(file, ZqFileAgentBase::kRead, 0), noErr);
     ZqTextStream stream(&agent, 1);
-    for (int i = 0; i < 254; ++i)
+    for (int i = 0; i < kUnits; ++i)
         ASSERT_EQ(stream.GetChar(), 'a');
     EXPECT_EQ(stream.GetChar(), 0x1F600);
     stream.UngetChar();

@@ -1,5 +1,9 @@
 #pragma once
-// The stream agent over a file's data fork: a 512-byte buffer shared by the get and put areas.
+// The stream agent over a file's data fork: a 512-byte buffer shared by the get and put areas,
+// and for a fork opened to be read only, a 64 KB get area of its own, so that long reads take
+// few refills.
+
+#include <memory>
 
 #include "foundation/file_agent_base.h"
 #include "foundation/stream_agent.h"
@@ -8,6 +12,7 @@
 class ZqFileStreamAgent : public ZqStreamAgent, public ZqFileAgentBase {
 public:
     static constexpr int32 kBufferSize = 512;
+    static constexpr int32 kReadBufferSize = 64 * 1024;
 
     explicit ZqFileStreamAgent(ZqTextEncoding encoding);
     // Writes out what the put area still holds, then closes the fork.
@@ -35,5 +40,7 @@ private:
 
     int64 fBufferPosition = 0;  // fork position of the buffer's first byte
     uint8 fBuffer[kBufferSize];
+    // The get area of a read-only fork; empty when the fork may be written, or memory ran out.
+    std::unique_ptr<uint8[]> fReadBuffer;
     ZqFile fFile;
 };
