@@ -33,9 +33,9 @@ int32 ListStops(const bool (&accept)[128], bool (&content)[256], uint8 (&stops)[
 }  // namespace
 
 ZqDelimitedStops::ZqDelimitedStops(const bool (&plain)[128], const bool (&quoted)[128]) {
-    fPlainStopCount = ListStops(plain, fPlain, fPlainStops);
-    fQuotedStopCount = ListStops(quoted, fQuoted, fQuotedStops);
-    fVectors = fPlainStopCount <= 4 && fQuotedStopCount <= 4;
+    const int32 plainStops = ListStops(plain, fPlain, fPlainStops);
+    const int32 quotedStops = ListStops(quoted, fQuoted, fQuotedStops);
+    fVectors = plainStops <= 4 && quotedStops <= 4;
 }
 
 void ZqDelimitedStops::FindBytewise(const uint8* p, int32 count, uint64& plain, uint64& quoted) const {
@@ -54,25 +54,29 @@ void ZqDelimitedStops::FindBytewise(const uint8* p, int32 count, uint64& plain, 
 void ZqDelimitedStops::Find(const uint8* p, int32 count, uint64& plain, uint64& quoted) const {
 #ifdef __SSE2__
     if (fVectors) {
-        // Bytes from 32 to 127 compare greater than 31 as signed bytes; DEL is taken out again,
-        // and then each content's stops.
-        const __m128i low = _mm_set1_epi8(31);
+        // Bytes below 32 as signed bytes (controls and every byte from 128 on) and DEL stop
+        // both contents, and so do each content's printable stops. The unused stop rows hold
+        // zero bytes, which stop already, so all four rows are compared every time.
+        const __m128i space = _mm_set1_epi8(32);
         const __m128i del = _mm_set1_epi8(127);
+        const __m128i plain0 = Load(fPlainStops[0]), plain1 = Load(fPlainStops[1]);
+        const __m128i plain2 = Load(fPlainStops[2]), plain3 = Load(fPlainStops[3]);
+        const __m128i quoted0 = Load(fQuotedStops[0]), quoted1 = Load(fQuotedStops[1]);
+        const __m128i quoted2 = Load(fQuotedStops[2]), quoted3 = Load(fQuotedStops[3]);
         const int32 whole = count & ~15;
         uint64 plainFound = 0;
         uint64 quotedFound = 0;
         for (int32 i = 0; i < whole; i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i printable =
-                _mm_andnot_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpgt_epi8(bytes, low));
-            __m128i plainIn = printable;
-            for (int32 k = 0; k < fPlainStopCount; ++k)
-                plainIn = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, Load(fPlainStops[k])), plainIn);
-            __m128i quotedIn = printable;
-            for (int32 k = 0; k < fQuotedStopCount; ++k)
-                quotedIn = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, Load(fQuotedStops[k])), quotedIn);
-            plainFound |= static_cast<uint64>(~_mm_movemask_epi8(plainIn) & 0xFFFF) << i;
-            quotedFound |= static_cast<uint64>(~_mm_movemask_epi8(quotedIn) & 0xFFFF) << i;
+            const __m128i outside = _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpgt_epi8(space, bytes));
+            const __m128i plainStop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, plain0), _mm_cmpeq_epi8(bytes, plain1)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, plain2), _mm_cmpeq_epi8(bytes, plain3)));
+            const __m128i quotedStop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quoted0), _mm_cmpeq_epi8(bytes, quoted1)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, quoted2), _mm_cmpeq_epi8(bytes, quoted3)));
+            plainFound |= static_cast<uint64>(_mm_movemask_epi8(_mm_or_si128(outside, plainStop))) << i;
+            quotedFound |= static_cast<uint64>(_mm_movemask_epi8(_mm_or_si128(outside, quotedStop))) << i;
         }
         if (whole == count) {
             const uint64 beyond = count < kBlockBytes ? ~uint64{0} << count : 0;

@@ -38,18 +38,22 @@ TEST(DelimitedStops, MarkEachStopAndEverythingPastTheCount) {
 }
 
 // The 16-byte path and the byte-at-a-time one agree for every count and stop position, with
-// contents the vectors cover and with one that leaves out too many printable bytes for them.
+// contents the vectors cover (up to four printable stops) and with one that leaves out too many
+// printable bytes for them; the bytes include those at the edges of printable ASCII and NUL.
 TEST(DelimitedStops, VectorsAndBytesAgree) {
-    const ZqDelimitedStops finders[] = {CommaAndQuote(), CommaAndQuote(";|"), CommaAndQuote(";|:#!")};
+    const ZqDelimitedStops finders[] = {CommaAndQuote(), CommaAndQuote(";|"), CommaAndQuote(";|:"),
+                                        CommaAndQuote(";|:#!")};
+    static const char kSpecial[] = ",\";|:#!\r\x80\x7F\x1F ~\xFF\0";
+    constexpr uint32 kSpecialCount = sizeof(kSpecial);
     uint32 state = 7;
     for (const ZqDelimitedStops& finder : finders) {
         for (int32 round = 0; round < 400; ++round) {
             uint8 bytes[64];
             for (uint8& byte : bytes) {
                 state = state * 1103515245u + 12345u;
-                const uint32 pick = (state >> 16) % 40;
-                byte = pick < 30 ? static_cast<uint8>('a' + pick % 26)
-                                 : static_cast<uint8>(",\";|:#!\r\x80\x7F"[pick - 30]);
+                const uint32 pick = (state >> 16) % (30 + kSpecialCount);
+                byte =
+                    pick < 30 ? static_cast<uint8>('a' + pick % 26) : static_cast<uint8>(kSpecial[pick - 30]);
             }
             for (int32 count : {0, 1, 15, 16, 17, 31, 48, 63, 64}) {
                 uint64 plain = 0, quoted = 0, plainBytes = 0, quotedBytes = 0;

@@ -25,10 +25,9 @@ public:
 private:
     bool fPlain[256] = {};
     bool fQuoted[256] = {};
-    // The printable bytes that each content leaves out, each repeated 16 times.
+    // The printable bytes that each content leaves out, each repeated 16 times; rows left
+    // over hold zero bytes.
     uint8 fPlainStops[4][16] = {};
     uint8 fQuotedStops[4][16] = {};
-    int32 fPlainStopCount = 0;
-    int32 fQuotedStopCount = 0;
     bool fVectors = false;
 };
