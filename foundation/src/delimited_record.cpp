@@ -91,6 +91,19 @@ DelimitedReadStatus ZqDelimitedRecord::ReadFields(ZqDelimitedTextStream& stream)
     uint32 read = 0;  // fields of the record filled so far
     fFieldsInData = 0;
     for (uint32 i = 0;; ++i) {
+        // The fields that lie whole in the stream's buffered bytes are read in one go, into
+        // the room the record has; the field after them is read on its own.
+        const uint32 room = fGrowable ? fCapacity - i : (i < fCount ? fCount - i : 0);
+        if (status == kDelimitedRecordRead && room > 0) {
+            const uint32 whole = stream.ReadFieldsInBlocks(fFields + i, room);
+            i += whole;
+            read = i;
+            fFieldsInData = i;
+            if (fGrowable)
+                fCount = i;
+            if (whole > 0 && stream.IsEndOfRecord())
+                break;
+        }
         fFieldsInData = i + 1;
         if (!fGrowable && i >= fCount) {
             if (status == kDelimitedRecordRead)

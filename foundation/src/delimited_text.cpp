@@ -26,7 +26,7 @@ void AppendCodePoint(U16String& field, int32 c) {
 
 // Appends ASCII bytes as the UTF-16 units they stand for, widened straight into the field's
 // storage: 16 at a time, then the rest by two overlapping stores of 8 or 4 units.
-void AppendAsciiBytes(U16String& field, const uint8* bytes, int64 count) {
+inline void AppendAsciiBytes(U16String& field, const uint8* bytes, int64 count) {
     if (count <= 0)
         return;
     const std::size_t old = field.size();
@@ -126,24 +126,24 @@ void ZqDelimitedTextStream::ClassifyAscii() {
     fBlock = StopBlock{};
 }
 
-inline const uint8* ZqDelimitedTextStream::FindRunEnd(const uint8* p, const uint8* end, bool quoted,
-                                                      uint32 fills) {
+inline const uint8* ZqDelimitedTextStream::FindRunEnd(StopBlock& block, const uint8* p, const uint8* end,
+                                                      bool quoted, uint32 fills) const {
     while (p < end) {
-        if (fBlock.fills != fills || p < fBlock.begin || p >= fBlock.begin + fBlock.count) {
+        if (block.fills != fills || p < block.begin || p >= block.begin + block.count) {
             const int64 count = std::min<int64>(ZqDelimitedStops::kBlockBytes, end - p);
-            fStops.Find(p, static_cast<int32>(count), fBlock.plain, fBlock.quoted);
-            fBlock.begin = p;
-            fBlock.count = static_cast<int32>(count);
-            fBlock.fills = fills;
+            fStops.Find(p, static_cast<int32>(count), block.plain, block.quoted);
+            block.begin = p;
+            block.count = static_cast<int32>(count);
+            block.fills = fills;
         }
-        const uint64 stops = (quoted ? fBlock.quoted : fBlock.plain) >> (p - fBlock.begin);
+        const uint64 stops = (quoted ? block.quoted : block.plain) >> (p - block.begin);
         if (stops == 0) {
-            p = fBlock.begin + fBlock.count;
+            p = block.begin + block.count;
             continue;
         }
         p += __builtin_ctzll(stops);
         // The bits from the block's count on are set too: a stop there is the buffer's end.
-        if (p < fBlock.begin + fBlock.count)
+        if (p < block.begin + block.count)
             return p;
     }
     return end;
@@ -156,114 +156,19 @@ void ZqDelimitedTextStream::TakeContentRun(U16String& field, bool quoted) {
     const uint8* const begin = fText->GetDirectBytes(buffered);
     if (buffered == 0)
         return;
-    const uint8* const end = FindRunEnd(begin, begin + buffered, quoted, fText->GetAgent()->GetAreaFills());
+    const uint8* const end =
+        FindRunEnd(fBlock, begin, begin + buffered, quoted, fText->GetAgent()->GetAreaFills());
     AppendAsciiBytes(field, begin, end - begin);
     fText->SkipDirectBytes(end - begin);
 }
 
-inline int32 ZqDelimitedTextStream::CharAt(const uint8* p, const uint8* last, int32& length) const {
-    const uint8 byte = *p;
-    length = 1;
-    if (byte >= 0x80) {
-        if (!fBlockReadsUTF8)
-            return -1;
-        const int32 sequence = DecodeShortUTF8(p, last, length);
-        return sequence >= 0 ? sequence : fText->DecodeBufferedUTF8(p, last, length);
-    }
-    if (!fBlockFoldsLineEnds || !IsLineEnd(byte))
-        return byte;
-    if (byte == '\n')
-        return '\r';
-    if (p + 1 == last)
-        return -1;
-    if (p[1] == '\n')
-        length = 2;
-    return '\r';
-}
-
-// Reads a sub-field from the buffered bytes as far as they go: runs of content between the
-// stops that FindRunEnd shows, and the characters at the stops as CharAt reads them, taken as
-// ReadPlain and ReadQuoted take them. Hands over before a character that CharAt leaves to
-// GetChar, or a quote whose follower is not buffered yet, having taken what it read.
-ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ReadSubfieldInBlocks(U16String& field,
-                                                                             SubfieldEnd& end) {
-    int64 buffered = 0;
-    const uint8* const begin = fText->GetDirectBytes(buffered);
-    const int32 quote = fOptions.quote;
-    // A line end opens a quoted field when it is the quote; the character path sees to that.
-    if (buffered == 0 || *begin >= 0x80 || (IsLineEnd(*begin) && (quote == '\r' || quote == '\n')))
-        return BlockRead::kNotStarted;
-    const uint8* const last = begin + buffered;
-    fBlockFoldsLineEnds = fText->GetLineEndMode() == ZqStream::kFoldLineEnds;
-    fBlockReadsUTF8 = fText->GetEncoding() == kZqEncodingUTF8;
-    const bool quoted = *begin == quote;
-    const uint8* run = quoted ? begin + 1 : begin;  // the content not yet appended
-    const uint8* p = run;
-    BlockRead read = quoted ? BlockRead::kInQuoted : BlockRead::kInPlain;
-    bool decodedUTF8 = false;
-    int32 lastLength = 1;  // the bytes of the last character taken
-    const uint32 fills = fText->GetAgent()->GetAreaFills();
-    for (;;) {
-        p = FindRunEnd(p, last, quoted, fills);
-        if (p == last)
-            break;
-        int32 length = 1;
-        const int32 c = CharAt(p, last, length);
-        if (c < 0)
-            break;
-        if (!quoted || c != quote) {
-            const SubfieldEnd ends = quoted ? SubfieldEnd::kInput : EndOf(c);
-            AppendAsciiBytes(field, run, p - run);
-            decodedUTF8 |= *p >= 0x80;
-            lastLength = length;
-            p += length;
-            run = p;
-            if (ends != SubfieldEnd::kInput) {
-                end = ends;
-                read = BlockRead::kEnded;
-                break;
-            }
-            StoreContent(field, c);
-            continue;
-        }
-        // A quote inside a quoted field: what follows it decides what it is.
-        const uint8* const follower = p + length;
-        int32 nextLength = 1;
-        const int32 next = follower < last ? CharAt(follower, last, nextLength) : -1;
-        if (next < 0)
-            break;
-        AppendAsciiBytes(field, run, p - run);
-        decodedUTF8 |= *p >= 0x80 || *follower >= 0x80;
-        lastLength = nextLength;
-        p = follower + nextLength;
-        run = p;
-        if (next == quote) {
-            // A doubled quote stands for one quote, unless the options keep both.
-            AppendCodePoint(field, quote);
-            if (fOptions.KeepsDoubledQuotes())
-                AppendCodePoint(field, quote);
-            continue;
-        }
-        const SubfieldEnd ends = EndOf(next);
-        if (ends != SubfieldEnd::kInput) {
-            end = ends;
-            read = BlockRead::kEnded;
-            break;
-        }
-        // A lone quote inside the field is content, and so is what follows it.
-        AppendCodePoint(field, quote);
-        StoreContent(field, next);
-    }
-    AppendAsciiBytes(field, run, p - run);
-    if (p == begin)
-        return BlockRead::kNotStarted;
-    fText->SkipDirectBytes(p - begin, decodedUTF8, lastLength);
-    return read;
-}
-
 // The content rules shared by plain and quoted sub-fields: noncharacters and most controls are
 // dropped, BEL and TAB kept, and CR, LF and VT replaced as the options say.
-void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const {
+inline void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const {
+    if (c >= 32 && c < 0xFDD0 && c != 127) {
+        field.push_back(static_cast<UTF16TextChar>(c));
+        return;
+    }
     if (c >= 32 && c != 127) {
         if (!IsNoncharacter(c))
             AppendCodePoint(field, c);
@@ -289,6 +194,177 @@ void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const {
     }
     if (stored > 0)
         AppendCodePoint(field, stored);
+}
+
+inline int32 ZqDelimitedTextStream::CharAt(const uint8* p, const uint8* last, int32& length) const {
+    const uint8 byte = *p;
+    length = 1;
+    if (byte >= 0x80) {
+        if (!fBlockReadsUTF8)
+            return -1;
+        const int32 sequence = DecodeShortUTF8(p, last, length);
+        return sequence >= 0 ? sequence : fText->DecodeBufferedUTF8(p, last, length);
+    }
+    if (!fBlockFoldsLineEnds || !IsLineEnd(byte))
+        return byte;
+    if (byte == '\n')
+        return '\r';
+    if (p + 1 == last)
+        return -1;
+    if (p[1] == '\n')
+        length = 2;
+    return '\r';
+}
+
+bool ZqDelimitedTextStream::StartBlockCursor(BlockCursor& cursor) {
+    int64 buffered = 0;
+    cursor.p = fText->GetDirectBytes(buffered);
+    if (buffered == 0)
+        return false;
+    cursor.last = cursor.p + buffered;
+    cursor.fills = fText->GetAgent()->GetAreaFills();
+    cursor.block = fBlock;
+    fBlockFoldsLineEnds = fText->GetLineEndMode() == ZqStream::kFoldLineEnds;
+    fBlockReadsUTF8 = fText->GetEncoding() == kZqEncodingUTF8;
+    return true;
+}
+
+void ZqDelimitedTextStream::Commit(const BlockCursor& cursor, const uint8* begin) {
+    fBlock = cursor.block;
+    if (cursor.p != begin)
+        fText->SkipDirectBytes(cursor.p - begin, cursor.decodedUTF8, cursor.lastLength);
+}
+
+// Reads a sub-field from the cursor's bytes as far as they go: runs of content between the
+// stops that FindRunEnd shows, and the characters at the stops as CharAt reads them, taken as
+// ReadPlain and ReadQuoted take them. Stops before a character that CharAt leaves to GetChar,
+// or a quote whose follower is not buffered yet, having taken what it read.
+inline ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ScanSubfield(U16String& field,
+                                                                            BlockCursor& cursor,
+                                                                            SubfieldEnd& end) {
+    const uint8* p = cursor.p;
+    const uint8* const last = cursor.last;
+    const int32 quote = fOptions.quote;
+    int32 firstLength = 1;
+    const int32 first = p < last ? CharAt(p, last, firstLength) : -1;
+    if (first < 0)
+        return BlockRead::kNotStarted;
+    const bool quoted = first == quote;
+    if (quoted) {
+        cursor.decodedUTF8 |= *p >= 0x80;
+        cursor.lastLength = firstLength;
+        p += firstLength;
+    }
+    const uint8* run = p;  // the content not yet appended
+    BlockRead read = quoted ? BlockRead::kInQuoted : BlockRead::kInPlain;
+    StopBlock block = cursor.block;  // kept in registers while the calls below append
+    for (;;) {
+        p = FindRunEnd(block, p, last, quoted, cursor.fills);
+        if (p == last)
+            break;
+        int32 length = 1;
+        const int32 c = CharAt(p, last, length);
+        if (c < 0)
+            break;
+        if (!quoted || c != quote) {
+            const SubfieldEnd ends = quoted ? SubfieldEnd::kInput : EndOf(c);
+            AppendAsciiBytes(field, run, p - run);
+            cursor.decodedUTF8 |= *p >= 0x80;
+            cursor.lastLength = length;
+            p += length;
+            run = p;
+            if (ends != SubfieldEnd::kInput) {
+                end = ends;
+                read = BlockRead::kEnded;
+                break;
+            }
+            StoreContent(field, c);
+            continue;
+        }
+        // A quote inside a quoted field: what follows it decides what it is.
+        const uint8* const follower = p + length;
+        int32 nextLength = 1;
+        const int32 next = follower < last ? CharAt(follower, last, nextLength) : -1;
+        if (next < 0)
+            break;
+        AppendAsciiBytes(field, run, p - run);
+        cursor.decodedUTF8 |= *p >= 0x80 || *follower >= 0x80;
+        cursor.lastLength = nextLength;
+        p = follower + nextLength;
+        run = p;
+        if (next == quote) {
+            // A doubled quote stands for one quote, unless the options keep both.
+            AppendCodePoint(field, quote);
+            if (fOptions.KeepsDoubledQuotes())
+                AppendCodePoint(field, quote);
+            continue;
+        }
+        const SubfieldEnd ends = EndOf(next);
+        if (ends != SubfieldEnd::kInput) {
+            end = ends;
+            read = BlockRead::kEnded;
+            break;
+        }
+        // A lone quote inside the field is content, and so is what follows it.
+        AppendCodePoint(field, quote);
+        StoreContent(field, next);
+    }
+    AppendAsciiBytes(field, run, p - run);
+    cursor.block = block;
+    const bool started = p != cursor.p;
+    cursor.p = p;
+    return started ? read : BlockRead::kNotStarted;
+}
+
+ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ReadSubfieldInBlocks(U16String& field,
+                                                                             SubfieldEnd& end) {
+    BlockCursor cursor;
+    if (!StartBlockCursor(cursor))
+        return BlockRead::kNotStarted;
+    const uint8* const begin = cursor.p;
+    const BlockRead read = ScanSubfield(field, cursor, end);
+    Commit(cursor, begin);
+    return read;
+}
+
+uint32 ZqDelimitedTextStream::ReadFieldsInBlocks(U16String* fields, uint32 count) {
+    fEndOfRecord = false;
+    if (!fReadsInBlocks || !fText || fText->GetState() != ZqStream::kGood)
+        return 0;
+    UpdateAsciiClasses();
+    BlockCursor cursor;
+    if (!StartBlockCursor(cursor))
+        return 0;
+    const uint8* const begin = cursor.p;
+    // Where the last whole field ended, and what the text stream must learn of the bytes to it.
+    const uint8* taken = begin;
+    bool takenUTF8 = false;
+    int32 takenLength = 1;
+    uint32 read = 0;
+    bool endsRecord = false;
+    while (read < count && !endsRecord) {
+        U16String& field = fields[read];
+        field.clear();
+        SubfieldEnd end = SubfieldEnd::kInput;
+        while (ScanSubfield(field, cursor, end) == BlockRead::kEnded && end == SubfieldEnd::kSubfield)
+            field.push_back(kSubfieldMark);
+        if (end == SubfieldEnd::kSubfield || end == SubfieldEnd::kInput) {
+            // The bytes end inside the field: ReadField reads it again from its start.
+            field.clear();
+            break;
+        }
+        ++read;
+        endsRecord = end == SubfieldEnd::kRecord;
+        taken = cursor.p;
+        takenUTF8 = cursor.decodedUTF8;
+        takenLength = cursor.lastLength;
+    }
+    fEndOfRecord = endsRecord;
+    cursor.p = taken;
+    cursor.decodedUTF8 = takenUTF8;
+    cursor.lastLength = takenLength;
+    Commit(cursor, begin);
+    return read;
 }
 
 // What a separator character ends, checked in the options' order; kInput for none.

@@ -285,11 +285,11 @@ struct Reading {
 };
 
 Reading ReadEveryRecord(const std::string& bytes, const ZqDelimitedTextOptions& options, int64 chunk,
-                        ZqTextEncoding encoding, int32 lineEndMode, bool blocks) {
+                        ZqTextEncoding encoding, int32 lineEndMode, bool blocks, uint32 fixedCount = 0) {
     DelimitedInput input(bytes, options, chunk, encoding, lineEndMode);
     input.Stream().SetReadsInBlocks(blocks);
     Reading reading;
-    ZqDelimitedRecord record;
+    ZqDelimitedRecord record(fixedCount);
     for (;;) {
         const DelimitedReadStatus status = record.Read(input.Stream()).GetStatus();
         reading.statuses.push_back(status);
@@ -326,7 +326,8 @@ std::vector<ZqDelimitedTextOptions> OptionSets() {
 
 // Taking fields from blocks of buffered bytes reads exactly what reading a character at a time
 // does: fields that cross a block or the buffer's end, quotes and CR LF cut by the buffer's end,
-// empty fields, a last line without an end, in every chunk size and option set.
+// empty fields, a last line without an end, in every chunk size and option set, into growable
+// records and fixed ones.
 TEST(DelimitedText, BlocksReadWhatCharactersRead) {
     const std::string longField(70, 'x');
     const std::vector<std::string> inputs = {
@@ -359,6 +360,15 @@ TEST(DelimitedText, BlocksReadWhatCharactersRead) {
                             << "input " << (&input - all.data()) << ", separator " << options.fieldSeparator
                             << ", encoding " << encoding << ", line ends " << lineEndMode << ", chunk "
                             << chunk;
+                    }
+                    // Fixed records with fewer and more fields than the data's records hold.
+                    for (const uint32 fixedCount : {2u, 5u}) {
+                        EXPECT_TRUE(
+                            ReadEveryRecord(input, options, 512, encoding, lineEndMode, true, fixedCount) ==
+                            ReadEveryRecord(input, options, 512, encoding, lineEndMode, false, fixedCount))
+                            << "input " << (&input - all.data()) << ", separator " << options.fieldSeparator
+                            << ", encoding " << encoding << ", line ends " << lineEndMode << ", fields "
+                            << fixedCount;
                     }
                 }
             }

@@ -71,6 +71,11 @@ public:
     // Empties the field and reads the next one into it; nothing is read from a missing stream or
     // one whose state is not good.
     void ReadField(U16String& field);
+    // Reads up to `count` fields into `fields` as that many ReadField calls would, while each
+    // lies whole in the buffered bytes; answers how many it read. Stops after a field that ends
+    // the record (IsEndOfRecord tells) and before one that the bytes do not hold whole, which
+    // is left empty for ReadField to read from its start.
+    uint32 ReadFieldsInBlocks(U16String* fields, uint32 count);
 
     bool IsEndOfRecord() const { return fEndOfRecord; }
     ZqTextStream* GetTextStream() const { return fText.get(); }
@@ -98,11 +103,39 @@ private:
     }
     void ClassifyAscii();
 
+    // The stops of up to 64 buffered bytes, found once and used by every run in them while the
+    // agent's get area stays the one they were found in.
+    struct StopBlock {
+        const uint8* begin = nullptr;
+        int32 count = 0;
+        uint32 fills = 0;
+        uint64 plain = 0;
+        uint64 quoted = 0;
+    };
+
+    // Where a read from the buffered bytes stands: the next byte, the end of the bytes, the
+    // stops found last, and what the text stream must learn of the bytes taken.
+    struct BlockCursor {
+        const uint8* p = nullptr;
+        const uint8* last = nullptr;
+        uint32 fills = 0;
+        StopBlock block;
+        bool decodedUTF8 = false;
+        int32 lastLength = 1;  // the bytes of the last character taken
+    };
+    // A cursor over the text stream's buffered bytes; false when there are none to read so.
+    bool StartBlockCursor(BlockCursor& cursor);
+    // Takes the cursor's bytes as read.
+    void Commit(const BlockCursor& cursor, const uint8* begin);
+    // Reads a sub-field from the cursor's bytes as far as they go; kNotStarted when it took
+    // nothing.
+    BlockRead ScanSubfield(U16String& field, BlockCursor& cursor, SubfieldEnd& end);
     BlockRead ReadSubfieldInBlocks(U16String& field, SubfieldEnd& end);
     // The first stop at or after `p` for plain or quoted content, or `end`, the end of the
-    // buffered bytes; finds the stops of the next block when `p` is past the last one's or the
-    // agent's get area was set anew (its `fills` differ).
-    const uint8* FindRunEnd(const uint8* p, const uint8* end, bool quoted, uint32 fills);
+    // buffered bytes; finds the stops of the next block into `block` when `p` is past its
+    // bytes or the agent's get area was set anew (its `fills` differ).
+    const uint8* FindRunEnd(StopBlock& block, const uint8* p, const uint8* end, bool quoted,
+                            uint32 fills) const;
     // Appends the ASCII content ahead that needs no decoding, up to its first stop, as that
     // many GetChar calls would.
     void TakeContentRun(U16String& field, bool quoted);
@@ -127,15 +160,6 @@ private:
     SubfieldEnd fAsciiEnds[128];
     ZqDelimitedStops fStops;
     bool fReadsInBlocks = true;
-    // The stops of up to 64 buffered bytes, found once and used by every run in them while the
-    // agent's get area stays the one they were found in.
-    struct StopBlock {
-        const uint8* begin = nullptr;
-        int32 count = 0;
-        uint32 fills = 0;
-        uint64 plain = 0;
-        uint64 quoted = 0;
-    };
     StopBlock fBlock;
     // How the text stream reads the bytes of the sub-field being read in blocks.
     bool fBlockFoldsLineEnds = false;
