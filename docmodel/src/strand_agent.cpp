@@ -124,11 +124,12 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
         const int32 length = std::min(toRunEnd, end - at);
         if (!found || length < 1)
             break;
-        const AttributeBossList run = *found;
-        if (list && ClassesCovered(run, *list)) {
+        if (list && ClassesCovered(*found, *list)) {
             if (present && !wantAll)
-                wantAll = !list->IsEqual(&run, nullptr);
+                wantAll = !list->IsEqual(found, nullptr);
         } else {
+            // The command below changes the strand's runs: the run is read from a copy.
+            const AttributeBossList run = *found;
             std::unique_ptr<AttributeBossList> extra(run.Duplicate(nullptr));
             extra->ClearOverrides(list);
             ICommand* cmd = cmds->ClearOverridesCmd(at, length, Shared(*extra), strand);
