@@ -9,6 +9,7 @@
 #include "docmodel/text_runs.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
+#include "host/pm_string.h"
 #include "host/strands.h"
 #include "host/text_commands.h"
 #include "host/text_model.h"
@@ -104,9 +105,8 @@ bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
 void ZqStreamingStory::AppendToBuffer(const UTF16TextChar* units, int32 count) {
     if (count <= 0)
         return;
-    const int32 before = fBufferedText.Length();
-    fBufferedText.Append(WideString(units, count));
-    fRuns.Insert(fRuns.GetEnd(), fBufferedText.Length() - before, Character());
+    fBufferedText.append(units, static_cast<std::size_t>(count));
+    fRuns.Insert(fRuns.GetEnd(), count, Character());
 }
 
 bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
@@ -117,8 +117,8 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
     if (!fBufferedText.empty()) {
         InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
         const int32 position = RangeStart();
-        const int32 length = fBufferedText.Length();
-        const boost::shared_ptr<WideString> text(new WideString(fBufferedText));
+        const auto length = static_cast<int32>(fBufferedText.size());
+        const boost::shared_ptr<WideString> text(new WideString(std::u16string_view(fBufferedText)));
         written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, text, 0));
         if (written) {
             // The base's bookkeeping only: the buffer already counts these characters.
@@ -138,7 +138,7 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
         DeferredLeadingAndLanguage deferred;
         if (!fParagraphKept) {
             deferred.Extract(*this);
-            ParagraphAgent()->ApplyToRange(start, fRuns.GetLength());
+            ParagraphAgent()->ApplyToRange(start, ParagraphStretchLength());
         }
         int32 at = start;
         for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
@@ -160,6 +160,12 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
     if (restart)
         fRuns.Reset(fRuns.GetEnd());
     return written;
+}
+
+int32 ZqStreamingStory::ParagraphStretchLength() {
+    // Where the buffer ends inside its paragraph, the temporary end is in that paragraph anyway.
+    const bool endFollows = fTemporaryParagraphEnd && fRuns.GetEnd() == RangeStart();
+    return fRuns.GetLength() + (endFollows ? 1 : 0);
 }
 
 void ZqStreamingStory::InsertTemporaryParagraphEnd() {

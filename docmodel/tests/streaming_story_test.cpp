@@ -159,6 +159,35 @@ TEST_F(StreamingFixture, AParagraphGoesInWithOneInsertAndItsRuns) {
     EXPECT_EQ(ParagraphStyleAt(12), 60u);
 }
 
+TEST_F(StreamingFixture, ParagraphsKeepingTheirAttributesCostNoStyleCommand) {
+    ZqCounted<ZqStreamingStory> story = MakeStory(u"tail");
+    ASSERT_TRUE(story->Paragraph().SetStyle(50));
+    Write(*story.get(), u"a\r", 0);
+    const auto styleCommands = [] {
+        return CommandJournal().Count(host::kApplyTextStyleCmdBoss) +
+               CommandJournal().Count(host::kApplyTextOverridesCmdBoss) +
+               CommandJournal().Count(host::kClearTextOverridesCmdBoss);
+    };
+    CommandJournal().Clear();
+    Write(*story.get(), u"b\r", 0);
+    Write(*story.get(), u"c", 0);
+    Write(*story.get(), u"\r", 0);
+    EXPECT_EQ(styleCommands(), 0);
+    // A changed style still goes out, and only over the paragraphs that take it.
+    ASSERT_TRUE(story->Paragraph().SetStyle(60));
+    Write(*story.get(), u"d\r", 0);
+    EXPECT_EQ(CommandJournal().Count(host::kApplyTextStyleCmdBoss), 1);
+    ASSERT_TRUE(story->Paragraph().SetStyle(50));
+    Write(*story.get(), u"e", 0);
+    story = {};
+    EXPECT_EQ(Text(), u"a\rb\rc\rd\retail\r");
+    for (int32 at : {0, 2, 4})
+        EXPECT_EQ(ParagraphStyleAt(at), 50u) << at;
+    EXPECT_EQ(ParagraphStyleAt(6), 60u);
+    // The last paragraph, left open, joined the text after it and gave it its attributes.
+    EXPECT_EQ(ParagraphStyleAt(8), 50u);
+}
+
 TEST_F(StreamingFixture, EachFlushLevelDoesItsPart) {
     struct Case {
         FlushLevel level;

@@ -5,9 +5,11 @@
 // per character run. While text streams in, a temporary paragraph end after the insertion
 // point keeps the new paragraphs apart from the text that follows.
 
+#include <string>
+#include <string_view>
 #include "docmodel/attribute_run_buffer.h"
+
 #include "docmodel/story.h"
-#include "host/pm_string.h"
 
 class ZqStreamingStory : public ZqStory {
 public:
@@ -41,12 +43,17 @@ public:
     void KeepParagraphAttributes() { fParagraphKept = true; }
 
     bool HasTemporaryParagraphEnd() const { return fTemporaryParagraphEnd; }
-    const WideString& GetBufferedText() const { return fBufferedText; }
+    std::u16string_view GetBufferedText() const { return fBufferedText; }
     const AttributeRunBuffer& GetRunBuffer() const { return fRuns; }
 
 private:
     void InitBuffer();
     void AppendToBuffer(const UTF16TextChar* units, int32 count);
+    // The stretch the paragraph attributes of a flush go over: the buffer's, and the temporary
+    // paragraph end's paragraph too when the buffer ends a paragraph right before it. The text
+    // written next goes into that paragraph and so takes the attributes it will be given; a
+    // paragraph whose attributes did not change then costs no command.
+    int32 ParagraphStretchLength();
     void InsertTemporaryParagraphEnd();
     void RemoveTemporaryParagraphEnd();
     // Records the character runs of the story's from..to in the run buffer.
@@ -56,6 +63,6 @@ private:
 
     bool fTemporaryParagraphEnd = false;
     bool fParagraphKept = false;
-    WideString fBufferedText;
+    std::u16string fBufferedText;
     AttributeRunBuffer fRuns;
 };
