@@ -1,8 +1,24 @@
-// Any bytes as the xl/worksheets/sheet1.xml part of a workbook: read to its end or refused.
+// Any bytes as the xl/worksheets/sheet1.xml part of a workbook: read to its end or refused, and
+// read through the plain scanner and through expat alone to the same rows and the same error.
 
+#include <cstdlib>
+
+#include "workbook/workbook_error.h"
 #include "workbook_part_fuzzing.h"
+#include "workbook_testing/recorded_sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzWorkbookPart("xl/worksheets/sheet1.xml", data, size);
+    workbook_testing::PackageParts parts = workbook_testing::MinimalWorkbookParts();
+    parts["xl/worksheets/sheet1.xml"] = std::string(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<ZqWorkbook> workbook;
+    try {
+        workbook = ZqWorkbook::OpenBytes(workbook_testing::ZipParts(parts, 0));
+    } catch (const ZqWorkbookError&) {
+        return 0;
+    }
+    if (!(workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kPlainScanner) ==
+          workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kExpatOnly)))
+        std::abort();
     return 0;
 }

@@ -19,7 +19,7 @@ struct StatedTypeName {
 
 }  // namespace
 
-WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet)
+WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet, ZqSheetXmlReading reading)
     : fWorkbook(workbook), fInlineString(fText, fRuns, fFonts) {
     if (sheet >= workbook.sheets.size())
         throw ZqWorkbookError("the workbook has no sheet " + std::to_string(sheet + 1));
@@ -27,8 +27,12 @@ WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet
     fSheetTitle = entry.title;
     if (entry.partName.empty() || !workbook.package->HasPart(entry.partName))
         throw ZqWorkbookError("the sheet \"" + fSheetTitle + "\" has no worksheet part");
-    fPart = workbook.package->OpenPart(entry.partName, WorksheetPartLimit());
-    fXml = std::make_unique<XmlPartParser>(*fPart, *this);
+    fPartName = entry.partName;
+    fPart = workbook.package->OpenPart(fPartName, WorksheetPartLimit());
+    if (reading == ZqSheetXmlReading::kPlainScanner)
+        fScanner = std::make_unique<PlainXmlScanner>(*fPart, *this);
+    else
+        fXml = std::make_unique<XmlPartParser>(*fPart, *this);
 }
 
 WorksheetParser::~WorksheetParser() = default;
@@ -44,17 +48,54 @@ void WorksheetParser::CountText(std::size_t bytes) {
                               "\" is too large: it holds more than 1 GiB of text");
 }
 
-bool WorksheetParser::NextRow() {
+void WorksheetParser::ClearRow() {
     fCells.clear();
     fText.clear();
     fRuns.clear();
     fFonts.clear();
+}
+
+bool WorksheetParser::NextRow() {
+    ClearRow();
     if (fState == State::kDone)
         return false;
-    if (fXml->Parse())
-        return true;
+    if (fScanner) {
+        switch (fScanner->Parse()) {
+        case PlainXmlScanner::Result::kPaused:
+            fRowHandedOut = fRowIndex;
+            return true;
+        case PlainXmlScanner::Result::kEnded:
+            fState = State::kDone;
+            return false;
+        case PlainXmlScanner::Result::kOutside:
+            ReadThroughExpat();
+            break;
+        }
+    }
+    while (fXml->Parse()) {
+        if (fRowIndex > fRowHandedOut) {
+            fRowHandedOut = fRowIndex;
+            return true;
+        }
+        ClearRow();
+    }
     fState = State::kDone;
     return false;
+}
+
+void WorksheetParser::ReadThroughExpat() {
+    fScanner.reset();
+    fXml.reset();
+    fPart = fWorkbook.package->OpenPart(fPartName, WorksheetPartLimit());
+    fXml = std::make_unique<XmlPartParser>(*fPart, *this);
+    ClearRow();
+    fState = State::kDocument;
+    fSkipDepth = 0;
+    fRowIndex = -1;
+    fColumn = -1;
+    fTextBytes = 0;
+    fLastRow = 0;
+    fLastColumn = 0;
 }
 
 ZqRichTextView WorksheetParser::TextOf(const ZqWorkbookCell& cell) const {
@@ -308,5 +349,8 @@ void WorksheetParser::EndRow() {
     if (fCells.empty())
         return;
     fLastRow = static_cast<uint32>(fRowIndex) + 1;
-    fXml->Pause();
+    if (fScanner)
+        fScanner->Pause();
+    else
+        fXml->Pause();
 }

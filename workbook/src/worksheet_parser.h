@@ -1,5 +1,7 @@
 #pragma once
-// Streams a worksheet part through expat, pausing after each row that holds a value. Damage
+// Streams a worksheet part, pausing after each row that holds a value. The plain scanner reads
+// the part; when the part holds what it leaves to expat, expat reads the part again from its
+// start and the rows already handed out are passed over, so the rows and errors are expat's. Damage
 // (a reference outside the sheet, cells or rows out of order, a value that is not of its
 // cell's type, a shared string past the table) and a sheet past the size limits throw.
 
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_xml_scanner.h"
 #include "rich_text_reader.h"
 #include "workbook/worksheet_reader.h"
 #include "xml_part.h"
@@ -16,7 +19,7 @@ struct WorkbookData;
 
 class WorksheetParser final : public XmlPartHandler {
 public:
-    WorksheetParser(const WorkbookData& workbook, std::size_t sheet);
+    WorksheetParser(const WorkbookData& workbook, std::size_t sheet, ZqSheetXmlReading reading);
     ~WorksheetParser() override;
 
     bool NextRow();
@@ -34,6 +37,8 @@ private:
     // The cell type as the sheet states it.
     enum class StatedType : uint8 { kNumber, kSharedString, kBoolean, kError, kString, kInlineString, kDate };
 
+    void ReadThroughExpat();
+    void ClearRow();
     void StartRow(const XmlAttributes& attributes);
     void StartCell(const XmlAttributes& attributes);
     void EndCell();
@@ -44,8 +49,11 @@ private:
 
     const WorkbookData& fWorkbook;
     std::string fSheetTitle;
+    std::string fPartName;
     std::unique_ptr<PartStream> fPart;
-    std::unique_ptr<XmlPartParser> fXml;
+    std::unique_ptr<PlainXmlScanner> fScanner;
+    std::unique_ptr<XmlPartParser> fXml;  // once the scanner has left the part to expat
+    int64 fRowHandedOut = -1;             // the last row NextRow gave
     State fState = State::kDocument;
     int fSkipDepth = 0;
 

@@ -3,8 +3,8 @@
 #include "workbook/workbook.h"
 #include "worksheet_parser.h"
 
-ZqWorksheetReader::ZqWorksheetReader(const ZqWorkbook& workbook, std::size_t sheet)
-    : fParser(std::make_unique<WorksheetParser>(workbook.Data(), sheet)) {}
+ZqWorksheetReader::ZqWorksheetReader(const ZqWorkbook& workbook, std::size_t sheet, ZqSheetXmlReading reading)
+    : fParser(std::make_unique<WorksheetParser>(workbook.Data(), sheet, reading)) {}
 
 ZqWorksheetReader::~ZqWorksheetReader() = default;
 

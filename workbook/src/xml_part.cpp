@@ -26,14 +26,6 @@ constexpr KnownSpace kKnownSpaces[] = {
     {"http://purl.oclc.org/ooxml/drawingml/main", XmlSpace::kDrawing},
 };
 
-XmlSpace ClassifySpace(std::string_view uri) {
-    for (const KnownSpace& known : kKnownSpaces) {
-        if (known.uri == uri)
-            return known.space;
-    }
-    return XmlSpace::kOther;
-}
-
 // Splits expat's "namespace local" form.
 void SplitName(const char* name, XmlSpace& space, std::string_view& local) {
     const std::string_view whole(name);
@@ -43,13 +35,28 @@ void SplitName(const char* name, XmlSpace& space, std::string_view& local) {
         local = whole;
         return;
     }
-    space = ClassifySpace(whole.substr(0, separator));
+    space = ClassifyXmlSpace(whole.substr(0, separator));
     local = whole.substr(separator + 1);
 }
 
 }  // namespace
 
+XmlSpace ClassifyXmlSpace(std::string_view uri) {
+    for (const KnownSpace& known : kKnownSpaces) {
+        if (known.uri == uri)
+            return known.space;
+    }
+    return XmlSpace::kOther;
+}
+
 const char* XmlAttributes::Find(XmlSpace space, std::string_view local) const {
+    if (!fPairs) {
+        for (const XmlAttribute& attribute : fScanned) {
+            if (attribute.local == local && attribute.space == space)
+                return attribute.value;
+        }
+        return nullptr;
+    }
     for (const char** pair = fPairs; *pair; pair += 2) {
         XmlSpace attributeSpace;
         std::string_view attributeLocal;

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "host/ids.h"
@@ -25,10 +26,22 @@ enum class XmlSpace : uint8 {
     kDrawing,       // the theme
 };
 
-// The attributes of one start tag.
+// The space of a namespace name; kOther for one the reader does not know.
+XmlSpace ClassifyXmlSpace(std::string_view uri);
+
+// An attribute as the plain scanner states it: the value ends at a NUL.
+struct XmlAttribute {
+    XmlSpace space;
+    std::string_view local;
+    const char* value;
+};
+
+// The attributes of one start tag: expat's pairs of "namespace local" names and values, or the
+// plain scanner's attributes.
 class XmlAttributes {
 public:
     explicit XmlAttributes(const char** pairs) : fPairs(pairs) {}
+    explicit XmlAttributes(std::span<const XmlAttribute> scanned) : fScanned(scanned) {}
     // The value of the attribute, or null.
     const char* Find(XmlSpace space, std::string_view local) const;
     // An unqualified attribute, as most are.
@@ -36,6 +49,13 @@ public:
     // Calls visit(local name, value) for each unqualified attribute.
     template <typename Visit>
     void ForEachUnqualified(Visit visit) const {
+        if (!fPairs) {
+            for (const XmlAttribute& attribute : fScanned) {
+                if (attribute.space == XmlSpace::kNone)
+                    visit(attribute.local, attribute.value);
+            }
+            return;
+        }
         for (const char** pair = fPairs; *pair; pair += 2) {
             const std::string_view name(pair[0]);
             if (name.find(kXmlNameSeparator) == std::string_view::npos)
@@ -44,7 +64,8 @@ public:
     }
 
 private:
-    const char** fPairs;
+    const char** fPairs = nullptr;
+    std::span<const XmlAttribute> fScanned;
 };
 
 class XmlPartHandler {

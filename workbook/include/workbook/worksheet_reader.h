@@ -49,10 +49,16 @@ struct ZqSheetExtent {
 inline constexpr uint64 kZqMaxSheetPositions = 200'000'000;
 inline constexpr uint64 kZqMaxSheetText = uint64{1} << 30;
 
+// How a reader takes the sheet's XML: through a scanner of the plain forms that producers write,
+// which hands a part holding anything else to expat, or through expat alone. Both give the same
+// rows and the same errors; tests and fuzz targets hold them to that.
+enum class ZqSheetXmlReading : uint8 { kPlainScanner, kExpatOnly };
+
 class ZqWorksheetReader {
 public:
     // The workbook outlives the reader. A sheet past the last one, or without a part, throws.
-    ZqWorksheetReader(const ZqWorkbook& workbook, std::size_t sheet);
+    ZqWorksheetReader(const ZqWorkbook& workbook, std::size_t sheet,
+                      ZqSheetXmlReading reading = ZqSheetXmlReading::kPlainScanner);
     ~ZqWorksheetReader();
     ZqWorksheetReader(const ZqWorksheetReader&) = delete;
     ZqWorksheetReader& operator=(const ZqWorksheetReader&) = delete;

@@ -1,0 +1,85 @@
+#pragma once
+// Reads a part's XML in the plain forms that producers write, several times faster than expat,
+// handing the handler the events expat would hand it: elements with their namespaces resolved,
+// attributes with their entities and white space as expat leaves them, texts with their line
+// ends joined. Anything else (a DOCTYPE, a comment, a processing instruction, CDATA, an encoding
+// but UTF-8, a name outside ASCII, nesting past 256 elements, a tag or text past 1 MiB, and any
+// XML that is not well-formed) stops the scanner, which then says the part lies outside it: the
+// caller reads the part again through expat, which refuses or reads it as it always has.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml_part.h"
+
+class PartStream;
+
+class PlainXmlScanner {
+public:
+    enum class Result : uint8 {
+        kPaused,   // the handler paused; the next call goes on
+        kEnded,    // the part ended, well-formed
+        kOutside,  // the part holds what the scanner leaves to expat; nothing more is read
+    };
+
+    PlainXmlScanner(PartStream& part, XmlPartHandler& handler);
+    PlainXmlScanner(const PlainXmlScanner&) = delete;
+    PlainXmlScanner& operator=(const PlainXmlScanner&) = delete;
+
+    // Scans until the part ends, the handler pauses or the part lies outside the scanner. The
+    // handler's exceptions and the part's read errors reach the caller.
+    Result Parse();
+    // From within a handler: stop after the current event.
+    void Pause() { fPaused = true; }
+
+private:
+    // What scanning one token found.
+    enum class Step : uint8 { kDone, kMore, kOutside };
+
+    struct OpenElement {
+        std::size_t nameStart;  // in fOpenNames
+        XmlSpace space;
+        uint32 localOffset;  // of the local name within the qualified one
+    };
+    struct Binding {
+        std::string prefix;  // empty for the default namespace
+        XmlSpace space;
+        bool bound;  // false where xmlns="" takes the default namespace away
+        std::size_t depth;
+    };
+    struct ScannedAttribute {
+        std::string_view name;
+        std::size_t valueOffset;  // in fValues
+        std::size_t valueLength;
+    };
+
+    bool Fill();
+    Step ScanToken();
+    Step ScanDeclaration();
+    Step ScanText();
+    Step ScanStartTag();
+    Step ScanEndTag();
+    Step ScanValue(const char*& p, char quote);
+    bool Resolve(std::string_view prefix, XmlSpace& space) const;
+    bool Bind(std::string_view prefix, std::string_view uri);
+
+    PartStream& fPart;
+    XmlPartHandler& fHandler;
+    std::vector<char> fBuffer;
+    const char* fPos = nullptr;
+    const char* fEnd = nullptr;
+    bool fPartEnded = false;
+    bool fPaused = false;
+    bool fByteOrderMarkPassed = false;
+    bool fStarted = false;     // the XML declaration, if any, lies behind
+    bool fRootClosed = false;  // only white space may follow
+
+    std::string fOpenNames;  // the qualified names of the open elements, one after another
+    std::vector<OpenElement> fOpen;
+    std::vector<Binding> fBindings;
+    std::string fText;    // a text with entities or carriage returns, as expat hands it on
+    std::string fValues;  // the current tag's attribute values, each ending at a NUL
+    std::vector<ScannedAttribute> fScanned;
+    std::vector<XmlAttribute> fAttributes;
+};
