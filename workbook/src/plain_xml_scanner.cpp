@@ -39,18 +39,22 @@ constexpr bool IsNameStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-constexpr std::array<bool, 256> MakeNameCharacters() {
-    std::array<bool, 256> characters{};
+// Bytes of a name: 0 for none, kColon for ':'.
+constexpr uint8 kColon = 2;
+
+constexpr std::array<uint8, 256> MakeNameClasses() {
+    std::array<uint8, 256> classes{};
     for (int c = 0; c < 256; ++c) {
-        characters[c] = IsNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == ':';
+        const bool name =
+            IsNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        classes[c] = c == ':' ? kColon : name ? 1 : 0;
     }
-    return characters;
+    return classes;
 }
 
 constexpr std::array<uint8, 256> kTextClasses = MakeTextClasses();
 constexpr std::array<uint8, 256> kValueClasses = MakeValueClasses();
-constexpr std::array<bool, 256> kNameCharacters = MakeNameCharacters();
+constexpr std::array<uint8, 256> kNameClasses = MakeNameClasses();
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -196,18 +200,26 @@ bool AppendDecoded(const char* start, const char* end, bool value, std::string& 
     return true;
 }
 
-// Moves p past a name of ASCII name characters with at most one ':' inside it.
-bool ScanName(const char*& p, const char* end, std::string_view& name) {
+// Moves p past a name of ASCII name characters with at most one ':' inside it, where `colon`
+// says (npos for none). False for what is no such name; p stops where the name went wrong.
+bool ScanName(const char*& p, const char* end, std::string_view& name, std::size_t& colon) {
     const char* start = p;
     if (p == end || !IsNameStart(Byte(p)))
         return false;
-    while (p < end && kNameCharacters[Byte(p)])
-        ++p;
+    const char* found = nullptr;
+    for (++p; p < end; ++p) {
+        const uint8 kind = kNameClasses[Byte(p)];
+        if (kind == 0)
+            break;
+        if (kind == kColon) {
+            if (found)
+                return false;
+            found = p;
+        }
+    }
     name = std::string_view(start, static_cast<std::size_t>(p - start));
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ||
-           (colon + 1 < name.size() && name.find(':', colon + 1) == std::string_view::npos &&
-            IsNameStart(Byte(start + colon + 1)));
+    colon = found ? static_cast<std::size_t>(found - start) : std::string_view::npos;
+    return !found || (found + 1 < p && IsNameStart(Byte(found + 1)));
 }
 
 void SkipSpace(const char*& p, const char* end) {
@@ -322,7 +334,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanDeclaration() {
         if (p == end)
             break;
         std::string_view name;
-        if (p == before || !ScanName(p, end, name))
+        std::size_t colon;
+        if (p == before || !ScanName(p, end, name, colon))
             return Step::kOutside;
         std::size_t index = next;
         while (index < std::size(kNames) && kNames[index] != name)
@@ -399,8 +412,10 @@ PlainXmlScanner::Step PlainXmlScanner::ScanText() {
     return Step::kDone;
 }
 
-// Takes a quoted value, p at its opening quote, into fValues, decoded, with a NUL after it.
-PlainXmlScanner::Step PlainXmlScanner::ScanValue(const char*& p, char quote) {
+// Takes a quoted value, p at its opening quote. A value as it stands is left in the buffer, to
+// end at a NUL in place of its closing quote once the whole tag is read; a value with entities
+// or white space to replace goes to fValues, decoded, with a NUL after it.
+PlainXmlScanner::Step PlainXmlScanner::ScanValue(const char*& p, char quote, ScannedAttribute& attribute) {
     const char* start = ++p;
     bool plain = true;
     for (;;) {
@@ -425,15 +440,25 @@ PlainXmlScanner::Step PlainXmlScanner::ScanValue(const char*& p, char quote) {
         }
     }
     const char* end = p++;
-    if (plain)
-        fValues.append(start, end);
-    else if (!AppendDecoded(start, end, true, fValues))
+    if (plain) {
+        attribute.value = start;
+        attribute.valueLength = static_cast<std::size_t>(end - start);
+        return Step::kDone;
+    }
+    attribute.value = nullptr;
+    attribute.valueOffset = fValues.size();
+    if (!AppendDecoded(start, end, true, fValues))
         return Step::kOutside;
+    attribute.valueLength = fValues.size() - attribute.valueOffset;
     fValues += '\0';
     return Step::kDone;
 }
 
 bool PlainXmlScanner::Resolve(std::string_view prefix, XmlSpace& space) const {
+    if (prefix.empty()) {
+        space = fDefaultSpace;
+        return true;
+    }
     for (auto binding = fBindings.rbegin(); binding != fBindings.rend(); ++binding) {
         if (binding->prefix == prefix) {
             space = binding->bound ? binding->space : XmlSpace::kNone;
@@ -451,16 +476,38 @@ bool PlainXmlScanner::Bind(std::string_view prefix, std::string_view uri) {
     if (uri.empty() && !prefix.empty())
         return false;
     fBindings.push_back({std::string(prefix), ClassifyXmlSpace(uri), !uri.empty(), fOpen.size() + 1});
+    if (prefix.empty())
+        fDefaultSpace = uri.empty() ? XmlSpace::kNone : fBindings.back().space;
     return true;
+}
+
+void PlainXmlScanner::EndBindings() {
+    bool defaultEnded = false;
+    while (!fBindings.empty() && fBindings.back().depth > fOpen.size()) {
+        defaultEnded = defaultEnded || fBindings.back().prefix.empty();
+        fBindings.pop_back();
+    }
+    if (!defaultEnded)
+        return;
+    fDefaultSpace = XmlSpace::kNone;
+    for (auto binding = fBindings.rbegin(); binding != fBindings.rend(); ++binding) {
+        if (binding->prefix.empty()) {
+            fDefaultSpace = binding->bound ? binding->space : XmlSpace::kNone;
+            break;
+        }
+    }
 }
 
 PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
     const char* p = fPos + 1;
     std::string_view name;
-    if (!ScanName(p, fEnd, name))
+    std::size_t colon;
+    if (!ScanName(p, fEnd, name, colon))
         return p == fEnd ? Step::kMore : Step::kOutside;
     fScanned.clear();
     fValues.clear();
+    bool declares = false;
+    bool qualified = false;
     bool empty = false;
     for (;;) {
         const char* before = p;
@@ -480,8 +527,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             empty = true;
             break;
         }
-        std::string_view attribute;
-        if (p == before || !ScanName(p, fEnd, attribute))
+        ScannedAttribute attribute;
+        if (p == before || !ScanName(p, fEnd, attribute.name, attribute.colon))
             return p == fEnd ? Step::kMore : Step::kOutside;
         SkipSpace(p, fEnd);
         if (p == fEnd)
@@ -494,48 +541,53 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             return Step::kMore;
         if (*p != '"' && *p != '\'')
             return Step::kOutside;
-        const std::size_t offset = fValues.size();
-        const Step value = ScanValue(p, *p);
+        const Step value = ScanValue(p, *p, attribute);
         if (value != Step::kDone)
             return value;
-        fScanned.push_back({attribute, offset, fValues.size() - offset - 1});
+        attribute.declaration =
+            attribute.name.starts_with("xmlns") && (attribute.name.size() == 5 || attribute.colon == 5);
+        declares = declares || attribute.declaration;
+        qualified = qualified || attribute.colon != std::string_view::npos;
+        for (const ScannedAttribute& other : fScanned) {
+            if (other.name == attribute.name)
+                return Step::kOutside;
+        }
+        fScanned.push_back(attribute);
     }
     if (fOpen.size() >= kMaxDepth)
         return Step::kOutside;
-    for (std::size_t i = 0; i < fScanned.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (fScanned[i].name == fScanned[j].name)
-                return Step::kOutside;
+    // The tag is whole: values left in the buffer end where their closing quotes were.
+    for (ScannedAttribute& scanned : fScanned) {
+        if (scanned.value) {
+            fBuffer[static_cast<std::size_t>(scanned.value - fBuffer.data()) + scanned.valueLength] = '\0';
+        } else {
+            scanned.value = fValues.data() + scanned.valueOffset;
         }
     }
 
     // Declarations first: they hold for the element's own name and attributes.
     for (const ScannedAttribute& scanned : fScanned) {
-        if (!scanned.name.starts_with("xmlns"))
+        if (!declares)
+            break;
+        if (!scanned.declaration)
             continue;
-        const std::string_view value(fValues.data() + scanned.valueOffset, scanned.valueLength);
-        if (scanned.name.size() == 5) {
-            if (!Bind({}, value))
-                return Step::kOutside;
-        } else if (scanned.name[5] == ':') {
-            if (!Bind(scanned.name.substr(6), value))
-                return Step::kOutside;
-        }
+        const std::string_view uri(scanned.value, scanned.valueLength);
+        if (!Bind(scanned.colon == std::string_view::npos ? std::string_view() : scanned.name.substr(6), uri))
+            return Step::kOutside;
     }
-    const std::size_t colon = name.find(':');
-    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const bool prefixed = colon != std::string_view::npos;
+    const std::string_view local = prefixed ? name.substr(colon + 1) : name;
     XmlSpace space;
-    if (!Resolve(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon), space))
+    if (!Resolve(prefixed ? name.substr(0, colon) : std::string_view(), space))
         return Step::kOutside;
     fAttributes.clear();
     for (const ScannedAttribute& scanned : fScanned) {
-        const std::size_t attributeColon = scanned.name.find(':');
-        if (scanned.name == "xmlns" || (attributeColon == 5 && scanned.name.starts_with("xmlns")))
-            continue;
-        XmlAttribute attribute{XmlSpace::kNone, scanned.name, fValues.data() + scanned.valueOffset};
-        if (attributeColon != std::string_view::npos) {
-            const std::string_view prefix = scanned.name.substr(0, attributeColon);
-            attribute.local = scanned.name.substr(attributeColon + 1);
+        XmlAttribute attribute{XmlSpace::kNone, scanned.name, scanned.value};
+        if (qualified && scanned.colon != std::string_view::npos) {
+            if (scanned.declaration)
+                continue;
+            const std::string_view prefix = scanned.name.substr(0, scanned.colon);
+            attribute.local = scanned.name.substr(scanned.colon + 1);
             if (prefix == "xml")
                 attribute.space = XmlSpace::kOther;
             else if (!Resolve(prefix, attribute.space))
@@ -545,6 +597,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
                 if (other.space != XmlSpace::kNone && other.local == attribute.local)
                     return Step::kOutside;
             }
+        } else if (scanned.declaration) {
+            continue;
         }
         fAttributes.push_back(attribute);
     }
@@ -557,8 +611,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
         return Step::kDone;
     }
     // The declarations of an empty element end with it.
-    while (!fBindings.empty() && fBindings.back().depth > fOpen.size())
-        fBindings.pop_back();
+    EndBindings();
     fRootClosed = fOpen.empty();
     fHandler.StartElement(space, local, XmlAttributes(fAttributes));
     fHandler.EndElement(space, local);
@@ -568,7 +621,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
 PlainXmlScanner::Step PlainXmlScanner::ScanEndTag() {
     const char* p = fPos + 2;
     std::string_view name;
-    if (!ScanName(p, fEnd, name))
+    std::size_t colon;
+    if (!ScanName(p, fEnd, name, colon))
         return p == fEnd ? Step::kMore : Step::kOutside;
     SkipSpace(p, fEnd);
     if (p == fEnd)
@@ -581,8 +635,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanEndTag() {
     fPos = p + 1;
     fOpen.pop_back();
     fOpenNames.resize(open.nameStart);
-    while (!fBindings.empty() && fBindings.back().depth > fOpen.size())
-        fBindings.pop_back();
+    EndBindings();
     fRootClosed = fOpen.empty();
     fHandler.EndElement(open.space, name.substr(open.localOffset));
     return Step::kDone;

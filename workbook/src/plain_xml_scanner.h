@@ -50,8 +50,11 @@ private:
     };
     struct ScannedAttribute {
         std::string_view name;
-        std::size_t valueOffset;  // in fValues
-        std::size_t valueLength;
+        std::size_t colon = 0;        // in the name, or npos
+        const char* value = nullptr;  // in the buffer, or once the tag is read in fValues
+        std::size_t valueOffset = 0;  // in fValues, for a value decoded there
+        std::size_t valueLength = 0;
+        bool declaration = false;  // xmlns or xmlns:prefix
     };
 
     bool Fill();
@@ -60,9 +63,11 @@ private:
     Step ScanText();
     Step ScanStartTag();
     Step ScanEndTag();
-    Step ScanValue(const char*& p, char quote);
+    Step ScanValue(const char*& p, char quote, ScannedAttribute& attribute);
     bool Resolve(std::string_view prefix, XmlSpace& space) const;
     bool Bind(std::string_view prefix, std::string_view uri);
+    // Drops the declarations of the elements that have ended.
+    void EndBindings();
 
     PartStream& fPart;
     XmlPartHandler& fHandler;
@@ -78,8 +83,9 @@ private:
     std::string fOpenNames;  // the qualified names of the open elements, one after another
     std::vector<OpenElement> fOpen;
     std::vector<Binding> fBindings;
+    XmlSpace fDefaultSpace = XmlSpace::kNone;  // of unprefixed elements
     std::string fText;    // a text with entities or carriage returns, as expat hands it on
-    std::string fValues;  // the current tag's attribute values, each ending at a NUL
+    std::string fValues;  // the current tag's decoded attribute values, each ending at a NUL
     std::vector<ScannedAttribute> fScanned;
     std::vector<XmlAttribute> fAttributes;
 };
