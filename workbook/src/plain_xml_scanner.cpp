@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/ascii.h"
 #include "package.h"
 
 namespace {
@@ -35,19 +36,20 @@ constexpr std::array<uint8, 256> MakeValueClasses() {
     return classes;
 }
 
-constexpr bool IsNameStart(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-// Bytes of a name: 0 for none, kColon for ':'.
+// Bytes of a name: 0 for none; a name starts with a letter or '_'.
+constexpr uint8 kNamePart = 1;
 constexpr uint8 kColon = 2;
+constexpr uint8 kNameStart = 3;
 
 constexpr std::array<uint8, 256> MakeNameClasses() {
     std::array<uint8, 256> classes{};
     for (int c = 0; c < 256; ++c) {
-        const bool name =
-            IsNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '.' || c == '-';
-        classes[c] = c == ':' ? kColon : name ? 1 : 0;
+        if (IsAsciiLetter(c) || c == '_')
+            classes[c] = kNameStart;
+        else if (IsAsciiDigit(c) || c == '.' || c == '-')
+            classes[c] = kNamePart;
+        else if (c == ':')
+            classes[c] = kColon;
     }
     return classes;
 }
@@ -59,6 +61,8 @@ constexpr std::array<uint8, 256> kNameClasses = MakeNameClasses();
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 unsigned char Byte(const char* p) { return static_cast<unsigned char>(*p); }
+
+bool StartsName(const char* p) { return kNameClasses[Byte(p)] == kNameStart; }
 
 // The length of the UTF-8 sequence at p when it encodes a character XML allows, 0 when it does
 // not, -1 when it runs past the end.
@@ -158,15 +162,10 @@ std::size_t DecodeReference(const char* p, const char* end, std::string& out) {
         return 0;
     uint32 code = 0;
     for (const char c : digits) {
-        uint32 digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = static_cast<uint32>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = static_cast<uint32>(c - 'A' + 10);
-        else
+        const int32 value = hex ? HexDigitValue(c) : IsAsciiDigit(c) ? c - '0' : -1;
+        if (value < 0)
             return 0;
+        const uint32 digit = static_cast<uint32>(value);
         code = code * (hex ? 16 : 10) + digit;
     }
     if (!IsXmlCharacter(code))
@@ -204,7 +203,7 @@ bool AppendDecoded(const char* start, const char* end, bool value, std::string& 
 // says (npos for none). False for what is no such name; p stops where the name went wrong.
 bool ScanName(const char*& p, const char* end, std::string_view& name, std::size_t& colon) {
     const char* start = p;
-    if (p == end || !IsNameStart(Byte(p)))
+    if (p == end || !StartsName(p))
         return false;
     const char* found = nullptr;
     for (++p; p < end; ++p) {
@@ -219,7 +218,7 @@ bool ScanName(const char*& p, const char* end, std::string_view& name, std::size
     }
     name = std::string_view(start, static_cast<std::size_t>(p - start));
     colon = found ? static_cast<std::size_t>(found - start) : std::string_view::npos;
-    return !found || (found + 1 < p && IsNameStart(Byte(found + 1)));
+    return !found || (found + 1 < p && StartsName(found + 1));
 }
 
 void SkipSpace(const char*& p, const char* end) {
@@ -231,8 +230,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
+        if (ToAsciiLower(a[i]) != ToAsciiLower(b[i]))
             return false;
     }
     return true;
@@ -299,7 +297,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanToken() {
         return Step::kMore;
     if (fPos[1] == '/')
         return ScanEndTag();
-    if (!IsNameStart(Byte(fPos + 1)))
+    if (!StartsName(fPos + 1))
         return Step::kOutside;  // a comment, CDATA, a DOCTYPE, a processing instruction, or damage
     return ScanStartTag();
 }
