@@ -2,21 +2,25 @@
 // A text stream decodes the bytes of a stream agent into Unicode characters: it recognises
 // byte-order marks, guesses UTF-16 from a zero byte, reads 8-bit text through the Windows-1252
 // and Mac Roman tables while accepting UTF-8 sequences met in it, replaces undecodable input by
-// U+FFFD and counts it, and folds line ends.
+// U+FFFD and counts it, and folds line ends. It is the text source of files and other byte
+// input; its positions are byte offsets.
 
 #include "foundation/byte_stream.h"
+#include "foundation/text_source.h"
 #include "foundation/u16_string.h"
 
-class ZqTextStream : public ZqStream {
+class ZqTextStream : public ZqStream, public ZqTextSource {
 public:
     // The agent's default encoding (Mac Roman without an agent), or the given one. Both arm
     // byte-order-mark detection for the first read.
     ZqTextStream(ZqStreamAgent* agent, int32 lineEndMode);
     ZqTextStream(ZqStreamAgent* agent, ZqTextEncoding encoding, int32 lineEndMode);
-    virtual ~ZqTextStream() = default;
+    ~ZqTextStream() override = default;
 
     // The next code point, or -1 at the end of input and once the stream failed or went bad.
-    int32 GetChar();
+    // Declared inline, so that the class's vtable is made with its first out-of-line virtual in
+    // text_stream.cpp, not in every file that includes this one.
+    inline int32 GetChar() final;
     // The bytes ahead in the agent's buffer, `count` of them, while GetChar reads an ASCII byte
     // other than CR and LF as that one character; null with a count of 0 while it does not (a
     // byte-order mark may still come, a wide encoding, a stream that is not good).
@@ -42,15 +46,18 @@ public:
     // where GetChar reads ASCII bytes as they are, and in UTF-16 every unit that is not a
     // surrogate (nor CR or LF when line ends fold). Stops before the first other character;
     // answers the count taken, 0 while a byte-order mark may still come or the stream is not good.
-    int32 TakeDirectRun(UTF32TextChar* out, int32 max);
+    int32 TakeDirectRun(UTF32TextChar* out, int32 max) final;
     // Moves back to where the last GetChar started.
-    void UngetChar();
+    void UngetChar() final;
+    int64 Tell() final { return ZqStream::Tell(); }
+    void SeekTo(int64 position) final { ZqStream::SeekTo(position); }
+    void ClearEndOfInput() final { ZqStream::ClearEndOfInput(); }
     // Switches the encoding, unless the agent refuses it or a settled encoding would change
     // between the 8-bit/UTF-8 group and the UTF-16/UTF-32 group. Resets the replacement count.
-    void SetEncoding(ZqTextEncoding encoding, bool detectByteOrderMark);
+    void SetEncoding(ZqTextEncoding encoding, bool detectByteOrderMark) final;
 
-    ZqTextEncoding GetEncoding() const { return fEncoding; }
-    bool IsEncodingSettled() const { return (fFlags & kSettled) != 0; }
+    ZqTextEncoding GetEncoding() const final { return fEncoding; }
+    bool IsEncodingSettled() const final { return (fFlags & kSettled) != 0; }
     // Sequences replaced since the stream was made or its encoding set.
     int32 GetReplacementCount() const { return fReplacements; }
 
