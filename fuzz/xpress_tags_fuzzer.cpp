@@ -2,8 +2,9 @@
 // reads one piece after another. The agent checks what the reader promises: BeginScan first and
 // EndScan once at the end, text in runs of at most 1024 units with a paragraph end only as a
 // run's last unit, and EndParagraph right after such a run. The first byte picks the mode bits
-// (bits 0-2), 8-bit or UTF-16 text (bit 3), whether the scanner is primed first (bit 4) and
-// whether the agent stops the scan at some call (bit 7). Every file name the reader asks the
+// (bits 0-2), 8-bit text through a text stream or UTF-16 units through the view the output path
+// reads fields with (bit 3), whether the scanner is given the output path's header first (bit 4)
+// and whether the agent stops the scan at some call (bit 7). Every file name the reader asks the
 // agent for is a file made from a slice of the input, so translation files are read too: the
 // bytes after the first 0x1A (a control character the reader drops), or without one, from an
 // offset that the name picks.
@@ -24,6 +25,7 @@
 
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
+#include "foundation/utf16_text_source.h"
 #include "host/document.h"
 #include "host/plug_in.h"
 #include "xpresstags/bramo_registration.h"
@@ -125,16 +127,33 @@ private:
     bool fEnded = false;
 };
 
-void ScanOnce(CTaggedTextScanner& scanner, const uint8_t* begin, const uint8_t* end, ZqTextEncoding encoding,
+void ScanOnce(CTaggedTextScanner& scanner, ZqTextSource& source, const uint8_t* begin, const uint8_t* end,
               uint8_t control) {
-    ZqMemoryStreamAgent source(begin, end, encoding);
-    ZqTextStream stream(&source, encoding, 0);
     CheckingAgent agent(control, begin, static_cast<size_t>(end - begin));
     scanner.Reset();
     scanner.SetFlags(control & 0x07);
-    scanner.Scan(&stream, &agent);
+    scanner.Scan(&source, &agent);
     if (!agent.Ended())
         __builtin_trap();
+}
+
+// Twice over the same text, from its start each time.
+void ScanTwice(CTaggedTextScanner& scanner, const uint8_t* begin, const uint8_t* end, uint8_t control) {
+    if (control & 0x08) {
+        // Whole units; an odd last byte is left out.
+        std::u16string units(static_cast<size_t>(end - begin) / 2, u'\0');
+        std::memcpy(units.data(), begin, units.size() * sizeof(char16_t));
+        for (int pass = 0; pass < 2; ++pass) {
+            ZqUTF16TextSource source(units);
+            ScanOnce(scanner, source, begin, end, control);
+        }
+        return;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        ZqMemoryStreamAgent bytes(begin, end, kZqEncodingMacRoman);
+        ZqTextStream stream(&bytes, kZqEncodingMacRoman, 0);
+        ScanOnce(scanner, stream, begin, end, control);
+    }
 }
 
 }  // namespace
@@ -148,20 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)removal;
     static ZqDocument* document = new ZqDocument(db);
     const uint8_t control = data[0];
-    const ZqTextEncoding encoding = (control & 0x08) ? kZqEncodingUTF16Native : kZqEncodingMacRoman;
     static const bool registered = (RegisterBramoScanner(), true);
     (void)registered;
     const std::unique_ptr<CTaggedTextScanner> reader(MakeXPressTagsScanner(document));
     CTaggedTextScanner& scanner = *reader;
-    if (control & 0x10) {
-        static const std::u16string header = u"<v2.0><e1>\r";
-        CTagScannerAgent quiet;
-        ZqMemoryStreamAgent source(header.data(), header.data() + header.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
-        scanner.Scan(&stream, &quiet);
-    }
-    ScanOnce(scanner, data + 1, data + size, encoding, control);
-    ScanOnce(scanner, data + 1, data + size, encoding, control);
+    if (control & 0x10)
+        scanner.SetHeader(2.0, 1);
+    ScanTwice(scanner, data + 1, data + size, control);
     return 0;
 }
 

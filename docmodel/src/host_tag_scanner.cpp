@@ -2,7 +2,7 @@
 
 #include "foundation/ascii.h"
 #include "foundation/char_class.h"
-#include "foundation/text_stream.h"
+#include "foundation/text_source.h"
 #include "foundation/unicode_codec.h"
 #include "host/attribute_tags.h"
 #include "host/object_model.h"
@@ -36,29 +36,29 @@ void HostTagScanner::Reset() {
     CTaggedTextScanner::Reset();
 }
 
-TagScanStatus HostTagScanner::Scan(ZqTextStream* stream, ITagScannerAgent* agent) {
-    fStream = stream;
+TagScanStatus HostTagScanner::Scan(ZqTextSource* source, ITagScannerAgent* agent) {
+    fSource = source;
     fAgent = agent;
     fStatus = agent ? agent->BeginScan(&fAttributes) : kTagScanOK;
-    if (fStatus == kTagScanOK && stream)
+    if (fStatus == kTagScanOK && source)
         ReadContent(-1, 0);
     if (agent)
         agent->EndScan(&fAttributes);
     fAgent = nullptr;
-    fStream = nullptr;
+    fSource = nullptr;
     return fStatus;
 }
 
 bool HostTagScanner::ReadContent(int32 stopTag, int32 cellDepth) {
     for (;;) {
-        const int32 c = fStream->GetChar();
+        const int32 c = fSource->GetChar();
         if (c == kEnd) {
             FlushText();
             return false;
         }
         fPendingStatus = kTagScanOK;
         if (c == '<' && (fFlags & kRecognizeTags)) {
-            const int64 position = fStream->Tell();
+            const int64 position = fSource->Tell();
             TagName name;
             const NameResult result = ReadTagName(&name);
             if (result == NameResult::kRead) {
@@ -78,7 +78,7 @@ bool HostTagScanner::ReadContent(int32 stopTag, int32 cellDepth) {
                 FilterControlCharacter(static_cast<UTF32TextChar>(c)) >= 0)
                 PutTextChar(static_cast<UTF32TextChar>(c));
         } else if (c == '\\') {
-            const int32 next = fStream->GetChar();
+            const int32 next = fSource->GetChar();
             if (next == kEnd) {
                 FlushText();
                 return false;
@@ -105,7 +105,7 @@ bool HostTagScanner::ReadContent(int32 stopTag, int32 cellDepth) {
 
 HostTagScanner::NameResult HostTagScanner::ReadTagName(TagName* name) {
     for (;;) {
-        const int32 c = fStream->GetChar();
+        const int32 c = fSource->GetChar();
         if (c == kEnd) {
             fStatus = kTagScanEndInTag;
             return NameResult::kFailed;
@@ -115,7 +115,7 @@ HostTagScanner::NameResult HostTagScanner::ReadTagName(TagName* name) {
             return NameResult::kRead;
         }
         if (c == '>') {
-            fStream->UngetChar();
+            fSource->UngetChar();
             const int32 id =
                 host_tags::FindTagName(std::u16string_view(name->text.data(), name->text.size()));
             name->id = id < 0 ? host_tags::kCharacterCode : id;
@@ -137,10 +137,10 @@ HostTagScanner::NameResult HostTagScanner::ReadTagName(TagName* name) {
 }
 
 void HostTagScanner::HandleTag(const TagName& name, int32 cellDepth) {
-    const int32 next = fStream->GetChar();
+    const int32 next = fSource->GetChar();
     const bool closed = next == '>';
     if (!closed && next != kEnd)
-        fStream->UngetChar();
+        fSource->UngetChar();
 
     int32 id = name.id;
     if (id == host_tags::kCharacterCode) {
@@ -221,15 +221,15 @@ void HostTagScanner::HandleEncodingTag(const TagName& name, bool closed) {
         return;
     }
     fHeaderState = kEncodingRead;
-    const ZqTextEncoding current = fStream->GetEncoding();
+    const ZqTextEncoding current = fSource->GetEncoding();
     const bool eightBit = name.id == host_tags::kAsciiEncoding || name.id == host_tags::kAnsiEncoding;
     if (eightBit && current >= kZqEncodingUnspecified8Bit && current <= kZqEncodingUTF8 &&
-        !fStream->IsEncodingSettled()) {
+        !fSource->IsEncodingSettled()) {
         const std::u16string_view text(name.text.data(), name.text.size());
         const std::u16string_view platform = text.substr(text.find(u'-') + 1);
         const ZqTextEncoding chosen = platform == u"WIN" ? kZqEncodingWindows1252 : kZqEncodingMacRoman;
         if (chosen != current)
-            fStream->SetEncoding(chosen, false);
+            fSource->SetEncoding(chosen, false);
     }
     SkipLineEnds();
 }
@@ -343,9 +343,9 @@ void HostTagScanner::HandleAttributeTag(ClassID cls, bool closed) {
 bool HostTagScanner::ReadValue(U16String* value) {
     value->clear();
     for (;;) {
-        int32 c = fStream->GetChar();
+        int32 c = fSource->GetChar();
         if (c == '\\')
-            c = fStream->GetChar();
+            c = fSource->GetChar();
         else if (c == '>')
             return true;
         if (c == kEnd) {
@@ -359,11 +359,11 @@ bool HostTagScanner::ReadValue(U16String* value) {
 bool HostTagScanner::ReadStyleName(PMString* name) {
     U16String raw;
     for (;;) {
-        int32 c = fStream->GetChar();
+        int32 c = fSource->GetChar();
         if (c == '>')
             break;
         if (c == '\\')
-            c = fStream->GetChar();
+            c = fSource->GetChar();
         if (c == kEnd)
             return false;
         U16AppendCodePoint(raw, c);
@@ -394,9 +394,9 @@ bool HostTagScanner::ReadStyleName(PMString* name) {
 void HostTagScanner::SkipRestOfTag() {
     int32 depth = 0;
     for (;;) {
-        const int32 c = fStream->GetChar();
+        const int32 c = fSource->GetChar();
         if (c == '\\') {
-            if (fStream->GetChar() == kEnd)
+            if (fSource->GetChar() == kEnd)
                 break;
             continue;
         }
@@ -415,11 +415,11 @@ void HostTagScanner::SkipRestOfTag() {
 
 void HostTagScanner::SkipLineEnds() {
     for (;;) {
-        const int32 c = fStream->GetChar();
+        const int32 c = fSource->GetChar();
         if (c == kEnd)
             return;
         if (c != static_cast<int32>(kCR) && c != static_cast<int32>(kLF)) {
-            fStream->UngetChar();
+            fSource->UngetChar();
             return;
         }
     }

@@ -8,21 +8,18 @@
 #include "docmodel/tag_scanner_agent.h"
 #include "docmodel/tagged_text_story.h"
 #include "exec_state.h"
-#include "foundation/memory_stream_agent.h"
-#include "foundation/text_stream.h"
+#include "foundation/utf16_text_source.h"
 #include "language/exec_error.h"
 #include "language/story_scan_agent.h"
 #include "language/xstory.h"
 
 namespace {
 
-// What the XPress Tags reader reads once before its first put: the format version and the
-// encoding of the text that follows.
-constexpr char kXPressTagsPrimerWindows[] = "<v2.0><e1>\r";
-constexpr char kXPressTagsPrimerMac[] = "<v2.0><e0>\r";
-constexpr int32 kPrimerBytes = 11;
+// Field text has no header line: the XPress Tags reader reads it as format version 2.0, its
+// character codes in the run's encoding (1 Windows, 0 Mac).
+constexpr double kXPressTagsFormatVersion = 2.0;
 
-// A new reader of the mode, primed when it reads XPress Tags; null when it cannot be made.
+// A new reader of the mode, set up for field text; null when it cannot be made.
 CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTagsEncoding) {
     if (mode == kPutHostTagged) {
         try {
@@ -32,13 +29,8 @@ CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTag
         }
     }
     CTaggedTextScanner* reader = MakeXPressTagsScanner(document);
-    if (!reader)
-        return nullptr;
-    const char* primer = xpressTagsEncoding == 1 ? kXPressTagsPrimerWindows : kXPressTagsPrimerMac;
-    ZqMemoryStreamAgent source(primer, primer + kPrimerBytes, kZqEncodingMacRoman);
-    ZqTextStream stream(&source, kZqEncodingMacRoman, 0);
-    CTagScannerAgent nobody;
-    reader->Scan(&stream, &nobody);
+    if (reader)
+        reader->SetHeader(kXPressTagsFormatVersion, xpressTagsEncoding == 1 ? 1 : 0);
     return reader;
 }
 
@@ -141,8 +133,7 @@ int32 OutputContext::PutText(std::u16string_view value, const PutOptions& option
         return -1;
     }
 
-    ZqMemoryStreamAgent source(value.data(), value.data() + value.size(), kZqEncodingUTF16Native);
-    ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+    ZqUTF16TextSource source(value);
     TextTSAgent agent(fStory, nonstyled, fLinkDownloads, fDownloadsFolder, fDownloadsLimit);
     agent.SetResolvedFolders(fFolders, fDocumentFile);
     // What the tags set holds for this text only.
@@ -152,7 +143,7 @@ int32 OutputContext::PutText(std::u16string_view value, const PutOptions& option
     reader->Reset();
     reader->SetFlags((styled ? CTaggedTextScanner::kRecognizeTags : 0u) |
                      (quoted ? CTaggedTextScanner::kTypographicQuotes : 0u));
-    const int32 status = reader->Scan(&stream, &agent);
+    const int32 status = reader->Scan(&source, &agent);
     fStory->AssignFromAgents(&paragraph, &character);
     ReportRefusedValue(mode, status, value);
 

@@ -17,7 +17,7 @@
 #include "docmodel/tagged_text_scanner.h"
 #include "foundation/file_uri.h"
 #include "foundation/resolved_folders.h"
-#include "foundation/text_stream.h"
+#include "foundation/text_source.h"
 #include "host/attributes.h"
 #include "host/file_manager.h"
 #include "host/folders.h"
@@ -54,14 +54,19 @@ using host::testing::CommandJournal;
 
 using host::testing::PrintUTF8;
 
-// A stand-in for the XPress Tags reader: it keeps the text of its first scan (the primer) and
-// hands every later text to the test's script, or as text to the agent.
+// A stand-in for the XPress Tags reader: it keeps the header it was given and hands every text
+// to the test's script, or as text to the agent.
 class FakeXPressReader : public CTaggedTextScanner {
 public:
     using Script = std::function<void(ITagScannerAgent* agent, ZqTextAttributeMgr* attributes,
                                       const std::u16string& text)>;
+    struct Header {
+        double formatVersion;
+        int32 encodingIndex;
+        bool operator==(const Header&) const = default;
+    };
     static inline int32 made = 0;
-    static inline std::u16string primer;
+    static inline std::vector<Header> headers;
     static inline std::vector<std::u16string> scanned;
     static inline Script script;
     static inline uint32 flags = 0;
@@ -69,15 +74,14 @@ public:
     explicit FakeXPressReader(ZqDocument* document) : CTaggedTextScanner(document) { ++made; }
     static CTaggedTextScanner* Make(ZqDocument* document) { return new FakeXPressReader(document); }
 
-    TagScanStatus Scan(ZqTextStream* stream, ITagScannerAgent* agent) override {
+    void SetHeader(double formatVersion, int32 encodingIndex) override {
+        headers.push_back({formatVersion, encodingIndex});
+    }
+
+    TagScanStatus Scan(ZqTextSource* source, ITagScannerAgent* agent) override {
         std::u16string text;
-        for (int32 c = stream->GetChar(); c >= 0; c = stream->GetChar())
+        for (int32 c = source->GetChar(); c >= 0; c = source->GetChar())
             text.push_back(static_cast<char16_t>(c));
-        if (!fPrimed) {
-            fPrimed = true;
-            primer = text;
-            return 0;
-        }
         scanned.push_back(text);
         flags = GetFlags();
         agent->BeginScan(&fAttributes);
@@ -88,16 +92,13 @@ public:
         agent->EndScan(&fAttributes);
         return 0;
     }
-
-private:
-    bool fPrimed = false;
 };
 
 // Registers the fake for the test and takes it away again.
 struct FakeReaderRegistration {
     FakeReaderRegistration() {
         FakeXPressReader::made = 0;
-        FakeXPressReader::primer.clear();
+        FakeXPressReader::headers.clear();
         FakeXPressReader::scanned.clear();
         FakeXPressReader::script = nullptr;
         fPrevious = RegisterXPressTagsScannerFactory(&FakeXPressReader::Make);
@@ -214,23 +215,33 @@ TEST_F(OutputContextTest, TheLabelOnTheTextSurvivesStyleTags) {
 
 // XPress Tags and the readers.
 
-TEST_F(OutputContextTest, ReadersAreMadeOncePerContextAndXPressTagsPrimed) {
+TEST_F(OutputContextTest, ReadersAreMadeOncePerContextWithTheRunsHeader) {
+    using Header = FakeXPressReader::Header;
     FakeReaderRegistration fake;
     EXPECT_EQ(Put(u"a", kPutXPressTags), 0);
     EXPECT_EQ(Put(u"b", kPutXPressTags), 0);
     EXPECT_EQ(FakeXPressReader::made, 1);
-    EXPECT_EQ(FakeXPressReader::primer, u"<v2.0><e0>\r");
+    // Set once, before the first text, and never read from a line of text.
+    EXPECT_EQ(FakeXPressReader::headers, (std::vector<Header>{{2.0, 0}}));
     EXPECT_EQ(FakeXPressReader::scanned, (std::vector<std::u16string>{u"a", u"b"}));
     EXPECT_EQ(Text(), u"ab");
 
-    // Another context makes its own; encoding 1 primes it for Windows text.
-    OutputContext nested;
-    OutputContext parent;
-    parent.InitForRun(story.get(), 1);
-    nested.InitNested(story.get(), parent);
-    EXPECT_EQ(nested.PutText(u"c", {kPutXPressTags, true, false, false}), 0);
-    EXPECT_EQ(FakeXPressReader::made, 2);
-    EXPECT_EQ(FakeXPressReader::primer, u"<v2.0><e1>\r");
+    // Another context makes its own; encoding 1 sets it for Windows text, any other for Mac.
+    struct Case {
+        int32 runEncoding;
+        int32 encodingIndex;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}, {2, 0}};
+    for (const Case& c : cases) {
+        FakeXPressReader::headers.clear();
+        OutputContext nested;
+        OutputContext parent;
+        parent.InitForRun(story.get(), c.runEncoding);
+        nested.InitNested(story.get(), parent);
+        EXPECT_EQ(nested.PutText(u"c", {kPutXPressTags, true, false, false}), 0);
+        EXPECT_EQ(FakeXPressReader::headers, (std::vector<Header>{{2.0, c.encodingIndex}})) << c.runEncoding;
+    }
+    EXPECT_EQ(FakeXPressReader::made, 4);
 }
 
 TEST_F(OutputContextTest, WithoutAnXPressTagsReaderThePutPosts63) {

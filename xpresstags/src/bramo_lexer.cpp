@@ -373,6 +373,11 @@ void BramoScanner::ReadEncodingTag() {
     SwitchEncoding(EncodingOfHeaderDigit(fEncodingIndex));
 }
 
+void BramoScanner::SetHeader(double formatVersion, int32 encodingIndex) {
+    fFormatVersion = formatVersion;
+    fEncodingIndex = encodingIndex;
+}
+
 ZqTextEncoding EncodingOfHeaderDigit(int32 digit) {
     return digit >= 0 && digit <= 9 ? kEncodingOfDigit[digit] : kZqEncodingMacRoman;
 }

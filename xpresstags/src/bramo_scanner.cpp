@@ -72,18 +72,18 @@ void BramoScanner::Reset() {
         entry.definitionKind = kNoDefinition;
 }
 
-TagScanStatus BramoScanner::Scan(ZqTextStream* stream, ITagScannerAgent* agent) {
+TagScanStatus BramoScanner::Scan(ZqTextSource* source, ITagScannerAgent* agent) {
     fAgent = agent;
-    fStream = stream;
-    fInput.SetStream(stream);
+    fSource = source;
+    fInput.SetSource(source);
     // A status left by a scan that an answer stopped was reported then.
     if (fEvent == kEventBeginScan)
         fStatus = kTagScanOK;
     const int32 result = RunScanLoop();
     fEvent = kEventBeginScan;
     fAgent = nullptr;
-    fStream = nullptr;
-    fInput.SetStream(nullptr);
+    fSource = nullptr;
+    fInput.SetSource(nullptr);
     return result;
 }
 

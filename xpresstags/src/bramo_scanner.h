@@ -6,7 +6,8 @@
 //
 // A scanner is made once per output and kept: the format version, the encoding, the style-sheet
 // state and the attribute stack stay from one scan to the next, so a header line read once holds
-// for every later scan.
+// for every later scan. Text without a header line of its own gets the line's settings from
+// SetHeader.
 
 #include <deque>
 #include <map>
@@ -28,6 +29,8 @@
 #include "xpresstags/tagged_mark_record.h"
 #include "xpresstags/tags_input.h"
 #include "xpresstags/translation_table.h"
+
+class ZqTextStream;
 
 // The code point at code-point index `index` of a UTF-16 text, a surrogate pair joined; -1
 // beyond the end or at a lone trailing surrogate.
@@ -190,9 +193,11 @@ public:
     explicit BramoScanner(ZqDocument* document);
     ~BramoScanner() override;
 
-    // Reads the stream with the flags of the base as the mode word; answers 0 at the end of the
+    // Reads the source with the flags of the base as the mode word; answers 0 at the end of the
     // input, or the first non-zero answer of the agent.
-    TagScanStatus Scan(ZqTextStream* stream, ITagScannerAgent* agent) override;
+    TagScanStatus Scan(ZqTextSource* source, ITagScannerAgent* agent) override;
+    // As "<v...>" and "<e...>" set them, without a text source to switch.
+    void SetHeader(double formatVersion, int32 encodingIndex) override;
     // Prepares the next scan. The format version, the encoding, the style-sheet state and the
     // attribute stack stay.
     void Reset() override;
@@ -528,7 +533,7 @@ protected:
                            std::type_identity_t<Value> value);
 
     TagsInput fInput;
-    ZqTextStream* fStream = nullptr;  // during a scan only
+    ZqTextSource* fSource = nullptr;  // during a scan only
     double fFormatVersion = 7.0;
     int32 fEvent = kEventBeginScan;
     int32 fEncodingIndex = 0;

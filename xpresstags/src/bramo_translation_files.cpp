@@ -13,6 +13,7 @@
 #include "foundation/file_stream_agent.h"
 #include "foundation/file_uri.h"
 #include "foundation/path_text.h"
+#include "foundation/text_source.h"
 #include "foundation/unicode_codec.h"
 #include "host/file_manager.h"
 #include "host/folders.h"
@@ -130,7 +131,7 @@ void BramoScanner::LoadTranslationFile(const U16String& name, bool escapes, bool
             return;
         }
         const ZqTextEncoding fallback =
-            fStream ? fStream->GetEncoding() : EncodingOfHeaderDigit(fEncodingIndex);
+            fSource ? fSource->GetEncoding() : EncodingOfHeaderDigit(fEncodingIndex);
         XlationTextStream stream(&agent, kZqEncodingUnspecified8Bit, ZqStream::kFoldLineEnds, fallback);
         ReadTranslationFile(stream, escapes, source, replacement);
     } catch (const std::bad_alloc&) {

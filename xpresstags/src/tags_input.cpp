@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/text_stream.h"
+#include "foundation/text_source.h"
 #include "host/memory.h"
 
 namespace {
@@ -28,9 +28,9 @@ void TagsInput::Reset() {
     fLayers.cursor = 0;
     fLayers.available = 0;
     fLayers.heldBack = 0;
-    fLayers.streamEnded = 0;
+    fLayers.sourceEnded = 0;
     fLayers.consumed = 0;
-    fLayers.streamPosition = 0;
+    fLayers.sourcePosition = 0;
 }
 
 int32 TagsInput::NextCharSlow() {
@@ -70,36 +70,36 @@ void TagsInput::UngetChar() {
     }
 }
 
-// Reads the stream until the buffer holds its capacity or the stream ends; the first `kept` code
+// Reads the source until the buffer holds its capacity or the source ends; the first `kept` code
 // points are already in place.
-void TagsInput::FillFromStream(int32 kept) {
+void TagsInput::FillFromSource(int32 kept) {
     int32 count = kept;
-    fLayers.streamEnded = 1;
-    if (fStream) {
-        fLayers.streamEnded = 0;
+    fLayers.sourceEnded = 1;
+    if (fSource) {
+        fLayers.sourceEnded = 0;
         while (count < kLookAheadCapacity) {
             // Runs that need no decoding are taken whole; the character after one, one at a time.
-            count += fStream->TakeDirectRun(fLayers.lookAhead + count, kLookAheadCapacity - count);
+            count += fSource->TakeDirectRun(fLayers.lookAhead + count, kLookAheadCapacity - count);
             if (count == kLookAheadCapacity)
                 break;
-            const int32 c = fStream->GetChar();
+            const int32 c = fSource->GetChar();
             if (c < 0) {
                 // The end, or a read error, which ends the input the same way; cleared so the
-                // stream can still tell its position and seek.
-                fStream->ClearEndOfInput();
-                fLayers.streamEnded = 1;
+                // source can still tell its position and seek.
+                fSource->ClearEndOfInput();
+                fLayers.sourceEnded = 1;
                 break;
             }
             fLayers.lookAhead[count++] = static_cast<UTF32TextChar>(c);
         }
-        fLayers.streamPosition = fStream->Tell();
+        fLayers.sourcePosition = fSource->Tell();
     }
     fLayers.available = count;
     fLayers.heldBack = 0;
     fLayers.cursor = 0;
 }
 
-// A mark is kept in memory only when the refill overwrites a buffer: reading from the stream or
+// A mark is kept in memory only when the refill overwrites a buffer: reading from the source or
 // copying a matched replacement. Matching in place moves the cursors alone.
 int32 TagsInput::Refill() {
     for (;;) {
@@ -113,7 +113,7 @@ int32 TagsInput::Refill() {
             if (held > 0)
                 std::memmove(fLayers.lookAhead, fLayers.lookAhead + fLayers.cursor,
                              sizeof(UTF32TextChar) * held);
-            FillFromStream(held);
+            FillFromSource(held);
         }
         if (fLayers.available == 0)
             return -1;
@@ -133,12 +133,12 @@ int32 TagsInput::Refill() {
     }
 }
 
-// Every source that may start at the cursor fits in what the buffer holds, or the stream has
+// Every source that may start at the cursor fits in what the buffer holds, or the text source has
 // nothing more to give.
 bool TagsInput::CanMatchInPlace() const {
     if (!fTranslations)
         return false;
-    return fLayers.streamEnded != 0 ||
+    return fLayers.sourceEnded != 0 ||
            fTranslations->LongestSource(fLayers.lookAhead[fLayers.cursor]) <= fLayers.heldBack;
 }
 
@@ -187,7 +187,7 @@ TagsInput::Cursors TagsInput::CursorsOf(const Layers& layers) {
     return {layers.macroReplay,       layers.macroCursor,       layers.macroSavedAvailable,
             layers.translationActive, layers.translationCursor, layers.cursor,
             layers.available,         layers.heldBack,          layers.consumed,
-            layers.streamPosition};
+            layers.sourcePosition};
 }
 
 void TagsInput::SetCursorsOf(Layers& layers, const Cursors& cursors) {
@@ -200,7 +200,7 @@ void TagsInput::SetCursorsOf(Layers& layers, const Cursors& cursors) {
     layers.available = cursors.available;
     layers.heldBack = cursors.heldBack;
     layers.consumed = cursors.consumed;
-    layers.streamPosition = cursors.streamPosition;
+    layers.sourcePosition = cursors.sourcePosition;
 }
 
 bool TagsInput::SaveInput() {
@@ -229,7 +229,7 @@ void TagsInput::CopyReachable(Layers& to, const Layers& from) {
     const auto cursor = static_cast<std::size_t>(std::clamp(from.cursor, 0, kLookAheadCapacity));
     std::memcpy(to.lookAhead + cursor, from.lookAhead + cursor,
                 sizeof(UTF32TextChar) * (kLookAheadCapacity - cursor));
-    to.streamEnded = from.streamEnded;
+    to.sourceEnded = from.sourceEnded;
 }
 
 // Up to the first refill after the mark that overwrites a buffer only the cursors moved, so the
@@ -257,9 +257,9 @@ bool TagsInput::RestoreInput() {
     }
     if (fSaved) {
         CopyReachable(fLayers, *fSaved);
-        if (fStream) {
-            fStream->ClearEndOfInput();
-            fStream->SeekTo(fLayers.streamPosition);
+        if (fSource) {
+            fSource->ClearEndOfInput();
+            fSource->SeekTo(fLayers.sourcePosition);
         }
     } else {
         SetCursorsOf(fLayers, fMark);
@@ -277,20 +277,20 @@ void TagsInput::FreeSavedInput() {
 
 void TagsInput::SwitchEncoding(int32 encoding) {
     SaveBeforeRefill();
-    if (!fStream || fStream->GetEncoding() == encoding || fStream->IsEncodingSettled() ||
-        IsWideEncoding(fStream->GetEncoding()) || IsWideEncoding(encoding)) {
+    if (!fSource || fSource->GetEncoding() == encoding || fSource->IsEncodingSettled() ||
+        IsWideEncoding(fSource->GetEncoding()) || IsWideEncoding(encoding)) {
         return;
     }
     const int64 consumed = GetConsumedCount();
-    fStream->ClearEndOfInput();
-    fStream->SeekTo(0);
-    for (int64 i = 0; i < consumed && fStream->GetChar() >= 0; ++i) {
+    fSource->ClearEndOfInput();
+    fSource->SeekTo(0);
+    for (int64 i = 0; i < consumed && fSource->GetChar() >= 0; ++i) {
     }
-    fStream->ClearEndOfInput();
-    fStream->SetEncoding(encoding, false);
+    fSource->ClearEndOfInput();
+    fSource->SetEncoding(encoding, false);
     fLayers.available = 0;
     fLayers.heldBack = 0;
-    fLayers.streamEnded = 0;
+    fLayers.sourceEnded = 0;
     fLayers.macroSavedAvailable = 0;
     fLayers.consumed = consumed;
     fLayers.cursor = 0;

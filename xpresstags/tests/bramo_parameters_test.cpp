@@ -26,7 +26,7 @@ public:
                                                         kZqEncodingUTF16Native);
         fProbeStream = std::make_unique<ZqTextStream>(fSource.get(), kZqEncodingUTF16Native, 0);
         Reset();
-        fInput.SetStream(fProbeStream.get());
+        fInput.SetSource(fProbeStream.get());
         fLexState = kLexTag;
         handled.clear();
     }

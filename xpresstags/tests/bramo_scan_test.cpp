@@ -123,6 +123,44 @@ TEST_F(BramoScanTest, PrimingLeavesNoTraceAndHeaderStateOutlivesReset) {
     EXPECT_EQ(scanner->GetFormatVersion(), 3.1);
 }
 
+TEST_F(BramoScanTest, ASetHeaderReadsTextAsTheSameHeaderLineWould) {
+    struct Header {
+        double version;
+        int32 encodingIndex;
+        std::u16string line;
+    };
+    const Header headers[] = {{2.0, 1, u"<v2.0><e1>\r"},
+                              {2.0, 0, u"<v2.0><e0>\r"},
+                              {7.0, 1, u"<v7.0><e1>\r"},
+                              {1.0, 0, u"<v1.0><e0>\r"}};
+    // Texts read differently by format version (legacy escapes, "@" within a paragraph) and by
+    // the encoding of character codes.
+    const std::u16string texts[] = {u"<\\m><\\f>", u"<\\#200><\\#138>", u"a@b:c\rd", u"\"a\" 'b'"};
+    for (const Header& header : headers) {
+        for (const std::u16string& text : texts) {
+            const std::string name = std::to_string(header.version) + " e" +
+                                     std::to_string(header.encodingIndex) + " " +
+                                     RecordingTagsAgent::Show(text.data(), static_cast<int32>(text.size()));
+            scanner = std::make_unique<BramoScanner>(document.get());
+            Prime(header.line);
+            const Calls read = Scan(text, 3);
+            scanner = std::make_unique<BramoScanner>(document.get());
+            scanner->SetHeader(header.version, header.encodingIndex);
+            EXPECT_EQ(Scan(text, 3), read) << name;
+            EXPECT_EQ(scanner->GetFormatVersion(), header.version) << name;
+            EXPECT_EQ(scanner->GetEncodingIndex(), header.encodingIndex) << name;
+        }
+    }
+    // The first three texts tell the settings apart: a fresh reader (7.0, Mac) reads them otherwise.
+    for (int32 i = 0; i < 3; ++i) {
+        scanner = std::make_unique<BramoScanner>(document.get());
+        const Calls fresh = Scan(texts[i], 3);
+        scanner = std::make_unique<BramoScanner>(document.get());
+        scanner->SetHeader(2.0, 1);
+        EXPECT_NE(Scan(texts[i], 3), fresh) << i;
+    }
+}
+
 TEST_F(BramoScanTest, HeaderTagErrorsAndEncodingWithoutDigit) {
     struct Case {
         std::u16string text;

@@ -11,6 +11,7 @@
 #include "docmodel/document.h"
 #include "foundation/memory_stream_agent.h"
 #include "foundation/text_stream.h"
+#include "foundation/utf16_text_source.h"
 #include "host/attributes.h"
 #include "host/testing/document_builder.h"
 #include "recording_tags_agent.h"
@@ -20,18 +21,18 @@ struct ScannerFixture : ::testing::Test {
     ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(new ZqDocument(builder.GetDataBase()));
     std::unique_ptr<BramoScanner> scanner = std::make_unique<BramoScanner>(document.get());
 
-    // As the output path does it: a version and encoding header read with the do-nothing agent.
+    // A header line read alone with the do-nothing agent; what it sets holds for later scans.
     void Prime(const std::u16string& header = u"<v2.0><e1>\r") {
         CTagScannerAgent quiet;
         ScanWith(header, &quiet, 1);
     }
 
+    // As the output path reads a field: through a view of its UTF-16 units.
     int32 ScanWith(const std::u16string& text, ITagScannerAgent* agent, uint32 flags) {
-        ZqMemoryStreamAgent source(text.data(), text.data() + text.size(), kZqEncodingUTF16Native);
-        ZqTextStream stream(&source, kZqEncodingUTF16Native, 0);
+        ZqUTF16TextSource source(text);
         scanner->Reset();
         scanner->SetFlags(flags);
-        return scanner->Scan(&stream, agent);
+        return scanner->Scan(&source, agent);
     }
 
     // The calls of one scan of the text, with mode word `flags`.

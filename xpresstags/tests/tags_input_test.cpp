@@ -64,7 +64,7 @@ struct TagsInputTest : ::testing::Test {
         source = std::make_unique<ZqMemoryStreamAgent>(text.data(), text.data() + text.size(),
                                                        kZqEncodingUTF16Native);
         stream = std::make_unique<ZqTextStream>(source.get(), kZqEncodingUTF16Native, 0);
-        input->SetStream(stream.get());
+        input->SetSource(stream.get());
     }
 
     std::u32string ReadAll() {

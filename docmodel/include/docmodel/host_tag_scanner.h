@@ -18,7 +18,7 @@ public:
     // Builds the process's tag-name list on the first construction.
     explicit HostTagScanner(ZqDocument* document);
 
-    TagScanStatus Scan(ZqTextStream* stream, ITagScannerAgent* agent) override;
+    TagScanStatus Scan(ZqTextSource* source, ITagScannerAgent* agent) override;
     // Also forgets the header read, so the next text may start with its own.
     void Reset() override;
 
@@ -51,7 +51,7 @@ private:
     void SkipLineEnds();
     void MapAttributeManagerStatus();
 
-    ZqTextStream* fStream = nullptr;  // during a scan only
+    ZqTextSource* fSource = nullptr;  // during a scan only
     U16String fValue;                 // the value of the attribute tag being read
     TagScanStatus fPendingStatus = kTagScanOK;
     int32 fHeaderState = kNothingRead;

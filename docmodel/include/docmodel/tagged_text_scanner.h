@@ -9,7 +9,7 @@
 #include "docmodel/text_attribute_mgr.h"
 #include "foundation/unicode_codec.h"
 
-class ZqTextStream;
+class ZqTextSource;
 
 class CTaggedTextScanner {
 public:
@@ -27,8 +27,13 @@ public:
     CTaggedTextScanner& operator=(const CTaggedTextScanner&) = delete;
     virtual ~CTaggedTextScanner() = default;
 
-    // Reads the stream and hands what it finds to the agent; answers the scan's status.
-    virtual TagScanStatus Scan(ZqTextStream* stream, ITagScannerAgent* agent) = 0;
+    // Reads the source and hands what it finds to the agent; answers the scan's status.
+    virtual TagScanStatus Scan(ZqTextSource* source, ITagScannerAgent* agent) = 0;
+    // Sets what a header line would, for text that comes without one: the format version and
+    // the digit of the encoding that the text's character codes name. The setting holds for
+    // every later scan until the text's own header changes it. Readers without a header line
+    // ignore it.
+    virtual void SetHeader(double /*formatVersion*/, int32 /*encodingIndex*/) {}
     // Prepares the next scan: no buffered text, status 0. The formatting state stays.
     virtual void Reset();
 

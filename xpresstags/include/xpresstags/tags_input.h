@@ -1,7 +1,7 @@
 #pragma once
 // The input of the XPress Tags lexer: code points decoded ahead of the lexer, read through three
 // layers in this order of priority: a macro's expansion while it is replayed, the replacement of
-// the last matched translation sequence, and the look-ahead buffer over the text stream. Each
+// the last matched translation sequence, and the look-ahead buffer over the text source. Each
 // refill of the look-ahead tries the translation sequences at its first code point, so a
 // sequence is matched wherever it starts, also across refills. A code point that may start a
 // sequence ends the part of the buffer readable without a refill; the refill that reaches it
@@ -10,7 +10,7 @@
 
 #include "host/ids.h"
 
-class ZqTextStream;
+class ZqTextSource;
 
 // The translation sequences as the refill asks for them.
 class ITranslationMatcher {
@@ -47,13 +47,13 @@ public:
     TagsInput& operator=(const TagsInput&) = delete;
     ~TagsInput();
 
-    // The stream the look-ahead reads from; null for none. Not owned.
-    void SetStream(ZqTextStream* stream) { fStream = stream; }
-    ZqTextStream* GetStream() const { return fStream; }
+    // The text source the look-ahead reads from; null for none. Not owned.
+    void SetSource(ZqTextSource* source) { fSource = source; }
+    ZqTextSource* GetSource() const { return fSource; }
     // The sequences that refills match; null for none. Not owned.
     void SetTranslations(const ITranslationMatcher* translations) { fTranslations = translations; }
 
-    // Empties every layer and frees a saved snapshot; the stream is kept.
+    // Empties every layer and frees a saved snapshot; the source is kept.
     void Reset();
 
     // The next code point, or -1 at the end of the input.
@@ -77,8 +77,8 @@ public:
     void FreeSavedInput();
     bool HasSavedInput() const { return fMarked; }
 
-    // Re-reads the stream up to where the lexer stands and goes on in `encoding`. Nothing happens
-    // without a stream, when the stream has that encoding, when a byte-order mark fixed it, or
+    // Re-reads the source up to where the lexer stands and goes on in `encoding`. Nothing happens
+    // without a source, when the source has that encoding, when a byte-order mark fixed it, or
     // when either encoding is a 16- or 32-bit one.
     void SwitchEncoding(int32 encoding);
 
@@ -92,7 +92,7 @@ public:
     bool IsMacroReplaying() const { return fLayers.macroReplay != 0; }
     bool IsTranslationActive() const { return fLayers.translationActive != 0; }
 
-    // Code points taken from the stream up to the look-ahead's cursor.
+    // Code points taken from the source up to the look-ahead's cursor.
     int64 GetConsumedCount() const { return fLayers.consumed + fLayers.cursor; }
 
 private:
@@ -112,9 +112,9 @@ private:
         int32 cursor;
         int32 available;       // readable before the next refill; -1 after a translation match
         int32 heldBack;        // in the buffer from the cursor on, to be checked by the next refill
-        int16 streamEnded;     // the last refill met the end of the stream
-        int64 consumed;        // code points taken from the stream before the buffer's start
-        int64 streamPosition;  // the stream's byte position after the last refill
+        int16 sourceEnded;     // the last refill met the end of the source
+        int64 consumed;        // code points taken from the source before the buffer's start
+        int64 sourcePosition;  // the source's position after the last refill
     };
 
     // The part of the layers that reading moves without a refill.
@@ -128,7 +128,7 @@ private:
         int32 available;
         int32 heldBack;
         int64 consumed;
-        int64 streamPosition;
+        int64 sourcePosition;
     };
     static Cursors CursorsOf(const Layers& layers);
     static void SetCursorsOf(Layers& layers, const Cursors& cursors);
@@ -138,13 +138,13 @@ private:
 
     int32 NextCharSlow();
     int32 Refill();
-    void FillFromStream(int32 kept);
+    void FillFromSource(int32 kept);
     // Whether the held-back code points at the cursor can be matched where they stand.
     bool CanMatchInPlace() const;
     bool MatchAtCursor();
     void HoldBackFromNextStart();
 
-    ZqTextStream* fStream = nullptr;
+    ZqTextSource* fSource = nullptr;
     const ITranslationMatcher* fTranslations = nullptr;
     Layers fLayers;
     Layers* fSaved = nullptr;  // the layers at the mark, once a refill came after it
