@@ -31,6 +31,7 @@
 #include "host/text_model.h"
 #include "language/exec.h"
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
@@ -96,6 +97,7 @@ bool Run(int records, const std::string& picture, Figures* figures) {
     const UID targetUID = builder.AddStory(u"");
     builder.AddTextFrame(targetUID, {0, 0, 400, 600});
     ZqCounted<ZqStory> source = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), prototypeUID));
+    const LanguageRun run;
     ParseContext context{};
     if (parseInit(&context) != 0 || parseStory(&context, source.get(), 0, source->GetLength()) != 0 ||
         execinit() != 0) {

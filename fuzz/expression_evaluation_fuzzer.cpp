@@ -16,6 +16,7 @@
 #include "host/text_model.h"
 #include "language/evaluation.h"
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
@@ -70,9 +71,17 @@ constexpr const char16_t* kExpressions[] = {
     u"previous a & next b",
 };
 
-// The prototype, parsed once with the interpreter's state over it; the expressions of its
-// blocks in order.
+// The language's run, made once and kept to the process's end with the parse it holds, whose
+// nodes every input evaluates.
+LanguageRun& Run() {
+    static LanguageRun* const run = new LanguageRun;
+    return *run;
+}
+
+// The prototype, parsed once in the run with the interpreter's state over it; the expressions of
+// its blocks in order.
 std::vector<ParseNode*> Prepare() {
+    Run();
     std::u16string prototype;
     for (const char16_t* expression : kExpressions)
         prototype += u"\u00AB" + std::u16string(expression) + u"\u00BB\r";
@@ -95,7 +104,7 @@ std::vector<ParseNode*> Prepare() {
 }
 
 void Fill(RecordSlot slot, const std::vector<std::u16string>& fields, std::size_t shift) {
-    ZqDelimitedRecord* record = gInterpreter.records[slot];
+    ZqDelimitedRecord* record = Run().GetInterpreter().records[slot];
     record->ClearFields();
     for (std::size_t n = 0; n < fields.size() && n + shift < record->GetFieldCount(); ++n)
         const_cast<U16String&>(record->GetField(static_cast<uint32>(n + shift)))
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fill(kCurrentRecord, fields, 0);
     Fill(kPreviousRecord, fields, 1);
     Fill(kNextRecord, fields, 0);
-    gInterpreter.recordNumber = static_cast<int32>(size % 5);
+    Run().GetInterpreter().recordNumber = static_cast<int32>(size % 5);
     uint32 checksum = 0;
     for (ParseNode* expression : expressions) {
         ExecValue value;

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "foundation/alert_handler.h"
+#include "host/plug_in.h"
+#include "language/language_run.h"
 #include "language/lexer.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
@@ -39,9 +41,14 @@ int32 LexUnits(const uint8_t* data, size_t size, ParseContext* context) {
 
 }  // namespace
 
+// The language's run holds the run's output, whose pictures reach the plug-in; lexing never
+// makes one.
+extern "C" PlugIn* GetPlugIn() { return nullptr; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietAlertHandler quiet;
     SetAlertHandler(&quiet);
+    const LanguageRun run;
     if (meminit() != 0)
         return 0;
     nameinit();

@@ -21,6 +21,7 @@
 #include "host/text_model.h"
 #include "language/exec.h"
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
         ZqCounted<ZqStory> source =
             ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), host::NewStory(db, prototype)));
+        const LanguageRun run;
         ParseContext context{};
         if (parseInit(&context) != 0 || parseStory(&context, source.get(), 0, source->GetLength()) != 0)
             __builtin_trap();

@@ -19,6 +19,7 @@
 #include "host/plug_in.h"
 #include "host/tables.h"
 #include "host/text_model.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const UID storyUID = StoryBuilder(db, units).Build(0);
         ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
         ZqCounted<ZqStory> story = ZqCounted<ZqStory>::Adopt(new ZqStory(document.get(), storyUID));
+        const LanguageRun run;
         ParseContext context{};
         if (parseInit(&context) == 0) {
             const int32 status = parseStory(&context, story.get(), 0, story->GetLength());

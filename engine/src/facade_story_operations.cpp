@@ -18,6 +18,7 @@
 #include "host/text_model.h"
 #include "host/text_utils.h"
 #include "host/utils_boss.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "language/xdocument.h"
@@ -139,6 +140,7 @@ int32 CorvelFacade::CheckPrototypeSyntax(const UIDRef& story, int32* errorPositi
     ZqCounted<XStory> whole = ZqCounted<XStory>::Adopt(new XStory(document.get(), story.GetUID(), nullptr));
     if (!whole->IsValid())
         return kFailure;
+    const LanguageRun run;
     ParseContext context{};
     if (parseInit(&context) != 0)
         return kCorvelCustomErrorCode;

@@ -26,6 +26,7 @@
 #include "import_run_agent.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/parse_tree_dump.h"
 #include "language/run_survey.h"
@@ -39,8 +40,9 @@ constexpr int16 kImportMessagesList = 21000;
 constexpr int32 kExecInitFailed = 3;
 constexpr OSErr kNoMemory = -108;
 
-// The parse context and the interpreter's state, released in reverse order.
+// The language's run, the parse context and the interpreter's state, released in reverse order.
 struct LanguageState {
+    LanguageRun run;
     ParseContext context{};
     bool parsed = false;
     bool execInitDone = false;

@@ -30,6 +30,7 @@
 #include "language/parse_context.h"
 #include "language/title_break_iterator.h"
 #include "language/token_code.h"
+#include "language_run_state.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ int32 BuiltinRecordNumber(BuiltinCall& call) {
         execerror(kExecNotLogical, call.Argument(0));
         return -1;
     }
-    int64 number = gInterpreter.recordNumber;
+    int64 number = CurrentRun().interpreter.recordNumber;
     if (*withinRange)
-        number -= std::max(gRun.firstRecord, 1) - 1;
+        number -= std::max(CurrentRun().run.firstRecord, 1) - 1;
     call.Result().SetInteger(number);
     return 0;
 }
@@ -81,7 +82,7 @@ int32 BuiltinChangeCase(BuiltinCall& call) {
     } else if (kind == kSymbolDowncase) {
         text.toLower(locale);
     } else {
-        ZqTitleBreakIterator breaks(gInterpreter.wordCharacters);
+        ZqTitleBreakIterator breaks(CurrentRun().interpreter.wordCharacters);
         text.toTitle(&breaks, locale, U_TITLECASE_NO_BREAK_ADJUSTMENT);
     }
     if (text.isBogus()) {
@@ -219,7 +220,7 @@ int32 BuiltinNumber(BuiltinCall& call) {
     } else if (*kind == 1) {
         count = execcountwords(text);
     } else if (*kind == 2) {
-        count = 1 + CountCodePoint(text, gInterpreter.itemDelimiter);
+        count = 1 + CountCodePoint(text, CurrentRun().interpreter.itemDelimiter);
     } else if (*kind == 3) {
         count = 1 + std::count(text.begin(), text.end() - 1, u'\r');
     } else {
@@ -240,7 +241,7 @@ int32 BuiltinFieldValue(BuiltinCall& call) {
             return -1;
         which = *given;
     }
-    if (*n < 1 || *n > gInterpreter.fieldCount || which < 1 || which > 3)
+    if (*n < 1 || *n > CurrentRun().interpreter.fieldCount || which < 1 || which > 3)
         call.Result().Clear();
     else
         call.Result().Set(execfield(static_cast<RecordSlot>(which - 1), *n - 1));
@@ -263,12 +264,13 @@ int32 BuiltinFieldIndex(BuiltinCall& call) {
 }
 
 int32 BuiltinPageInfo(BuiltinCall& call) {
+    LanguageRunState& state = CurrentRun();
     const std::optional<int64> kind = call.Integer(0);
     if (!kind)
         return -1;
     PageLocation location{-1, -1, -1, -1, -1};
-    if (gRun.output)
-        gRun.output->GetPageLocation(&location, nullptr);
+    if (state.run.output)
+        state.run.output->GetPageLocation(&location, nullptr);
     switch (*kind) {
     case 2:
         call.Result().SetInteger(location.spreadIndex + 1);
@@ -281,10 +283,10 @@ int32 BuiltinPageInfo(BuiltinCall& call) {
         return 0;
     case 5: {
         const int32 master =
-            gRun.document && location.pageIndex >= 0
-                ? gRun.document->GetAppliedMasterIndex(location.spreadIndex, location.indexInSpread)
+            state.run.document && location.pageIndex >= 0
+                ? state.run.document->GetAppliedMasterIndex(location.spreadIndex, location.indexInSpread)
                 : -1;
-        const U16String name = master >= 0 ? gRun.document->GetMasterSpreadName(master) : U16String();
+        const U16String name = master >= 0 ? state.run.document->GetMasterSpreadName(master) : U16String();
         return call.StoreString(name);
     }
     default:
@@ -299,8 +301,8 @@ int32 BuiltinFrameInfo(BuiltinCall& call) {
         return -1;
     PageLocation location{-1, -1, -1, -1, -1};
     ZqPageItem frame;
-    if (gRun.output)
-        gRun.output->GetPageLocation(&location, &frame);
+    if (CurrentRun().run.output)
+        CurrentRun().run.output->GetPageLocation(&location, &frame);
     const bool shown = frame.GetUID() != kInvalidUID;
     if (*kind == 2 || *kind == 3) {
         // The frames of the thread that follow one another on the same page (or spread).
@@ -324,6 +326,7 @@ int32 BuiltinFrameInfo(BuiltinCall& call) {
 }
 
 int32 BuiltinFileInfo(BuiltinCall& call) {
+    LanguageRunState& state = CurrentRun();
     const std::optional<int64> what = call.Integer(0);
     if (!what)
         return -1;
@@ -333,14 +336,14 @@ int32 BuiltinFileInfo(BuiltinCall& call) {
     U16String name;
     if (*what == 0) {
         ZqFile file;
-        if (gRun.document && gRun.document->GetDocumentFile(file)) {
+        if (state.run.document && state.run.document->GetDocumentFile(file)) {
             if (*form == 2)
                 file.GetSpec().GetPath(name, true);
             else
                 file.GetSpec().GetName(name);
         }
     } else if (*what == 1) {
-        const ZqTextStream* text = gRun.recordSource ? gRun.recordSource->GetTextStream() : nullptr;
+        const ZqTextStream* text = state.run.recordSource ? state.run.recordSource->GetTextStream() : nullptr;
         if (text && text->GetAgent()) {
             text->GetAgent()->GetName(name);
             if (*form == 1)
@@ -360,8 +363,8 @@ int32 BuiltinFormat(BuiltinCall& call) {
         return -1;
     const int32 length = FormatNumberByPattern(
         room, ToInt32(capacity), number.data(), ToInt32(static_cast<int64>(number.size())), pattern.data(),
-        ToInt32(static_cast<int64>(pattern.size())), gInterpreter.groupingSeparator,
-        gInterpreter.decimalSeparator, false);
+        ToInt32(static_cast<int64>(pattern.size())), CurrentRun().interpreter.groupingSeparator,
+        CurrentRun().interpreter.decimalSeparator, false);
     return call.Finish(length);
 }
 
@@ -462,6 +465,7 @@ std::optional<ZqTextEncoding> FileMode(std::u16string_view mode) {
 }  // namespace
 
 int32 BuiltinFileContents(BuiltinCall& call) {
+    LanguageRunState& state = CurrentRun();
     const std::u16string_view name = call.Argument(0);
     const std::optional<ZqTextEncoding> encoding = FileMode(call.Count() == 2 ? call.Argument(1) : u"");
     if (!encoding) {
@@ -478,14 +482,14 @@ int32 BuiltinFileContents(BuiltinCall& call) {
     bool found = false;
     if (IsFileURI(uri)) {
         found = GetFileFromURI(uri, file) == noErr;
-    } else if (gRun.document) {
+    } else if (state.run.document) {
         // No result holds more than kLargestValue units, and no file longer than that many
         // bytes gives one: the download stops there, and only a failure of that limit comes
         // back without an entry.
         DownloadEntry* entry = nullptr;
         const int32 status =
-            gRun.document->ResolveURI(&entry, uri, &reason, gRun.downloadsFolder,
-                                      kDownloadCacheOnly | gRun.downloadsLimit, kLargestValue);
+            state.run.document->ResolveURI(&entry, uri, &reason, state.run.downloadsFolder,
+                                           kDownloadCacheOnly | state.run.downloadsLimit, kLargestValue);
         if (status == kDownloadTransferError && !entry) {
             execerror(kExecResultTooLong, call.Name());
             return -1;

@@ -79,8 +79,9 @@ bool Separator(const U16String& value, int32* field, int32 message) {
 
 // The file or URL a picture or text frame is to show: resolved now, placed with the level.
 int32 SetFile(BoxNode* box, std::u16string_view value) {
+    LanguageRunState& state = CurrentRun();
     BoxRunState& run = box->run;
-    run.fileLevel = gExec.level;
+    run.fileLevel = state.exec.level;
     run.fileText.assign(value.data(), value.size());
     run.hasContent = false;
     run.content.clear();
@@ -88,8 +89,8 @@ int32 SetFile(BoxNode* box, std::u16string_view value) {
     if (resolvefile(run.uri, value, false))
         return 0;
     run.missing = true;
-    if (gExec.ignoreMissingPictures) {
-        ++gExec.skippedMissing;
+    if (state.exec.ignoreMissingPictures) {
+        ++state.exec.skippedMissing;
         return 0;
     }
     execerror(kExecPictureNotFound, value);
@@ -100,7 +101,7 @@ int32 SetFile(BoxNode* box, std::u16string_view value) {
 int32 SetContent(BoxNode* box, std::u16string_view number, std::u16string_view value, int32 memoryError,
                  int32 otherError) {
     BoxRunState& run = box->run;
-    run.fileLevel = gExec.level;
+    run.fileLevel = CurrentRun().exec.level;
     run.fileText.assign(number.data(), number.size());
     run.missing = false;
     run.hasContent = true;
@@ -150,7 +151,7 @@ int32 SetPictureProperty(BoxNode* box, SymbolKind property, std::u16string_view 
     case kSymbolContents: {
         if (SetContent(box, number, value, kExecPictureContentMemory, kExecPictureContentBad) != 0)
             return -1;
-        if (run.content.empty() && !gExec.ignoreMissingPictures) {
+        if (run.content.empty() && !CurrentRun().exec.ignoreMissingPictures) {
             execerror(kExecPictureContentEmpty, number);
             return -1;
         }
@@ -190,7 +191,8 @@ int32 SetTextFrameProperty(BoxNode* box, SymbolKind property, std::u16string_vie
 
 // The master of the page or spread that shows the insertion point.
 int32 SetMaster(bool page, SymbolKind property, std::u16string_view value) {
-    ZqDocument* document = gRun.document;
+    LanguageRunState& state = CurrentRun();
+    ZqDocument* document = state.run.document;
     const int32 count = document ? document->GetMasterSpreadCount() : 0;
     int32 index = -1;
     if (const std::optional<double> number = execnumber(value, true, false, false)) {
@@ -202,7 +204,7 @@ int32 SetMaster(bool page, SymbolKind property, std::u16string_view value) {
         execerror(kExecNoMaster, value);
         return -1;
     }
-    XStory* story = gRun.output ? gRun.output->GetStory() : nullptr;
+    XStory* story = state.run.output ? state.run.output->GetStory() : nullptr;
     const bool first = property == kSymbolFirstmaster || property == kSymbolFirstparent;
     const int32 result = story ? story->ApplyMasterAtInsertionPoint(index, page, first) : -3;
     if (result == -2 || result == -3) {
@@ -217,6 +219,7 @@ int32 SetMaster(bool page, SymbolKind property, std::u16string_view value) {
 }
 
 int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
+    LanguageRunState& state = CurrentRun();
     const Symbol* object = property->PropertyObject()->symbol;
     const Symbol* name = property->PropertyName()->symbol;
     ExecValue numberValue;
@@ -235,7 +238,7 @@ int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
     case kSymbolPicturebox:
     case kSymbolPictureframe: {
         sequence(&n);
-        BoxNode* box = parseFindPicture(gExec.context, n);
+        BoxNode* box = parseFindPicture(state.exec.context, n);
         if (!box) {
             execerror(kExecNoPictureOrTable, number);
             return -1;
@@ -245,7 +248,7 @@ int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
     case kSymbolTextbox:
     case kSymbolTextframe: {
         sequence(&n);
-        BoxNode* box = parseFindTextFrame(gExec.context, n);
+        BoxNode* box = parseFindTextFrame(state.exec.context, n);
         if (!box) {
             execerror(kExecNoTextFrame, number);
             return -1;
@@ -254,7 +257,7 @@ int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
     }
     case kSymbolTable:
         sequence(&n);
-        if (!parseFindTable(gExec.context, n)) {
+        if (!parseFindTable(state.exec.context, n)) {
             execerror(kExecNoPictureOrTable, number);
             return -1;
         }
@@ -279,6 +282,7 @@ int32 SetObjectProperty(ParseNode* property, std::u16string_view value) {
 
 // An option or a run-time setting. `options` is null while records run.
 int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value) {
+    LanguageRunState& state = CurrentRun();
     const Symbol* name = node->SetProperty()->PropertyName()->symbol;
     ImportOptions* import = options ? &options->options : nullptr;
     bool logical = false;
@@ -373,8 +377,8 @@ int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value)
         break;
     case kSymbolPicturefolders:
         option = false;
-        gInterpreter.pictureFolders.assign(u",");
-        gInterpreter.pictureFolders.append(value.data(), value.size());
+        state.interpreter.pictureFolders.assign(u",");
+        state.interpreter.pictureFolders.append(value.data(), value.size());
         break;
     case kSymbolWorddelimiters:
     case kSymbolWordcharacters:
@@ -395,13 +399,14 @@ int32 SetOption(ParseNode* node, RunOptions* options, std::u16string_view value)
             else if (IsHighSurrogate(first) && value.size() > 1 && IsLowSurrogate(value[1]))
                 delimiter = CombineSurrogates(first, value[1]);
         }
-        gInterpreter.itemDelimiter = delimiter;
+        state.interpreter.itemDelimiter = delimiter;
         break;
     }
     case kSymbolPictureimportcrop: {
         option = false;
         const std::optional<int64> crop = execinteger(value, true);
-        gInterpreter.pictureImportCrop = crop && *crop >= 0 && *crop <= 4 ? static_cast<int32>(*crop) : -1;
+        state.interpreter.pictureImportCrop =
+            crop && *crop >= 0 && *crop <= 4 ? static_cast<int32>(*crop) : -1;
         break;
     }
     default:
@@ -503,6 +508,7 @@ int32 execsetnode(ParseNode* node, RunOptions* options) {
 }
 
 int32 execfieldsnode(ParseNode* node, RunOptions* options) {
+    LanguageRunState& state = CurrentRun();
     if (!options) {
         execerror(kExecFieldsNotDeclaration);
         return -1;
@@ -528,14 +534,14 @@ int32 execfieldsnode(ParseNode* node, RunOptions* options) {
         execsetfield(symbol, index);
     }
     execsurveyfields(node);
-    if (index > gInterpreter.fieldCount) {
-        for (ZqDelimitedRecord* record : gInterpreter.records) {
+    if (index > state.interpreter.fieldCount) {
+        for (ZqDelimitedRecord* record : state.interpreter.records) {
             if (!record->SetFieldCount(static_cast<uint32>(index), U16String())) {
                 execerror(kExecFieldsNoMemory);
                 return -1;
             }
         }
-        gInterpreter.fieldCount = index;
+        state.interpreter.fieldCount = index;
     }
     return 0;
 }
@@ -559,8 +565,8 @@ int32 execdecls(ParseContext* context, RunOptions* options) {
         execinternalerror("execdecls");
         return -1;
     }
-    gExec.context = context;
-    gExec.topContext = context;
+    CurrentRun().exec.context = context;
+    CurrentRun().exec.topContext = context;
     execsurveyreset(context);
     for (ParseNode* statement = root->First(); statement; statement = statement->next) {
         const ExecPlace place(statement);

@@ -55,9 +55,9 @@ U16String RunMessage(int32 number, std::u16string_view offending, std::u16string
         quoted.push_back(u'"');
         message.insert(at, quoted);
     }
-    if (gInterpreter.recordNumber > 0) {
+    if (CurrentRun().interpreter.recordNumber > 0) {
         U16AppendResourceString(message, kRunMessagesList, kExecRecordBefore);
-        message += DecimalText(gInterpreter.recordNumber);
+        message += DecimalText(CurrentRun().interpreter.recordNumber);
         U16AppendResourceString(message, kRunMessagesList, kExecRecordAfter);
     }
     return message;
@@ -66,10 +66,11 @@ U16String RunMessage(int32 number, std::u16string_view offending, std::u16string
 }  // namespace
 
 void execnoteerrorplace() {
-    const ParseNode* place = gExec.place;
-    if (gExec.errorPosition < 0 && place && gExec.context == gExec.topContext) {
-        gExec.errorPosition = place->position;
-        gExec.errorLength = place->length;
+    LanguageRunState& state = CurrentRun();
+    const ParseNode* place = state.exec.place;
+    if (state.exec.errorPosition < 0 && place && state.exec.context == state.exec.topContext) {
+        state.exec.errorPosition = place->position;
+        state.exec.errorLength = place->length;
     }
 }
 
@@ -85,10 +86,11 @@ void execnotice(int32 number, std::u16string_view offending) {
 }
 
 bool execerrorplace(int32* position, int32* length) {
-    if (gExec.errorPosition < 0)
+    LanguageRunState& state = CurrentRun();
+    if (state.exec.errorPosition < 0)
         return false;
-    *position = gExec.errorPosition;
-    *length = gExec.errorLength;
+    *position = state.exec.errorPosition;
+    *length = state.exec.errorLength;
     return true;
 }
 

@@ -114,9 +114,10 @@ void ReportMissingFile(const URI& uri, const U16String& reason) {
 }
 
 int32 PlaceURI(const ZqPageItem& item, const URI& uri) {
+    LanguageRunState& state = CurrentRun();
     U16String message;
-    const int32 result =
-        item.PlaceFile(uri, &message, gRun.linkDownloads ? 1 : 0, gRun.downloadsFolder, gRun.downloadsLimit);
+    const int32 result = item.PlaceFile(uri, &message, state.run.linkDownloads ? 1 : 0,
+                                        state.run.downloadsFolder, state.run.downloadsLimit);
     if (result == 0)
         return 0;
     if (result == 2)
@@ -194,8 +195,8 @@ int32 PlaceTextFrames(ParseContext* context, int32 level) {
         }
         placed = placed || result == 0;
     }
-    if (placed && gRun.output)
-        gRun.output->ShowSelection();
+    if (placed && CurrentRun().run.output)
+        CurrentRun().run.output->ShowSelection();
     return result;
 }
 
@@ -216,6 +217,7 @@ bool PlacesFile(const BoxNode* node, int32 level) {
 }
 
 int32 PlacePictures(ParseContext* context, int32 level) {
+    LanguageRunState& state = CurrentRun();
     bool placed = false;
     int32 result = 0;
     for (auto* node = static_cast<BoxNode*>(context->pictureList); node && result == 0;
@@ -253,15 +255,15 @@ int32 PlacePictures(ParseContext* context, int32 level) {
                 }
             }
         } else {
-            if (gExec.agent)
-                gExec.agent->BeginPlacePicture(run.pdfPage, run.pdfCrop);
+            if (state.exec.agent)
+                state.exec.agent->BeginPlacePicture(run.pdfPage, run.pdfCrop);
             result = PlaceURI(item, run.uri);
             if (result == 0)
                 run.leftOut = host::LeftOutPicture();
             else
                 PutPictureBack(node);
-            if (gExec.agent)
-                gExec.agent->EndPlacePicture();
+            if (state.exec.agent)
+                state.exec.agent->EndPlacePicture();
         }
         if (result != 0)
             break;
@@ -273,8 +275,8 @@ int32 PlacePictures(ParseContext* context, int32 level) {
             item.OffsetContent(IsSet(run.xOffset) ? run.xOffset : 0, IsSet(run.yOffset) ? run.yOffset : 0);
         PositionPicture(item, run);
     }
-    if (placed && gRun.output)
-        gRun.output->ShowSelection();
+    if (placed && state.run.output)
+        state.run.output->ShowSelection();
     return result;
 }
 
@@ -284,8 +286,8 @@ void ResetPicture(BoxNode* node) {
     run.importOptions = run.pdfPage = 0;
     run.xMargin = run.yMargin = 0;
     run.xScale = run.yScale = run.xOffset = run.yOffset = BoxRunState::kUnset;
-    run.position = gExec.defaultPicturePosition;
-    run.pdfCrop = gInterpreter.pictureImportCrop;
+    run.position = CurrentRun().exec.defaultPicturePosition;
+    run.pdfCrop = CurrentRun().interpreter.pictureImportCrop;
 }
 
 }  // namespace
@@ -294,7 +296,7 @@ XPageItem execduplicateitem(BoxNode* node) {
     // A duplicate still owed its picture gets it before the next is made.
     PutPictureBack(node);
     const bool replaced =
-        PlacesFile(node, gExec.level) && node->contentObject.kind == ContentObjectInfo::kNone;
+        PlacesFile(node, CurrentRun().exec.level) && node->contentObject.kind == ContentObjectInfo::kNone;
     if (!replaced)
         return XPageItem(ZqPageItem::MakeDuplicate(node->item, kInvalidUID));
     return XPageItem(ZqPageItem::MakeDuplicateWithoutPicture(node->item, &node->run.leftOut));
@@ -343,7 +345,7 @@ void execresetboxes(ParseContext* context, int32 level) {
 }
 
 int32 execplacepending(int32 level) {
-    ParseContext* context = gExec.context;
+    ParseContext* context = CurrentRun().exec.context;
     if (!context)
         return 0;
     if (const int32 result = PlaceTextFrames(context, level); result != 0)
@@ -407,23 +409,24 @@ void fillhyperlinkspec(HyperlinkSpec& spec, ParseNode* const* elements) {
 }
 
 int32 execboxrun(const XPageItem& item, ParseContext* context) {
-    OutputContext* kept = gRun.output;
+    LanguageRunState& state = CurrentRun();
+    OutputContext* kept = state.run.output;
     const ZqCounted<XStory> story = ZqCounted<XStory>::Adopt(item.GetStory());
     // An item without a story has nothing to run.
     if (!story || !kept) {
-        if (gExec.agent)
-            gExec.agent->ItemProcessed(item);
+        if (state.exec.agent)
+            state.exec.agent->ItemProcessed(item);
         return 0;
     }
     auto nested = std::make_unique<OutputContext>();
     nested->InitNested(story.get(), *kept);
-    gRun.output = nested.get();
-    ParseContext* keptContext = gExec.context;
-    gExec.context = context;
+    state.run.output = nested.get();
+    ParseContext* keptContext = state.exec.context;
+    state.exec.context = context;
     const int32 r = execnode(context->root);
     int32 result = -1;
     if (r != kExecStop) {
-        const int32 placed = execplacepending(gExec.level);
+        const int32 placed = execplacepending(state.exec.level);
         switch (r) {
         case kExecContinue:
             result = placed != 0 ? -1 : 0;
@@ -442,16 +445,16 @@ int32 execboxrun(const XPageItem& item, ParseContext* context) {
             break;
         }
     }
-    gExec.context = keptContext;
+    state.exec.context = keptContext;
     // A table the nested prototype ends with loses its unfilled template rows.
     nested->CloseTable();
     if (nested->HasMarkedText())
-        gInterpreter.marksPlaced = true;
+        state.interpreter.marksPlaced = true;
     nested->Release();
     nested.reset();
-    gRun.output = kept;
-    if (gExec.agent)
-        gExec.agent->ItemProcessed(item);
+    state.run.output = kept;
+    if (state.exec.agent)
+        state.exec.agent->ItemProcessed(item);
     return result;
 }
 
@@ -497,6 +500,6 @@ int32 execupdateitem(XPageItem& item, BoxNode* node) {
         const XPageItem path(ZqPageItem::FromAssociatedItem(item));
         result = execboxrun(path, node->textOnPath);
     }
-    node->run.level = gExec.level;
+    node->run.level = CurrentRun().exec.level;
     return result;
 }

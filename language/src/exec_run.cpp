@@ -14,19 +14,17 @@
 #include "language/run_survey.h"
 #include "language/xstory.h"
 
-ExecRun gExec;
-
 namespace {
 
 // The folder downloads are copied into: relative to the base file's folder, or absolute.
 void SetDownloadsFolder(const ImportOptions& options) {
-    ZqFile& folder = gExec.downloadsFolder;
+    ZqFile& folder = CurrentRun().exec.downloadsFolder;
     folder.Clear();
     const int32 length = DownloadsFolderLength(options);
     if (length == 0)
         return;
     if (IsRelativePath(options.downloadsFolder, length)) {
-        if (folder.AssignResolved(gRun.baseFile) == noErr)
+        if (folder.AssignResolved(CurrentRun().run.baseFile) == noErr)
             folder.AppendPath(options.downloadsFolder, length);
     } else {
         folder.SetPath(options.downloadsFolder, length);
@@ -46,49 +44,52 @@ void SurveyRead(int32 number, const ZqDelimitedRecord& record, ZqDelimitedTextSt
 
 int32 execprep(XStory* story, ParseContext* context, const ImportOptions& options, IExecAgent* agent,
                ZqDelimitedTextStream* source) {
-    gRun.document = story ? story->ZqBaseStory::GetDocument() : nullptr;
-    gRun.baseFile.Clear();
-    const bool documentFile = gRun.document && gRun.document->GetDocumentFile(gRun.baseFile);
+    LanguageRunState& state = CurrentRun();
+    state.run.document = story ? story->ZqBaseStory::GetDocument() : nullptr;
+    state.run.baseFile.Clear();
+    const bool documentFile = state.run.document && state.run.document->GetDocumentFile(state.run.baseFile);
     if (!documentFile)
-        gRun.baseFile.GetSpec().SetToFolder(kUserDomain, kDocumentsFolderType, false);
-    gExec.context = context;
-    gRun.firstRecord = options.firstRecord;
-    gExec.lastRecord = options.lastRecord;
-    gExec.defaultPicturePosition = options.picturePosition;
-    gExec.agent = agent;
-    gRun.recordSource = source;
-    gExec.ignoreMissingPictures = options.ignoreMissingPictures != 0;
-    gExec.defaultPutMode = options.defaultIsStyled == 0         ? kPutPlain
-                           : options.defaultIsXPressTagged != 0 ? kPutXPressTags
-                                                                : kPutHostTagged;
-    gExec.styleWordMode = options.defaultIsXPressTagged != 0 ? kPutXPressTags : kPutHostTagged;
-    gRun.linkDownloads = options.linkDownloads != 0;
-    gRun.downloadsLimit = static_cast<uint16>(options.downloadsLimit);
+        state.run.baseFile.GetSpec().SetToFolder(kUserDomain, kDocumentsFolderType, false);
+    state.exec.context = context;
+    state.run.firstRecord = options.firstRecord;
+    state.exec.lastRecord = options.lastRecord;
+    state.exec.defaultPicturePosition = options.picturePosition;
+    state.exec.agent = agent;
+    state.run.recordSource = source;
+    state.exec.ignoreMissingPictures = options.ignoreMissingPictures != 0;
+    state.exec.defaultPutMode = options.defaultIsStyled == 0         ? kPutPlain
+                                : options.defaultIsXPressTagged != 0 ? kPutXPressTags
+                                                                     : kPutHostTagged;
+    state.exec.styleWordMode = options.defaultIsXPressTagged != 0 ? kPutXPressTags : kPutHostTagged;
+    state.run.linkDownloads = options.linkDownloads != 0;
+    state.run.downloadsLimit = static_cast<uint16>(options.downloadsLimit);
     SetDownloadsFolder(options);
-    gRun.downloadsFolder = &gExec.downloadsFolder;
-    gExec.folders = ZqResolvedFolders();
-    gRun.folders = &gExec.folders;
-    gInterpreter.recordNumber = 0;
-    gExec.skippedMissing = 0;
-    gExec.refusedValueReported = false;
-    gExec.level = 0;
+    state.run.downloadsFolder = &state.exec.downloadsFolder;
+    state.exec.folders = ZqResolvedFolders();
+    state.run.folders = &state.exec.folders;
+    state.interpreter.recordNumber = 0;
+    state.exec.skippedMissing = 0;
+    state.exec.refusedValueReported = false;
+    state.exec.level = 0;
     execresetboxes(context, 0);
-    gExec.output = std::make_unique<OutputContext>();
+    state.exec.output = std::make_unique<OutputContext>();
     const int32 characterSet = source ? source->GetOptions().characterSet : options.delimited.characterSet;
-    gExec.output->InitForRun(story, characterSet);
-    gExec.output->SetDownloads(gRun.linkDownloads, gRun.downloadsLimit, gRun.downloadsFolder);
-    gExec.output->SetResolvedFolders(gRun.folders, documentFile ? &gRun.baseFile : nullptr);
-    gRun.output = gExec.output.get();
+    state.exec.output->InitForRun(story, characterSet);
+    state.exec.output->SetDownloads(state.run.linkDownloads, state.run.downloadsLimit,
+                                    state.run.downloadsFolder);
+    state.exec.output->SetResolvedFolders(state.run.folders, documentFile ? &state.run.baseFile : nullptr);
+    state.run.output = state.exec.output.get();
     return 0;
 }
 
 int32 execreadrecord() {
-    const int32 n = gInterpreter.recordNumber;
-    gInterpreter.recordNumber = n + 1;
-    if (gExec.lastRecord > 0 && n >= gExec.lastRecord)
+    LanguageRunState& state = CurrentRun();
+    const int32 n = state.interpreter.recordNumber;
+    state.interpreter.recordNumber = n + 1;
+    if (state.exec.lastRecord > 0 && n >= state.exec.lastRecord)
         return -2;
-    ZqDelimitedRecord** records = gInterpreter.records;
-    ZqDelimitedTextStream* source = gRun.recordSource;
+    ZqDelimitedRecord** records = state.interpreter.records;
+    ZqDelimitedTextStream* source = state.run.recordSource;
     if (n == 0 && source) {
         records[kNextRecord]->Read(*source);
         execsurveytitle(static_cast<int32>(records[kNextRecord]->GetTitleFieldCount()));
@@ -108,10 +109,10 @@ int32 execreadrecord() {
     if (!source ||
         (next->GetStatus() != kDelimitedRecordRead && next->GetStatus() != kDelimitedTooManyFields))
         next->ClearFields();
-    const int32 number = gInterpreter.recordNumber;
-    if (number == gRun.firstRecord)
+    const int32 number = state.interpreter.recordNumber;
+    if (number == state.run.firstRecord)
         records[kPreviousRecord]->ClearFields();
-    if (gExec.lastRecord > 0 && number == gExec.lastRecord)
+    if (state.exec.lastRecord > 0 && number == state.exec.lastRecord)
         next->ClearFields();
     const ZqDelimitedRecord* current = records[kCurrentRecord];
     if (!source)
@@ -119,8 +120,8 @@ int32 execreadrecord() {
     switch (current->GetStatus()) {
     case kDelimitedRecordRead:
     case kDelimitedTooManyFields:
-        if (gExec.agent && gExec.agent->NextRecord(
-                               number, static_cast<int32>(static_cast<uint64>(current->GetPosition()))) != 0)
+        if (state.exec.agent && state.exec.agent->NextRecord(number, static_cast<int32>(static_cast<uint64>(
+                                                                         current->GetPosition()))) != 0)
             return -2;
         return 0;
     case kDelimitedStreamBad:
@@ -138,10 +139,11 @@ int32 execreadrecord() {
 }
 
 int32 execrecord() {
-    gExec.level = 1;
+    LanguageRunState& state = CurrentRun();
+    state.exec.level = 1;
     bool stop = execreadrecord() != 0;
-    if (!stop && gInterpreter.recordNumber >= gRun.firstRecord) {
-        const int32 result = execnode(gExec.context ? gExec.context->root : nullptr);
+    if (!stop && state.interpreter.recordNumber >= state.run.firstRecord) {
+        const int32 result = execnode(state.exec.context ? state.exec.context->root : nullptr);
         if (result == kExecStop) {
             stop = true;
         } else {
@@ -151,32 +153,34 @@ int32 execrecord() {
                 stop = true;
         }
     }
-    gExec.level = 0;
-    execresetboxes(gExec.context, 0);
+    state.exec.level = 0;
+    execresetboxes(state.exec.context, 0);
     return stop ? -1 : 0;
 }
 
 int32 execfinish() {
-    if (OutputContext* output = gExec.output.get()) {
+    LanguageRunState& state = CurrentRun();
+    if (OutputContext* output = state.exec.output.get()) {
         output->CloseTable();
         if (output->HasMarkedText())
-            gInterpreter.marksPlaced = true;
+            state.interpreter.marksPlaced = true;
         output->Release();
-        gExec.output.reset();
+        state.exec.output.reset();
     }
-    gRun.output = nullptr;
-    execskippedsummary(gExec.skippedMissing);
+    state.run.output = nullptr;
+    execskippedsummary(state.exec.skippedMissing);
     return 0;
 }
 
-bool execplacedmarks() { return gInterpreter.marksPlaced; }
+bool execplacedmarks() { return CurrentRun().interpreter.marksPlaced; }
 
 void execfreerun() {
-    if (gExec.output) {
-        gExec.output->Release();
-        if (gRun.output == gExec.output.get())
-            gRun.output = nullptr;
+    LanguageRunState& state = CurrentRun();
+    if (state.exec.output) {
+        state.exec.output->Release();
+        if (state.run.output == state.exec.output.get())
+            state.run.output = nullptr;
     }
-    gRun.folders = nullptr;
-    gExec = ExecRun();
+    state.run.folders = nullptr;
+    state.exec = ExecRun();
 }

@@ -25,13 +25,13 @@ std::u16string_view NameOf(const Symbol* symbol) {
     return {symbol->Name(), static_cast<std::size_t>(symbol->nameLength)};
 }
 
-OutputContext* Output() { return gRun.output; }
+OutputContext* Output() { return CurrentRun().run.output; }
 
 // A put without style words: the run's default mode, its tags read and its quotes made
 // typographic when that mode is tagged.
 PutOptions DefaultPutOptions() {
-    const bool tagged = gExec.defaultPutMode != kPutPlain;
-    return {gExec.defaultPutMode, tagged, tagged, false};
+    const bool tagged = CurrentRun().exec.defaultPutMode != kPutPlain;
+    return {CurrentRun().exec.defaultPutMode, tagged, tagged, false};
 }
 
 // The value's units copied: a value may view a temporary that the next evaluation reuses.
@@ -140,6 +140,7 @@ int32 Hyperlink(ParseNode* node) {
 }
 
 int32 Ask(ParseNode* node) {
+    LanguageRunState& state = CurrentRun();
     ExecValue value;
     if (execexprnode(node->Prompt(), value, false) != 0)
         return -1;
@@ -150,9 +151,9 @@ int32 Ask(ParseNode* node) {
             return -1;
         answer = Copy(value);
     }
-    if (gExec.agent && gExec.agent->Ask(prompt, answer) != 0)
+    if (state.exec.agent && state.exec.agent->Ask(prompt, answer) != 0)
         return kExecExit;
-    Symbol* it = gInterpreter.it;
+    Symbol* it = state.interpreter.it;
     if (it) {
         namegrowvalue(it, static_cast<int64>(answer.size()));
         const int64 count = std::min<int64>(static_cast<int64>(answer.size()), it->valueCapacity);
@@ -226,7 +227,7 @@ int32 RepeatLoop(ParseNode* node) {
         if (counter)
             SetCounter(counter, k);
         const int32 result = execnode(node->Body());
-        execplacepending(gExec.level);
+        execplacepending(CurrentRun().exec.level);
         if (result == kExecExitRepeat)
             return 0;
         if (result != kExecContinue && result != kExecNextRepeat)
@@ -242,10 +243,11 @@ int32 RepeatLoop(ParseNode* node) {
 }
 
 int32 Repeat(ParseNode* node) {
-    ++gExec.level;
+    LanguageRunState& state = CurrentRun();
+    ++state.exec.level;
     const int32 result = RepeatLoop(node);
-    execresetboxes(gExec.context, gExec.level);
-    --gExec.level;
+    execresetboxes(state.exec.context, state.exec.level);
+    --state.exec.level;
     return result;
 }
 
@@ -298,7 +300,7 @@ int32 Put(ParseNode* node) {
     if (flags & kNodePutStyleWord) {
         options.mode = (flags & kNodePutXpresstagged)     ? kPutXPressTags
                        : (flags & kNodePutIndesigntagged) ? kPutHostTagged
-                                                          : gExec.styleWordMode;
+                                                          : CurrentRun().exec.styleWordMode;
         options.styled = !(flags & kNodePutUnstyled);
         options.quoted = flags & kNodePutQuoted;
         options.nonstyled = flags & kNodePutNonstyled;

@@ -116,7 +116,7 @@ int32 Concatenate(ParseNode* node, const ExecValue& left, const ExecValue& right
 
 int32 Collate(std::u16string_view left, std::u16string_view right, icu::Collator::ECollationStrength strength,
               UErrorCode& status) {
-    icu::Collator* collator = gInterpreter.collator;
+    icu::Collator* collator = CurrentRun().interpreter.collator;
     if (!collator) {
         status = U_INVALID_STATE_ERROR;
         return 1;
@@ -238,7 +238,7 @@ int32 Chunk(int32 code, const ExecValue* operands, ExecValue& value) {
         value.Set(execchunk(text, *first, *last, u'\r'));
         break;
     default:  // item
-        value.Set(execchunk(text, *first, *last, gInterpreter.itemDelimiter));
+        value.Set(execchunk(text, *first, *last, CurrentRun().interpreter.itemDelimiter));
         break;
     }
     return 0;

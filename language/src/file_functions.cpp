@@ -15,6 +15,7 @@
 #include "foundation/unicode_codec.h"
 #include "language/interpreter.h"
 #include "language/name_table.h"
+#include "language_run_state.h"
 
 namespace {
 
@@ -24,13 +25,14 @@ constexpr OSErr kReadFailed = -36;
 // The URI of the text (a path of any style or URL text), its aliases resolved: whether it names
 // something that exists. A run finds its files through its resolved folders.
 bool Exists(URI& uri, const U16String& text, bool download) {
+    LanguageRunState& state = CurrentRun();
     const int32 length = static_cast<int32>(text.size());
-    if (gRun.folders) {
-        gRun.folders->SetURIFromPath(uri, text.data(), length, &gRun.baseFile);
+    if (state.run.folders) {
+        state.run.folders->SetURIFromPath(uri, text.data(), length, &state.run.baseFile);
         if (IsFileURI(uri))
-            return gRun.folders->Resolve(uri) == ZqResolvedItem::kFile;
+            return state.run.folders->Resolve(uri) == ZqResolvedItem::kFile;
     } else {
-        SetURIFromPath(uri, text.data(), length, false, &gRun.baseFile);
+        SetURIFromPath(uri, text.data(), length, false, &state.run.baseFile);
         ResolveFileURI(uri);
     }
     return execurlexists(uri, download);
@@ -39,6 +41,7 @@ bool Exists(URI& uri, const U16String& text, bool download) {
 }  // namespace
 
 bool execurlexists(const URI& uri, bool download) {
+    LanguageRunState& state = CurrentRun();
     if (!uri.HasComponent(URI::kScheme))
         return false;
     // Only a regular file is read: a device, a pipe or a socket that field data names could
@@ -46,7 +49,8 @@ bool execurlexists(const URI& uri, bool download) {
     if (IsFileURI(uri))
         return ClassifyFileURI(uri) == ZqResolvedItem::kFile;
     if (download)
-        return gRun.document && gRun.document->DownloadURI(uri, gRun.downloadsFolder, gRun.downloadsLimit);
+        return state.run.document &&
+               state.run.document->DownloadURI(uri, state.run.downloadsFolder, state.run.downloadsLimit);
     return uri.VerifyURI() != 0;
 }
 
@@ -56,7 +60,7 @@ bool resolvefile(URI& uri, std::u16string_view name, bool download) {
     if (!IsRelativePath(path.data(), static_cast<int32>(path.size())))
         return Exists(uri, path, download);
     // Each picture folder in turn; the first entry, empty, stands for the base file's folder.
-    const U16String& folders = gInterpreter.pictureFolders;
+    const U16String& folders = CurrentRun().interpreter.pictureFolders;
     std::size_t start = 0;
     do {
         std::size_t comma = folders.find(u',', start);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "language/interpreter.h"
+#include "language_run_state.h"
 
 // One collator per strength, cloned from the interpreter's, and the searches made with it.
 class ExecSearchCache {
@@ -42,8 +43,8 @@ private:
     icu::RuleBasedCollator* CollatorAt(icu::Collator::ECollationStrength strength) {
         std::unique_ptr<icu::RuleBasedCollator>& collator =
             fCollators[strength == icu::Collator::PRIMARY ? 0 : 1];
-        if (!collator && gInterpreter.collator) {
-            auto* rules = dynamic_cast<icu::RuleBasedCollator*>(gInterpreter.collator);
+        if (!collator && CurrentRun().interpreter.collator) {
+            auto* rules = dynamic_cast<icu::RuleBasedCollator*>(CurrentRun().interpreter.collator);
             if (!rules)
                 return nullptr;
             collator.reset(rules->clone());
@@ -60,12 +61,13 @@ private:
 
 icu::StringSearch* execsearch(std::u16string_view needle, std::u16string_view text,
                               icu::Collator::ECollationStrength strength) {
+    LanguageRunState& state = CurrentRun();
     if (needle.empty() || text.empty())
         return nullptr;
-    if (!gInterpreter.searches)
-        gInterpreter.searches = new (std::nothrow) ExecSearchCache;
+    if (!state.interpreter.searches)
+        state.interpreter.searches = new (std::nothrow) ExecSearchCache;
     icu::StringSearch* search =
-        gInterpreter.searches ? gInterpreter.searches->Find(needle, strength) : nullptr;
+        state.interpreter.searches ? state.interpreter.searches->Find(needle, strength) : nullptr;
     if (!search)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
@@ -77,6 +79,6 @@ icu::StringSearch* execsearch(std::u16string_view needle, std::u16string_view te
 }
 
 void execfreesearches() {
-    delete gInterpreter.searches;
-    gInterpreter.searches = nullptr;
+    delete CurrentRun().interpreter.searches;
+    CurrentRun().interpreter.searches = nullptr;
 }

@@ -13,22 +13,20 @@
 #include "language/builtins.h"
 #include "language/interpreter.h"
 
-InterpreterState gInterpreter;
-RunState gRun;
-
 namespace {
 
 void FreeState() {
+    LanguageRunState& state = CurrentRun();
     execfreerun();
-    for (ZqDelimitedRecord*& record : gInterpreter.records) {
+    for (ZqDelimitedRecord*& record : state.interpreter.records) {
         delete record;
         record = nullptr;
     }
-    gInterpreter.pictureFolders = U16String();
-    delete gInterpreter.wordCharacters;
-    gInterpreter.wordCharacters = nullptr;
-    delete gInterpreter.collator;
-    gInterpreter.collator = nullptr;
+    state.interpreter.pictureFolders = U16String();
+    delete state.interpreter.wordCharacters;
+    state.interpreter.wordCharacters = nullptr;
+    delete state.interpreter.collator;
+    state.interpreter.collator = nullptr;
     execfreesearches();
 }
 
@@ -80,7 +78,7 @@ void execsetfield(Symbol* symbol, int32 index) {
 }
 
 int32 execinit() {
-    InterpreterState& state = gInterpreter;
+    InterpreterState& state = CurrentRun().interpreter;
     FreeState();
     state.recordNumber = 0;
     state.fieldCount = kInitialFieldCount;
@@ -173,18 +171,18 @@ int32 execwordchars(const UTF16TextChar* text, int64 count, bool complement) {
         set->complement();
     }
     set->freeze();
-    delete gInterpreter.wordCharacters;
-    gInterpreter.wordCharacters = set.release();
+    delete CurrentRun().interpreter.wordCharacters;
+    CurrentRun().interpreter.wordCharacters = set.release();
     return 0;
 }
 
 bool execiswordchar(UTF32TextChar codePoint) {
-    return gInterpreter.wordCharacters &&
-           gInterpreter.wordCharacters->contains(static_cast<UChar32>(codePoint));
+    return CurrentRun().interpreter.wordCharacters &&
+           CurrentRun().interpreter.wordCharacters->contains(static_cast<UChar32>(codePoint));
 }
 
 std::u16string_view execfield(RecordSlot slot, int64 index) {
-    const ZqDelimitedRecord* record = gInterpreter.records[slot];
+    const ZqDelimitedRecord* record = CurrentRun().interpreter.records[slot];
     if (!record || index < 0 || index >= record->GetFieldCount())
         return {};
     const U16String& field = record->GetField(static_cast<uint32>(index));

@@ -9,24 +9,10 @@
 #include "language/name_table.h"
 #include "language/parse_context.h"
 #include "language/token_code.h"
+#include "language_run_state.h"
 #include "lexical_error.h"
 
 namespace {
-
-enum CharClass : uint8 {
-    kClassInvalid = 0,
-    kClassIgnored = 1,
-    kClassWhiteSpace = 2,
-    kClassOperator = 3,
-    kClassDigitOrPoint = 4,
-    kClassLetter = 5,
-    kClassStraightQuote = 6,
-    kClassOpeningCurlyQuote = 7,
-    kClassClosingCurlyQuote = 8,
-    kClassCommentStart = 9,
-    kClassSeparator = 10,
-    kClassEndOfBlock = 11,
-};
 
 // The classes of the characters below 0x7F, one hexadecimal digit each.
 constexpr char kASCIIClassDigits[] =
@@ -107,47 +93,26 @@ TokenCode SingleOperatorCode(int32 character) {
     }
 }
 
-enum LexState : int32 {
-    kStateStart = 0,
-    kStateAfterAmpersand = 1,
-    kStateAfterLess = 2,
-    kStateAfterGreater = 3,
-    kStateAfterMinus = 4,
-    kStateNumber = 5,
-    kStateName = 6,
-    kStateString = 7,
-    kStateComment = 8,
-};
+int32 LengthSoFar(LexerState& lexer, int32 position) { return std::max(1, position - lexer.start); }
 
-struct Lexer {
-    LexState state = kStateStart;
-    int32 start = 0;  // story position of the token in progress
-    U16String text;
-    int32 pointCount = 0;
-    CharClass openingQuote = kClassStraightQuote;
-};
-
-Lexer gLexer;
-
-int32 LengthSoFar(int32 position) { return std::max(1, position - gLexer.start); }
-
-int32 Fail(ParseContext* context, LexicalError error, int32 position, int32 length, int64 count) {
-    gLexer.state = kStateStart;
+int32 Fail(LexerState& lexer, ParseContext* context, LexicalError error, int32 position, int32 length,
+           int64 count) {
+    lexer.state = kStateStart;
     return lexerror(context, error, position, length, count);
 }
 
 // Appends a token that began at the token's start; error 6 when no memory is left.
-int32 EmitToken(ParseContext* context, int32 code, int32 position) {
-    if (!parseAddToken(context, code, gLexer.start, LengthSoFar(position)))
-        return Fail(context, kLexNoMemoryForToken, position, 0, 0);
+int32 EmitToken(LexerState& lexer, ParseContext* context, int32 code, int32 position) {
+    if (!parseAddToken(context, code, lexer.start, LengthSoFar(lexer, position)))
+        return Fail(lexer, context, kLexNoMemoryForToken, position, 0, 0);
     return 0;
 }
 
-int32 EmitLiteral(ParseContext* context, int32 position, int32 length, bool isNumber) {
-    ParseNode* node = parseAddLiteral(context, gLexer.text.data(), static_cast<int64>(gLexer.text.size()),
-                                      gLexer.start, length);
+int32 EmitLiteral(LexerState& lexer, ParseContext* context, int32 position, int32 length, bool isNumber) {
+    ParseNode* node = parseAddLiteral(context, lexer.text.data(), static_cast<int64>(lexer.text.size()),
+                                      lexer.start, length);
     if (!node)
-        return Fail(context, kLexNoMemoryForToken, position, 0, 0);
+        return Fail(lexer, context, kLexNoMemoryForToken, position, 0, 0);
     if (isNumber)
         node->flags |= kNodeIsNumber;
     return 0;
@@ -155,29 +120,30 @@ int32 EmitLiteral(ParseContext* context, int32 position, int32 length, bool isNu
 
 // A name ends: a keyword gives its own code, any other name an identifier. A name that the
 // name table refuses is reported, never handed on without its symbol.
-int32 EmitName(ParseContext* context, int32 position) {
-    const auto length = static_cast<int64>(gLexer.text.size());
-    Symbol* symbol = nameenter(gLexer.text.data(), length);
+int32 EmitName(LexerState& lexer, ParseContext* context, int32 position) {
+    const auto length = static_cast<int64>(lexer.text.size());
+    Symbol* symbol = nameenter(lexer.text.data(), length);
     if (!symbol && length > kLongestName) {
-        const int32 nameRange = position - gLexer.start;
-        return Fail(context, kLexNameTooLong, gLexer.start, nameRange, nameRange);
+        const int32 nameRange = position - lexer.start;
+        return Fail(lexer, context, kLexNameTooLong, lexer.start, nameRange, nameRange);
     }
     if (!symbol)
-        return Fail(context, kLexNoMemoryForToken, position, 0, 0);
+        return Fail(lexer, context, kLexNoMemoryForToken, position, 0, 0);
     if (symbol->flags & kSymbolIsKeyword)
-        return EmitToken(context, symbol->tokenCode, position);
-    if (EmitToken(context, kTokenIdentifier, position) != 0)
+        return EmitToken(lexer, context, symbol->tokenCode, position);
+    if (EmitToken(lexer, context, kTokenIdentifier, position) != 0)
         return -1;
     context->tail->symbol = symbol;
     return 0;
 }
 
-int32 StartToken(CharClass charClass, int32 character, int32 position, ParseContext* context) {
-    gLexer.start = position;
+int32 StartToken(LexerState& lexer, CharClass charClass, int32 character, int32 position,
+                 ParseContext* context) {
+    lexer.start = position;
     switch (charClass) {
     case kClassInvalid:
     case kClassClosingCurlyQuote:
-        return Fail(context, kLexInvalidCharacter, position, 1, 1);
+        return Fail(lexer, context, kLexInvalidCharacter, position, 1, 1);
     case kClassIgnored:
     case kClassWhiteSpace:
     case kClassEndOfBlock:
@@ -185,118 +151,118 @@ int32 StartToken(CharClass charClass, int32 character, int32 position, ParseCont
     case kClassOperator:
         switch (character) {
         case '&':
-            gLexer.state = kStateAfterAmpersand;
+            lexer.state = kStateAfterAmpersand;
             return 0;
         case '<':
-            gLexer.state = kStateAfterLess;
+            lexer.state = kStateAfterLess;
             return 0;
         case '>':
-            gLexer.state = kStateAfterGreater;
+            lexer.state = kStateAfterGreater;
             return 0;
         case '-':
-            gLexer.state = kStateAfterMinus;
+            lexer.state = kStateAfterMinus;
             return 0;
         default:
-            return EmitToken(context, SingleOperatorCode(character), position);
+            return EmitToken(lexer, context, SingleOperatorCode(character), position);
         }
     case kClassDigitOrPoint:
     case kClassLetter:
-        gLexer.text.assign(1, static_cast<char16_t>(character));
-        gLexer.pointCount = 0;
-        gLexer.state = charClass == kClassLetter ? kStateName : kStateNumber;
+        lexer.text.assign(1, static_cast<char16_t>(character));
+        lexer.pointCount = 0;
+        lexer.state = charClass == kClassLetter ? kStateName : kStateNumber;
         return 0;
     case kClassStraightQuote:
     case kClassOpeningCurlyQuote:
-        gLexer.text.clear();
-        gLexer.openingQuote = charClass;
-        gLexer.state = kStateString;
+        lexer.text.clear();
+        lexer.openingQuote = charClass;
+        lexer.state = kStateString;
         return 0;
     case kClassCommentStart:
-        gLexer.state = kStateComment;
+        lexer.state = kStateComment;
         return 0;
     case kClassSeparator:
-        return EmitToken(context, kTokenEndOfBlock, position);
+        return EmitToken(lexer, context, kTokenEndOfBlock, position);
     }
     return 0;
 }
 
 // One character in the state it finds. Answers 1 when the character is to be handled once more
 // from the start state, else 0 or -1.
-int32 Step(CharClass charClass, int32 character, int32 position, ParseContext* context) {
-    switch (gLexer.state) {
+int32 Step(LexerState& lexer, CharClass charClass, int32 character, int32 position, ParseContext* context) {
+    switch (lexer.state) {
     case kStateStart:
-        return StartToken(charClass, character, position, context);
+        return StartToken(lexer, charClass, character, position, context);
     case kStateAfterAmpersand:
-        gLexer.state = kStateStart;
+        lexer.state = kStateStart;
         if (character == '&')
-            return EmitToken(context, kTokenConcatSpace, position);
-        return EmitToken(context, kTokenConcat, position) == 0 ? 1 : -1;
+            return EmitToken(lexer, context, kTokenConcatSpace, position);
+        return EmitToken(lexer, context, kTokenConcat, position) == 0 ? 1 : -1;
     case kStateAfterLess:
-        gLexer.state = kStateStart;
+        lexer.state = kStateStart;
         if (character == '>')
-            return EmitToken(context, kTokenNotEqual, position);
+            return EmitToken(lexer, context, kTokenNotEqual, position);
         if (character == '=')
-            return EmitToken(context, kTokenLessOrEqual, position);
-        return EmitToken(context, kTokenLess, position) == 0 ? 1 : -1;
+            return EmitToken(lexer, context, kTokenLessOrEqual, position);
+        return EmitToken(lexer, context, kTokenLess, position) == 0 ? 1 : -1;
     case kStateAfterGreater:
-        gLexer.state = kStateStart;
+        lexer.state = kStateStart;
         if (character == '=')
-            return EmitToken(context, kTokenGreaterOrEqual, position);
-        return EmitToken(context, kTokenGreater, position) == 0 ? 1 : -1;
+            return EmitToken(lexer, context, kTokenGreaterOrEqual, position);
+        return EmitToken(lexer, context, kTokenGreater, position) == 0 ? 1 : -1;
     case kStateAfterMinus:
         if (character == '-') {
-            gLexer.state = kStateComment;
+            lexer.state = kStateComment;
             return 0;
         }
-        gLexer.state = kStateStart;
-        return EmitToken(context, kTokenMinus, position) == 0 ? 1 : -1;
+        lexer.state = kStateStart;
+        return EmitToken(lexer, context, kTokenMinus, position) == 0 ? 1 : -1;
     case kStateNumber:
         if (charClass == kClassLetter)
-            return Fail(context, kLexLetterAfterNumber, position, 1, 1);
+            return Fail(lexer, context, kLexLetterAfterNumber, position, 1, 1);
         if (charClass == kClassDigitOrPoint) {
             // The first character is not counted: a number that begins with a point may hold
             // one more.
-            if (character == '.' && gLexer.pointCount++ > 0)
-                return Fail(context, kLexSecondPointInNumber, position, 1, 1);
-            gLexer.text.push_back(static_cast<char16_t>(character));
+            if (character == '.' && lexer.pointCount++ > 0)
+                return Fail(lexer, context, kLexSecondPointInNumber, position, 1, 1);
+            lexer.text.push_back(static_cast<char16_t>(character));
             return 0;
         }
-        gLexer.state = kStateStart;
-        return EmitLiteral(context, position, LengthSoFar(position), true) == 0 ? 1 : -1;
+        lexer.state = kStateStart;
+        return EmitLiteral(lexer, context, position, LengthSoFar(lexer, position), true) == 0 ? 1 : -1;
     case kStateName:
         if (charClass == kClassIgnored)
             return 0;
         if (character == '.')
-            return Fail(context, kLexPointInName, position, 1, 1);
+            return Fail(lexer, context, kLexPointInName, position, 1, 1);
         if (charClass == kClassDigitOrPoint || charClass == kClassLetter) {
-            gLexer.text.push_back(static_cast<char16_t>(character));
+            lexer.text.push_back(static_cast<char16_t>(character));
             return 0;
         }
-        gLexer.state = kStateStart;
-        return EmitName(context, position) == 0 ? 1 : -1;
+        lexer.state = kStateStart;
+        return EmitName(lexer, context, position) == 0 ? 1 : -1;
     case kStateString: {
         if (charClass == kClassIgnored)
             return 0;
         const bool closes =
-            (charClass == kClassStraightQuote && gLexer.openingQuote == kClassStraightQuote) ||
-            (charClass == kClassClosingCurlyQuote && gLexer.openingQuote == kClassOpeningCurlyQuote);
+            (charClass == kClassStraightQuote && lexer.openingQuote == kClassStraightQuote) ||
+            (charClass == kClassClosingCurlyQuote && lexer.openingQuote == kClassOpeningCurlyQuote);
         if (closes) {
-            gLexer.state = kStateStart;
-            return EmitLiteral(context, position, position - gLexer.start + 1, false);
+            lexer.state = kStateStart;
+            return EmitLiteral(lexer, context, position, position - lexer.start + 1, false);
         }
         if (charClass == kClassSeparator || charClass == kClassEndOfBlock) {
-            const int32 length = position - gLexer.start;
+            const int32 length = position - lexer.start;
             const LexicalError error =
                 charClass == kClassSeparator ? kLexSeparatorInString : kLexUnclosedString;
-            return Fail(context, error, gLexer.start, length, length);
+            return Fail(lexer, context, error, lexer.start, length, length);
         }
-        gLexer.text.push_back(static_cast<char16_t>(character));
+        lexer.text.push_back(static_cast<char16_t>(character));
         return 0;
     }
     case kStateComment:
         if (charClass != kClassSeparator && charClass != kClassEndOfBlock)
             return 0;
-        gLexer.state = kStateStart;
+        lexer.state = kStateStart;
         return 1;
     }
     return 0;
@@ -305,18 +271,20 @@ int32 Step(CharClass charClass, int32 character, int32 position, ParseContext* c
 }  // namespace
 
 int32 lexreset() {
-    gLexer.state = kStateStart;
-    gLexer.text.clear();
+    LexerState& lexer = CurrentRun().lexer;
+    lexer.state = kStateStart;
+    lexer.text.clear();
     return 0;
 }
 
 int32 lexchar(int32 character, int32 position, ParseContext* context) {
+    LexerState& lexer = CurrentRun().lexer;
     const CharClass charClass = ClassOf(character);
     try {
-        const int32 status = Step(charClass, character, position, context);
-        return status == 1 ? StartToken(charClass, character, position, context) : status;
+        const int32 status = Step(lexer, charClass, character, position, context);
+        return status == 1 ? StartToken(lexer, charClass, character, position, context) : status;
     } catch (const std::bad_alloc&) {
-        return Fail(context, kLexNoMemoryForToken, position, 0, 0);  // the token's text could not grow
+        return Fail(lexer, context, kLexNoMemoryForToken, position, 0, 0);  // the token's text could not grow
     }
 }
 
@@ -324,4 +292,4 @@ int32 lexendblock(int32 position, ParseContext* context) {
     return lexchar(kLexEndOfBlock, position, context);
 }
 
-void lexfree() { gLexer.text = U16String(); }
+void lexfree() { CurrentRun().lexer.text = U16String(); }

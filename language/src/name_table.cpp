@@ -4,10 +4,9 @@
 
 #include "foundation/ustr_compare.h"
 #include "language/parse_arena.h"
+#include "language_run_state.h"
 
 namespace {
-
-Symbol* gNewest = nullptr;
 
 Symbol* NewSymbol(int64 nameLength) {
     const std::size_t size = sizeof(Symbol) + static_cast<std::size_t>(nameLength) * sizeof(UTF16TextChar);
@@ -15,8 +14,9 @@ Symbol* NewSymbol(int64 nameLength) {
     if (!symbol)
         return nullptr;
     symbol->nameLength = nameLength;
-    symbol->next = gNewest;
-    gNewest = symbol;
+    Symbol*& newest = CurrentRun().arena.newestSymbol;
+    symbol->next = newest;
+    newest = symbol;
     return symbol;
 }
 
@@ -24,7 +24,7 @@ UTF16TextChar* NameUnits(Symbol* symbol) { return reinterpret_cast<UTF16TextChar
 
 }  // namespace
 
-void nameinit() { gNewest = nullptr; }
+void nameinit() { CurrentRun().arena.newestSymbol = nullptr; }
 
 void namefree() {}
 
@@ -42,7 +42,7 @@ Symbol* nameadd(const char* name) {
 Symbol* namelookup(const UTF16TextChar* units, int64 count) {
     if (!units || count <= 0)
         return nullptr;
-    for (Symbol* symbol = gNewest; symbol; symbol = symbol->next) {
+    for (Symbol* symbol = CurrentRun().arena.newestSymbol; symbol; symbol = symbol->next) {
         if (symbol->nameLength == count &&
             UStrCaseCompareN(symbol->Name(), units, static_cast<int32>(count)) == 0)
             return symbol;

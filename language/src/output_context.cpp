@@ -40,9 +40,9 @@ CTaggedTextScanner* MakeReader(int32 mode, ZqDocument* document, int32 xpressTag
 void ReportRefusedValue(int32 mode, int32 status, std::u16string_view value) {
     const bool refused =
         status == kTagScanSyntaxError || status == kTagScanOutOfRange || status == kTagScanNotAvailable;
-    if (mode != kPutHostTagged || !refused || gExec.refusedValueReported)
+    if (mode != kPutHostTagged || !refused || CurrentRun().exec.refusedValueReported)
         return;
-    gExec.refusedValueReported = true;
+    CurrentRun().exec.refusedValueReported = true;
     execerror(kExecTaggedValueRefused, value);
 }
 

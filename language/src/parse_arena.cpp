@@ -4,22 +4,13 @@
 
 #include "foundation/alert_handler.h"
 #include "host/memory.h"
+#include "language_run_state.h"
 
 namespace {
-
-struct ArenaEntry {
-    uint8* base;       // null: the entry is free
-    uint8* next;       // the next free byte
-    uint32 remaining;  // bytes left after next; 0 for a block of its own
-};
 
 constexpr std::size_t kInitialEntries = 256;
 constexpr std::size_t kAlignment = 8;
 constexpr std::size_t kLargestRequest = 0x7FFFFFFF;
-
-ArenaEntry* gEntries = nullptr;
-std::size_t gEntryCount = 0;
-std::size_t gCurrent = 0;  // small requests are served from here on; it only moves forward
 
 void* AllocateZeroed(std::size_t size) {
     void* block = K2Memory::RTLCompatibleMallocDelegate(size);
@@ -28,29 +19,29 @@ void* AllocateZeroed(std::size_t size) {
     return block;
 }
 
-bool DoubleTable() {
-    const std::size_t count = gEntryCount * 2;
-    void* table = K2Memory::RTLCompatibleReallocDelegate(gEntries, count * sizeof(ArenaEntry));
+bool DoubleTable(ParseArena& arena) {
+    const std::size_t count = arena.entryCount * 2;
+    void* table = K2Memory::RTLCompatibleReallocDelegate(arena.entries, count * sizeof(ArenaEntry));
     if (!table)
         return false;
-    gEntries = static_cast<ArenaEntry*>(table);
-    std::memset(gEntries + gEntryCount, 0, (count - gEntryCount) * sizeof(ArenaEntry));
-    gEntryCount = count;
+    arena.entries = static_cast<ArenaEntry*>(table);
+    std::memset(arena.entries + arena.entryCount, 0, (count - arena.entryCount) * sizeof(ArenaEntry));
+    arena.entryCount = count;
     return true;
 }
 
 // Large blocks fill the table from the top, so small requests meet them only at the end of
 // their walk, where the zero remaining count makes them skip the entry.
-void* AllocateLarge(std::size_t size) {
-    std::size_t index = gEntryCount;
-    while (index > gCurrent && gEntries[index - 1].base)
+void* AllocateLarge(ParseArena& arena, std::size_t size) {
+    std::size_t index = arena.entryCount;
+    while (index > arena.current && arena.entries[index - 1].base)
         --index;
-    if (index == gCurrent) {
-        if (!DoubleTable())
+    if (index == arena.current) {
+        if (!DoubleTable(arena))
             return nullptr;
-        index = gEntryCount;
+        index = arena.entryCount;
     }
-    ArenaEntry& entry = gEntries[index - 1];
+    ArenaEntry& entry = arena.entries[index - 1];
     entry.base = static_cast<uint8*>(AllocateZeroed(size));
     if (!entry.base)
         return nullptr;
@@ -59,17 +50,17 @@ void* AllocateLarge(std::size_t size) {
     return entry.base;
 }
 
-void* AllocateSmall(std::size_t size) {
+void* AllocateSmall(ParseArena& arena, std::size_t size) {
     size = (size + kAlignment - 1) & ~(kAlignment - 1);
     for (;;) {
-        if (gCurrent == gEntryCount && !DoubleTable())
+        if (arena.current == arena.entryCount && !DoubleTable(arena))
             return nullptr;
-        const ArenaEntry& entry = gEntries[gCurrent];
+        const ArenaEntry& entry = arena.entries[arena.current];
         if (!entry.base || entry.remaining >= size)
             break;
-        ++gCurrent;  // the rest of this block is abandoned
+        ++arena.current;  // the rest of this block is abandoned
     }
-    ArenaEntry& entry = gEntries[gCurrent];
+    ArenaEntry& entry = arena.entries[arena.current];
     if (!entry.base) {
         entry.base = static_cast<uint8*>(AllocateZeroed(kArenaBlockSize));
         if (!entry.base)
@@ -83,10 +74,10 @@ void* AllocateSmall(std::size_t size) {
     return memory;
 }
 
-ArenaEntry* FindBlockOfItsOwn(const void* memory) {
-    for (std::size_t i = gEntryCount; i > 0; --i) {
-        if (gEntries[i - 1].base == memory)
-            return &gEntries[i - 1];
+ArenaEntry* FindBlockOfItsOwn(const ParseArena& arena, const void* memory) {
+    for (std::size_t i = arena.entryCount; i > 0; --i) {
+        if (arena.entries[i - 1].base == memory)
+            return &arena.entries[i - 1];
     }
     return nullptr;
 }
@@ -95,12 +86,13 @@ ArenaEntry* FindBlockOfItsOwn(const void* memory) {
 
 int32 meminit() {
     memfreeall();
-    gEntries = static_cast<ArenaEntry*>(AllocateZeroed(kInitialEntries * sizeof(ArenaEntry)));
-    if (!gEntries)
+    ParseArena& arena = CurrentRun().arena;
+    arena.entries = static_cast<ArenaEntry*>(AllocateZeroed(kInitialEntries * sizeof(ArenaEntry)));
+    if (!arena.entries)
         return -1;
-    gEntryCount = kInitialEntries;
-    gCurrent = 0;
-    ArenaEntry& first = gEntries[0];
+    arena.entryCount = kInitialEntries;
+    arena.current = 0;
+    ArenaEntry& first = arena.entries[0];
     first.base = static_cast<uint8*>(AllocateZeroed(kArenaBlockSize));
     if (!first.base) {
         memfreeall();
@@ -116,11 +108,12 @@ void* memalloc(std::size_t size) {
         PostInternalError("memalloc");
         return nullptr;
     }
-    if (!gEntries)
+    ParseArena& arena = CurrentRun().arena;
+    if (!arena.entries)
         return nullptr;
     if (size == 0)
         size = 1;  // every allocation is distinct
-    return size > kArenaBlockSize ? AllocateLarge(size) : AllocateSmall(size);
+    return size > kArenaBlockSize ? AllocateLarge(arena, size) : AllocateSmall(arena, size);
 }
 
 void* memgrow(void* memory, std::size_t oldSize, std::size_t newSize) {
@@ -130,7 +123,7 @@ void* memgrow(void* memory, std::size_t oldSize, std::size_t newSize) {
         PostInternalError("memalloc");
         return nullptr;
     }
-    ArenaEntry* own = oldSize > kArenaBlockSize ? FindBlockOfItsOwn(memory) : nullptr;
+    ArenaEntry* own = oldSize > kArenaBlockSize ? FindBlockOfItsOwn(CurrentRun().arena, memory) : nullptr;
     if (!own) {
         void* grown = memalloc(newSize);
         if (grown && oldSize > 0)
@@ -148,10 +141,11 @@ void* memgrow(void* memory, std::size_t oldSize, std::size_t newSize) {
 }
 
 void memfreeall() {
-    for (std::size_t i = 0; i < gEntryCount; ++i)
-        K2Memory::RTLCompatibleFreeDelegate(gEntries[i].base);
-    K2Memory::RTLCompatibleFreeDelegate(gEntries);
-    gEntries = nullptr;
-    gEntryCount = 0;
-    gCurrent = 0;
+    ParseArena& arena = CurrentRun().arena;
+    for (std::size_t i = 0; i < arena.entryCount; ++i)
+        K2Memory::RTLCompatibleFreeDelegate(arena.entries[i].base);
+    K2Memory::RTLCompatibleFreeDelegate(arena.entries);
+    arena.entries = nullptr;
+    arena.entryCount = 0;
+    arena.current = 0;
 }

@@ -13,15 +13,6 @@
 
 namespace {
 
-struct SurveyState {
-    RunSurvey survey;
-    const ParseContext* top = nullptr;
-    std::vector<U16String> fieldNames;
-    int32 replacementsSeen = 0;
-};
-
-SurveyState gSurvey;
-
 std::u16string_view NameOf(const Symbol* symbol) {
     return {symbol->Name(), static_cast<std::size_t>(symbol->nameLength)};
 }
@@ -52,7 +43,7 @@ std::size_t EditDistance(std::u16string_view a, std::u16string_view b) {
 U16String NearestFieldName(std::u16string_view name) {
     U16String nearest;
     std::size_t best = std::min<std::size_t>(2, (name.size() - 1) / 2) + 1;
-    for (const U16String& field : gSurvey.fieldNames) {
+    for (const U16String& field : CurrentRun().survey.fieldNames) {
         const std::size_t distance = EditDistance(name, {field.data(), field.size()});
         if (distance < best) {
             best = distance;
@@ -72,36 +63,38 @@ UTF16TextChar OtherSeparatorIn(std::u16string_view text, UTF16TextChar fieldSepa
 
 }  // namespace
 
-const RunSurvey& execsurvey() { return gSurvey.survey; }
+const RunSurvey& execsurvey() { return CurrentRun().survey.survey; }
 
 void execsurveyreset(const ParseContext* top) {
-    gSurvey = SurveyState();
-    gSurvey.top = top;
+    CurrentRun().survey = SurveyState();
+    CurrentRun().survey.top = top;
 }
 
 void execsurveyfields(const ParseNode* fields) {
-    RunSurvey& survey = gSurvey.survey;
+    LanguageRunState& state = CurrentRun();
+    RunSurvey& survey = state.survey.survey;
     survey.declaredFields = 0;
-    gSurvey.fieldNames.clear();
+    state.survey.fieldNames.clear();
     for (const ParseNode* entry = fields ? fields->First() : nullptr; entry; entry = entry->next) {
         ++survey.declaredFields;
         if (entry->symbol && !(entry->symbol->flags & kSymbolIsPlaceholder))
-            gSurvey.fieldNames.emplace_back(NameOf(entry->symbol));
+            state.survey.fieldNames.emplace_back(NameOf(entry->symbol));
     }
 }
 
-void execsurveytitle(int32 fields) { gSurvey.survey.titleFields = fields; }
+void execsurveytitle(int32 fields) { CurrentRun().survey.survey.titleFields = fields; }
 
 void execsurveyrecord(int32 number, const ZqDelimitedRecord& record, int32 replacements,
                       UTF16TextChar fieldSeparator) {
-    RunSurvey& survey = gSurvey.survey;
+    LanguageRunState& state = CurrentRun();
+    RunSurvey& survey = state.survey.survey;
     // The record read ahead of a run that ends at its last record is not part of it.
-    if (gExec.lastRecord > 0 && number > gExec.lastRecord)
+    if (state.exec.lastRecord > 0 && number > state.exec.lastRecord)
         return;
     survey.recordsRead = std::max(survey.recordsRead, number);
-    if (replacements > gSurvey.replacementsSeen && survey.firstUndecodableRecord == 0)
+    if (replacements > state.survey.replacementsSeen && survey.firstUndecodableRecord == 0)
         survey.firstUndecodableRecord = number;
-    gSurvey.replacementsSeen = replacements;
+    state.survey.replacementsSeen = replacements;
     const auto fields = static_cast<int32>(record.GetFieldsInData());
     const int32 expected = survey.titleFields > 0 ? survey.titleFields : survey.declaredFields;
     if (expected > 0 && fields != expected && ++survey.shapeDifferences == 1) {
@@ -117,18 +110,19 @@ void execsurveyrecord(int32 number, const ZqDelimitedRecord& record, int32 repla
 }
 
 void execsurveyput(const ParseNode* element) {
+    LanguageRunState& state = CurrentRun();
     if (!element || element->kind != kNodeToken || element->code != kTokenIdentifier || !element->symbol ||
-        gExec.context != gSurvey.top)
+        state.exec.context != state.survey.top)
         return;
     const Symbol* symbol = element->symbol;
     if ((symbol->flags & (kSymbolIsDataField | kSymbolOwnsValue)) || symbol->kind != kSymbolOrdinary)
         return;
-    RunSurvey& survey = gSurvey.survey;
+    RunSurvey& survey = state.survey.survey;
     const std::u16string_view name = NameOf(symbol);
     if (survey.textNamePuts == 0) {
         survey.textName.assign(name.data(), name.size());
         survey.textNamePosition = element->position;
-        survey.textNameRecord = gInterpreter.recordNumber;
+        survey.textNameRecord = state.interpreter.recordNumber;
         survey.nearestField = NearestFieldName(name);
     }
     ++survey.textNamePuts;

@@ -12,6 +12,7 @@
 #include "language/evaluation.h"
 #include "language/exec_error.h"
 #include "language/interpreter.h"
+#include "language_run_state.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::optional<bool> execlogical(std::u16string_view value) {
         return true;
     if (value == kFalseText)
         return false;
-    icu::Collator* collator = gInterpreter.collator;
+    icu::Collator* collator = CurrentRun().interpreter.collator;
     if (!collator || value.empty())
         return std::nullopt;
     collator->setStrength(icu::Collator::PRIMARY);

@@ -117,14 +117,14 @@ TEST_F(DeclarationsTest, FieldsWidenTheRecords) {
     for (int n = 2; n <= 30; ++n)
         for (const char c : ", f" + std::to_string(n))
             names += static_cast<char16_t>(c);
-    afterRun = [] { EXPECT_EQ(gInterpreter.records[kCurrentRecord]->GetFieldCount(), 30u); };
+    afterRun = [this] { EXPECT_EQ(run.GetInterpreter().records[kCurrentRecord]->GetFieldCount(), 30u); };
     EXPECT_EQ(Import(P(names) + P(u"put f30"),
                      "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,"
                      "28,29,thirty\r"),
               0)
         << Warnings();
     EXPECT_EQ(Output(), u"thirty");
-    afterRun = [] { EXPECT_EQ(gInterpreter.records[kCurrentRecord]->GetFieldCount(), 26u); };
+    afterRun = [this] { EXPECT_EQ(run.GetInterpreter().records[kCurrentRecord]->GetFieldCount(), 26u); };
     EXPECT_EQ(Import(P(u"fields f1, f2") + P(u"put f2"), "1,2\r"), 0) << Warnings();
 }
 
@@ -140,11 +140,11 @@ TEST_F(DeclarationsTest, RunTimeSettings) {
     EXPECT_EQ(Import(P(u"set worddelimiters to \"[a-\"") + P(u"put a"), "x\r"), 0) << Warnings();
     EXPECT_EQ(Import(P(u"set worddelimiters to \"[z-a]\"") + P(u"put a"), "x\r"), kImportFailed);
     EXPECT_EQ(Warnings(), "E68([z-a]) #1!");
-    afterRun = [] { EXPECT_EQ(gInterpreter.pictureImportCrop, 3); };
+    afterRun = [this] { EXPECT_EQ(run.GetInterpreter().pictureImportCrop, 3); };
     EXPECT_EQ(Import(P(u"set pictureimportcrop to 3"), "x\r"), 0) << Warnings();
-    afterRun = [] { EXPECT_EQ(gInterpreter.pictureImportCrop, -1); };
+    afterRun = [this] { EXPECT_EQ(run.GetInterpreter().pictureImportCrop, -1); };
     EXPECT_EQ(Import(P(u"set pictureimportcrop to 9"), "x\r"), 0) << Warnings();
-    afterRun = [] { EXPECT_EQ(gInterpreter.pictureFolders, U16String(u",/pics,/more")); };
+    afterRun = [this] { EXPECT_EQ(run.GetInterpreter().pictureFolders, U16String(u",/pics,/more")); };
     EXPECT_EQ(Import(P(u"set picturefolders to \"/pics,/more\""), "x\r"), 0) << Warnings();
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-void Fill(RecordSlot slot, const std::vector<std::u16string>& fields) {
-    ZqDelimitedRecord* record = gInterpreter.records[slot];
+void Fill(InterpreterState& interpreter, RecordSlot slot, const std::vector<std::u16string>& fields) {
+    ZqDelimitedRecord* record = interpreter.records[slot];
     record->ClearFields();
     for (uint32 index = 0; index < fields.size() && index < record->GetFieldCount(); ++index)
         const_cast<U16String&>(record->GetField(index)).assign(fields[index].data(), fields[index].size());
@@ -28,16 +28,13 @@ std::string Utf8Of(std::u16string_view text) {
     return bytes;
 }
 
-EvaluationTest::~EvaluationTest() {
-    scope.reset();
-    gRun = RunState();
-}
+EvaluationTest::~EvaluationTest() { scope.reset(); }
 
 int32 EvaluationTest::Prepare(std::u16string_view code) {
     scope.reset();
     if (Parse(Code(code)) != 0)
         return -1;
-    scope = std::make_unique<InterpreterScope>();
+    scope = std::make_unique<InterpreterScope>(run);
     alerts.warnings.clear();
     alerts.internalErrors.clear();
     return 0;
@@ -53,9 +50,9 @@ ParseNode* EvaluationTest::Expression() const {
 std::u16string EvaluationTest::Eval(std::u16string_view code, bool declarations) {
     if (Prepare(code) != 0)
         return u"parse error " + Warning();
-    Fill(kPreviousRecord, previous);
-    Fill(kCurrentRecord, current);
-    Fill(kNextRecord, next);
+    Fill(run.GetInterpreter(), kPreviousRecord, previous);
+    Fill(run.GetInterpreter(), kCurrentRecord, current);
+    Fill(run.GetInterpreter(), kNextRecord, next);
     alerts.warnings.clear();
     ExecValue value;
     if (execexprnode(Expression(), value, declarations) != 0) {

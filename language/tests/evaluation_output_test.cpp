@@ -46,11 +46,11 @@ struct OutputFunctionsTest : EvaluationTest {
             return "parse error";
         OutputContext outputContext;
         outputContext.InitForRun(output.get(), 0);
-        gRun.output = &outputContext;
-        gRun.document = document.get();
+        run.GetRunState().output = &outputContext;
+        run.GetRunState().document = document.get();
         ExecValue value;
         const int32 result = execexprnode(Expression(), value, false);
-        gRun.output = nullptr;
+        run.GetRunState().output = nullptr;
         return result == 0 ? Utf8Of(value.View()) : "error " + Utf8Of(Warning());
     }
 
@@ -86,8 +86,8 @@ struct FileFunctionsTest : EvaluationTest {
     std::string EvalWithFiles(std::u16string_view code) {
         if (Prepare(code) != 0)
             return "parse error";
-        gRun.baseFile.SetPath(basePath.data(), static_cast<int32>(basePath.size()));
-        gInterpreter.pictureFolders = folders;
+        run.GetRunState().baseFile.SetPath(basePath.data(), static_cast<int32>(basePath.size()));
+        run.GetInterpreter().pictureFolders = folders;
         ExecValue value;
         if (execexprnode(Expression(), value, false) != 0)
             return "error " + Utf8Of(Warning());
@@ -185,7 +185,7 @@ TEST_F(FileFunctionsTest, URLsAreFetchedIntoTheDocumentsCache) {
     // Without a document nothing is fetched.
     EXPECT_EQ(EvalWithFiles(u"fileexists(" + quoted(found) + u")"), "false");
     EXPECT_EQ(EvalWithFiles(u"filecontents(" + quoted(found) + u")"), "error E47(" + found + ").");
-    gRun.document = document.get();
+    run.GetRunState().document = document.get();
     EXPECT_EQ(EvalWithFiles(u"fileexists(" + quoted(found) + u")"), "true");
     EXPECT_EQ(EvalWithFiles(u"filecontents(" + quoted(found) + u", \"u\")"), "caf\\u233");
     EXPECT_EQ(EvalWithFiles(u"fileexists(" + quoted(missing) + u")"), "false");
@@ -205,7 +205,7 @@ TEST_F(FileFunctionsTest, AnEndlessURLStopsAtTheLargestResult) {
     endless.endless = true;
     server.Answer("/endless.txt", endless);
     const std::string url = server.URL("/endless.txt");
-    gRun.document = document.get();
+    run.GetRunState().document = document.get();
     EXPECT_EQ(EvalWithFiles(u"filecontents(\"" + std::u16string(url.begin(), url.end()) + u"\")"),
               "error E44(filecontents)");
     EXPECT_LT(server.BodyBytesSent(), std::size_t{32} << 20);
@@ -221,14 +221,14 @@ TEST_F(FileFunctionsTest, FileInfoNamesTheDocumentAndTheDataSource) {
     auto agent = std::make_unique<ZqFileStreamAgent>(kZqEncodingUTF8);
     ASSERT_EQ(agent->Open(file, ZqFileAgentBase::kRead, 0), noErr);
     ZqDelimitedTextStream records(std::make_unique<ZqTextStream>(agent.get(), 1), ZqDelimitedTextOptions());
-    gRun.recordSource = &records;
+    run.GetRunState().recordSource = &records;
     EXPECT_EQ(EvalWithFiles(u"fileinfo(1, 1)"), "records.csv");
     EXPECT_EQ(EvalWithFiles(u"fileinfo(1, 2)"), data);
     EXPECT_EQ(EvalWithFiles(u"fileinfo(3, 1)"), "");
     // The document has no file.
-    gRun.document = document.get();
+    run.GetRunState().document = document.get();
     EXPECT_EQ(EvalWithFiles(u"fileinfo(0, 1) & fileinfo(0, 2)"), "");
-    gRun.recordSource = nullptr;
+    run.GetRunState().recordSource = nullptr;
     EXPECT_EQ(EvalWithFiles(u"fileinfo(1, 1)"), "");
 }
 

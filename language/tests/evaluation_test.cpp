@@ -222,12 +222,12 @@ TEST_F(EvaluationTest, FieldsAndRecordNumbers) {
                          {u"fieldindex(\"nothing\")", "0"},
                      });
     ASSERT_EQ(Prepare(u"recordnumber(true) & \",\" & recordnumber(false)"), 0);
-    gInterpreter.recordNumber = 7;
-    gRun.firstRecord = 5;
+    run.GetInterpreter().recordNumber = 7;
+    run.GetRunState().firstRecord = 5;
     ExecValue value;
     ASSERT_EQ(execexprnode(Expression(), value, false), 0);
     EXPECT_EQ(value.View(), u"3,7");
-    gRun.firstRecord = 0;  // counts from 1
+    run.GetRunState().firstRecord = 0;  // counts from 1
     ASSERT_EQ(execexprnode(Expression(), value, false), 0);
     EXPECT_EQ(value.View(), u"7,7");
     EXPECT_EQ(Eval8(u"recordnumber(\"yes\")"), "error E13(yes)");

@@ -4,6 +4,7 @@
 
 #include "foundation/alert_handler.h"
 #include "host/testing/resources.h"
+#include "language/language_run.h"
 #include "language/name_table.h"
 #include "language/parse_arena.h"
 
@@ -21,7 +22,7 @@ void InstallRunMessages() {
     host::testing::InstallStringList(21008, texts);
 }
 
-InterpreterScope::InterpreterScope() {
+InterpreterScope::InterpreterScope(LanguageRun& run) : fInterpreter(run.GetInterpreter()) {
     InstallRunMessages();
     ResetAlertCounts();
     EXPECT_EQ(execinit(), 0);
@@ -30,7 +31,7 @@ InterpreterScope::InterpreterScope() {
 InterpreterScope::~InterpreterScope() { execfree(); }
 
 void InterpreterScope::SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields) {
-    ZqDelimitedRecord* record = gInterpreter.records[slot];
+    ZqDelimitedRecord* record = fInterpreter.records[slot];
     ASSERT_NE(record, nullptr);
     ASSERT_GE(record->GetFieldCount(), fields.size());
     record->ClearFields();
@@ -42,12 +43,11 @@ void InterpreterScope::SetRecord(RecordSlot slot, std::initializer_list<std::u16
 InterpreterTest::InterpreterTest() {
     EXPECT_EQ(meminit(), 0);
     nameinit();
-    scope = std::make_unique<InterpreterScope>();
+    scope = std::make_unique<InterpreterScope>(run);
 }
 
 InterpreterTest::~InterpreterTest() {
     scope.reset();
-    gRun = RunState();
     namefree();
     memfreeall();
 }

@@ -8,24 +8,27 @@
 #include <string>
 
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "recording_alert_handler.h"
 
 void InstallRunMessages();
 
-// Makes the interpreter's state over an existing name table and frees it again.
+// Makes the interpreter's state of the run over its existing name table and frees it again.
 class InterpreterScope {
 public:
-    InterpreterScope();
+    explicit InterpreterScope(LanguageRun& run);
     ~InterpreterScope();
     InterpreterScope(const InterpreterScope&) = delete;
     InterpreterScope& operator=(const InterpreterScope&) = delete;
 
     // Fills a record buffer's fields in order.
-    static void SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields);
+    void SetRecord(RecordSlot slot, std::initializer_list<std::u16string_view> fields);
+
+private:
+    InterpreterState& fInterpreter;
 };
 
-// A name table of its own (arena and names) with the interpreter's state over it; the run state
-// is cleared at the end.
+// A run of its own with a name table (arena and names) and the interpreter's state over it.
 struct InterpreterTest : ::testing::Test {
     InterpreterTest();
     ~InterpreterTest() override;
@@ -35,5 +38,6 @@ struct InterpreterTest : ::testing::Test {
     std::u16string Warning() const;
 
     RecordingAlertHandler alerts;
+    LanguageRun run;
     std::unique_ptr<InterpreterScope> scope;
 };

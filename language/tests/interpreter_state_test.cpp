@@ -71,25 +71,25 @@ TEST_F(InterpreterTest, TheLettersAreTheFirstTwentySixFieldsAndItIsEmpty) {
     EXPECT_TRUE(a->flags & kSymbolIsDataField);
     EXPECT_EQ(execfieldindex(a), 0);
     EXPECT_EQ(execfieldindex(z), 25);
-    for (const ZqDelimitedRecord* record : gInterpreter.records)
+    for (const ZqDelimitedRecord* record : run.GetInterpreter().records)
         EXPECT_EQ(record->GetFieldCount(), 26u);
-    InterpreterScope::SetRecord(kCurrentRecord, {u"first"});
+    scope->SetRecord(kCurrentRecord, {u"first"});
     EXPECT_EQ(execfield(kCurrentRecord, 0), u"first");
     EXPECT_EQ(execfield(kCurrentRecord, 26), u"");
 
     Symbol* it = Lookup(u"it");
-    ASSERT_EQ(it, gInterpreter.it);
+    ASSERT_EQ(it, run.GetInterpreter().it);
     EXPECT_EQ(it->valueLength, 0);
     EXPECT_TRUE(it->flags & kSymbolOwnsValue);
     EXPECT_GE(it->valueCapacity, kItCapacity);
-    EXPECT_EQ(gInterpreter.pictureFolders, U16String(u","));
-    EXPECT_EQ(gInterpreter.itemDelimiter, U',');
+    EXPECT_EQ(run.GetInterpreter().pictureFolders, U16String(u","));
+    EXPECT_EQ(run.GetInterpreter().itemDelimiter, U',');
 }
 
 TEST_F(InterpreterTest, RegisteringAgainCopiesIntoAGrowableValue) {
     const std::u16string text = u"answer";
     Symbol* it = execregister(kSymbolIt, text.data(), static_cast<int64>(text.size()), true);
-    ASSERT_EQ(it, gInterpreter.it);
+    ASSERT_EQ(it, run.GetInterpreter().it);
     EXPECT_NE(it->value, text.data());
     EXPECT_EQ(ValueOf(it), u"answer");
     EXPECT_TRUE(it->flags & kSymbolOwnsValue);
@@ -133,27 +133,29 @@ TEST_F(InterpreterTest, WordCharactersComeFromDelimitersCharactersOrPatterns) {
     EXPECT_EQ(Words(u"abz\U0001F600d"), (WordList{u"ab", u"\U0001F600"}));
 }
 
-std::u16string TitleCase(std::u16string_view text) {
-    ZqTitleBreakIterator breaks(gInterpreter.wordCharacters);
+// The text in title case by the interpreter's word characters.
+std::u16string TitleCase(const InterpreterState& interpreter, std::u16string_view text) {
+    ZqTitleBreakIterator breaks(interpreter.wordCharacters);
     icu::UnicodeString title(text.data(), static_cast<int32_t>(text.size()));
     title.toTitle(&breaks, icu::Locale::getDefault(), U_TITLECASE_NO_BREAK_ADJUSTMENT);
     return std::u16string(title.getBuffer(), static_cast<std::size_t>(title.length()));
 }
 
 TEST_F(InterpreterTest, TitleCaseStartsEveryWordAtItsFirstCasedCharacter) {
-    EXPECT_EQ(TitleCase(u"hello WORLD"), u"Hello World");
-    EXPECT_EQ(TitleCase(u"o'neil"), u"O'neil");
-    EXPECT_EQ(TitleCase(u"3rd place"), u"3Rd Place");
-    EXPECT_EQ(TitleCase(u"jean-paul"), u"Jean-paul");
-    EXPECT_EQ(TitleCase(u"a\uFFFFb c"), u"A\uFFFFb C");  // U+FFFF is a character like others
-    EXPECT_EQ(TitleCase(u""), u"");
+    const InterpreterState& interpreter = run.GetInterpreter();
+    EXPECT_EQ(TitleCase(interpreter, u"hello WORLD"), u"Hello World");
+    EXPECT_EQ(TitleCase(interpreter, u"o'neil"), u"O'neil");
+    EXPECT_EQ(TitleCase(interpreter, u"3rd place"), u"3Rd Place");
+    EXPECT_EQ(TitleCase(interpreter, u"jean-paul"), u"Jean-paul");
+    EXPECT_EQ(TitleCase(interpreter, u"a\uFFFFb c"), u"A\uFFFFb C");  // U+FFFF is a character like others
+    EXPECT_EQ(TitleCase(interpreter, u""), u"");
 
     const std::u16string delimiters = u" -";
     ASSERT_EQ(execwordchars(delimiters.data(), 2, true), 0);
-    EXPECT_EQ(TitleCase(u"jean-paul"), u"Jean-Paul");
+    EXPECT_EQ(TitleCase(interpreter, u"jean-paul"), u"Jean-Paul");
     const std::u16string digits = u"0123456789";
     ASSERT_EQ(execwordchars(digits.data(), 10, false), 0);
-    EXPECT_EQ(TitleCase(u"ABC"), u"Abc");  // no boundary after the start
+    EXPECT_EQ(TitleCase(interpreter, u"ABC"), u"Abc");  // no boundary after the start
 }
 
 TEST_F(InterpreterTest, ErrorsNameTheOffendingTextTheReasonAndTheRecord) {
@@ -165,7 +167,7 @@ TEST_F(InterpreterTest, ErrorsNameTheOffendingTextTheReasonAndTheRecord) {
     execerror(kExecFileNotFound, u"photo.jpg", u"Not Found.");
     execerror(kExecFileUnreadable, u"a", u"etc...");
     execerror(kExecFileUnreadable, u"a", u"done!");
-    gInterpreter.recordNumber = 3;
+    run.GetInterpreter().recordNumber = 3;
     execerror(kExecNoDigits, u"abc");
     const std::vector<std::u16string> expected = {
         u"E13(maybe)",
@@ -186,7 +188,7 @@ TEST_F(InterpreterTest, InternalErrorsCountAndSkippedPicturesAreSummed) {
     execinternalerror("execexprnode 4");
     EXPECT_EQ(alerts.internalErrors, std::vector<std::u16string>{u"execexprnode 4"});
     EXPECT_EQ(GetWarningCount(), 1);
-    gInterpreter.recordNumber = 2;  // the summary carries no record number
+    run.GetInterpreter().recordNumber = 2;  // the summary carries no record number
     execskippedsummary(0);
     execskippedsummary(1);
     execskippedsummary(5);
@@ -294,12 +296,12 @@ TEST_F(InterpreterTest, ChunksCountPiecesCharactersAndWords) {
 
 TEST_F(InterpreterTest, ExecfreeLeavesNothingAndExecinitMakesItAgain) {
     execfree();
-    EXPECT_EQ(gInterpreter.collator, nullptr);
-    EXPECT_EQ(gInterpreter.wordCharacters, nullptr);
-    for (const ZqDelimitedRecord* record : gInterpreter.records)
+    EXPECT_EQ(run.GetInterpreter().collator, nullptr);
+    EXPECT_EQ(run.GetInterpreter().wordCharacters, nullptr);
+    for (const ZqDelimitedRecord* record : run.GetInterpreter().records)
         EXPECT_EQ(record, nullptr);
     EXPECT_EQ(execinit(), 0);
-    EXPECT_NE(gInterpreter.collator, nullptr);
+    EXPECT_NE(run.GetInterpreter().collator, nullptr);
     EXPECT_EQ(execfield(kNextRecord, 0), u"");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "recording_alert_handler.h"
 
@@ -39,6 +40,7 @@ public:
 
     std::vector<ErrorRange> errors;  // every range the lexer asked to select
     RecordingAlertHandler alerts;
+    const LanguageRun run;
     ParseContext context{};
 
 private:

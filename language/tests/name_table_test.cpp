@@ -5,12 +5,14 @@
 #include <string>
 
 #include "language/builtins.h"
+#include "language/language_run.h"
 #include "language/parse_arena.h"
 
 namespace {
 
 class NameTable : public ::testing::Test {
 protected:
+    const LanguageRun run;
     void SetUp() override {
         ASSERT_EQ(meminit(), 0);
         nameinit();

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "host/testing/faults.h"
+#include "language/language_run.h"
 #include "recording_alert_handler.h"
 
 namespace {
 
 class ParseArena : public ::testing::Test {
 protected:
+    const LanguageRun run;
     void SetUp() override { ASSERT_EQ(meminit(), 0); }
     void TearDown() override { memfreeall(); }
 };
@@ -128,6 +130,8 @@ TEST_F(ParseArena, AllocatorFailuresAnswerNull) {
 }
 
 TEST(ParseArenaUnset, AnswersNullBeforeInitAndAfterFree) {
+    const LanguageRun run;
+    EXPECT_EQ(memalloc(8), nullptr);
     memfreeall();
     EXPECT_EQ(memalloc(8), nullptr);
     ASSERT_EQ(meminit(), 0);

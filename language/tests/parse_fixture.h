@@ -10,6 +10,7 @@
 
 #include "docmodel/story.h"
 #include "host/testing/document_builder.h"
+#include "language/language_run.h"
 #include "language/parse_context.h"
 #include "language/story_reader.h"
 #include "recording_alert_handler.h"
@@ -56,5 +57,6 @@ struct ParseFixture : ::testing::Test {
     UID storyUID = kInvalidUID;
     ZqCounted<ZqStory> story;
     RecordingAlertHandler alerts;
+    LanguageRun run;
     ParseContext context{};
 };

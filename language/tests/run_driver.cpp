@@ -44,7 +44,7 @@ RunDriver::RunDriver() {
     host::testing::InstallStringList(21000, importMessages);
 }
 
-RunDriver::~RunDriver() { gRun = RunState(); }
+RunDriver::~RunDriver() = default;
 
 int32 RunDriver::Import(std::u16string_view prototype, std::string_view data) {
     // Every import writes into a story of its own.

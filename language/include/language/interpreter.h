@@ -1,7 +1,7 @@
 #pragma once
-// The interpreter's process-wide state. execinit makes it at the start of every import, after
-// the prototype was parsed and before its declarations run; execfree releases it when the
-// import ends. One prototype runs at a time, on the main thread; box runs share this state.
+// The interpreter's state, held by the current run (language/language_run.h). execinit makes it
+// at the start of every import, after the prototype was parsed and before its declarations
+// run; execfree releases it when the import ends. Box runs share this state.
 //
 // The interpreter state (made by execinit) is what every statement reads: the previous,
 // current and next data record, the record number, the picture folders, the item delimiter,
@@ -72,9 +72,6 @@ struct RunState {
     OutputContext* output = nullptr;       // the current output; a box run puts in its own
     ZqResolvedFolders* folders = nullptr;  // the folders of files named in this run; null: none
 };
-
-extern InterpreterState gInterpreter;
-extern RunState gRun;
 
 // 0 when the whole state was made, -1 otherwise (then nothing of it stays allocated but the
 // symbols, which belong to the parse arena). The name table must exist.

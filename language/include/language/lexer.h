@@ -2,7 +2,7 @@
 // The lexer of the prototype language: a push lexer that takes the code of a prototype one
 // UTF-16 unit at a time, with its story position, and appends token elements to the parse
 // context. The token in progress is kept between calls, so a code block may arrive in pieces.
-// Its state is process-wide: one prototype is lexed at a time.
+// Its state belongs to the current run (language/language_run.h).
 
 #include "host/ids.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The name table: a process-wide list of interned names, each a keyword, a built-in
+// The name table: the current run's list of interned names, each a keyword, a built-in
 // identifier, a data field, a user variable or a temporary of the interpreter. Names compare
 // without regard to case. Symbols live in the parse arena and die with it.
 

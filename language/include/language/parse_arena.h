@@ -1,7 +1,8 @@
 #pragma once
-// The parse arena: one process-wide block arena that holds everything the parser makes for one
-// prototype (tokens, texts, nodes, symbols and their values). Nothing is freed piece by piece;
-// memfreeall throws the whole arena away when the parse context that owns it is freed.
+// The parse arena: the current run's block arena (language/language_run.h), which holds
+// everything the parser makes for one prototype (tokens, texts, nodes, symbols and their
+// values). Nothing is freed piece by piece; memfreeall throws the whole arena away when the
+// parse context that owns it is freed.
 //
 // Small requests are carved from zero-filled 4096-byte blocks; a request above 4096 bytes gets
 // a zero-filled block of its own. Every allocation is aligned to 8 bytes.
