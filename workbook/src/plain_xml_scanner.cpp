@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/ascii.h"
+#include "foundation/unicode_codec.h"
 #include "package.h"
 
 namespace {
@@ -112,24 +113,6 @@ bool IsXmlCharacter(uint32 code) {
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
-void AppendUtf8(std::string& out, uint32 code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 struct PredefinedEntity {
     std::string_view name;
     char character;
@@ -170,7 +153,9 @@ std::size_t DecodeReference(const char* p, const char* end, std::string& out) {
     }
     if (!IsXmlCharacter(code))
         return 0;
-    AppendUtf8(out, code);
+    uint8 bytes[4];
+    const int32 size = EncodeUTF8(bytes, sizeof bytes, code);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
     return taken;
 }
 
