@@ -110,7 +110,9 @@ UID ZqStory::PlaceTextAnchor(const TextAnchorSpec& spec, UID* otherTextModel, in
         return kInvalidUID;
     IDataBase* db = document->GetDataBase();
     const UID model = fTextModel->GetStoryRef().GetUID();
-    int32 at = fRange.start;
+    // Read through the virtual table: a buffered story writes its held text first, so the
+    // anchor follows the text written before it.
+    int32 at = GetRange().start;
     auto handBack = [&](UID textModel, int32 position) {
         if (otherTextModel)
             *otherTextModel = textModel;

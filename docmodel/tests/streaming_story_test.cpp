@@ -326,6 +326,47 @@ TEST_F(StreamingFixture, EditsByOthersKeepTheRunBufferInStep) {
     EXPECT_EQ(Sizes(0, 7), (std::vector<double>{0, 0, 20, 0, 0, 12, 12}));
 }
 
+TEST_F(StreamingFixture, TextAnchorsGoAfterTheHeldTextBeforeThem) {
+    // Each piece is text to write, or "@" and the name of an anchor to place; the story holds
+    // "tail" after the insertion point.
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> pieces;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"between two texts", {u"ab", u"@x", u"cd"}, u"ab\uFEFFcdtail\r"},
+        {"after the text of the paragraph", {u"ab", u"@x"}, u"ab\uFEFFtail\r"},
+        {"first in a paragraph", {u"ab\r", u"@x", u"cd"}, u"ab\r\uFEFFcdtail\r"},
+        {"a second of one name moves the first", {u"ab", u"@x", u"cd", u"@x", u"ef"}, u"abcd\uFEFFeftail\r"},
+        {"two names", {u"a", u"@x", u"b\rc", u"@y", u"d"}, u"a\uFEFFb\rc\uFEFFdtail\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZqCounted<ZqStreamingStory> story = MakeStory(u"tail");
+        double size = 9;
+        for (const std::u16string& piece : c.pieces) {
+            if (piece.front() != u'@') {
+                Write(*story.get(), piece, size++);
+                continue;
+            }
+            const PMString name(piece.data() + 1, static_cast<int32>(piece.size() - 1));
+            EXPECT_NE(story->PlaceTextAnchor({name, 0}, nullptr, nullptr), kInvalidUID);
+        }
+        story = {};
+        EXPECT_EQ(Text(), c.text);
+    }
+    // The held text keeps its own formatting on either side of the anchor.
+    ZqCounted<ZqStreamingStory> story = MakeStory(u"tail");
+    Write(*story.get(), u"ab", 9);
+    EXPECT_NE(story->PlaceTextAnchor({PMString(u"x", 1), 0}, nullptr, nullptr), kInvalidUID);
+    Write(*story.get(), u"cd\r", 11);
+    story = {};
+    EXPECT_EQ(Text(), u"ab\uFEFFcd\rtail\r");
+    EXPECT_EQ(Sizes(0, 2), (std::vector<double>{9, 9}));
+    EXPECT_EQ(Sizes(3, 6), (std::vector<double>{11, 11, 11}));
+}
+
 TEST_F(StreamingFixture, LeadingAndLanguageGoOverTheParagraphAsCharacterAttributes) {
     ZqCounted<ZqStreamingStory> story = MakeStory(u"tail");
     ASSERT_TRUE(story->Paragraph().SetLeading(false, 18));
