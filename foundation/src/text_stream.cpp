@@ -198,7 +198,8 @@ int32 ZqTextStream::DecodeSingleByte(int32 lead) {
         mapped = Windows1252ToUnicode(byte);
     else if (fEncoding == kZqEncodingMacRoman)
         mapped = MacRomanToUnicode(byte);
-    return mapped == 0 ? kReplacementCharacter : mapped;
+    // The bytes the character set leaves undefined are replaced and counted as undecodable.
+    return mapped == 0 ? OnInvalidSequence(lead) : mapped;
 }
 
 // Takes the continuation bytes of the UTF-8 sequence that the lead byte starts. Answers its code
