@@ -103,8 +103,8 @@ TEST_F(CellTextTest, XPressTagsOfCells) {
         {R"(<c r="A1" t="s"><v>0</v></c>)", R"(<f"Calibri"><z11>first)"},
         {R"(<c r="A1" t="s"><v>1</v></c>)", R"(<f"Arial"><PB><z12>bold<f"Calibri"><P><z11> plain)"},
         {R"(<c r="A1" t="b" s="1"><v>1</v></c>)", R"(<f"Helvetica"><PB><z12>TRUE)"},
-        // A font without a size, and a cell font without one: size 0.
-        {R"(<c r="A1" s="2"><v>7</v></c>)", R"(<f"Courier"><z0>7)"},
+        // A cell font without a size takes the Normal style's.
+        {R"(<c r="A1" s="2"><v>7</v></c>)", R"(<f"Courier"><z11>7)"},
         {R"(<c r="A1" s="3"><v>2</v></c>)", R"(<f"Calibri"><z11>2.00)"},
         {R"(<c r="A1" t="s"><v>3</v></c>)", R"(<f"Calibri"><z11>a <b> cd)"},
         // An empty string writes nothing at all.
@@ -128,12 +128,12 @@ TEST_F(CellTextTest, TaggedTextOfCells) {
     EXPECT_EQ(One(R"(<c r="A1" s="1"><v>3</v></c>)", kCellTextTagged),
               "<cf:Helvetica><cs:12><cc:COLOR:RGB:Spot:1,0,0>3");
     EXPECT_EQ(One(R"(<c r="A1" s="2"><v>3</v></c>)", kCellTextTagged),
-              "<cf:Courier><ct:Regular><cc:COLOR:CMYK:Process:0,0,0,1>3");
-    // A bold font without a name is bold in the Normal style's face, as the cell shows it, in
-    // both tagged forms.
+              "<cf:Courier><ct:Regular><cs:11><cc:COLOR:CMYK:Process:0,0,0,1>3");
+    // A bold font without a name or a size is bold in the Normal style's face and size, as the
+    // cell shows it, in both tagged forms.
     EXPECT_EQ(One(R"(<c r="A1" s="5"><v>3</v></c>)", kCellTextTagged, document.get()),
-              "<cf:Calibri><ct:Bold><cc:Black>3");
-    EXPECT_EQ(One(R"(<c r="A1" s="5"><v>3</v></c>)", kCellTextXPressTags), R"(<f"Calibri"><PB><z0>3)");
+              "<cf:Calibri><ct:Bold><cs:11><cc:Black>3");
+    EXPECT_EQ(One(R"(<c r="A1" s="5"><v>3</v></c>)", kCellTextXPressTags), R"(<f"Calibri"><PB><z11>3)");
     EXPECT_EQ(One(R"(<c r="A1" t="s"><v>2</v></c>)", kCellTextTagged, document.get()), "");
     EXPECT_EQ(One(R"(<c r="A1" t="s"><v>3</v></c>)", kCellTextTagged, document.get()),
               "<cf:Calibri><ct:Regular><cs:11><cc:Black>a <b> cd");

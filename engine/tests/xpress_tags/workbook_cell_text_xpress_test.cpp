@@ -15,6 +15,8 @@
 #include "foundation/u16_string.h"
 #include "host/plug_in.h"
 #include "host/testing/document_builder.h"
+#include "workbook/workbook.h"
+#include "workbook/worksheet_reader.h"
 #include "workbook_cell_text/workbook_cell_text.h"
 #include "xpresstags/bramo_registration.h"
 
@@ -90,6 +92,25 @@ TEST_F(XPressTagsReadBack, FontNamesArriveWholeAndTheTextStaysText) {
         // The host has no such font: the reader says so, naming the font it read.
         EXPECT_EQ(agent.statusTags, std::vector<std::u16string>{u"f\"" + U16(name) + u"\""});
     }
+}
+
+// A bold font as openpyxl writes it names neither face nor size: the cell shows in the Normal
+// style's Calibri 11, and so does its tagged text (a size of 0 would read as the reader's
+// smallest, 2 pt).
+TEST_F(XPressTagsReadBack, AnOpenpyxlBoldCellTakesTheNormalStylesFaceAndSize) {
+    ASSERT_TRUE(reader);
+    const std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::Open(WORKBOOK_TEST_DATA "/openpyxl_1904.xlsx");
+    ASSERT_TRUE(workbook);
+    ZqWorksheetReader rows(*workbook, 1);
+    ASSERT_TRUE(rows.NextRow());
+    ASSERT_TRUE(rows.NextRow());
+    // C2, the last cell of the row.
+    ASSERT_FALSE(rows.Cells().empty());
+    const ZqWorkbookCell& cell = rows.Cells().back();
+    ASSERT_EQ(cell.column, 2u);
+    const std::string tagged = WorkbookCellToText(*workbook, rows, cell, kCellTextXPressTags, nullptr);
+    EXPECT_EQ(tagged, R"(<f"Calibri"><PB><z11>indexed)");
+    EXPECT_EQ(Read(tagged).text, u"indexed");
 }
 
 }  // namespace

@@ -111,13 +111,19 @@ std::string Tagged(const ZqWorkbook& workbook, const ZqWorkbookCell& cell, const
                    CellTextMode mode, ZqDocument* document) {
     const ZqWorkbookFont& cellFont = GetCellFont(workbook, cell);
     const ZqWorkbookFont* normal = workbook.Styles().NormalFont();
-    if (cellFont.name || !normal || !normal->name)
+    const bool takeName = !cellFont.name && normal && normal->name;
+    const bool takeSize = !cellFont.size && normal && normal->size;
+    if (!takeName && !takeSize)
         return TaggedWithFont(workbook, cellFont, text, mode, document);
-    // A cell font that names no face (a bold font as some writers make it) shows in the Normal
-    // style's face; host tagged text keeps bold and italic only with a face named.
-    ZqWorkbookFont named = cellFont;
-    named.name = normal->name;
-    return TaggedWithFont(workbook, named, text, mode, document);
+    // A cell font that names no face or no size (a bold font as some writers make it) shows in
+    // the Normal style's face and size: host tagged text keeps bold and italic only with a face
+    // named, and a size left out would read as none at all.
+    ZqWorkbookFont completed = cellFont;
+    if (takeName)
+        completed.name = normal->name;
+    if (takeSize)
+        completed.size = normal->size;
+    return TaggedWithFont(workbook, completed, text, mode, document);
 }
 
 // A zero code unit would make the text reader take the whole data for UTF-16.
