@@ -152,8 +152,10 @@ TEST_F(ImportWarnings, EachInputSaysWhatWasReadAndWhere) {
          kPriceList,
          {},
          1,
-         "corvel-host: import: \"fitt\" is no picture position: use topleft, center, fit, aspectratiofit, "
-         "aspectratiofitleft, boxfit, fithboxv or aspectratiofill. [0xA6700]\n"
+         "corvel-host: import: \"fitt\" is no picture position: give a position's code, 0 (topleft), 1 "
+         "(center), 2 (fit), 3 (aspectratiofit), 4 (boxfit), 5 (fithboxv), 6 (aspectratiofill) or 7 "
+         "(aspectratiofitleft); a position's name stands for its code only unquoted in the prototype. "
+         "[0xA6700]\n"
          "  prototype line 1: «set pictureposition to fitt»«put a»\n"
          "                     ^^^\n"},
         {"a separator given by its name",
@@ -184,6 +186,88 @@ TEST_F(ImportWarnings, EachInputSaysWhatWasReadAndWhere) {
          "'fi', ']' or 'end if'. The place is selected. [0xA6700]\n"
          "  prototype line 2: «if name = \"Rake\" then»rake\n"
          "                     ^^\n"},
+        // Values read otherwise than written: names, positions, tags and data.
+        {"a misspelt field read in an if",
+         "«fields name, price»\n«if prcie > 5 then»dear «end if»«put name»\n",
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         0,
+         kWarning +
+             "\"prcie\" on prototype line 2 names no field and was read as its own text, first in record 1; "
+             "names that name nothing were read 2 times (did you mean \"price\"?).\n"},
+        {"a misspelt field as a function's argument",
+         "«fields name, price»\n«put name» «put format(prcie, \"0.00\")»\n",
+         "data.csv",
+         "name,price\nRake,5\n",
+         {"header=1"},
+         0,
+         kWarning + "\"prcie\" on prototype line 2 names no field and was read as its own text, in record 1 "
+                    "(did you "
+                    "mean \"price\"?).\n"},
+        {"fields read in an if stay quiet",
+         "«fields name, price»\n«if price > 5 then»dear «end if»«put name»\n",
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         0,
+         ""},
+        {"a picture position quoted",
+         "«set pictureposition to \"center\"»«put a»\n",
+         "data.csv",
+         kPriceList,
+         {},
+         1,
+         "corvel-host: import: \"center\" is no picture position: give a position's code, 0 (topleft), 1 "
+         "(center), 2 (fit), 3 (aspectratiofit), 4 (boxfit), 5 (fithboxv), 6 (aspectratiofill) or 7 "
+         "(aspectratiofitleft); a position's name stands for its code only unquoted in the prototype. "
+         "[0xA6700]\n"
+         "  prototype line 1: «set pictureposition to \"center\"»«put a»\n"
+         "                     ^^^\n"},
+        {"a field the title line lacks",
+         "«fields name, price, stock»«put name» «put price» «put stock»\n",
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         0,
+         kWarning +
+             "The fields statement names \"stock\", but the title line has only 2 fields: it reads empty in "
+             "every record.\n"},
+        {"a title line wider than the fields statement stays quiet",
+         kPrototype,
+         "data.csv",
+         "name,price,stock\nRake,5,1\nHoe,7,2\n",
+         {"header=1"},
+         0,
+         ""},
+        {"a data file of empty lines",
+         kPrototype,
+         "data.csv",
+         "\n\n\n",
+         {},
+         0,
+         kWarning +
+             "The data holds 3 empty lines and nothing else; they were imported as 3 records of one empty "
+             "field.\n"},
+        {"Mac Roman read as Windows-1252",
+         kPrototype,
+         "data.csv",
+         "name,price\nCaf\x8F,7\n",
+         {"header=1", "charset=windows-1252"},
+         0,
+         kWarning + "1 character of the data could not be decoded as windows-1252 and was replaced, in "
+                    "record 1; the "
+                    "data reads without a fault as charset=mac-roman\n"},
+        {"a styled put that ends inside a tag",
+         "«fields name, price»«put styled name» «put price»\n",
+         "data.csv",
+         "name,price\nRake<cSize:12,5\n",
+         {"header=1"},
+         1,
+         "corvel-host: import: The tagged text \"Rake<cSize:12\" ends inside a tag; the unfinished tag was "
+         "left out. (record 1) [0xA6700]\n"
+         "  prototype line 1: «fields name, price»«put styled name» «put price»\n"
+         "                                         ^^^\n"},
     };
     const std::string target = Write("target.txt", "");
     for (const ImportCase& c : cases) {

@@ -75,9 +75,23 @@ bool OneFieldWithOtherSeparator(const RunSurvey& survey) {
            survey.separatorInFirstRecord != 0 && survey.titleFields <= 1;
 }
 
-// Records of another shape; not when the separator is wrong, which says it better.
+// Every record read an empty line, and no title line stood before them.
+bool OnlyEmptyLines(const RunSurvey& survey) {
+    return survey.recordsRead > 0 && survey.emptyRecords == survey.recordsRead && survey.titleFields == 0;
+}
+
+void EmptyLines(const RunSurvey& survey, std::vector<ImportNotice>& notices) {
+    if (!OnlyEmptyLines(survey))
+        return;
+    notices.push_back({kNoticeEmptyLines, survey.recordsRead, 1,
+                       Message(survey.recordsRead == 1 ? "A671nEmptyLines1" : "A671nEmptyLinesN",
+                               Number(survey.recordsRead))});
+}
+
+// Records of another shape; not when the separator is wrong or the data holds only empty lines,
+// which say it better.
 void FieldCount(const RunSurvey& survey, std::vector<ImportNotice>& notices) {
-    if (survey.shapeDifferences == 0 || OneFieldWithOtherSeparator(survey))
+    if (survey.shapeDifferences == 0 || OneFieldWithOtherSeparator(survey) || OnlyEmptyLines(survey))
         return;
     const bool title = survey.titleFields > 0;
     const bool one = survey.shapeDifferences == 1;
@@ -94,6 +108,17 @@ void OneField(const RunSurvey& survey, std::vector<ImportNotice>& notices) {
         return;
     notices.push_back({kNoticeOneField, survey.recordsRead, 1,
                        Message("A671nOneField", SeparatorName(survey.separatorInFirstRecord))});
+}
+
+// Names of the fields statement that the title line has no column for: they read empty. Not
+// when the separator is wrong, which says it better.
+void UntitledField(const RunSurvey& survey, std::vector<ImportNotice>& notices) {
+    if (survey.untitledFields == 0 || survey.recordsRead == 0 || OneFieldWithOtherSeparator(survey))
+        return;
+    const char* key = survey.untitledFields == 1 ? "A671nUntitled1" : "A671nUntitledN";
+    notices.push_back({kNoticeUntitledField, survey.untitledFields, 0,
+                       Message(key, Units(survey.firstUntitledField), Fields(survey.titleFields),
+                               Number(survey.untitledFields))});
 }
 
 void Undecodable(const RunSurvey& survey, const ImportReadFacts& facts, std::vector<ImportNotice>& notices) {
@@ -116,7 +141,9 @@ void NameAsText(const RunSurvey& survey, const ImportReadFacts& facts, std::vect
                                : PMString();
     const PMString nearest =
         survey.nearestField.empty() ? PMString() : Message("A671nNearest", Units(survey.nearestField));
-    const char* key = survey.textNamePuts == 1 ? "A671nNameText1" : "A671nNameTextN";
+    const bool one = survey.textNamePuts == 1;
+    const char* key = survey.textNameIsPut ? (one ? "A671nNameText1" : "A671nNameTextN")
+                                           : (one ? "A671nNameRead1" : "A671nNameReadN");
     notices.push_back({kNoticeNameAsText, survey.textNamePuts, survey.textNameRecord,
                        Message(key, Units(survey.textName), where, Number(survey.textNameRecord),
                                Number(survey.textNamePuts), nearest)});
@@ -127,8 +154,10 @@ void NameAsText(const RunSurvey& survey, const ImportReadFacts& facts, std::vect
 std::vector<ImportNotice> RunNotices(const RunSurvey& survey, const ImportReadFacts& facts) {
     std::vector<ImportNotice> notices;
     NothingRead(survey, facts, notices);
+    EmptyLines(survey, notices);
     FieldCount(survey, notices);
     OneField(survey, notices);
+    UntitledField(survey, notices);
     Undecodable(survey, facts, notices);
     NameAsText(survey, facts, notices);
     return notices;

@@ -13,6 +13,7 @@
 #include "language/interpreter.h"
 #include "language/name_table.h"
 #include "language/parse_context.h"
+#include "language/run_survey.h"
 #include "language/token_code.h"
 
 namespace {
@@ -53,7 +54,10 @@ int32 EvaluateElement(const ParseNode* element, ExecValue& value, bool declarati
         value.Set({symbol->value, static_cast<std::size_t>(symbol->valueLength)});
         return 0;
     }
-    // A name that means nothing evaluates to itself.
+    // A name that means nothing evaluates to itself; the run tells of it, as it is most often a
+    // misspelt field.
+    if (!declarations)
+        execsurveyname(element);
     value.Set(NameOf(symbol));
     return 0;
 }

@@ -102,6 +102,7 @@ struct SurveyState {
     RunSurvey survey;
     const ParseContext* top = nullptr;
     std::vector<U16String> fieldNames;
+    std::vector<U16String> declaredNames;  // by column; empty for a skipped column
     int32 replacementsSeen = 0;
 };
 

@@ -46,6 +46,15 @@ void ReportRefusedValue(int32 mode, int32 status, std::u16string_view value) {
     execerror(kExecTaggedValueRefused, value);
 }
 
+// Host tagged text that ends inside a tag (a value cut short, a '<' never closed) loses that
+// tag: the put is stopped with the text named, so that the loss is not silent.
+bool ReportUnfinishedTag(int32 mode, int32 status, std::u16string_view value) {
+    if (mode != kPutHostTagged || status != kTagScanEndInTag)
+        return false;
+    execerror(kExecTaggedTextUnfinished, value);
+    return true;
+}
+
 }  // namespace
 
 OutputContext::OutputContext() = default;
@@ -146,6 +155,8 @@ int32 OutputContext::PutText(std::u16string_view value, const PutOptions& option
     const int32 status = reader->Scan(&source, &agent);
     fStory->AssignFromAgents(&paragraph, &character);
     ReportRefusedValue(mode, status, value);
+    if (ReportUnfinishedTag(mode, status, value))
+        return -1;
 
     // The reader's own statuses are not errors: a field holding "x<y" is text. What the story
     // refused is.

@@ -75,14 +75,28 @@ void execsurveyfields(const ParseNode* fields) {
     RunSurvey& survey = state.survey.survey;
     survey.declaredFields = 0;
     state.survey.fieldNames.clear();
+    state.survey.declaredNames.clear();
     for (const ParseNode* entry = fields ? fields->First() : nullptr; entry; entry = entry->next) {
         ++survey.declaredFields;
-        if (entry->symbol && !(entry->symbol->flags & kSymbolIsPlaceholder))
-            state.survey.fieldNames.emplace_back(NameOf(entry->symbol));
+        const bool named = entry->symbol && !(entry->symbol->flags & kSymbolIsPlaceholder);
+        state.survey.declaredNames.emplace_back(named ? NameOf(entry->symbol) : std::u16string_view());
+        if (named)
+            state.survey.fieldNames.push_back(state.survey.declaredNames.back());
     }
 }
 
-void execsurveytitle(int32 fields) { CurrentRun().survey.survey.titleFields = fields; }
+void execsurveytitle(int32 fields) {
+    SurveyState& state = CurrentRun().survey;
+    state.survey.titleFields = fields;
+    if (fields <= 0)
+        return;
+    for (std::size_t i = static_cast<std::size_t>(fields); i < state.declaredNames.size(); ++i) {
+        if (state.declaredNames[i].empty())
+            continue;
+        if (state.survey.untitledFields++ == 0)
+            state.survey.firstUntitledField = state.declaredNames[i];
+    }
+}
 
 void execsurveyrecord(int32 number, const ZqDelimitedRecord& record, int32 replacements,
                       UTF16TextChar fieldSeparator) {
@@ -103,27 +117,34 @@ void execsurveyrecord(int32 number, const ZqDelimitedRecord& record, int32 repla
     }
     if (fields == 1)
         ++survey.oneFieldRecords;
+    if (fields <= 1 && (record.GetFieldCount() == 0 || record.GetField(0).empty()))
+        ++survey.emptyRecords;
     if (number == 1 && record.GetFieldCount() > 0) {
         const U16String& first = record.GetField(0);
         survey.separatorInFirstRecord = OtherSeparatorIn({first.data(), first.size()}, fieldSeparator);
     }
 }
 
-void execsurveyput(const ParseNode* element) {
+void execsurveyname(const ParseNode* element) {
     LanguageRunState& state = CurrentRun();
-    if (!element || element->kind != kNodeToken || element->code != kTokenIdentifier || !element->symbol ||
-        state.exec.context != state.survey.top)
-        return;
-    const Symbol* symbol = element->symbol;
-    if ((symbol->flags & (kSymbolIsDataField | kSymbolOwnsValue)) || symbol->kind != kSymbolOrdinary)
+    if (state.exec.context != state.survey.top)
         return;
     RunSurvey& survey = state.survey.survey;
-    const std::u16string_view name = NameOf(symbol);
     if (survey.textNamePuts == 0) {
+        const std::u16string_view name = NameOf(element->symbol);
         survey.textName.assign(name.data(), name.size());
         survey.textNamePosition = element->position;
         survey.textNameRecord = state.interpreter.recordNumber;
         survey.nearestField = NearestFieldName(name);
     }
     ++survey.textNamePuts;
+}
+
+void execsurveyput(const ParseNode* element) {
+    LanguageRunState& state = CurrentRun();
+    RunSurvey& survey = state.survey.survey;
+    if (element && element->kind == kNodeToken && element->code == kTokenIdentifier &&
+        state.exec.context == state.survey.top && survey.textNamePuts == 1 &&
+        element->position == survey.textNamePosition)
+        survey.textNameIsPut = true;
 }

@@ -27,6 +27,8 @@ enum ImportDataNotice : int32 {
     kNoticeNotWorkbook,      // a file named as a workbook that is none, read as delimited text
     kNoticeUndecodable,      // characters of the data replaced because they could not be decoded
     kNoticeNameAsText,       // a put of a name that names no field, which puts the name itself
+    kNoticeUntitledField,    // a name of the fields statement beyond the title line's fields
+    kNoticeEmptyLines,       // data of empty lines only, each read as a record of one empty field
 };
 
 class IDataImportAgent {

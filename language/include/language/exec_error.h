@@ -79,6 +79,7 @@ enum ExecMessage : int32 {
     kExecTaggedValueRefused = 70,
     kExecNotPicturePosition = 71,
     kExecPictureShownMissing = 72,
+    kExecTaggedTextUnfinished = 73,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.
