@@ -46,10 +46,14 @@ void ReportRefusedValue(int32 mode, int32 status, std::u16string_view value) {
     execerror(kExecTaggedValueRefused, value);
 }
 
-// Host tagged text that ends inside a tag (a value cut short, a '<' never closed) loses that
-// tag: the put is stopped with the text named, so that the loss is not silent.
+// Host tagged text that ends inside a tag's value (<cSize:12) loses that tag: the put is
+// stopped with the text named, so that the loss is not silent. A last '<' without a ':' after
+// it (x<y) is text that happens to hold a '<', and stays quiet.
 bool ReportUnfinishedTag(int32 mode, int32 status, std::u16string_view value) {
     if (mode != kPutHostTagged || status != kTagScanEndInTag)
+        return false;
+    const std::size_t open = value.rfind(u'<');
+    if (open == std::u16string_view::npos || value.find(u':', open) == std::u16string_view::npos)
         return false;
     execerror(kExecTaggedTextUnfinished, value);
     return true;

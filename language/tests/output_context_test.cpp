@@ -182,6 +182,11 @@ TEST_F(OutputContextTest, AMalformedTagIsNotReported) {
     EXPECT_TRUE(alerts.warnings.empty());
 }
 
+TEST_F(OutputContextTest, ATagValueCutShortIsReported) {
+    EXPECT_EQ(Put(u"big<cSize:12", kPutHostTagged), -1);
+    EXPECT_EQ(alerts.warnings.size(), 1u);
+}
+
 TEST_F(OutputContextTest, TextTheStoryRefusesDuringAScanPosts61) {
     host::testing::FailCommand(host::kInsertTextCmdBoss, kFailure);
     EXPECT_EQ(Put(u"<cSize:20>a\rb", kPutHostTagged), -1);
