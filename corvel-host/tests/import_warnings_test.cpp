@@ -268,6 +268,48 @@ TEST_F(ImportWarnings, EachInputSaysWhatWasReadAndWhere) {
          "left out. (record 1) [0xA6700]\n"
          "  prototype line 1: «fields name, price»«put styled name» «put price»\n"
          "                                         ^^^\n"},
+        // Tag values of a tagged-text prototype: a word that names a value is taken beside its
+        // code; a value its tag does not take stops the run at its place, with the form it takes.
+        {"an alignment and tab stops by their words",
+         "<UNICODE-MAC>\n<pTextAlignment:Center><pTabRuler:150,Decimal,46,46;234,Right,0>"
+         "«fields name, price»«put name»\t«put price»\n",
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         0,
+         ""},
+        {"an alignment misspelt",
+         "<UNICODE-MAC>\n<pTextAlignment:Centre>" + kPrototype,
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         2,
+         "corvel-host: cannot read the tagged text of " + (folder / "prototype.txt").string() +
+             ", line 2, column 1: <pTextAlignment> does not take \"Centre\"; it takes Left, Center, Right, "
+             "JustifyLeft, JustifyCenter, JustifyRight, JustifyFull, ToBinding or AwayFromBinding, or its "
+             "code "
+             "from 0 to 9, at \"<pTextAlignment:Centre>«\u2026\"\n"},
+        {"a point size that is no number",
+         "<UNICODE-MAC>\n«fields name, price»<cSize:abc>«put name» «put price»\n",
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         2,
+         "corvel-host: cannot read the tagged text of " + (folder / "prototype.txt").string() +
+             ", line 2, column 21: <cSize> does not take \"abc\"; it takes a number from 0.1 to 1296, at "
+             "\"<cSize:abc>«put name» «p\u2026\"\n"},
+        {"a tab ruler in a form it does not take",
+         "<UNICODE-MAC>\n<pTabRuler:216 right .>" + kPrototype,
+         "data.csv",
+         kPriceList,
+         {"header=1"},
+         2,
+         "corvel-host: cannot read the tagged text of " + (folder / "prototype.txt").string() +
+             ", line 2, column 1: <pTabRuler> does not take \"216 right .\"; it takes tab stops "
+             "POSITION,ALIGNMENT,CHARACTER[,LEADER] separated by ';': the position in points, the alignment "
+             "Left, Center, Right or Decimal (or its code from 0 to 3), the align character and up to two "
+             "leader characters as decimal character codes (46 for '.'), at \"<pTabRuler:216 right "
+             ".>«\u2026\"\n"},
     };
     const std::string target = Write("target.txt", "");
     for (const ImportCase& c : cases) {

@@ -78,7 +78,14 @@ TEST(AttributeTagsTest, ReadingValueTextsAnswersTakenRefusedOrOutOfRange) {
         {host::kTextAttrPairKernMethodBoss, "Optical", 0},
         {host::kTextAttrPairKernMethodBoss, "Other", 1},
         {host::kTextAttrTabsBoss, "36,0,46;72,2,46,46", 0},
+        {host::kTextAttrTabsBoss, "36,Left,46;72,Decimal,46,46;90,Center,0;108,Right,0", 0},
         {host::kTextAttrTabsBoss, "36", 1},
+        {host::kTextAttrTabsBoss, "36,4,46", 1},
+        {host::kTextAttrTabsBoss, "36,-1,46", 1},
+        {host::kTextAttrTabsBoss, "36,right,46", 1},
+        {host::kTextAttrTabsBoss, "36,Right,.", 1},
+        {host::kTextAttrTabsBoss, "36pt,Right,46", 1},
+        {host::kTextAttrTabsBoss, "36,Right,46,46,46,46", 1},
         {host::kTextAttrColorBoss, "Black", 1},  // no database to name it in
     };
     for (const Case& c : cases) {
@@ -165,6 +172,28 @@ TEST(AttributeTagsTest, ValuesGoBackToTheTextTheyWereReadFrom) {
     InterfacePtr<IAttrImportExport> colorTags(color.get(), UseDefaultIID());
     ASSERT_EQ(colorTags->ReadValueText(PMString("Black"), db), 0);
     EXPECT_EQ(color->Get(), UtilsBoss::QueryUtils<ISwatchUtils>()->GetBlackSwatchUID(db));
+}
+
+// An alignment reads its names beside its numbers and writes its numbers; a tab stop reads the
+// name of its alignment too.
+TEST(AttributeTagsTest, AlignmentsReadTheirNamesBesideTheirCodes) {
+    const char* const names[] = {"Left",        "Center",        "Right",
+                                 "JustifyLeft", "JustifyCenter", "JustifyRight",
+                                 "JustifyFull", "ToBinding",     "AwayFromBinding"};
+    for (int32 value = 0; value < static_cast<int32>(std::size(names)); ++value) {
+        InterfacePtr<IAttrImportExport> tags = TagsOf(host::kTextAttrAlignmentBoss);
+        ASSERT_EQ(tags->ReadValueText(PMString(names[value]), nullptr), 0) << names[value];
+        EXPECT_EQ(InterfacePtr<ITextAttrAlign>(tags.get(), UseDefaultIID())->Get(), value) << names[value];
+        EXPECT_EQ(tags->GetValueText(nullptr), PMString(std::to_string(value).c_str())) << names[value];
+    }
+    for (const char* refused : {"center", "Centre", "Justified", ""})
+        EXPECT_EQ(TagsOf(host::kTextAttrAlignmentBoss)->ReadValueText(PMString(refused), nullptr), 1)
+            << refused;
+
+    InterfacePtr<IAttrImportExport> tabs = TagsOf(host::kTextAttrTabsBoss);
+    ASSERT_EQ(tabs->ReadValueText(PMString("150,Decimal,46,46;234,Right,0;12,Center,0;6,Left,46"), nullptr),
+              0);
+    EXPECT_EQ(tabs->GetValueText(nullptr), PMString("6,0,46;12,1,0;150,3,46,46;234,2,0"));
 }
 
 // The position on the line reads its names and its numbers, and writes its names.

@@ -450,4 +450,81 @@ TEST(ICMLRoundTripTest, DestinationsTheDocumentCannotGiveAreLeftOut) {
     EXPECT_EQ(table->GetHyperlinkCount(), 1);
 }
 
+// A paragraph's alignment and tab stops in ICML's own forms, a Justification and a TabList, are
+// read into the paragraph and written so again; an alignment without a word of Justification
+// goes by its tag name. Words and stops that cannot be are damage.
+TEST(ICMLRoundTripTest, JustificationAndTabListAreReadAndWrittenBack) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const auto icml = [](const std::string& paragraphs) {
+        return "<?xml version=\"1.0\"?><?aid SnippetType=\"StoryInterchange\"?><Document><Story "
+               "Self=\"u1\">" +
+               paragraphs + "</Story></Document>";
+    };
+    const auto stop = [](const std::string& fields) {
+        return "<ListItem type=\"record\">" + fields + "</ListItem>";
+    };
+    const std::string story = icml(
+        "<ParagraphStyleRange "
+        "Justification=\"CenterAlign\"><CharacterStyleRange><Content>Prices</Content><Br/>"
+        "</CharacterStyleRange></ParagraphStyleRange>"
+        "<ParagraphStyleRange Justification=\"FullyJustified\"><Properties><TabList type=\"list\">" +
+        stop("<Alignment type=\"enumeration\">CharacterAlign</Alignment><AlignmentCharacter "
+             "type=\"string\">,</AlignmentCharacter><Leader type=\"string\">. </Leader><Position "
+             "type=\"unit\">150.5</Position>") +
+        stop("<Alignment type=\"enumeration\">RightAlign</Alignment><AlignmentCharacter "
+             "type=\"string\"></AlignmentCharacter><Position type=\"unit\">234</Position>") +
+        stop("<Position type=\"unit\">12</Position>") +
+        "</TabList></Properties><CharacterStyleRange><Content>Tea\t12,25\tpot</Content><Br/>"
+        "</CharacterStyleRange></ParagraphStyleRange>"
+        "<ParagraphStyleRange pTextAlignment=\"9\"><CharacterStyleRange><Content>End</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>");
+    const UID read = ImportICML(db, story);
+    ASSERT_NE(read, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    const std::string described = host::testing::DescribeStory(db, read);
+    for (const char* run : {"pTextAlignment=1", "pTextAlignment=6 pTabRuler=12,0,46;150.5,3,44,46,32;234,2,0",
+                            "pTextAlignment=9"})
+        EXPECT_NE(described.find(run), std::string::npos) << run << " in\n" << described;
+
+    const std::string written = ExportICML(db, read);
+    for (const char* form :
+         {"Justification=\"CenterAlign\"", "Justification=\"FullyJustified\"", "pTextAlignment=\"9\"",
+          "<Properties><TabList type=\"list\"><ListItem type=\"record\"><Alignment "
+          "type=\"enumeration\">LeftAlign</Alignment><AlignmentCharacter "
+          "type=\"string\">.</AlignmentCharacter><Leader type=\"string\"></Leader><Position "
+          "type=\"unit\">12</Position></ListItem>"})
+        EXPECT_NE(written.find(form), std::string::npos) << form << " in\n" << written;
+    EXPECT_EQ(written.find("pTabRuler"), std::string::npos);
+    host::testing::DocumentBuilder other;
+    const UID again = ImportICML(other.GetDataBase(), written);
+    ASSERT_NE(again, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    EXPECT_EQ(host::testing::DescribeStory(other.GetDataBase(), again), described);
+
+    const auto tabs = [&](const std::string& fields) {
+        return "<ParagraphStyleRange><Properties><TabList>" + stop(fields) +
+               "</TabList></Properties></ParagraphStyleRange>";
+    };
+    const struct {
+        std::string paragraph;
+        const char* why;
+    } damaged[] = {
+        {"<ParagraphStyleRange Justification=\"Centre\"/>",
+         "a Justification other than LeftAlign, CenterAlign, RightAlign, LeftJustified, CenterJustified, "
+         "RightJustified, FullyJustified, ToBindingSide or AwayFromBindingSide"},
+        {tabs("<Position>1in</Position>"), "a tab stop without a Position that is a number"},
+        {tabs("<Alignment>LeftAlign</Alignment>"), "a tab stop without a Position that is a number"},
+        {tabs("<Position>1</Position><Alignment>LeftJustified</Alignment>"),
+         "a tab stop whose Alignment is not LeftAlign, CenterAlign, RightAlign or CharacterAlign"},
+        {tabs("<Position>1</Position><AlignmentCharacter>.,</AlignmentCharacter>"),
+         "a tab stop with more than one AlignmentCharacter or more than two Leader characters"},
+        {tabs("<Position>1</Position><Leader>...</Leader>"),
+         "a tab stop with more than one AlignmentCharacter or more than two Leader characters"},
+    };
+    for (const auto& c : damaged) {
+        EXPECT_EQ(ImportICML(db, icml(c.paragraph)), kInvalidUID) << c.paragraph;
+        EXPECT_EQ(Utf8(ErrorUtils::PMGetGlobalErrorString()), std::string("ICML: ") + c.why) << c.paragraph;
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+}
+
 }  // namespace

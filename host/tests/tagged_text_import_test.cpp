@@ -143,6 +143,15 @@ TEST_F(TaggedTextImportTest, MalformedInputMakesNoStoryAndSaysWhereAndWhy) {
          "line 1, column 31: a '\\' at the end of the text escapes nothing, at \"\\\""},
         {"<ASCII-MAC>a<ASCII-MAC>", "line 1, column 13: a second encoding header, at \"<ASCII-MAC>\""},
         {"<ASCII-MAC>\n<pstyel:Body>x", "line 2, column 1: unknown tag <pstyel>, at \"<pstyel:Body>x\""},
+        {"<ASCII-MAC>a<cSize:huge>b",
+         "line 1, column 13: <cSize> does not take \"huge\"; it takes a number from 0.1 to 1296, at "
+         "\"<cSize:huge>b\""},
+        {"<ASCII-MAC><cs:5000>",
+         "line 1, column 12: <cs> does not take \"5000\"; it takes a number from 0.1 to "
+         "1296, at \"<cs:5000>\""},
+        {"<ASCII-MAC><pKeepWithNext:yes>",
+         "line 1, column 12: <pKeepWithNext> does not take \"yes\"; it takes a whole number from 0 to 5, at "
+         "\"<pKeepWithNext:yes>\""},
         {"<ASCII-MAC><TableStart:1,1><RowStart:><CellStart:>a<CellEnd:><RowEnd:>",
          "line 1, column 12: a table that <TableEnd:> does not close, at \"<TableStart:1,1><RowStar\u2026\""},
         {"<ASCII-MAC><RowStart:>",
@@ -247,8 +256,8 @@ TEST_F(TaggedTextImportTest, AStoryHoldingNULExportsWhatTheImportReads) {
 
 TEST_F(TaggedTextImportTest, AttributeTagsSetAndResetOverrides) {
     // Long and short names; an empty value resets; a paragraph attribute holds for the paragraph
-    // it ends; a value the attribute refuses leaves it as it was.
-    const UID story = Import("<ASCII-MAC><cSize:12>ab<cs:>c<cs:9><cSize:huge>d<pKeepWithNext:2>\re");
+    // it ends.
+    const UID story = Import("<ASCII-MAC><cSize:12>ab<cs:>c<cs:9>d<pKeepWithNext:2>\re");
     EXPECT_EQ(Text(story), u"abcd\re\r");
     EXPECT_EQ(PointSizeAt(story, 0), 12);
     EXPECT_EQ(PointSizeAt(story, 1), 12);

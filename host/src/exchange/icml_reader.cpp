@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -21,6 +22,7 @@
 #include "host/text_model.h"
 #include "icml_content.h"
 #include "icml_format.h"
+#include "icml_paragraph_formats.h"
 #include "model/ascii.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
@@ -83,7 +85,11 @@ private:
         kHyperlink,
         kDestination,
         kListDestination,
-        kPathItem
+        kPathItem,
+        kParagraphProperties,
+        kTabList,
+        kTabStop,
+        kTabStopField
     };
     struct Open {
         What what = What::kOther;
@@ -95,6 +101,7 @@ private:
         std::size_t run = 0;       // a range's run in its thread
         int32 listItems = 0;       // a list destination's items so far
         bool cellPicture = false;  // an Image: the cell's picture, not the frame's
+        std::optional<std::string> icml::TabListItem::*tabField = nullptr;  // what a tab stop's field holds
     };
 
     static void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -118,6 +125,9 @@ private:
             parser->content.hyperlinks.back().path.append(text, static_cast<std::size_t>(length));
         else if (what == What::kDestination)
             parser->content.hyperlinks.back().destination.append(text, static_cast<std::size_t>(length));
+        else if (what == What::kTabStopField)
+            (parser->fTabList.back().*parser->fOpen.back().tabField)
+                ->append(text, static_cast<std::size_t>(length));
     }
     static void OnInstruction(void* data, const XML_Char* target, const XML_Char* value) {
         auto* parser = static_cast<ICMLParser*>(data);
@@ -228,10 +238,48 @@ private:
         for (const XML_Char** a = attributes; *a; a += 2) {
             if (std::string_view(*a) == styleName)
                 run.style = a[1];
+            else if (std::string_view(*a) == "Justification")
+                run.overrides.emplace_back(icml::LongTagNameOf(kTextAttrAlignmentBoss), AlignmentText(a[1]));
             else
                 run.overrides.emplace_back(a[0], a[1]);
         }
         return run;
+    }
+
+    std::string AlignmentText(std::string_view justification) {
+        const std::optional<std::string> text = icml::AlignmentTextOf(justification);
+        if (!text)
+            Damage("a Justification other than " + icml::JustificationWords());
+        return text.value_or("");
+    }
+
+    // A paragraph range's tab stops: its Properties' TabList, each stop a ListItem of fields.
+    Open StartInParagraphProperties(const Open& parent, std::string_view name) {
+        Open open = parent;
+        open.what = What::kIgnored;
+        if (parent.what == What::kParagraphProperties && name == "TabList") {
+            fTabList.clear();
+            open.what = What::kTabList;
+        } else if (parent.what == What::kTabList && name == "ListItem") {
+            fTabList.emplace_back();
+            open.what = What::kTabStop;
+        } else if (parent.what == What::kTabStop && icml::TabListItemField(name)) {
+            open.tabField = icml::TabListItemField(name);
+            fTabList.back().*open.tabField = std::string();
+            open.what = What::kTabStopField;
+        }
+        return open;
+    }
+
+    void EndTabList(const Open& open) {
+        std::string why;
+        const std::optional<std::string> text = icml::TabStopsValueText(fTabList, &why);
+        if (!text) {
+            Damage(why);
+            return;
+        }
+        ThreadOf(open).paragraphs[open.run].overrides.emplace_back(icml::LongTagNameOf(kTextAttrTabsBoss),
+                                                                   *text);
     }
 
     // A character standing for an object at the end of the thread's text.
@@ -271,6 +319,9 @@ private:
             open = StartInDocument(name, attributes);
         } else if (parent.what == What::kHyperlink || parent.what == What::kListDestination) {
             open = StartInHyperlink(parent, name, attributes);
+        } else if (parent.what == What::kParagraphProperties || parent.what == What::kTabList ||
+                   parent.what == What::kTabStop || parent.what == What::kTabStopField) {
+            open = StartInParagraphProperties(parent, name);
         } else if (parent.story >= 0) {
             open = StartInStory(parent, name, attributes);
         }
@@ -358,6 +409,8 @@ private:
             ThreadOf(open).paragraphs.push_back(RunOf(open, attributes, "AppliedParagraphStyle"));
             open.what = What::kParagraph;
             open.run = ThreadOf(open).paragraphs.size() - 1;
+        } else if (parent.what == What::kParagraph && name == "Properties") {
+            open.what = What::kParagraphProperties;
         } else if (text && name == "CharacterStyleRange") {
             ThreadOf(open).characters.push_back(RunOf(open, attributes, "AppliedCharacterStyle"));
             open.what = What::kCharacter;
@@ -597,6 +650,8 @@ private:
             ThreadOf(open).paragraphs[open.run].end = TextLength(open);
         } else if (open.what == What::kCharacter) {
             ThreadOf(open).characters[open.run].end = TextLength(open);
+        } else if (open.what == What::kTabList) {
+            EndTabList(open);
         }
     }
 
@@ -625,6 +680,7 @@ private:
     bool fMarked = false;
     std::string fProblem;
     std::string fPendingText;
+    std::vector<icml::TabListItem> fTabList;  // the stops of the TabList being read
     int64 fCells = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "host/uri.h"
 #include "host/utils_boss.h"
 #include "icml_format.h"
+#include "icml_paragraph_formats.h"
 #include "icml_writer.h"
 #include "model/utf_text.h"
 
@@ -197,17 +198,32 @@ void StoryWriter::CollectFonts(const StoryState& state) {
     }
 }
 
-// The overrides of a run as attributes named by their long tag names.
+// The overrides of a run as attributes named by their long tag names; an alignment that has a
+// Justification as that, and tab stops in the paragraph's Properties instead.
 std::string StoryWriter::Overrides(const AttributeBossList* overrides) const {
     std::string attributes;
     for (int32 n = 0; overrides && n < overrides->CountBossesWithData(); ++n) {
         InterfacePtr<IAttrImportExport> tags(
             static_cast<IAttrImportExport*>(overrides->QueryBossN(n, PMIID{IAttrImportExport::kDefaultIID})));
         const std::string name = tags ? tags->GetLongTagName().GetUTF8String() : std::string();
-        if (!name.empty())
-            attributes += Attribute(name, tags->GetValueText(fDb).GetUTF8String());
+        if (name.empty() || tags->GetAttributeClass() == kTextAttrTabsBoss)
+            continue;
+        InterfacePtr<ITextAttrAlign> alignment(tags.get(), UseDefaultIID());
+        const std::string_view justification =
+            alignment ? JustificationOf(alignment->Get()) : std::string_view();
+        attributes += justification.empty() ? Attribute(name, tags->GetValueText(fDb).GetUTF8String())
+                                            : Attribute("Justification", justification);
     }
     return attributes;
+}
+
+// The Properties of a paragraph range that holds tab stops; empty for one without.
+std::string StoryWriter::ParagraphProperties(IAttributeStrand* strand, int32 index) const {
+    const AttributeBossList* overrides = strand->GetLocalOverrides(index, nullptr, nullptr);
+    InterfacePtr<ITextAttrTabs> tabs(static_cast<ITextAttrTabs*>(
+        overrides ? overrides->QueryByClassID(kTextAttrTabsBoss, PMIID{ITextAttrTabs::kDefaultIID})
+                  : nullptr));
+    return tabs ? TabListProperties(tabs->Get()) : std::string();
 }
 
 std::string StoryWriter::RunAttributes(IAttributeStrand* strand, StyleKind kind, int32 index,
@@ -226,7 +242,8 @@ void StoryWriter::WriteParagraphs(const StoryState& state, int32 from, int32 to,
     do {
         int32 paragraphEnd = 0;
         out += "<ParagraphStyleRange" +
-               RunAttributes(state.paragraphs.get(), StyleKind::kParagraph, index, &paragraphEnd) + ">\n";
+               RunAttributes(state.paragraphs.get(), StyleKind::kParagraph, index, &paragraphEnd) + ">\n" +
+               ParagraphProperties(state.paragraphs.get(), index);
         paragraphEnd = std::min(paragraphEnd, to);
         do {
             int32 runEnd = 0;

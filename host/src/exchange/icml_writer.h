@@ -75,6 +75,7 @@ private:
 
     void CollectFonts(const StoryState& state);
     std::string Overrides(const AttributeBossList* overrides) const;
+    std::string ParagraphProperties(IAttributeStrand* strand, int32 index) const;
     std::string RunAttributes(IAttributeStrand* strand, StyleKind kind, int32 index, int32* end) const;
     void WriteParagraphs(const StoryState& state, int32 from, int32 to, std::string& out);
     void WriteText(const StoryState& state, int32 from, int32 to, std::string& out);

@@ -435,7 +435,7 @@ private:
         const auto cls = fClasses.find(name);
         if (cls == fClasses.end())
             throw Malformed{fTagAt, "unknown tag <" + UTF8FromUTF16(name) + ">"};
-        HandleAttribute(cls->second, value);
+        HandleAttribute(name, cls->second, value);
     }
 
     // Up to the '>' that closes the tag, counting nested '<' and '>'; '\' passes the next
@@ -561,7 +561,9 @@ private:
         }
     }
 
-    void HandleAttribute(ClassID cls, const std::u16string& value) {
+    // An empty value removes the override; a value the attribute does not take stops the reading,
+    // with the form it takes.
+    void HandleAttribute(std::u16string_view name, ClassID cls, const std::u16string& value) {
         InterfacePtr<IAttrImportExport> tags(
             static_cast<IAttrImportExport*>(CreateObject(cls, PMIID{IAttrImportExport::kDefaultIID})));
         InterfacePtr<IAttrReport> report(tags.get(), UseDefaultIID());
@@ -575,7 +577,9 @@ private:
                    IAttrImportExport::kValueTaken) {
             overrides.ApplyAttribute(tags.get());
         } else {
-            return;  // a value the attribute refuses leaves it as it was
+            const std::string form = ValueFormOf(*tags.get());
+            throw Malformed{fTagAt, "<" + UTF8FromUTF16(name) + "> does not take \"" + UTF8FromUTF16(value) +
+                                        "\"" + (form.empty() ? std::string() : "; it takes " + form)};
         }
         if (!report->IsParagraphAttribute())
             NoteCharacterState();

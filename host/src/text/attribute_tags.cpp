@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "host/utils_boss.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
+#include "session_attribute_tags.h"
 
 namespace host {
 namespace {
@@ -305,23 +307,40 @@ PMString NameOf(ClassID cls, UID uid, IDataBase* db) {
     return family ? family->GetFamilyName() : PMString();
 }
 
-// The position of text on its line by name, in the order of its values; a number is read too.
+// Values that tagged text names by a word: each word in the order of the codes from 0. A code is
+// read too.
+using ValueNames = std::span<const char* const>;
+
+// The position of text on its line.
 constexpr const char* kPositionNames[] = {
     "Normal", "Superscript", "Subscript", "OTSuperscript", "OTSubscript", "OTNumerator", "OTDenominator",
 };
+// A paragraph's alignment.
+constexpr const char* kAlignmentNames[] = {
+    "Left",         "Center",      "Right",     "JustifyLeft",     "JustifyCenter",
+    "JustifyRight", "JustifyFull", "ToBinding", "AwayFromBinding",
+};
+// A tab stop's alignment; a decimal stop aligns on its align character.
+constexpr const char* kTabAlignmentNames[] = {"Left", "Center", "Right", "Decimal"};
 
-int32 ReadPosition(IPMUnknown* owner, const PMString& text) {
-    const std::string ascii = AsciiOf(text);
-    for (std::size_t value = 0; value < std::size(kPositionNames); ++value) {
-        if (ascii == kPositionNames[value]) {
-            InterfacePtr<ITextAttrPosition> position = ValueOf<ITextAttrPosition>(owner);
-            if (!position)
-                return IAttrImportExport::kValueRefused;
-            position->Set(static_cast<int32>(value));
-            return IAttrImportExport::kValueTaken;
-        }
+int32 NameIndex(ValueNames names, std::string_view word) {
+    for (std::size_t value = 0; value < names.size(); ++value) {
+        if (word == names[value])
+            return static_cast<int32>(value);
     }
-    return ReadNumber<ITextAttrPosition>(owner, text);
+    return -1;
+}
+
+template <class I>
+int32 ReadNamedNumber(IPMUnknown* owner, const PMString& text, ValueNames names) {
+    const int32 named = NameIndex(names, AsciiOf(text));
+    if (named < 0)
+        return ReadNumber<I>(owner, text);
+    InterfacePtr<I> value = ValueOf<I>(owner);
+    if (!value)
+        return IAttrImportExport::kValueRefused;
+    value->Set(named);
+    return IAttrImportExport::kValueTaken;
 }
 
 PMString PositionText(const IPMUnknown* owner) {
@@ -350,7 +369,7 @@ ClassID FindKerningMethod(const PMString& name, PMString* foundName, ClassID cls
 }
 
 // Tab stops: "position,alignment,align character,leader units..." for each stop, stops
-// separated by ';', characters as decimal code units.
+// separated by ';', the alignment by its name or code, characters as decimal code units.
 bool ParseTabStops(const std::string& text, TabStopTable* table) {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -366,10 +385,12 @@ bool ParseTabStops(const std::string& text, TabStopTable* table) {
             from = comma + 1;
         }
         TabStop stop;
-        int32 alignment = 0, alignChar = 0;
+        int32 alignment = fields.size() > 1 ? NameIndex(kTabAlignmentNames, fields[1]) : -1;
+        int32 alignChar = 0;
         if (fields.size() < 3 || fields.size() > 5 || !ParseNumber(fields[0], &stop.position) ||
-            !ParseNumber(fields[1], &alignment) || !ParseNumber(fields[2], &alignChar) || alignChar < 0 ||
-            alignChar > 0xFFFF)
+            (alignment < 0 && !ParseNumber(fields[1], &alignment)) || alignment < 0 ||
+            alignment >= static_cast<int32>(std::size(kTabAlignmentNames)) ||
+            !ParseNumber(fields[2], &alignChar) || alignChar < 0 || alignChar > 0xFFFF)
             return false;
         stop.alignment = alignment;
         stop.alignChar = static_cast<UTF16TextChar>(alignChar);
@@ -397,6 +418,59 @@ PMString TabStopsText(const TabStopTable& table) {
             text += ',' + std::to_string(unit);
     }
     return PMString(text.c_str());
+}
+
+// "A, B or C".
+std::string ListText(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t n = 0; n < words.size(); ++n)
+        text += (n == 0 ? "" : n + 1 == words.size() ? " or " : ", ") + words[n];
+    return text;
+}
+
+// " from MIN to MAX" of the class's range; empty for a class without one.
+template <class I>
+std::string RangeText(const IPMUnknown* owner) {
+    InterfacePtr<I> value = ValueOf<I>(owner);
+    typename I::ValueType minimum{}, maximum{};
+    if (!value || !value->GetRange(&minimum, &maximum))
+        return {};
+    return " from " + NumberText(minimum).GetUTF8String() + " to " + NumberText(maximum).GetUTF8String();
+}
+
+template <class I>
+std::string NamedNumberForm(const IPMUnknown* owner, ValueNames names) {
+    return ListText(std::vector<std::string>(names.begin(), names.end())) + ", or its code" +
+           RangeText<I>(owner);
+}
+
+std::string KerningMethodsForm() {
+    std::vector<std::string> names;
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    for (int32 n = 0; registry && n < registry->GetServiceProviderCount(kKerningMethodService); ++n) {
+        InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kKerningMethodService, n));
+        InterfacePtr<IKerningMethodProvider> method(provider.get(), UseDefaultIID());
+        if (method)
+            names.push_back(method->GetName().GetUTF8String());
+    }
+    return "the name of a kerning method: " + ListText(names);
+}
+
+std::string NamedForm(ClassID cls) {
+    if (IsSwatchClass(cls))
+        return "the name of a swatch of the document, or a colour written COLOR:RGB:Process:R,G,B or "
+               "COLOR:CMYK:Process:C,M,Y,K (components from 0 to 1)";
+    if (cls == kTextAttrLanguageBoss)
+        return "the name of a language of the document";
+    return "the name of a font family";
+}
+
+std::string TabStopsForm() {
+    return "tab stops POSITION,ALIGNMENT,CHARACTER[,LEADER] separated by ';': the position in points, the "
+           "alignment " +
+           ListText({std::begin(kTabAlignmentNames), std::end(kTabAlignmentNames)}) +
+           " (or its code from 0 to 3), the align character and up to two leader characters as decimal "
+           "character codes (46 for '.')";
 }
 
 class AttrTags final : public CPMUnknown<IAttrImportExport> {
@@ -429,13 +503,13 @@ public:
         case ITextAttrInt16::kDefaultIID:
             return ReadNumber<ITextAttrInt16>(owner, text);
         case ITextAttrAlign::kDefaultIID:
-            return ReadNumber<ITextAttrAlign>(owner, text);
+            return ReadNamedNumber<ITextAttrAlign>(owner, text, kAlignmentNames);
         case ITextAttrCapitalMode::kDefaultIID:
             return ReadNumber<ITextAttrCapitalMode>(owner, text);
         case ITextAttrBreakKind::kDefaultIID:
             return ReadNumber<ITextAttrBreakKind>(owner, text);
         case ITextAttrPosition::kDefaultIID:
-            return ReadPosition(owner, text);
+            return ReadNamedNumber<ITextAttrPosition>(owner, text, kPositionNames);
         case ITextAttrUnderline::kDefaultIID:
             return ReadNumber<ITextAttrUnderline>(owner, text);
         case ITextAttrRuleWidthMode::kDefaultIID:
@@ -617,6 +691,53 @@ private:
 }  // namespace
 
 bool HasAttributeTags(ClassID cls) { return FindTagNames(cls) != nullptr; }
+
+std::string ValueFormOf(const IAttrImportExport& tags) {
+    if (!HasAttributeTags(tags.GetAttributeClass()))
+        return {};
+    const IPMUnknown* owner = &tags;
+    switch (static_cast<uint32>(tags.GetValueIID())) {
+    case ITextAttrBoolean::kDefaultIID:
+    case ITextAttrGridAlign::kDefaultIID:
+        return "0 or 1";
+    case ITextAttrRealNumber::kDefaultIID:
+        return "a number" + RangeText<ITextAttrRealNumber>(owner);
+    case ITextAttrInt32::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrInt32>(owner);
+    case ITextAttrInt16::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrInt16>(owner);
+    case ITextAttrAlign::kDefaultIID:
+        return NamedNumberForm<ITextAttrAlign>(owner, kAlignmentNames);
+    case ITextAttrPosition::kDefaultIID:
+        return NamedNumberForm<ITextAttrPosition>(owner, kPositionNames);
+    case ITextAttrCapitalMode::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrCapitalMode>(owner);
+    case ITextAttrBreakKind::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrBreakKind>(owner);
+    case ITextAttrUnderline::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrUnderline>(owner);
+    case ITextAttrRuleWidthMode::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrRuleWidthMode>(owner);
+    case ITextAttrPageNumberKind::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrPageNumberKind>(owner);
+    case ITextAttrFigureStyle::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrFigureStyle>(owner);
+    case ITextAttrPositionalForm::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrPositionalForm>(owner);
+    case ITextAttrStrokeType::kDefaultIID:
+        return "a whole number" + RangeText<ITextAttrStrokeType>(owner);
+    case ITextAttrFont::kDefaultIID:
+        return "a text";
+    case ITextAttrUID::kDefaultIID:
+        return NamedForm(tags.GetAttributeClass());
+    case ITextAttrClassID::kDefaultIID:
+        return KerningMethodsForm();
+    case ITextAttrTabs::kDefaultIID:
+        return TabStopsForm();
+    default:
+        return {};
+    }
+}
 
 void RegisterAttributeTagClasses() {
     static const ImplementationInfo kImplementations[] = {
