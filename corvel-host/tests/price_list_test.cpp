@@ -102,12 +102,13 @@ TEST_F(LayoutFixture, TheGuidesPriceListLinesItsPricesUpOnTheDecimalPoint) {
                     {"Price", 120, 29.6},
                     {"list", 156, 29.6},
                     // Each price's decimal point at the decimal stop, 150 from the frame's left, the leader's
-                    // dots before it; the unit ends at the right stop, 234 from the frame's left.
+                    // dots before it; the unit ends at the right stop, 234 from the frame's left (pdftotext
+                    // reads the units as a column of their own).
                     {"Coffee..................2.50", 30, 50},
-                    {"cup", 246, 50},
                     {"Tea....................12.25", 30, 64.4},
-                    {"pot", 246, 64.4},
                     {"Cake....................3.5", 30, 78.8},
+                    {"cup", 246, 50},
+                    {"pot", 246, 64.4},
                     {"slice", 234, 78.8},
                     // 12 pt before the note. Its first line hangs 36 pt left of the others and its tab goes
                     // to the left indent; the right indent leaves 180 pt, and the word spaces after the tab
