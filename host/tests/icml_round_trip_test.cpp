@@ -482,7 +482,7 @@ TEST(ICMLRoundTripTest, JustificationAndTabListAreReadAndWrittenBack) {
     const UID read = ImportICML(db, story);
     ASSERT_NE(read, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
     const std::string described = host::testing::DescribeStory(db, read);
-    for (const char* run : {"pTextAlignment=1", "pTextAlignment=6 pTabRuler=12,0,46;150.5,3,44,46,32;234,2,0",
+    for (const char* run : {"pTextAlignment=1", "pTabRuler=12,0,46;150.5,3,44,46,32;234,2,0 pTextAlignment=6",
                             "pTextAlignment=9"})
         EXPECT_NE(described.find(run), std::string::npos) << run << " in\n" << described;
 
