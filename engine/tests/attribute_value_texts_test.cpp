@@ -430,22 +430,31 @@ TEST_F(AttributeTrips, HiddenMarksSurviveTheHostsFormats) {
     }
 }
 
-// A value the attribute refuses is not applied; the text stays and reading goes on.
-TEST_F(AttributeTrips, BadValuesAreLeftOutAndTheTextKept) {
-    const std::u16string tagged =
-        u"<UNICODE-MAC>\r<cZqMarkRef:A,x,,>bad<cZqMarkRef:>"
-        u"<cZqMark:AB>two<cZqMark:><czqmr:A,,40000,>far<czqmr:>"
-        u"<czqm:B,ok>good";
-    const std::vector<uint8> bytes = host::TaggedTextFileBytes(tagged);
-    const UID story =
-        ImportWith(host::kTaggedTextImportProviderBoss, std::string(bytes.begin(), bytes.end()));
+// A value the attribute refuses stops the host's tagged-text import at its place, with the
+// tag and the value; the good ones are taken. ICML leaves the refused value out and keeps the text.
+TEST_F(AttributeTrips, BadValuesAreRefusedInTaggedTextAndLeftOutOfICML) {
+    const std::pair<const char16_t*, const char*> refused[] = {
+        {u"<cZqMarkRef:A,x,,>bad",
+         "line 2, column 1: <cZqMarkRef> does not take \"A,x,,\", at \"<cZqMarkRef:A,x,,>bad\""},
+        {u"<cZqMark:AB>two", "line 2, column 1: <cZqMark> does not take \"AB\", at \"<cZqMark:AB>two\""},
+        {u"<czqmr:A,,40000,>far",
+         "line 2, column 1: <czqmr> does not take \"A,,40000,\", at \"<czqmr:A,,40000,>far\""},
+    };
+    for (const auto& [tagged, why] : refused) {
+        const std::vector<uint8> bytes =
+            host::TaggedTextFileBytes(u"<UNICODE-MAC>\r" + std::u16string(tagged));
+        ErrorCode result = kSuccess;
+        const UIDRef story = host::testing::ImportStoryBytes(
+            db, host::kTaggedTextImportProviderBoss, std::string(bytes.begin(), bytes.end()), &result);
+        EXPECT_EQ(result, 1) << why;
+        EXPECT_EQ(story.GetUID(), kInvalidUID) << why;
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), why);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    const UID story = ImportTaggedText(u"<UNICODE-MAC>\rbad<czqm:B,ok>good");
     ASSERT_NE(story, kInvalidUID);
-    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
-    EXPECT_EQ(model->GetText(0, model->TotalLength()), u"badtwofargood\r");
-    EXPECT_TRUE(ValueAt(story, 0, kTAMarkRefBoss).empty());
-    EXPECT_TRUE(ValueAt(story, 3, kTAMarkBoss).empty());
-    EXPECT_TRUE(ValueAt(story, 6, kTAMarkRefBoss).empty());
-    EXPECT_EQ(ValueAt(story, 9, kTAMarkBoss), u"B,ok");
+    EXPECT_TRUE(ValueAt(story, 0, kTAMarkBoss).empty());
+    EXPECT_EQ(ValueAt(story, 3, kTAMarkBoss), u"B,ok");
 
     const std::string icml =
         "<?xml version=\"1.0\"?><?aid SnippetType=\"StoryInterchange\"?><Document><Story>"
