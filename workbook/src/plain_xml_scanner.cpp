@@ -223,6 +223,30 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+void PlainXmlScanner::SeenNames::Clear() {
+    fFew.clear();
+    // A set grown by one tag of many attributes is let go, so that later tags do not pay for
+    // clearing its buckets.
+    if (!fMany.empty())
+        fMany = {};
+}
+
+bool PlainXmlScanner::SeenNames::Add(std::string_view name) {
+    if (fFew.size() < kFew) {
+        for (const std::string_view other : fFew) {
+            ++fComparisons;
+            if (other == name)
+                return false;
+        }
+        fFew.push_back(name);
+        return true;
+    }
+    if (fMany.empty())
+        fMany.insert(fFew.begin(), fFew.end());
+    ++fComparisons;
+    return fMany.insert(name).second;
+}
+
 PlainXmlScanner::PlainXmlScanner(PartStream& part, XmlPartHandler& handler)
     : fPart(part), fHandler(handler), fBuffer(kChunkSize) {
     fPos = fEnd = fBuffer.data();
@@ -489,6 +513,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
         return p == fEnd ? Step::kMore : Step::kOutside;
     fScanned.clear();
     fValues.clear();
+    fNames.Clear();
     bool declares = false;
     bool qualified = false;
     bool empty = false;
@@ -531,10 +556,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             attribute.name.starts_with("xmlns") && (attribute.name.size() == 5 || attribute.colon == 5);
         declares = declares || attribute.declaration;
         qualified = qualified || attribute.colon != std::string_view::npos;
-        for (const ScannedAttribute& other : fScanned) {
-            if (other.name == attribute.name)
-                return Step::kOutside;
-        }
+        if (!fNames.Add(attribute.name))
+            return Step::kOutside;
         fScanned.push_back(attribute);
     }
     if (fOpen.size() >= kMaxDepth)
@@ -564,6 +587,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
     if (!Resolve(prefixed ? name.substr(0, colon) : std::string_view(), space))
         return Step::kOutside;
     fAttributes.clear();
+    fQualifiedNames.Clear();
     for (const ScannedAttribute& scanned : fScanned) {
         XmlAttribute attribute{XmlSpace::kNone, scanned.name, scanned.value};
         if (qualified && scanned.colon != std::string_view::npos) {
@@ -576,10 +600,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             else if (!Resolve(prefix, attribute.space))
                 return Step::kOutside;
             // Two prefixes may name one namespace; expat decides whether two such attributes clash.
-            for (const XmlAttribute& other : fAttributes) {
-                if (other.space != XmlSpace::kNone && other.local == attribute.local)
-                    return Step::kOutside;
-            }
+            if (!fQualifiedNames.Add(attribute.local))
+                return Step::kOutside;
         } else if (scanned.declaration) {
             continue;
         }

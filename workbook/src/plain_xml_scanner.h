@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "xml_part.h"
@@ -32,6 +33,9 @@ public:
     Result Parse();
     // From within a handler: stop after the current event.
     void Pause() { fPaused = true; }
+    // The attribute names compared so far in looking for one given twice in a tag, a pair
+    // compared or a name looked up counting one: the work that grows with a tag's attributes.
+    uint64 NameComparisons() const { return fNames.Comparisons() + fQualifiedNames.Comparisons(); }
 
 private:
     // What scanning one token found.
@@ -47,6 +51,22 @@ private:
         XmlSpace space;
         bool bound;  // false where xmlns="" takes the default namespace away
         std::size_t depth;
+    };
+    // The names met so far in one tag, to find one met twice: compared one by one while they
+    // are few, as in the tags producers write, and through a hash set once they are many, so that
+    // a tag costs time linear in its attributes however many it has.
+    class SeenNames {
+    public:
+        void Clear();
+        // False when the name was met before in this tag; otherwise it is met now.
+        bool Add(std::string_view name);
+        uint64 Comparisons() const { return fComparisons; }
+
+    private:
+        static constexpr std::size_t kFew = 16;
+        std::vector<std::string_view> fFew;
+        std::unordered_set<std::string_view> fMany;
+        uint64 fComparisons = 0;
     };
     struct ScannedAttribute {
         std::string_view name;
@@ -88,4 +108,6 @@ private:
     std::string fValues;  // the current tag's decoded attribute values, each ending at a NUL
     std::vector<ScannedAttribute> fScanned;
     std::vector<XmlAttribute> fAttributes;
+    SeenNames fNames;           // of the current tag's attributes
+    SeenNames fQualifiedNames;  // the local names of its attributes with a namespace
 };

@@ -17,6 +17,18 @@ struct StatedTypeName {
     uint8 type;
 };
 
+// A value of the sheet as a message shows it: whole when short, else its first characters and
+// "...", so that a damaged value of a megabyte does not make a message of a megabyte.
+std::string Shortened(std::string_view value) {
+    constexpr std::size_t kShown = 32;
+    if (value.size() <= kShown)
+        return std::string(value);
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(value.substr(0, cut)) + "...";
+}
+
 }  // namespace
 
 WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet, ZqSheetXmlReading reading)
@@ -211,7 +223,7 @@ void WorksheetParser::StartRow(const XmlAttributes& attributes) {
     if (const char* stated = attributes.Find("r")) {
         const std::optional<uint32> number = ReadUnsigned(stated);
         if (!number || *number == 0 || *number > kSheetRows)
-            Damaged("row " + std::string(stated) + " lies outside the sheet");
+            Damaged("row " + Shortened(stated) + " lies outside the sheet");
         index = *number - 1;
     }
     if (index <= fRowIndex)
@@ -233,9 +245,9 @@ void WorksheetParser::StartCell(const XmlAttributes& attributes) {
         if (name == "r") {
             const std::optional<CellReference> reference = ParseCellReference(value);
             if (!reference)
-                Damaged("the cell reference \"" + std::string(value) + "\" lies outside A1:XFD1048576");
+                Damaged("the cell reference \"" + Shortened(value) + "\" lies outside A1:XFD1048576");
             if (reference->row != fRowIndex)
-                Damaged("the cell " + std::string(value) + " lies outside its row " +
+                Damaged("the cell " + Shortened(value) + " lies outside its row " +
                         std::to_string(fRowIndex + 1));
             column = reference->column;
         } else if (name == "s") {
@@ -252,7 +264,7 @@ void WorksheetParser::StartCell(const XmlAttributes& attributes) {
                 std::find_if(std::begin(kTypes), std::end(kTypes),
                              [type](const StatedTypeName& known) { return known.name == type; });
             if (found == std::end(kTypes))
-                Damaged("a cell has the unknown type \"" + std::string(type) + "\"");
+                Damaged("a cell has the unknown type \"" + Shortened(type) + "\"");
             fStatedType = static_cast<StatedType>(found->type);
         }
     });

@@ -216,6 +216,33 @@ TEST(HostilePackage, DamagedSheetsSayWhere) {
     }
 }
 
+// A refused value of a megabyte is shown by its first characters, not whole.
+TEST(HostilePackage, ALongRefusedValueIsQuotedCutShort) {
+    const std::string longValue(std::size_t{1} << 20, 'A');
+    const std::string shown(32, 'A');
+    struct Case {
+        std::string rows;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"(<row r="1"><c r=")" + longValue + R"("><v>1</v></c></row>)",
+         "the cell reference \"" + shown + "...\" lies outside A1:XFD1048576"},
+        {R"(<row r="1"><c r="A1" t=")" + longValue + R"("><v>1</v></c></row>)",
+         "a cell has the unknown type \"" + shown + "...\""},
+        {R"(<row r=")" + std::string(100, '9') + R"("><c><v>1</v></c></row>)",
+         "row " + std::string(32, '9') + "... lies outside the sheet"},
+        // Cut before a character, not inside one.
+        {R"(<row r="1"><c r=")" + std::string(31, 'A') + "\xC3\xA9" + std::string(100, 'A') +
+             R"("><v>1</v></c></row>)",
+         "the cell reference \"" + std::string(31, 'A') + "...\" lies outside A1:XFD1048576"},
+    };
+    for (const Case& c : cases) {
+        const auto workbook = OpenParts(PartsWithRows(c.rows));
+        EXPECT_THAT(ErrorOf([&] { ReadAllRows(*workbook); }),
+                    ::testing::EndsWith(" is damaged: " + c.message));
+    }
+}
+
 TEST(HostilePackage, SheetsPastTheSizeLimitsAreTooLarge) {
     const auto wide = OpenParts(PartsWithRows(
         R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="20000"><c r="XFD20000"><v>1</v></c></row>)"));

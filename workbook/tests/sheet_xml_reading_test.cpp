@@ -79,6 +79,14 @@ std::string ExpatEvents(const WorkbookPackage& package) {
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+// An empty element <e> with `count` attributes named `prefix` and a number, then `more`.
+std::string ManyAttributes(int count, const std::string& prefix, const std::string& more) {
+    std::string tag = "<e";
+    for (int n = 0; n < count; ++n)
+        tag += " " + prefix + std::to_string(n) + "=\"" + std::to_string(n) + "\"";
+    return tag + more + "/>";
+}
+
 TEST(PlainXmlScanner, HandsOnWhatExpatHandsOn) {
     const std::string many = [] {
         // Rows enough to cross the reading chunks inside tags, values and references.
@@ -106,6 +114,9 @@ TEST(PlainXmlScanner, HandsOnWhatExpatHandsOn) {
         "<a xml:space=\"preserve\" xmlns:mc=\"urn:mc\" mc:Ignorable=\"x14ac\">D\xC3\xA9lta \xE2\x82\xAC "
         "\xF0\x9D\x84\x9E ]] ]></a >",
         "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + many + "</sheetData></worksheet>",
+        // Tags of more attributes than are compared one by one, twice so that the second reuses
+        // what the first grew.
+        "<a xmlns:p=\"urn:p\">" + ManyAttributes(40, "b", "") + ManyAttributes(40, "p:b", "") + "</a>",
     };
     for (const std::string& xml : cases) {
         const auto package = PackageOf(xml);
@@ -160,10 +171,44 @@ TEST(PlainXmlScanner, LeavesAllElseToExpat) {
         " <?xml version=\"1.0\"?><a/>",
         "<?xml encoding=\"UTF-8\"?><a/>",
         "<a:b:c/>",
+        // A name given twice among many, with and without a namespace.
+        "<a xmlns:p=\"urn:p\">" + ManyAttributes(40, "b", " b7=\"2\"") + "</a>",
+        "<a xmlns:p=\"urn:p\" xmlns:q=\"urn:q\">" + ManyAttributes(40, "p:b", " q:b39=\"2\"") + "</a>",
     };
     for (const std::string& xml : cases) {
         const auto package = PackageOf(xml);
         EXPECT_TRUE(ScannedEvents(*package) == "outside") << xml.substr(0, 200);
+    }
+}
+
+// A tag's attributes cost the same each however many the tag has: finding a name given twice
+// compares four times the names for four times the attributes, with and without namespaces,
+// so that no attribute is compared with every one before it.
+TEST(PlainXmlScanner, EachAttributeCostsTheSameHoweverManyATagHas) {
+    struct Shape {
+        const char* name;
+        std::string (*attribute)(int n);
+    };
+    const Shape shapes[] = {
+        {"plain", [](int n) { return " a" + std::to_string(n) + "=\"1\""; }},
+        {"with a namespace", [](int n) { return " x:a" + std::to_string(n) + "=\"1\""; }},
+    };
+    for (const Shape& shape : shapes) {
+        double perAttribute[2] = {0, 0};
+        for (const int count : {100, 400}) {
+            std::string xml = "<worksheet xmlns:x=\"urn:x\"><c";
+            for (int n = 0; n < count; ++n)
+                xml += shape.attribute(n);
+            xml += "/></worksheet>";
+            const auto package = PackageOf(xml);
+            const std::unique_ptr<PartStream> part = package->OpenPart(kPartName, kWholePartLimit);
+            EventLog log;
+            PlainXmlScanner scanner(*part, log);
+            ASSERT_EQ(scanner.Parse(), PlainXmlScanner::Result::kEnded) << shape.name;
+            perAttribute[count == 400] = static_cast<double>(scanner.NameComparisons()) / count;
+        }
+        EXPECT_LT(perAttribute[1], perAttribute[0] * 1.1)
+            << shape.name << ": " << perAttribute[0] << " then " << perAttribute[1];
     }
 }
 
