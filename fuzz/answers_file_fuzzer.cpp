@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::abort();
         if (rule.kind == host::UserRule::kAlert && (rule.alert.button < 1 || rule.alert.button > 3))
             std::abort();
-        // A save-file rule names a file and a type, or cancels with neither.
+        // A save-file rule names a file of one line and a type, or cancels with neither.
         if (rule.kind == host::UserRule::kSaveFile &&
             (rule.typeIndex < 0 || (rule.file.empty() && rule.typeIndex != 0) ||
-             rule.file.find('\n') != std::string::npos))
+             rule.file.find_first_of("\n\r") != std::string::npos))
             std::abort();
         // Every step reads back as it would be written.
         for (const host::DialogStep& step : rule.steps)

@@ -276,7 +276,9 @@ bool ReadOpenFileRule(std::string_view text, std::size_t& at, host::UserRule& ru
     return true;
 }
 
-// `save-file: FILE INDEX` or `save-file: cancel`; FILE is a quoted text or a word.
+// `save-file: FILE INDEX` or `save-file: cancel`; FILE is a quoted text or a word. The file is
+// made under that name and echoed on one line, so a line feed or carriage return in it (written
+// as \n or \r in a quoted text) is refused.
 bool ReadSaveFileRule(std::string_view text, std::size_t& at, host::UserRule& rule, std::string* error) {
     rule.kind = host::UserRule::kSaveFile;
     const char* usage = "save-file takes ':', then a file and a type's index from 0, or cancel";
@@ -285,6 +287,10 @@ bool ReadSaveFileRule(std::string_view text, std::size_t& at, host::UserRule& ru
         return false;
     if (rule.file.empty())
         return true;
+    if (rule.file.find_first_of("\n\r") != std::string::npos) {
+        *error = "a save-file rule's file holds a line feed or carriage return";
+        return false;
+    }
     int64_t index = 0;
     if (!Number(Word(text, at), 0, INT32_MAX, index)) {
         *error = usage;

@@ -110,6 +110,8 @@ TEST(ReadAnswersFile, RefusesALineThatIsNoRuleNamingIt) {
         {"save-file: # none\n",
          "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
         {"save-file: \"\" 0\n", "line 1: a save-file rule's file is a quoted text that is not empty"},
+        {"save-file: \"a\\nb\" 1\n", "line 1: a save-file rule's file holds a line feed or carriage return"},
+        {"save-file: \"a\\rb\" 1\n", "line 1: a save-file rule's file holds a line feed or carriage return"},
         {"save-file: copy.hdoc -1\n",
          "line 1: save-file takes ':', then a file and a type's index from 0, or cancel"},
         {"save-file: cancel 0\n", "line 1: more after the rule: \"0\""},
