@@ -1,8 +1,8 @@
 // Puts any field value into a story through the run's output, as a prototype's put statement
-// does: host tagged text or XPress Tags read by the output's own readers, with the agent writing
-// into the story, then plain text after it. The first byte picks the mode and the flags (XPress
-// Tags always keeps the story's formatting, so that no box can reach for files or the network);
-// the rest are UTF-16 units, little-endian. Every put must answer 0 or -1 after one message.
+// does, inside a language run of its own: host tagged text or XPress Tags read by the output's
+// own readers, with the agent writing into the story, then plain text after it. The first byte picks the mode
+// and the flags (XPress Tags always keeps the story's formatting, so that no box can reach for files or the
+// network); the rest are UTF-16 units, little-endian. Every put must answer 0 or -1 after one message.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "host/plug_in.h"
 #include "host/text_model.h"
 #include "language/interpreter.h"
+#include "language/language_run.h"
 #include "language/output_context.h"
 #include "language/xdocument.h"
 #include "language/xstory.h"
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     IDataBase* db = host::NewDocument();
     {
+        // What a put reports (a refused value once per run) is kept in the current run.
+        const LanguageRun run;
         ZqCounted<ZqDocument> document = ZqCounted<ZqDocument>::Adopt(XDocument::Create(db));
         const UID storyUID = host::NewStory(db, u"");
         const TextRange start{0, 0};

@@ -118,4 +118,11 @@ struct LanguageRunState {
 // The run of the import that is running: one at a time, on the main thread.
 extern LanguageRunState* gCurrentRun;
 
-inline LanguageRunState& CurrentRun() { return *gCurrentRun; }
+// Stops the process, naming the fault: the language was called with no LanguageRun current.
+[[noreturn]] void RefuseNoCurrentRun();
+
+inline LanguageRunState& CurrentRun() {
+    if (!gCurrentRun) [[unlikely]]
+        RefuseNoCurrentRun();
+    return *gCurrentRun;
+}

@@ -51,4 +51,9 @@ TEST(LanguageRun, ItsEndReleasesTheArenaAndTheInterpreterState) {
     EXPECT_NE(run.GetInterpreter().records[kCurrentRecord], nullptr);
 }
 
+// A call with no run current stops at once, saying so, instead of reading through a null run.
+TEST(LanguageRunDeathTest, ACallWithNoRunCurrentStopsNamingTheFault) {
+    EXPECT_DEATH(memalloc(8), "used with no LanguageRun current");
+}
+
 }  // namespace
