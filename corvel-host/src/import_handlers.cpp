@@ -14,6 +14,7 @@
 #include "engine/corvel_facade.h"
 #include "engine/corvel_utils.h"
 #include "engine/workbook_sheet_choice.h"
+#include "foundation/text_encoding.h"
 #include "host/document.h"
 #include "host/error_utils.h"
 #include "host/host_ids.h"
@@ -122,6 +123,10 @@ public:
         oversetCells = cells;
     }
     void ReportDecodingErrors(int32 count) override { undecodable = count; }
+    void ReportReadEncoding(int32 encoding, bool16 guessed) override {
+        readEncoding = encoding;
+        encodingGuessed = guessed != kFalse;
+    }
     void ReportStatistics(int32 recordCount, int64, int32) override { records = recordCount; }
     void ReportDataNotice(int32 kind, int32 count, int32 firstRecord, const PMString& text) override {
         notices.push_back({kind, count, firstRecord, Utf8Of(text.View())});
@@ -139,6 +144,8 @@ public:
     int32 oversetFrames = 0;
     int32 oversetCells = 0;
     int32 undecodable = 0;
+    ZqTextEncoding readEncoding = kZqEncodingUnspecified8Bit;
+    bool encodingGuessed = false;
     int32 records = 0;
     std::string dataFile;
     bool choseDataFile = false;
@@ -197,14 +204,32 @@ std::string DataFileProblem(const ProgramAgent& agent, int32 status) {
     return agent.dataFile + ": " + MessageLine(text, status);
 }
 
-// The character set that reads the program's data file without a fault; -1 when none does or
-// the import read another file.
-int32 FittingSetOfFile(const ProgramAgent& agent, int32 characterSet) {
+struct WideEncodingName {
+    ZqTextEncoding encoding;
+    std::string_view name;
+};
+
+constexpr WideEncodingName kWideEncodingNames[] = {
+    {kZqEncodingUTF16Native, "utf-16le"},
+    {kZqEncodingUTF16Swapped, "utf-16be"},
+    {kZqEncodingUTF32Native, "utf-32le"},
+    {kZqEncodingUTF32Swapped, "utf-32be"},
+};
+
+// The line about undecodable data in the program's words: the UTF-16 or UTF-32 encoding a
+// byte-order mark or a guess chose, or else the character set, with the one that reads the
+// program's data file without a fault (none known when the import read another file).
+std::string UndecodableLine(const ProgramAgent& agent, int32 count, int32 firstRecord, int32 characterSet) {
+    for (const WideEncodingName& wide : kWideEncodingNames) {
+        if (wide.encoding == agent.readEncoding)
+            return WideDecodingLine(count, firstRecord, {wide.name, agent.encodingGuessed});
+    }
     if (!agent.choseDataFile)
-        return -1;
+        return DecodingLine(count, firstRecord, characterSet, -1);
     std::ifstream file(agent.dataFile, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return file ? FittingCharacterSet(bytes, characterSet) : -1;
+    return DecodingLine(count, firstRecord, characterSet,
+                        file ? FittingCharacterSet(bytes, characterSet) : -1);
 }
 
 // The story's whole text but its closing paragraph end, which stays: the range an import
@@ -236,13 +261,11 @@ std::vector<std::string> WarningLines(const ProgramAgent& agent, int32 character
             continue;
         }
         undecodableTold = true;
-        lines.push_back(DecodingLine(notice.count, notice.firstRecord, characterSet,
-                                     FittingSetOfFile(agent, characterSet)));
+        lines.push_back(UndecodableLine(agent, notice.count, notice.firstRecord, characterSet));
     }
     // A failed import reports no notices, but what could not be decoded still counts.
     if (agent.undecodable > 0 && !undecodableTold)
-        lines.push_back(
-            DecodingLine(agent.undecodable, 0, characterSet, FittingSetOfFile(agent, characterSet)));
+        lines.push_back(UndecodableLine(agent, agent.undecodable, 0, characterSet));
     return lines;
 }
 

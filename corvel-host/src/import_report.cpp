@@ -54,6 +54,19 @@ int32_t FittingCharacterSet(std::string_view data, int32_t characterSet) {
     return -1;
 }
 
+namespace {
+
+// "N characters of the data could not be decoded as SET and were replaced", with the record.
+std::string UndecodedLine(int32_t count, int32_t firstRecord, std::string_view set) {
+    const std::string where = firstRecord <= 0 ? std::string()
+                              : count == 1     ? ", in record " + std::to_string(firstRecord)
+                                               : ", the first in record " + std::to_string(firstRecord);
+    return Counted(count, "character", "characters") + " of the data could not be decoded as " +
+           std::string(set) + " and " + (count == 1 ? "was" : "were") + " replaced" + where;
+}
+
+}  // namespace
+
 std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSet, int32_t fitting) {
     const std::size_t set = CharacterSetIndex(characterSet);
     std::string hint;
@@ -66,12 +79,14 @@ std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSe
                 hint +=
                     (hint.empty() ? "; try charset=" : " or charset=") + std::string(kCharacterSetNames[i]);
     }
-    const std::string where = firstRecord <= 0 ? std::string()
-                              : count == 1     ? ", in record " + std::to_string(firstRecord)
-                                               : ", the first in record " + std::to_string(firstRecord);
-    return Counted(count, "character", "characters") + " of the data could not be decoded as " +
-           std::string(kCharacterSetNames[set]) + " and " + (count == 1 ? "was" : "were") + " replaced" +
-           where + hint;
+    return UndecodedLine(count, firstRecord, kCharacterSetNames[set]) + hint;
+}
+
+std::string WideDecodingLine(int32_t count, int32_t firstRecord, const WideReading& reading) {
+    const std::string guess = reading.guessed ? "; the data has no byte-order mark and was read as " +
+                                                    std::string(reading.name) + " for its zero bytes"
+                                              : std::string();
+    return UndecodedLine(count, firstRecord, reading.name) + guess;
 }
 
 std::string RecordCount(int32_t count) { return Counted(count, "record", "records"); }

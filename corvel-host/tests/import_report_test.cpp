@@ -53,6 +53,29 @@ TEST(ImportReport, NamesTheFirstRecordAndTheSetThatFits) {
         EXPECT_EQ(DecodingLine(c.count, c.firstRecord, c.characterSet, c.fitting), c.line) << c.line;
 }
 
+// Data a byte-order mark or a guess made UTF-16 or UTF-32 names that encoding, no charset= to
+// try, and the guess.
+TEST(ImportReport, NamesTheWideEncodingReadAndAGuess) {
+    struct Case {
+        int32_t count, firstRecord;
+        WideReading reading;
+        std::string line;
+    };
+    const Case cases[] = {
+        {1,
+         2,
+         {"utf-16le", true},
+         "1 character of the data could not be decoded as utf-16le and was replaced, in record 2; the data "
+         "has no byte-order mark and was read as utf-16le for its zero bytes"},
+        {2,
+         0,
+         {"utf-32be", false},
+         "2 characters of the data could not be decoded as utf-32be and were replaced"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WideDecodingLine(c.count, c.firstRecord, c.reading), c.line) << c.line;
+}
+
 TEST(ImportReport, FindsTheCharacterSetThatReadsTheData) {
     // "café" in Windows-1252; in UTF-8; with 0x81, which Windows-1252 leaves undefined.
     EXPECT_EQ(FittingCharacterSet("caf\xE9\n", 2), 1);

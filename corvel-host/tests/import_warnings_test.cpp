@@ -326,6 +326,39 @@ TEST_F(ImportWarnings, EachInputSaysWhatWasReadAndWhere) {
     }
 }
 
+// A zero byte makes the data UTF-16 only where the data reads as UTF-16; elsewhere it is a
+// control character, dropped. What UTF-16 guessed cannot decode is named as such.
+TEST_F(ImportWarnings, AZeroByteMakesUTF16OnlyWhereTheDataReadsSo) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string text;    // the target's text after the import
+        std::string errors;  // the whole of standard error
+    };
+    const std::string prototype = "«fields a, b»[«put a»|«put b»]\n";
+    const Case cases[] = {
+        {"a zero second byte", std::string("a\0b,c\n", 6), "[ab|c]\n", ""},
+        {"zero bytes in two records", std::string("a\0b,c\0\nd,e\n", 11), "[ab|c]\n[d|e]\n", ""},
+        {"a zero third byte", std::string("ab\0,c\n", 6), "[ab|c]\n", ""},
+        {"latin text in utf-16le", std::string("a\0,\0b\0\n\0", 8), "[a|b]\n", ""},
+        {"utf-16le with a low surrogate alone", std::string("a\0,\0\x00\xDC\n\0", 8), "[a|\xEF\xBF\xBD]\n",
+         kWarning +
+             "1 character of the data could not be decoded as utf-16le and was replaced, in record 1; the "
+             "data has no byte-order mark and was read as utf-16le for its zero bytes\n"},
+    };
+    const std::string target = Write("target.txt", "");
+    const std::string out = (folder / "out.txt").string();
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            RunProgram({"story", "Prototype", Write("prototype.txt", prototype), "story", "Target", target,
+                        "import", "Target", "Prototype", Write("data.csv", c.data), "text", "Target", out},
+                       folder);
+        EXPECT_EQ(run.exitCode, 0) << c.what;
+        EXPECT_EQ(run.errors, c.errors) << c.what;
+        EXPECT_EQ(ReadWhole(out), c.text) << c.what;
+    }
+}
+
 TEST_F(ImportWarnings, InputsThatCannotBeUsedSayWhy) {
     const std::string notDocument = Write("notes.hdoc", "just some notes\n");
     ProgramRun run = RunProgram({"--open", notDocument}, folder);

@@ -47,6 +47,28 @@ PMString CharacterSetName(int32 characterSet) {
     }
 }
 
+struct WideEncodingName {
+    ZqTextEncoding encoding;
+    const char* key;
+};
+
+constexpr WideEncodingName kWideEncodingNames[] = {
+    {kZqEncodingUTF16Native, "A671nUTF16LE"},
+    {kZqEncodingUTF16Swapped, "A671nUTF16BE"},
+    {kZqEncodingUTF32Native, "A671nUTF32LE"},
+    {kZqEncodingUTF32Swapped, "A671nUTF32BE"},
+};
+
+// The encoding the data was read in: the import's character set, unless a byte-order mark or a
+// guess chose UTF-16 or UTF-32, which the name then says.
+PMString ReadEncodingName(const ImportReadFacts& facts) {
+    for (const WideEncodingName& wide : kWideEncodingNames) {
+        if (wide.encoding == facts.encoding)
+            return facts.encodingGuessed ? Message("A671nGuessed", Message(wide.key)) : Message(wide.key);
+    }
+    return CharacterSetName(facts.characterSet);
+}
+
 PMString SeparatorName(UTF16TextChar separator) {
     if (separator == u'\t')
         return Message("A671nTab");
@@ -128,9 +150,8 @@ void Undecodable(const RunSurvey& survey, const ImportReadFacts& facts, std::vec
     const bool one = facts.replacements == 1;
     const char* key = record == 0 ? (one ? "A671nUndecodable1" : "A671nUndecodableN")
                                   : (one ? "A671nUndecodableAt1" : "A671nUndecodableAtN");
-    notices.push_back(
-        {kNoticeUndecodable, facts.replacements, record,
-         Message(key, Number(facts.replacements), CharacterSetName(facts.characterSet), Number(record))});
+    notices.push_back({kNoticeUndecodable, facts.replacements, record,
+                       Message(key, Number(facts.replacements), ReadEncodingName(facts), Number(record))});
 }
 
 void NameAsText(const RunSurvey& survey, const ImportReadFacts& facts, std::vector<ImportNotice>& notices) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/import_callbacks.h"
+#include "foundation/text_encoding.h"
 #include "host/pm_string.h"
 
 struct RunSurvey;
@@ -24,7 +25,11 @@ struct ImportReadFacts {
     int32 firstRecord = 1;   // the range
     int32 lastRecord = 0;    // 0: to the end
     int32 replacements = 0;  // undecodable characters replaced
-    int32 characterSet = 0;  // the character set the data was read in
+    int32 characterSet = 0;  // the character set the import names
+    // The encoding the data was read in: the character set's, or UTF-16 or UTF-32 where a
+    // byte-order mark said so or the zero bytes of a text without one made it guessed.
+    ZqTextEncoding encoding = kZqEncodingUnspecified8Bit;
+    bool encodingGuessed = false;
     // The line, from 1, of a position of the prototype story.
     std::function<int32(int32)> prototypeLine;
 };

@@ -287,9 +287,12 @@ private:
         if (fRunAgent->HasOversetItems() || storyOverset)
             fAgent->ReportItemCounts(storyOverset, fRunAgent->GetOversetFrames(),
                                      fRunAgent->GetOversetCells());
-        const int32 undecodable = fRecords->GetTextStream()->GetReplacementCount();
-        if (undecodable != 0)
+        const ZqTextStream* text = fRecords->GetTextStream();
+        const int32 undecodable = text->GetReplacementCount();
+        if (undecodable != 0) {
             fAgent->ReportDecodingErrors(undecodable);
+            fAgent->ReportReadEncoding(text->GetEncoding(), text->IsEncodingGuessed() ? kTrue : kFalse);
+        }
         fAgent->ReportStatistics(fRunAgent->GetRecordsDone(), fElapsed, fLoops);
         if (result != 0)
             return;
@@ -299,6 +302,8 @@ private:
         facts.lastRecord = fRun.options.lastRecord;
         facts.replacements = undecodable;
         facts.characterSet = fRecords->GetOptions().characterSet;
+        facts.encoding = text->GetEncoding();
+        facts.encodingGuessed = text->IsEncodingGuessed();
         // Where the prototype is the target, its text gave way to the output; a locked
         // prototype's lines are not shown.
         if (!fPrototypeIsTarget && !fDeciphered.story.GetDataBase())

@@ -81,6 +81,9 @@ public:
     void ReportDecodingErrors(int32 count) override {
         reports.push_back("decoding " + std::to_string(count));
     }
+    void ReportReadEncoding(int32 encoding, bool16 guessed) override {
+        reports.push_back("read as " + std::to_string(encoding) + (guessed ? " guessed" : ""));
+    }
     void ReportStatistics(int32 records, int64 elapsedNanoseconds, int32 loops) override {
         elapsed = elapsedNanoseconds;
         reports.push_back("statistics " + std::to_string(records) + " " + std::to_string(loops));
@@ -377,6 +380,35 @@ TEST_F(ImportTest, DecodingErrorsAreReported) {
     MakeStories(P(u"put a"));
     EXPECT_EQ(ImportData("a\xFF\r"), 0);
     EXPECT_EQ(agent.reports.front(), "decoding 1");
+}
+
+// What could not be decoded is told with the encoding it was read in: UTF-16 that a mark named
+// or that zero bytes made guessed, which the notice says.
+TEST_F(ImportTest, DecodingErrorsNameTheEncodingReadAndAGuess) {
+    struct Case {
+        std::string data;
+        std::string encoding;
+        std::string named;
+    };
+    const Case cases[] = {
+        {std::string("a\0\x00\xDC\r\0", 6), "read as 5 guessed",
+         "could not be decoded as UTF-16 little-endian (guessed from the data's zero bytes, as it has no "
+         "byte-order mark)"},
+        {std::string("\xFE\xFF\0a\xDC\x00\0\r", 8), "read as 6",
+         "could not be decoded as UTF-16 big-endian and"},
+    };
+    MakeStories(P(u"put a"));
+    for (const Case& c : cases) {
+        agent.reports.clear();
+        agent.notices.clear();
+        NewTarget();
+        EXPECT_EQ(ImportData(c.data), 0);
+        ASSERT_GE(agent.reports.size(), 2u);
+        EXPECT_EQ(agent.reports[0], "decoding 1");
+        EXPECT_EQ(agent.reports[1], c.encoding);
+        ASSERT_EQ(agent.notices.size(), 1u);
+        EXPECT_NE(agent.notices[0].find(c.named), std::string::npos) << agent.notices[0];
+    }
 }
 
 TEST_F(ImportTest, MarkedOutputUpdatesTheHeadersUnlessSkipped) {

@@ -10,6 +10,8 @@ namespace {
 constexpr int32 kReplacementCharacter = 0xFFFD;
 constexpr int32 kCR = 0x0D;
 constexpr int32 kLF = 0x0A;
+// The bytes at the start of a text without a byte-order mark that say whether it is UTF-16.
+constexpr int32 kGuessBytes = 512;
 
 bool IsWideEncoding(ZqTextEncoding encoding) {
     return encoding >= kZqEncodingUTF16Native && encoding <= kZqEncodingUTF32Swapped;
@@ -54,9 +56,9 @@ void ZqTextStream::SetEncoding(ZqTextEncoding encoding, bool detectByteOrderMark
         return;
     fEncoding = encoding;
     if (detectByteOrderMark)
-        fFlags = static_cast<uint8>((fFlags | kDetectMark) & ~kSettled);
+        fFlags = static_cast<uint8>((fFlags | kDetectMark) & ~(kSettled | kGuessed));
     else
-        fFlags = static_cast<uint8>(fFlags & ~kDetectMark);
+        fFlags = static_cast<uint8>(fFlags & ~(kDetectMark | kGuessed));
     fReplacements = 0;
     UpdateFastPath();
 }
@@ -174,13 +176,31 @@ int32 ZqTextStream::DetectByteOrderMark(int32 first) {
             fState |= kFailed;
         return first;
     }
-    if (second == -1 || IsWideEncoding(fEncoding))
+    if (second == -1 || IsWideEncoding(fEncoding) || (first == 0) == (second == 0))
         return first;
-    if (first != 0 && second == 0)
-        SettleOn(kZqEncodingUTF16Native);
-    else if (first == 0 && second != 0)
-        SettleOn(kZqEncodingUTF16Swapped);
+    const bool bigEndian = first == 0;
+    if (ReadsAsUTF16(first, bigEndian)) {
+        SettleOn(bigEndian ? kZqEncodingUTF16Swapped : kZqEncodingUTF16Native);
+        fFlags |= kGuessed;
+    }
     return first;
+}
+
+// Whether the text that starts with `first` (taken) reads as UTF-16 in the byte order given:
+// over its first block, the high byte of more than half of the units is 0, as in text of
+// Latin letters. One stray NUL in 8-bit or UTF-8 text is no such evidence. Takes nothing.
+bool ZqTextStream::ReadsAsUTF16(int32 first, bool bigEndian) {
+    uint8 bytes[kGuessBytes] = {static_cast<uint8>(first)};
+    int32 count = 1;
+    for (int32 byte; count < kGuessBytes && (byte = fAgent->TakeByte()) != -1;)
+        bytes[count++] = static_cast<uint8>(byte);
+    if (!fAgent->StepBack(count - 1))
+        fState |= kFailed;
+    const int32 units = count / 2;
+    int32 latin = 0;
+    for (int32 i = 0; i < units; ++i)
+        latin += bytes[2 * i + (bigEndian ? 0 : 1)] == 0 ? 1 : 0;
+    return 2 * latin > units;
 }
 
 int32 ZqTextStream::DecodeSingleByte(int32 lead) {

@@ -50,6 +50,41 @@ std::vector<Case> DecodingCases() {
          0},
         {"utf16le guessed", std::string("A\0B\0", 4), kDefault, 1, {'A', 'B'}, 0},
         {"utf16be guessed", std::string("\0A\0B", 4), kDefault, 1, {'A', 'B'}, 0},
+        // Most units of Latin letters, one Cyrillic: UTF-16; one zero byte in 8-bit or UTF-8
+        // text, or zeros in half of the pairs only: not.
+        {"utf16le guessed with a unit not latin",
+         std::string("A\0B\0\x3B\x04", 6),
+         kDefault,
+         1,
+         {'A', 'B', 0x43B},
+         0},
+        {"utf16be guessed with a unit not latin",
+         std::string("\0A\0B\x04\x3B", 6),
+         kDefault,
+         1,
+         {'A', 'B', 0x43B},
+         0},
+        {"utf16le guessed past the first buffers",
+         [] {
+             std::string bytes;
+             for (int i = 0; i < 300; ++i)
+                 bytes += std::string("A\0", 2);
+             return bytes;
+         }(),
+         kDefault, 1, std::vector<int32>(300, 'A'), 0},
+        {"a zero second byte in 8-bit text",
+         std::string("a\0b,c\n", 6),
+         kDefault,
+         1,
+         {'a', 0, 'b', ',', 'c', '\r'},
+         0},
+        {"zero bytes in utf-8 text",
+         std::string("a\0b,c\0\nd,e\n", 11),
+         kZqEncodingUTF8,
+         1,
+         {'a', 0, 'b', ',', 'c', 0, '\r', 'd', ',', 'e', '\r'},
+         0},
+        {"zeros in half of the pairs", std::string("A\0BC", 4), kDefault, 1, {'A', 0, 'B', 'C'}, 0},
         {"utf16be mark and pair",
          std::string("\xFE\xFF\0A\xD8\x3D\xDE\x00", 8),
          kDefault,
@@ -198,6 +233,33 @@ TEST(TextStream, DecodesEveryEncodingAtEveryBufferSize) {
             EXPECT_EQ(stream.GetState(), ZqStream::kEnd | ZqStream::kFailed) << c.name;
             EXPECT_EQ(stream.GetChar(), -1) << c.name;
         }
+    }
+}
+
+// A guess is told apart from a byte-order mark and from the character set kept.
+TEST(TextStream, TellsAnEncodingGuessedFromZeroBytes) {
+    struct Guess {
+        const char* name;
+        std::string bytes;
+        ZqTextEncoding encoding;
+        bool guessed;
+    };
+    const Guess guesses[] = {
+        {"latin text in utf-16le", std::string("a\0b\0", 4), kZqEncodingUTF16Native, true},
+        {"latin text in utf-16be", std::string("\0a\0b", 4), kZqEncodingUTF16Swapped, true},
+        {"a byte-order mark",
+         std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         kZqEncodingUTF16Native, false},
+        {"one zero byte", std::string("a\0b,c\n", 6), kZqEncodingUTF8, false},
+    };
+    for (const Guess& g : guesses) {
+        ZqMemoryStreamAgent agent(g.bytes.data(), g.bytes.data() + g.bytes.size(), kZqEncodingUTF8);
+        ZqTextStream stream(&agent, 1);
+        EXPECT_EQ(stream.GetChar(), 'a') << g.name;
+        EXPECT_EQ(stream.GetEncoding(), g.encoding) << g.name;
+        EXPECT_EQ(stream.IsEncodingGuessed(), g.guessed) << g.name;
     }
 }
 

@@ -21,6 +21,18 @@ std::vector<std::string> OversetLines(std::string_view story, int32_t storyChara
 // then names the other sets).
 std::string DecodingLine(int32_t count, int32_t firstRecord, int32_t characterSet, int32_t fitting);
 
+// Data read in UTF-16 or UTF-32 rather than in the import's character set: the encoding's name
+// (utf-16le, utf-16be, utf-32le, utf-32be) and whether the zero bytes of data without a
+// byte-order mark made it guessed.
+struct WideReading {
+    std::string_view name;
+    bool guessed = false;
+};
+
+// The line about such data that could not be decoded: the encoding read, and the guess when
+// there was one. No charset= changes either, so none is offered.
+std::string WideDecodingLine(int32_t count, int32_t firstRecord, const WideReading& reading);
+
 // The character set, in the numbering above, other than `characterSet` that decodes the data's
 // bytes without a fault: UTF-8, else Windows-1252, else Mac Roman; -1 for none.
 int32_t FittingCharacterSet(std::string_view data, int32_t characterSet);

@@ -59,6 +59,10 @@ public:
     // 10: an ImportDataNotice: how many records (characters, puts) show it, the first record
     // that does (0: none) and the whole message, not translatable.
     virtual void ReportDataNotice(int32 kind, int32 count, int32 firstRecord, const PMString& text) = 0;
+    // 11: after 8, the encoding those sequences were read in (a ZqTextEncoding: the import's
+    // character set, or UTF-16 or UTF-32 as a byte-order mark said) and whether it was guessed
+    // from the zero bytes of data without a mark. Agents that do not name it need not listen.
+    virtual void ReportReadEncoding(int32 /*encoding*/, bool16 /*guessed*/) {}
 
 protected:
     ~IDataImportAgent() = default;

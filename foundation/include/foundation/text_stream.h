@@ -1,7 +1,7 @@
 #pragma once
 // A text stream decodes the bytes of a stream agent into Unicode characters: it recognises
-// byte-order marks, guesses UTF-16 from a zero byte, reads 8-bit text through the Windows-1252
-// and Mac Roman tables while accepting UTF-8 sequences met in it, replaces undecodable input by
+// byte-order marks, guesses UTF-16 from the zero bytes of a text without one, reads 8-bit text through the
+// Windows-1252 and Mac Roman tables while accepting UTF-8 sequences met in it, replaces undecodable input by
 // U+FFFD and counts it, and folds line ends. It is the text source of files and other byte
 // input; its positions are byte offsets.
 
@@ -58,6 +58,8 @@ public:
 
     ZqTextEncoding GetEncoding() const final { return fEncoding; }
     bool IsEncodingSettled() const final { return (fFlags & kSettled) != 0; }
+    // Whether the encoding is UTF-16 guessed from the zero bytes of a text without a mark.
+    bool IsEncodingGuessed() const { return (fFlags & kGuessed) != 0; }
     // Sequences replaced since the stream was made or its encoding set.
     int32 GetReplacementCount() const { return fReplacements; }
 
@@ -71,10 +73,11 @@ protected:
     void CountReplacement() { ++fReplacements; }
 
 private:
-    enum Flags : uint8 { kDetectMark = 0x01, kSettled = 0x02 };
+    enum Flags : uint8 { kDetectMark = 0x01, kSettled = 0x02, kGuessed = 0x04 };
 
     int32 ReadChar();
     int32 DetectByteOrderMark(int32 first);
+    bool ReadsAsUTF16(int32 first, bool bigEndian);
     void SettleOn(ZqTextEncoding encoding);
     int32 DecodeSingleByte(int32 lead);
     int32 TakeUTF8Sequence(int32 lead);
