@@ -474,6 +474,9 @@ TEST_F(DrawingFixture, DrawsPngPagesWhosePixelsShowFillsMissingPicturesAndTheOve
     ASSERT_GT(bottom - top, 20);
     const unsigned middle = screen.At((left + right) / 2, (top + bottom) / 2);
     EXPECT_LT(middle & 0xFF, 0xA0u) << std::hex << middle;
+    // The box fills its 72 pt frame: 144 pixels a side at 144 dpi.
+    EXPECT_NEAR(right - left + 1, 144, 2);
+    EXPECT_NEAR(bottom - top + 1, 144, 2);
 }
 
 // Mark references are bracketed on screen, in the user-interface colour their adornment asks

@@ -2,6 +2,7 @@
 
 #include <poppler.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,24 @@ bool ReadFile(const std::string& path, std::vector<uint8>* bytes) {
     return !in.bad();
 }
 
+// A picture that cannot be drawn fills the frame that holds it, whatever size it was given (a
+// placeholder fitted proportionally is smaller than its frame): the frame's inner bounds in the
+// picture's inner coordinates. Without a frame, or with a matrix that cannot be inverted, the
+// picture's own bounds.
+PMRect MissingBox(IDataBase* db, UID image, const PMRect& own) {
+    InterfacePtr<IHierarchy> hierarchy(db, image, UseDefaultIID());
+    const UID frame = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    InterfacePtr<IGraphicFrameData> data(db, frame, UseDefaultIID());
+    InterfacePtr<IGeometry> geometry(db, frame, UseDefaultIID());
+    InterfacePtr<ITransform> transform(db, image, UseDefaultIID());
+    if (!data || !geometry || !transform)
+        return own;
+    const PMMatrix m = transform->GetInnerToParentMatrix();
+    if (!(std::abs(m.A() * m.D() - m.B() * m.C()) > 1e-12))
+        return own;
+    return m.Inverse().TransformBounds(geometry->GetInnerBounds());
+}
+
 }  // namespace
 
 cairo_surface_t* DecodePicture(const std::vector<uint8>& bytes, double* width, double* height,
@@ -193,7 +212,7 @@ void PictureCache::Draw(cairo_t* cr, IDataBase* db, UID image) {
     const PMRect box = geometry->GetInnerBounds();
     const Picture& picture = Load(db, image);
     if (!picture.surface || picture.width <= 0 || picture.height <= 0)
-        return DrawMissing(cr, box, picture.name);
+        return DrawMissing(cr, MissingBox(db, image, box), picture.name);
     cairo_save(cr);
     cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
     cairo_clip(cr);
