@@ -16,6 +16,7 @@
 #include "host/inline_items.h"
 #include "host/item_labels.h"
 #include "host/layout.h"
+#include "host/layout_limits.h"
 #include "host/links.h"
 #include "host/masters.h"
 #include "host/strands.h"
@@ -178,17 +179,34 @@ private:
                     continue;
                 const UID item = hierarchy->GetChildUID(0);
                 InterfacePtr<IAnchoredObjectData> anchored(fDataBase, holder, UseDefaultIID());
-                InterfacePtr<IInlineGeometry> geometry(fDataBase, holder, UseDefaultIID());
                 Json entry;
                 entry["story"] = StoryIndex(story);
                 entry["position"] = at;
                 entry["anchored"] = anchored && anchored->GetPosition() != 0;
-                entry["bounds"] = geometry ? Box(geometry->GetPasteboardBounds(), {0, 0}) : Json();
+                Placement(holder, &entry);
                 Picture(item, &entry);
                 frames.push_back(std::move(entry));
             }
         }
         return frames;
+    }
+
+    // Where an inline holder stands: on the document page that holds its centre, its bounds on
+    // that page and the page's number; on no document page, its bounds on the pasteboard.
+    void Placement(UID holder, Json* entry) const {
+        const UIDRef ref(fDataBase, holder);
+        InterfacePtr<IPageList> pages(fDataBase, fDataBase->GetRootUID(), UseDefaultIID());
+        const UID page = host::ItemHolderUID(ref);
+        const int32 index = pages ? pages->GetPageIndex(page) : -1;
+        if (index >= 0) {
+            const PMRect onSpread = host::InnerBoundsInSpread(UIDRef(fDataBase, page));
+            (*entry)["bounds"] = Box(host::InnerBoundsInSpread(ref), {onSpread.left, onSpread.top});
+            (*entry)["page"] = index + 1;
+            return;
+        }
+        InterfacePtr<IInlineGeometry> geometry(ref, UseDefaultIID());
+        (*entry)["bounds"] = geometry ? Box(geometry->GetPasteboardBounds(), {0, 0}) : Json();
+        (*entry)["page"] = Json();
     }
 
     // The picture's link path and whether that file exists now; null for none.

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+
 #include "docmodel/strand_agent.h"
 #include "engine/corvel_facade.h"
 #include "foundation/custom_text_attributes.h"
@@ -87,6 +89,7 @@ TEST_F(ReportFixture, ReportsPagesStoriesInlineFramesHyperlinksMarksAndReference
                                             {"position", 0},
                                             {"anchored", false},
                                             {"bounds", {36, 36, 56, 46}},
+                                            {"page", 1},
                                             {"link", picture},
                                             {"linkExists", true}}});
     EXPECT_EQ(report["inlineFrames"], inlineFrames);
@@ -155,6 +158,68 @@ TEST_F(ReportFixture, TheHeaderUpdateWritesIntoOverridesOfTheMastersHeader) {
     }
     InterfacePtr<ITextModel> master(Db(), head, UseDefaultIID());
     EXPECT_EQ(master->GetText(0, 12), u"first - last");
+}
+
+// Frames anchored rather than inline stand where their settings put them: on the page, in the
+// column (frame 20..180 x 40..280 on the page), at the anchor character (after "ab", 12 pt in)
+// and its line's baseline (9.6 pt below the line's top), or above their line, which moves down
+// to make room. Each frame is 30 x 20.
+TEST_F(ReportFixture, PlacesAnchoredFramesByTheirSettings) {
+    auto settings = [](int32 position, std::array<int32, 6> points, PMPoint offset, PMReal above) {
+        AnchoredSettings s;
+        s.position = position;
+        s.xRelativeTo = points[0];
+        s.anchorPointH = points[1];
+        s.objectPointH = points[2];
+        s.yRelativeTo = points[3];
+        s.anchorPointV = points[4];
+        s.objectPointV = points[5];
+        s.offset = offset;
+        s.aboveLineSpace = above;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        AnchoredSettings settings;  // x relative to, anchor and object point across, then down
+        std::vector<double> bounds;
+    };
+    const Case cases[] = {
+        {"the page's top-left, 10 across and 20 down",
+         settings(1, {3, 2, 2, 3, 0, 0}, {10, 20}, 0),
+         {10, 20, 40, 40}},
+        {"its bottom-right on the column's, 5 up",
+         settings(1, {0, 0, 0, 0, 2, 2}, {0, -5}, 0),
+         {150, 255, 180, 275}},
+        {"centred on the anchor character, on the baseline",
+         settings(1, {4, 0, 1, 4, 0, 2}, {0, 0}, 0),
+         {17, 29.6, 47, 49.6}},
+        // The second line's top is 54.4: the frame stands 2 below it, 4 above the text.
+        {"above the second line, centred in the column",
+         settings(2, {0, 1, 0, 0, 0, 0}, {0, 4}, 2),
+         {85, 56.4, 115, 76.4}},
+    };
+    Write("body.txt", "ab\ncd\n");
+    ASSERT_TRUE(Build(R"({"page": {"size": [200, 300]},
+        "pages": [{"frames": [{"name": "Body", "bounds": [20, 40, 180, 280], "story": "body.txt"}]}]})"))
+        << error;
+    const UID body = stories.at("Body");
+    InterfacePtr<IOwnedItemStrand> owned(Db(), body, UseDefaultIID());
+    // The last after "cd", the others after "ab" in their order.
+    for (std::size_t n = std::size(cases); n-- > 0;) {
+        const int32 at = n + 1 == std::size(cases) ? 5 : 2;
+        ASSERT_NE(host::NewInlineFrame(Db(), body, at, 30, 20), kInvalidUID);
+        InterfacePtr<IAnchoredObjectData>(Db(), owned->GetOwnedUID(at), UseDefaultIID())
+            ->ApplySettings(cases[n].settings, 0x1FFF00);
+    }
+    Compose();
+    const Json report = Json::parse(host_program::ReportDocument(Db(), stories));
+    const Json& frames = report["inlineFrames"];
+    ASSERT_EQ(frames.size(), std::size(cases));
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        EXPECT_EQ(frames[n]["anchored"], true) << cases[n].name;
+        EXPECT_EQ(frames[n]["bounds"], Json(cases[n].bounds)) << cases[n].name;
+        EXPECT_EQ(frames[n]["page"], 1) << cases[n].name;
+    }
 }
 
 }  // namespace

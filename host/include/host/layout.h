@@ -156,6 +156,9 @@ UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int
 UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns = 1, PMReal gutter = 12);
 // Deletes the node and its subtree: it leaves its parent, its columns leave their stories.
 void DeleteLayoutNode(IDataBase* db, UID uid);
+// Moves the node, with its subtree, to the end of `parent`'s children (nothing when it is a child
+// of `parent` already); its inner-to-parent matrix is kept, now read in the new parent's space.
+void MoveLayoutNode(IDataBase* db, UID uid, UID parent);
 // Bounds in the item's spread coordinates: the inner bounds taken through each matrix up to
 // the spread (the bounding box of the transformed corners).
 PMRect InnerBoundsInSpread(const UIDRef& item);

@@ -169,10 +169,7 @@ protected:
                 ->ApplySettings(settings->GetSettings(), MaskOf(this));
 
         // The item moves under the holder, centred on it.
-        if (InterfacePtr<IHierarchy> parent(db, itemHierarchy->GetParentUID(), UseDefaultIID()); parent)
-            parent->RemoveChild(item.GetUID());
-        InterfacePtr<IHierarchy>(db, holder, UseDefaultIID())->AddChild(item.GetUID());
-        itemHierarchy->SetParentUID(holder);
+        MoveLayoutNode(db, item.GetUID(), holder);
         InterfacePtr<ITransform>(item, UseDefaultIID())
             ->SetInnerToParentMatrix(PMMatrix::Translation(-bounds.GetCenter().x, -bounds.GetCenter().y));
         flags->Set(IItemFlags::kInline, kTrue);

@@ -67,4 +67,15 @@ void DeleteLayoutNode(IDataBase* db, UID uid) {
     db->DeleteUID(uid);
 }
 
+void MoveLayoutNode(IDataBase* db, UID uid, UID parent) {
+    InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
+    if (!hierarchy || hierarchy->GetParentUID() == parent)
+        return;
+    if (InterfacePtr<IHierarchy> from(db, hierarchy->GetParentUID(), UseDefaultIID()); from)
+        from->RemoveChild(uid);
+    hierarchy->SetParentUID(parent);
+    if (InterfacePtr<IHierarchy> to(db, parent, UseDefaultIID()); to)
+        to->AddChild(uid);
+}
+
 }  // namespace host

@@ -11,6 +11,7 @@
 
 #include "composer.h"
 
+#include "anchored_placement.h"
 #include "line_breaking.h"
 #include "paragraph_format.h"
 #include "table_composition.h"
@@ -22,6 +23,7 @@
 #include "host/attributes.h"
 #include "host/inline_items.h"
 #include "host/layout.h"
+#include "host/layout_limits.h"
 #include "host/table_rows.h"
 #include "host/tables.h"
 #include "host/text_commands.h"
@@ -54,16 +56,48 @@ LineExtent MeasureLine(TextReader& text, const InlineFrames& inlines, const Line
     return extent;
 }
 
-// Places the inline frames of the line start..end, set as `setting` says, whose top lies at `top`
-// of the column.
+// What the anchors of a column stand among, in its inner coordinates: its text frame, and the
+// page that holds the column (the text frame again for a column on no page).
+AnchorSurroundings SurroundingsOf(const UIDRef& column, const PMRect& area) {
+    IDataBase* db = column.GetDataBase();
+    const PMMatrix toColumn = InnerToSpreadMatrix(column).Inverse();
+    InterfacePtr<IHierarchy> hierarchy(column, UseDefaultIID());
+    const UID frame = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    AnchorSurroundings at;
+    at.column = area;
+    at.textFrame =
+        frame != kInvalidUID ? toColumn.TransformBounds(InnerBoundsInSpread(UIDRef(db, frame))) : area;
+    const UID page = ItemHolderUID(column);
+    at.page = page != kInvalidUID && page != hierarchy->GetSpreadUID()
+                  ? toColumn.TransformBounds(InnerBoundsInSpread(UIDRef(db, page)))
+                  : at.textFrame;
+    return at;
+}
+
+// Places the frames anchored in the line start..end, set as `setting` says, whose text's top
+// lies at `top` of the column and its baseline at `baseline`: inline frames at their characters,
+// the others where their settings put them.
 void PlaceInlineFrames(TextReader& text, MetricsReader& metrics, const InlineFrames& inlines,
                        const LineSetting& setting, const UIDRef& column, const PMRect& area, int32 start,
-                       int32 end, PMReal top) {
+                       int32 end, PMReal top, PMReal baseline) {
+    std::optional<AnchorSurroundings> around;
     for (const PlacedCharacter& c : PlaceLine(text, metrics, inlines, setting, start, end)) {
-        const UID holder =
-            c.ch == kTextChar_ObjectReplacementCharacter ? inlines.HolderAt(c.index) : kInvalidUID;
-        if (holder != kInvalidUID)
+        if (c.ch != kTextChar_ObjectReplacementCharacter)
+            continue;
+        if (const UID holder = inlines.HolderAt(c.index); holder != kInvalidUID) {
             inlines.Place(holder, column, {area.left + c.x, area.top + top + inlines.OffsetOf(holder)});
+            continue;
+        }
+        const UID anchored = inlines.AnchoredAt(c.index);
+        if (anchored == kInvalidUID)
+            continue;
+        if (!around)
+            around = SurroundingsOf(column, area);
+        around->x = area.left + c.x;
+        around->lineTop = area.top + top;
+        around->baseline = area.top + baseline;
+        inlines.Place(anchored, column,
+                      AnchoredFrameTopLeft(inlines.SettingsOf(anchored), inlines.SizeOf(anchored), *around));
     }
 }
 
@@ -352,7 +386,7 @@ void Composition::Update(const UIDRef& story, int32 throughColumn) {
                                     kInvalidUID});
             if (line.hasAnchors)
                 PlaceInlineFrames(text, metrics, inlines, setting, UIDRef(story.GetDataBase(), column.uid),
-                                  area, position, line.end, lineTop + extent.lift);
+                                  area, position, line.end, lineTop + extent.lift, lineTop + extent.ascent);
             top = bottom;
             position = line.end;
         }

@@ -2,6 +2,8 @@
 
 #include "line_breaking.h"
 
+#include "anchored_placement.h"
+
 #include <cmath>
 
 namespace host {
@@ -198,6 +200,12 @@ InlineRoom MeasureInlineRoom(TextReader& text, const InlineFrames& inlines, int3
     for (int32 i = start; i < end; ++i) {
         if (text.At(i) != kTextChar_ObjectReplacementCharacter)
             continue;
+        // A frame anchored above the line takes its room above the line's text.
+        if (const UID anchored = inlines.AnchoredAt(i); anchored != kInvalidUID) {
+            highest =
+                std::min(highest, -RoomAboveLine(inlines.SettingsOf(anchored), inlines.SizeOf(anchored).y));
+            continue;
+        }
         const UID holder = inlines.HolderAt(i);
         if (holder == kInvalidUID)
             continue;

@@ -120,21 +120,38 @@ public:
     }
     PMReal WidthAt(int32 index) const { return FrameBoundsAt(index).Width(); }
     PMReal HeightAt(int32 index) const { return FrameBoundsAt(index).Height(); }
-    // Puts the holder's top-left at the point of the column's inner coordinates.
+    // Puts the holder under the column that shows its line, so that it stands on that column's
+    // page, with its top-left at the point of the column's inner coordinates.
     void Place(UID holder, const UIDRef& column, const PMPoint& topLeft) const {
         const UIDRef holderRef(fStory.GetDataBase(), holder);
-        InterfacePtr<IHierarchy> hierarchy(holderRef, UseDefaultIID());
         InterfacePtr<ITransform> transform(holderRef, UseDefaultIID());
         InterfacePtr<IGeometry> geometry(holderRef, UseDefaultIID());
-        if (!hierarchy || !transform || !geometry)
+        if (!transform || !geometry)
             return;
-        const UIDRef parent(fStory.GetDataBase(), hierarchy->GetParentUID());
-        const PMPoint inSpread = InnerToSpreadMatrix(column).Transform(topLeft);
-        const PMPoint inParent = InnerToSpreadMatrix(parent).Inverse().Transform(inSpread);
+        MoveLayoutNode(fStory.GetDataBase(), holder, column.GetUID());
         const PMRect inner = geometry->GetInnerBounds();
-        const PMMatrix place = PMMatrix::Translation(inParent.x - inner.left, inParent.y - inner.top);
+        const PMMatrix place = PMMatrix::Translation(topLeft.x - inner.left, topLeft.y - inner.top);
         if (!(transform->GetInnerToParentMatrix() == place))
             transform->SetInnerToParentMatrix(place);
+    }
+    // The holder of a frame anchored at the index other than inline; kInvalidUID for none.
+    UID AnchoredAt(int32 index) const {
+        const UID holder = fOwned ? fOwned->GetOwnedUID(index) : kInvalidUID;
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        InterfacePtr<IHierarchy> hierarchy(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings && settings->GetPosition() != 0 && hierarchy && hierarchy->GetChildCount() > 0
+                   ? holder
+                   : kInvalidUID;
+    }
+    AnchoredSettings SettingsOf(UID holder) const {
+        InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
+        return settings ? settings->GetSettings() : AnchoredSettings{};
+    }
+    // The holder's width and height, which are its frame's.
+    PMPoint SizeOf(UID holder) const {
+        InterfacePtr<IGeometry> geometry(fStory.GetDataBase(), holder, UseDefaultIID());
+        const PMRect inner = geometry ? geometry->GetInnerBounds() : PMRect{};
+        return {inner.Width(), inner.Height()};
     }
     PMReal OffsetOf(UID holder) const {
         InterfacePtr<IAnchoredObjectData> settings(fStory.GetDataBase(), holder, UseDefaultIID());
