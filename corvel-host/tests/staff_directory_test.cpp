@@ -2,6 +2,7 @@
 // (import-staff), against its expected files: the text, the report, the words of the PDF
 // (pdftotext -bbox) and its pictures (pdfimages -list); its mail links; no frame overlapping text
 // or another frame; and, through pixel probes of the PNG page, each photo fitted into its frame.
+// Then the directory grown over eight pages: each page's photos drawn on that page.
 
 #include <nlohmann/json.hpp>
 
