@@ -184,6 +184,26 @@ TEST_F(TaggedTextImportTest, EscapesAndCharacterCodesAreText) {
     EXPECT_EQ(Text(Import("<ASCII-MAC>a\r\nb\nc")), u"a\rb\rc\r");
 }
 
+TEST_F(TaggedTextImportTest, DefinitionLinesAtTheHeadMakeNoParagraphs) {
+    struct Case {
+        std::string body;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"<DefineParaStyle:Body=<pPointSize:12>>\r\nText", u"Text\r"},
+        {"<DefineCharStyle:Em=<cTypeface:Italic>>\nText", u"Text\r"},
+        {"<Version:5><FeatureSet:Indesign-Roman><ColorTable:=<Black:COLOR:CMYK:Process:0,0,0,1>>\r\n"
+         "<dps:A=<pPointSize:9>>\r\n<dcs:B=<cSize:9>>\r\n\r\nText",
+         u"Text\r"},
+        // After text or formatting a definition's line end is a paragraph end again.
+        {"a<DefineParaStyle:Body=<pPointSize:12>>\nb", u"a\rb\r"},
+        {"<ParaStyle:>\n<DefineParaStyle:Body=<pPointSize:12>>\nb", u"\r\rb\r"},
+        {"<DefineParaStyle:Body=<pPointSize:12>> \nb", u" \rb\r"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(Import("<ASCII-MAC>\n" + c.body)), c.text) << c.body;
+}
+
 TEST_F(TaggedTextImportTest, StylesAreFoundOrMadeByTheirGroupPaths) {
     const UID story =
         ImportUnicode(u"<ParaStyle:Group\\:Body>one\r<pstyle:A\\\\\\:B>two\r<pstyle:>three<cstyle:G:Em>x");

@@ -3,6 +3,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -210,6 +211,13 @@ constexpr std::array<std::u16string_view, 30> kSkippedTags = {u"Version",
                                                               u"XRefFormatDefn",
                                                               u"XRefFormat"};
 
+// The definitions a file starts with (its version, features, colours and styles) stand on lines
+// of their own there: the line ends after them make no paragraphs.
+constexpr std::array<std::u16string_view, 10> kHeadTags = {
+    u"Version", u"vsn", u"FeatureSet",      u"fset", u"ColorTable",
+    u"ctable",  u"dps", u"DefineParaStyle", u"dcs",  u"DefineCharStyle",
+};
+
 enum class TagKind {
     kParagraphStyle,
     kCharacterStyle,
@@ -310,7 +318,10 @@ public:
             const char16_t c = fIn[fPos++];
             if (c == u'<') {
                 ReadTag();
-            } else if (c == u'\\') {
+                continue;
+            }
+            fAtHead = false;
+            if (c == u'\\') {
                 if (fPos >= fIn.size())
                     throw Malformed{fPos - 1, "a '\\' at the end of the text escapes nothing"};
                 PutChar(fIn[fPos++], false);
@@ -420,6 +431,7 @@ private:
         if (fPos >= fIn.size() || fPos == nameStart || (fIn[fPos] != u':' && fIn[fPos] != u'>'))
             throw Malformed{fTagAt, "a '<' in text is written '\\<'"};
         const std::u16string_view name = fIn.substr(nameStart, fPos - nameStart);
+        fAtHead = fAtHead && std::find(kHeadTags.begin(), kHeadTags.end(), name) != kHeadTags.end();
         const bool hasValue = fIn[fPos++] == u':';
         const std::u16string value = hasValue ? ReadValue() : std::u16string();
         if (!hasValue && name.size() > 2 && name.starts_with(u"0x")) {
@@ -557,6 +569,8 @@ private:
             NoteCharacterState();
             break;
         case TagKind::kSkipped:
+            while (fAtHead && fPos < fIn.size() && (fIn[fPos] == u'\r' || fIn[fPos] == u'\n'))
+                ++fPos;
             break;
         }
     }
@@ -608,6 +622,7 @@ private:
     std::size_t fPos = 0;
     std::size_t fTagAt = 0;  // the '<' of the tag being read
     bool fTypographic;
+    bool fAtHead = true;  // nothing but head definitions read yet
     std::map<std::u16string, ClassID, std::less<>> fClasses;
     TaggedTextStyles fStyles;
     UID fParagraphStyle = kInvalidUID;
