@@ -34,8 +34,10 @@ void WriteStripedPng(const std::string& path) {
     cairo_surface_destroy(surface);
 }
 
-// A prototype story in ICML: `code` before a 72 pt inline frame, " «put name»" after it.
-std::string InlineFramePrototype(const std::string& code) {
+// A prototype story in ICML: `code` before an inline frame (72 pt unless `frame` gives its size
+// and bounds), " «put name»" after it.
+std::string InlineFramePrototype(const std::string& code,
+                                 const std::string& frame = R"(Width="72" Height="72" Bounds="0 0 72 72")") {
     auto escape = [](const std::string& text) {
         std::string out;
         for (char c : text)
@@ -44,9 +46,9 @@ std::string InlineFramePrototype(const std::string& code) {
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?aid SnippetType=\"StoryInterchange\"?>\n"
            "<Document><Story Self=\"p\"><ParagraphStyleRange><CharacterStyleRange>\n<Content>" +
-           escape(code) +
-           "</Content>\n<Rectangle Width=\"72\" Height=\"72\" AnchoredPosition=\"0\" Bounds=\"0 0 72 72\" "
-           "ItemTransform=\"1 0 0 1 0 0\"/>\n<Content> \u00abput name\u00bb</Content><Br/>\n"
+           escape(code) + "</Content>\n<Rectangle " + frame +
+           " AnchoredPosition=\"0\" ItemTransform=\"1 0 0 1 0 0\"/>\n"
+           "<Content> \u00abput name\u00bb</Content><Br/>\n"
            "</CharacterStyleRange></ParagraphStyleRange></Story></Document>\n";
 }
 
@@ -73,10 +75,11 @@ std::vector<Box> InlineFrameBounds(const Json& report, const std::string& story)
 
 struct PictureFittingTest : LayoutFixture {
     // The actions that lay out one page with a Body frame and read the ICML prototype P.
-    std::vector<std::string> LayOut(const std::string& code) {
+    std::vector<std::string> LayOut(const std::string& code, const std::string& prototype = "") {
         const std::string layout = Write("layout.json", R"({"page": {"size": [300, 800]},
                 "pages": [{"frames": [{"name": "Body", "bounds": [20, 20, 280, 780]}]}]})");
-        return {"layout", layout, "story", "P", Write("p.icml", InlineFramePrototype(code))};
+        return {"layout", layout, "story", "P",
+                Write("p.icml", prototype.empty() ? InlineFramePrototype(code) : prototype)};
     }
 
     // Imports the data into Body through the prototype, then reports and draws.
@@ -283,6 +286,24 @@ TEST_F(PictureFittingTest, TheGeneralPanelsPicturePositionAndMissingPicturesReac
     EXPECT_DOUBLE_EQ(frames[1].right - frames[1].left, 72);
     EXPECT_DOUBLE_EQ(frames[1].bottom - frames[1].top, 72);
     EXPECT_TRUE(DrawnAsMissing(page, frames[1]));
+}
+
+// A frame's ICML bounds are top, left, bottom, right: a frame 40 pt wide and 100 pt tall, its
+// bounds written "0 0 100 40", is copied for each record at that size.
+TEST_F(PictureFittingTest, EachRecordsCopyOfAFrameHasTheSizeItsICMLGives) {
+    std::vector<std::string> args =
+        LayOut("", InlineFramePrototype("«fields name»", R"(Width="40" Height="100" Bounds="0 0 100 40")"));
+    for (const std::string& arg : {std::string("import"), std::string("Body"), std::string("P"),
+                                   Write("data.csv", "name\nAnn\nBob\n"), std::string("header=1")})
+        args.push_back(arg);
+    const ProgramRun run = Draw(args);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<Box> frames = InlineFrameBounds(report, "Body");
+    ASSERT_EQ(frames.size(), 2u);
+    for (const Box& frame : frames) {
+        EXPECT_DOUBLE_EQ(frame.right - frame.left, 40);
+        EXPECT_DOUBLE_EQ(frame.bottom - frame.top, 100);
+    }
 }
 
 }  // namespace

@@ -527,4 +527,27 @@ TEST(ICMLRoundTripTest, JustificationAndTabListAreReadAndWrittenBack) {
     }
 }
 
+// A frame's bounds are read and written top, left, bottom, right: a frame 40 pt wide and 100 pt
+// tall, its bounds written "0 0 100 40", is 40 x 100 and is written back so.
+TEST(ICMLRoundTripTest, AFramesBoundsAreTopLeftBottomRight) {
+    host::testing::DocumentBuilder doc;
+    IDataBase* db = doc.GetDataBase();
+    const std::string icml =
+        "<?xml version=\"1.0\"?><?aid SnippetType=\"StoryInterchange\"?><Document><Story Self=\"u1\">"
+        "<ParagraphStyleRange><CharacterStyleRange><Content>a</Content>"
+        "<Rectangle Width=\"40\" Height=\"100\" AnchoredPosition=\"0\" Bounds=\"0 0 100 40\" "
+        "ItemTransform=\"1 0 0 1 0 0\"/></CharacterStyleRange></ParagraphStyleRange></Story></Document>";
+    const UID imported = ImportICML(db, icml);
+    ASSERT_NE(imported, kInvalidUID) << Utf8(ErrorUtils::PMGetGlobalErrorString());
+    InterfacePtr<IOwnedItemStrand> owned(db, imported, UseDefaultIID());
+    InterfacePtr<IHierarchy> holder(db, owned->GetOwnedUID(1), UseDefaultIID());
+    ASSERT_TRUE(holder);
+    InterfacePtr<IGeometry> frame(db, holder->GetChildUID(0), UseDefaultIID());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetInnerBounds().Width(), 40);
+    EXPECT_EQ(frame->GetInnerBounds().Height(), 100);
+    const std::string written = ExportICML(db, imported);
+    EXPECT_NE(written.find("Bounds=\"0 0 100 40\""), std::string::npos) << written;
+}
+
 }  // namespace

@@ -212,11 +212,21 @@ private:
         return at == end;
     }
 
+    // A picture's rectangle: left, top, right, bottom.
     bool Rect(const XML_Char** attributes, std::string_view name, PMRect* rect) {
         double v[4];
         if (!Numbers(attributes, name, v, 4))
             return false;
         *rect = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+
+    // A frame's bounds as ICML writes them: top, left, bottom, right.
+    bool FrameBounds(const XML_Char** attributes, PMRect* rect) {
+        double v[4];
+        if (!Numbers(attributes, "Bounds", v, 4))
+            return false;
+        *rect = {v[1], v[0], v[3], v[2]};
         return true;
     }
 
@@ -610,7 +620,7 @@ private:
             }
         }
         frame.placed =
-            Rect(attributes, "Bounds", &frame.bounds) && Matrix(attributes, "ItemTransform", &frame.matrix);
+            FrameBounds(attributes, &frame.bounds) && Matrix(attributes, "ItemTransform", &frame.matrix);
         Story(open).frames.push_back(frame);
         open.frame = static_cast<int32>(Story(open).frames.size()) - 1;
         open.what = What::kFrame;

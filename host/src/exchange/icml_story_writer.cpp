@@ -40,9 +40,16 @@ std::string MatrixText(const PMMatrix& m) {
            " " + NumberText(m.Tx()) + " " + NumberText(m.Ty());
 }
 
+// A picture's rectangle: left, top, right, bottom.
 std::string RectText(const PMRect& r) {
     return NumberText(r.left) + " " + NumberText(r.top) + " " + NumberText(r.right) + " " +
            NumberText(r.bottom);
+}
+
+// A frame's bounds as ICML writes them: top, left, bottom, right.
+std::string FrameBoundsText(const PMRect& r) {
+    return NumberText(r.top) + " " + NumberText(r.left) + " " + NumberText(r.bottom) + " " +
+           NumberText(r.right);
 }
 
 std::string HexText(const std::string& bytes) {
@@ -393,7 +400,7 @@ void StoryWriter::WriteInlineFrame(UID holder, std::string& out) {
            Attribute("Option2", BoolText(settings.option2)) +
            Attribute("Option3", BoolText(settings.option3));
     if (frame && transform)
-        out += Attribute("Bounds", RectText(bounds)) +
+        out += Attribute("Bounds", FrameBoundsText(bounds)) +
                Attribute("ItemTransform", MatrixText(transform->GetInnerToParentMatrix()));
     out += ">";
     InterfacePtr<IGraphicFrameData> graphic(frame.get(), UseDefaultIID());
