@@ -1,6 +1,9 @@
 // The pages a layout's growth rule added go again once the growing story's text no longer
 // reaches them: only those, and only while nothing else stands on them.
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <string>
 
 #include "host/data_blobs.h"
@@ -8,6 +11,7 @@
 #include "host/testing/command_journal.h"
 #include "host_program/page_growth.h"
 #include "layout_fixture.h"
+#include "program_run.h"
 
 namespace {
 
@@ -146,6 +150,51 @@ TEST_F(PageGrowthFixture, ARuleThatDoesNotNameTheLayoutsPagesRemovesNone) {
     Keep(5);
     EXPECT_EQ(host_program::RemovePagesPastText(Db()), kSuccess);
     EXPECT_EQ(PageCount(), 4);
+}
+
+// A growing story with a running header on its master, imported many records, then few, then
+// many again: the pages the few gave back went with their header copies' stories, so the
+// document is the one a single import of the many makes (its stories, pages and size).
+TEST_F(PageGrowthFixture, ManyThenFewThenManyLeaveTheDocumentOfTheLastImport) {
+    const std::string layout = Write("layout.json", R"({"page": {"size": [300, 200]},
+        "masters": [{"name": "A-Page", "frames": [
+            {"name": "Header", "bounds": [20, 10, 280, 30], "story": "header.txt"}]}],
+        "pages": [{"master": "A-Page", "frames": [{"name": "Entries", "bounds": [20, 40, 280, 100]}]}],
+        "grow": {"story": "Entries"}})");
+    Write("header.txt",
+          "<ASCII-MAC>\n<pstyle:><cZqMarkRef:H,fp,,>first<cZqMarkRef:> - "
+          "<cZqMarkRef:H,p,,>last<cZqMarkRef:>");
+    const std::string prototype =
+        Write("prototype.txt",
+              "\u00abfields headword, meaning\u00bb\u00abput headword marked \"H\"\u00bb: "
+              "\u00abput meaning\u00bb");
+    std::string many, few;
+    for (int n = 0; n < 24; ++n)
+        (n < 3 ? few : many) += "word" + std::to_string(n) +
+                                ",\"meaning of this word, which is long enough to take a line or two\"\n";
+    many = few + many;
+    const std::string manyFile = Write("many.csv", many), fewFile = Write("few.csv", few);
+    const auto run = [&](const std::vector<std::string>& imports, const std::string& name) {
+        std::vector<std::string> args = {"layout", layout, "story", "P", prototype};
+        for (const std::string& data : imports)
+            for (const std::string& arg :
+                 {std::string("import"), std::string("Entries"), std::string("P"), data})
+                args.push_back(arg);
+        for (const std::string& arg : {std::string("save"), (folder / (name + ".hdoc")).string(),
+                                       std::string("report"), (folder / (name + ".json")).string()})
+            args.push_back(arg);
+        const ProgramRun done = RunProgram(args, folder);
+        EXPECT_EQ(done.exitCode, 0) << name << ": " << done.errors;
+        return nlohmann::json::parse(ReadWhole(folder / (name + ".json")), nullptr, false);
+    };
+    const nlohmann::json once = run({manyFile}, "once");
+    const nlohmann::json again = run({manyFile, fewFile, manyFile}, "again");
+    ASSERT_TRUE(once.is_object() && again.is_object());
+    ASSERT_GT(once["pages"].size(), 2u);
+    EXPECT_EQ(again["stories"], once["stories"]);
+    EXPECT_EQ(again["pages"], once["pages"]);
+    EXPECT_EQ(std::filesystem::file_size(folder / "again.hdoc"),
+              std::filesystem::file_size(folder / "once.hdoc"));
 }
 
 }  // namespace

@@ -133,6 +133,38 @@ TEST_F(PageDeletionTest, AnAbortPutsThePagesBack) {
     EXPECT_EQ(Starts(), starts);
 }
 
+// A story that only frames on the deleted pages showed (a master item's copy with its own story,
+// say) goes with them; a story still shown elsewhere stays. An abort brings the story back.
+TEST_F(PageDeletionTest, AStoryShownOnlyOnTheDeletedPagesGoesWithThem) {
+    const UID header = doc.AddStory(u"first");
+    doc.AddTextFrame(header, {36, 300, 236, 330}, 2);
+    const UID shared = doc.AddStory(u"shared");
+    doc.AddTextFrame(shared, {36, 300, 236, 330}, 0);
+    doc.AddTextFrame(shared, {36, 340, 236, 370}, 2);
+    const auto stories = [&] { return InterfacePtr<IStoryList>(Db(), Db()->GetRootUID(), UseDefaultIID()); };
+    const int32 count = stories()->GetStoryCount();
+    const auto listed = [&](UID uid) {
+        for (int32 n = 0; n < stories()->GetStoryCount(); ++n)
+            if (stories()->GetNthStoryRef(n).GetUID() == uid)
+                return true;
+        return false;
+    };
+
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(Delete({doc.GetPage(3)}), kSuccess);
+    EXPECT_EQ(stories()->GetStoryCount(), count - 1);
+    EXPECT_FALSE(listed(header));
+    EXPECT_FALSE(Db()->IsValidUID(header));
+    EXPECT_TRUE(listed(shared));
+    EXPECT_EQ(InterfacePtr<IFrameList>(Db(), shared, UseDefaultIID())->GetFrameCount(), 1);
+    EXPECT_TRUE(listed(story));
+
+    CmdUtils::AbortCommandSequence(sequence);
+    EXPECT_EQ(stories()->GetStoryCount(), count);
+    EXPECT_TRUE(listed(header));
+    EXPECT_EQ(InterfacePtr<IFrameList>(Db(), header, UseDefaultIID())->GetFrameCount(), 1);
+}
+
 TEST_F(PageDeletionTest, ARefusedDeletionChangesNothing) {
     struct Case {
         const char* what;

@@ -1,5 +1,6 @@
-// Deleting document pages: the pages of the command's list go with the items standing on them,
-// the pages left in a spread close up with their items, and a spread left without pages goes.
+// Deleting document pages: the pages of the command's list go with the items standing on them and
+// the stories only those items showed, the pages left in a spread close up with their items, and
+// a spread left without pages goes.
 
 #include <algorithm>
 #include <set>
@@ -12,8 +13,10 @@
 #include "host/masters.h"
 #include "host/object_model.h"
 #include "host/sections.h"
+#include "host/text_model.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
+#include "text/story_deletion.h"
 
 namespace host {
 namespace {
@@ -50,10 +53,10 @@ void MoveAcross(IDataBase* db, UID node, PMReal dx) {
             PMMatrix::Translation(dx, 0).After(transform->GetInnerToParentMatrix()));
 }
 
-// Deletes the spread's going pages with their items; the pages after one move left by its width,
-// with their items, and the spread and its layer narrow to the pages left. A spread left without
-// pages goes with everything on it.
-void DeletePagesOfSpread(IDataBase* db, const SpreadPages& spread) {
+// Deletes the spread's going pages with their items, adding the stories those items showed to
+// `shown`; the pages after one move left by its width, with their items, and the spread and its
+// layer narrow to the pages left. A spread left without pages goes with everything on it.
+void DeletePagesOfSpread(IDataBase* db, const SpreadPages& spread, std::vector<UID>* shown) {
     PMReal shift = 0;
     bool anyLeft = false;
     for (std::size_t p = 0; p < spread.pages.size(); ++p) {
@@ -67,9 +70,12 @@ void DeletePagesOfSpread(IDataBase* db, const SpreadPages& spread) {
             continue;
         }
         shift += width;
-        for (UID item : spread.items[p])
-            if (db->IsValidUID(item))
-                DeleteLayoutNode(db, item);
+        for (UID item : spread.items[p]) {
+            if (!db->IsValidUID(item))
+                continue;
+            CollectShownStories(db, item, shown);
+            DeleteLayoutNode(db, item);
+        }
         InterfacePtr<ISpread>(db, spread.spread, UseDefaultIID())->RemovePage(spread.pages[p]);
         page.reset();
         DeleteLayoutNode(db, spread.pages[p]);
@@ -120,8 +126,15 @@ protected:
             if (std::find(spread.going.begin(), spread.going.end(), true) != spread.going.end())
                 spreads.push_back(std::move(spread));
         }
+        std::vector<UID> shown;
         for (const SpreadPages& spread : spreads)
-            DeletePagesOfSpread(db, spread);
+            DeletePagesOfSpread(db, spread, &shown);
+        // A story that no frame shows any more goes too: a page's text frames (a master item's
+        // copy showing a story of its own, say) leave no story behind.
+        for (UID story : shown)
+            if (InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+                frames && frames->GetFrameCount() == 0)
+                DeleteStoryAndContents(db, story);
         if (InterfacePtr<ISectionList> sections(db, db->GetRootUID(), UseDefaultIID()); sections)
             sections->RemovePageIndices(indices);
     }

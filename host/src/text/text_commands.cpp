@@ -27,6 +27,7 @@
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
 #include "range_objects.h"
+#include "story_deletion.h"
 #include "text_stretch.h"
 
 namespace host {
@@ -312,18 +313,6 @@ public:
     }
 };
 
-// The stories that the text frames under a layout node show, each once.
-void CollectShownStories(IDataBase* db, UID node, std::vector<UID>* stories) {
-    if (InterfacePtr<ITextFrameColumn> column(db, node, UseDefaultIID()); column) {
-        const UID story = column->GetTextModelRef().GetUID();
-        if (story != kInvalidUID && std::find(stories->begin(), stories->end(), story) == stories->end())
-            stories->push_back(story);
-    }
-    InterfacePtr<IHierarchy> hierarchy(db, node, UseDefaultIID());
-    for (int32 n = 0; hierarchy && n < hierarchy->GetChildCount(); ++n)
-        CollectShownStories(db, hierarchy->GetChildUID(n), stories);
-}
-
 // The hyperlinks whose text sources in the story `within` picks (by start and end) go, with
 // their sources.
 template <class Within>
@@ -346,8 +335,6 @@ void DeleteHyperlinksFrom(IDataBase* db, UID story, const Within& within) {
     }
 }
 
-bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth = 0);
-
 // Deletes an inline item of the story with what it holds, and the stories its text frames show
 // when they show nowhere else.
 void DeleteInlineItem(IDataBase* db, UID item, UID story, int32 depth) {
@@ -359,42 +346,6 @@ void DeleteInlineItem(IDataBase* db, UID item, UID story, int32 depth) {
         if (innerFrames && innerFrames->GetFrameCount() == 0 && inner != story && depth < 16)
             DeleteStoryAndContents(db, inner, depth + 1);
     }
-}
-
-// Deletes a story with what its text holds: its tables (with their cells' contents), its inline
-// items (with what they hold, and the story of an inline text frame that shows nowhere else) and
-// the hyperlinks from its text. Its text anchors stay, without character, so that hyperlinks to
-// them keep their destinations. Answers false for no story.
-bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth) {
-    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
-    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
-    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
-    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
-    if (!stories || !frames || !owned || !text)
-        return false;
-    std::vector<UID> objects;
-    for (int32 i = 0; i < text->TotalLength(); ++i) {
-        if (const UID uid = owned->GetOwnedUID(i); uid != kInvalidUID)
-            objects.push_back(uid);
-    }
-    for (UID uid : objects) {
-        if (InterfacePtr<ITableModel> table(db, uid, UseDefaultIID()); table) {
-            table->Setup(story, 0, 0, 0, 0);  // deletes the cells' contents
-            table.reset();
-            db->DeleteUID(uid);
-        } else if (InterfacePtr<IInlineAnchor>(db, uid, UseDefaultIID())) {
-            DeleteInlineItem(db, uid, story, depth);
-        }
-    }
-    DeleteHyperlinksFrom(db, story, [](int32, int32) { return true; });
-    while (frames->GetFrameCount() > 0)
-        frames->RemoveFrame(frames->GetNthFrameUID(0));
-    stories->RemoveStory(story);
-    frames.reset();
-    owned.reset();
-    text.reset();
-    db->DeleteUID(story);
-    return true;
 }
 
 // Deleting text deletes what its characters held, as deleting a story does: the tables (with
@@ -489,6 +440,49 @@ constexpr char kMetricsName[] = "Metrics";
 constexpr char kOpticalName[] = "Optical";
 
 }  // namespace
+
+void CollectShownStories(IDataBase* db, UID node, std::vector<UID>* stories) {
+    if (InterfacePtr<ITextFrameColumn> column(db, node, UseDefaultIID()); column) {
+        const UID story = column->GetTextModelRef().GetUID();
+        if (story != kInvalidUID && std::find(stories->begin(), stories->end(), story) == stories->end())
+            stories->push_back(story);
+    }
+    InterfacePtr<IHierarchy> hierarchy(db, node, UseDefaultIID());
+    for (int32 n = 0; hierarchy && n < hierarchy->GetChildCount(); ++n)
+        CollectShownStories(db, hierarchy->GetChildUID(n), stories);
+}
+
+bool DeleteStoryAndContents(IDataBase* db, UID story, int32 depth) {
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<IFrameList> frames(db, story, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(db, story, UseDefaultIID());
+    InterfacePtr<ITextModel> text(db, story, UseDefaultIID());
+    if (!stories || !frames || !owned || !text)
+        return false;
+    std::vector<UID> objects;
+    for (int32 i = 0; i < text->TotalLength(); ++i) {
+        if (const UID uid = owned->GetOwnedUID(i); uid != kInvalidUID)
+            objects.push_back(uid);
+    }
+    for (UID uid : objects) {
+        if (InterfacePtr<ITableModel> table(db, uid, UseDefaultIID()); table) {
+            table->Setup(story, 0, 0, 0, 0);  // deletes the cells' contents
+            table.reset();
+            db->DeleteUID(uid);
+        } else if (InterfacePtr<IInlineAnchor>(db, uid, UseDefaultIID())) {
+            DeleteInlineItem(db, uid, story, depth);
+        }
+    }
+    DeleteHyperlinksFrom(db, story, [](int32, int32) { return true; });
+    while (frames->GetFrameCount() > 0)
+        frames->RemoveFrame(frames->GetNthFrameUID(0));
+    stories->RemoveStory(story);
+    frames.reset();
+    owned.reset();
+    text.reset();
+    db->DeleteUID(story);
+    return true;
+}
 
 bool IsEditableStretch(const ITextModel* model, int32 index, int32 length) {
     if (index < 0 || length < 0 || index + length > model->TotalLength() || index >= model->TotalLength())
