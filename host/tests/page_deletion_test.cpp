@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/composer_settings.h"
 #include "host/document.h"
 #include "host/document_file.h"
 #include "host/error_utils.h"
+#include "host/idle_tasks.h"
 #include "host/layout.h"
 #include "host/masters.h"
 #include "host/sections.h"
+#include "host/session.h"
 #include "host/testing/command_journal.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/object_model.h"
 #include "host/text_model.h"
 
 namespace {
@@ -193,4 +197,40 @@ TEST_F(PageDeletionTest, ARefusedDeletionChangesNothing) {
     }
 }
 
+// A story grown by a page at a time gives its pages back in one command, found by walking the
+// page list from the end: the object model's lookups for each page given back are as many for
+// 160 pages as for 40.
+TEST(PageGrowthCost, GivingPagesBackCostsTheSameForEachPage) {
+    double perPage[2] = {0, 0};
+    for (const int32 count : {40, 160}) {
+        SCOPED_TRACE(count);
+        DocumentBuilder doc;
+        IDataBase* db = doc.GetDataBase();
+        host::SetComposerSettings({.storiesPerStep = 1,
+                                   .addPages = true,
+                                   .maxAddedPages = count - 1,
+                                   .growingStory = {},
+                                   .facingPages = false});
+        std::u16string text;
+        for (int32 n = 0; n < count * 4; ++n)
+            text += u"aaaa aaaa\r";
+        doc.AddTextFrame(doc.AddStory(text), {0, 0, 60, 30});
+        InterfacePtr<IIdleTaskMgr> idle(GetExecutionContextSession(), UseDefaultIID());
+        while (idle->RunTasks(0, nullptr) == kIdleMoreWork)
+            CmdUtils::ProcessScheduledCmds(0);
+        InterfacePtr<IPageList> pages(db, db->GetRootUID(), UseDefaultIID());
+        ASSERT_EQ(pages->GetPageCount(), count);
+
+        const int64 before = host::testing::InstantiationCount();
+        UIDList added(db);
+        for (int32 p = pages->GetPageCount() - 1; p > 0; --p)
+            added.Append(pages->GetNthPageUID(p));
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(host::kDeletePageCmdBoss));
+        cmd->SetItemList(added);
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+        ASSERT_EQ(pages->GetPageCount(), 1);
+        perPage[count == 160] = static_cast<double>(host::testing::InstantiationCount() - before) / count;
+    }
+    EXPECT_LT(perPage[1], perPage[0] * 1.1) << perPage[0] << " then " << perPage[1];
+}
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "host/cmd_utils.h"
@@ -55,6 +56,8 @@ private:
     UID fWorkspace = kInvalidUID;
 };
 
+void ForgetPages(IDataBase* db);
+
 template <class I>
 class SpreadList final : public CPMUnknown<I> {
 public:
@@ -65,24 +68,36 @@ public:
     void InsertSpread(UID spread, int32 index) override {
         this->PreDirty();
         InsertAt(fSpreads, spread, index);
+        ForgetPages(this->GetBoss()->GetDataBase());
     }
     void RemoveSpread(UID spread) override {
         this->PreDirty();
         std::erase(fSpreads, spread);
+        ForgetPages(this->GetBoss()->GetDataBase());
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fSpreads); }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        XferUIDListData(stream, fSpreads);
+        ForgetPages(this->GetBoss()->GetDataBase());
+    }
 
 private:
     std::vector<UID> fSpreads;
 };
 
+// The document's pages, spread by spread. Read from the spreads when first asked for after they
+// changed, and kept with an index by UID, so that walking the pages or finding a page's place
+// costs the same for each page however many there are.
 class PageList final : public CPMUnknown<IPageList> {
 public:
     using CPMUnknown::CPMUnknown;
     int32 GetPageCount() const override { return static_cast<int32>(Pages().size()); }
     UID GetNthPageUID(int32 index) const override { return UIDAt(Pages(), index); }
-    int32 GetPageIndex(UID page) const override { return IndexIn(Pages(), page); }
+    int32 GetPageIndex(UID page) const override {
+        Pages();
+        const auto found = fIndices.find(page);
+        return found == fIndices.end() ? -1 : found->second;
+    }
     int32 GetPagePosition(UID page) const override {
         if (GetPageIndex(page) < 0)
             return -1;
@@ -98,19 +113,42 @@ public:
         return index == 0 ? 1 : index == count - 1 ? 2 : 3;
     }
 
+    // The spreads or their pages changed: read them again when next asked.
+    void Forget() { fRead = false; }
+
 private:
-    std::vector<UID> Pages() const {
-        std::vector<UID> pages;
+    const std::vector<UID>& Pages() const {
+        if (fRead)
+            return fPages;
+        fPages.clear();
+        fIndices.clear();
         InterfacePtr<ISpreadList> spreads(this, UseDefaultIID());
         IDataBase* db = GetBoss()->GetDataBase();
         for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
             InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), UseDefaultIID());
-            for (int32 p = 0; spread && p < spread->GetNumPages(); ++p)
-                pages.push_back(spread->GetNthPageUID(p));
+            for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) {
+                fIndices.emplace(spread->GetNthPageUID(p), static_cast<int32>(fPages.size()));
+                fPages.push_back(spread->GetNthPageUID(p));
+            }
         }
-        return pages;
+        fRead = true;
+        return fPages;
     }
+
+    mutable std::vector<UID> fPages;
+    mutable std::unordered_map<UID, int32> fIndices;
+    mutable bool fRead = false;
 };
+
+// Every change to the spread list or to a spread's pages comes through here, the changes an
+// abort or a document's reading makes too (through the lists' ReadWrite).
+void ForgetPages(IDataBase* db) {
+    if (!db || !db->IsValidUID(db->GetRootUID()))
+        return;
+    // The root's page list is always this class's object.
+    if (InterfacePtr<IPageList> pages(db, db->GetRootUID(), UseDefaultIID()); pages)
+        static_cast<PageList*>(pages.get())->Forget();
+}
 
 class StoryList final : public CPMUnknown<IStoryList> {
 public:
@@ -154,10 +192,12 @@ public:
     void AddPage(UID page) override {
         PreDirty();
         fPages.push_back(page);
+        ForgetPages(GetBoss()->GetDataBase());
     }
     void RemovePage(UID page) override {
         PreDirty();
         std::erase(fPages, page);
+        ForgetPages(GetBoss()->GetDataBase());
     }
     void GetItemsOnPage(int32 pageIndex, UIDList* items, bool16, bool16, bool16) const override {
         *items = ItemsOnPage(GetBoss()->GetDataBase(), GetBoss()->GetUID(), pageIndex);
@@ -182,7 +222,10 @@ public:
         return {0, y};
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) { XferUIDListData(stream, fPages); }
+    void ReadWrite(IPMStream* stream, ImplementationID) {
+        XferUIDListData(stream, fPages);
+        ForgetPages(GetBoss()->GetDataBase());
+    }
 
 private:
     std::vector<UID> fPages;
