@@ -197,11 +197,11 @@ TEST_F(PageDeletionTest, ARefusedDeletionChangesNothing) {
     }
 }
 
-// A story grown by a page at a time gives its pages back in one command, found by walking the
-// page list from the end: the object model's lookups for each page given back are as many for
-// 160 pages as for 40.
-TEST(PageGrowthCost, GivingPagesBackCostsTheSameForEachPage) {
-    double perPage[2] = {0, 0};
+// A story grows by a page at a time, then gives its pages back in one command, found by walking
+// the page list from the end: the object model's lookups for each page are as many for 160 pages
+// as for 40, both ways.
+TEST(PageGrowthCost, GrowingAndGivingPagesBackCostTheSameForEachPage) {
+    double grow[2] = {0, 0}, giveBack[2] = {0, 0};
     for (const int32 count : {40, 160}) {
         SCOPED_TRACE(count);
         DocumentBuilder doc;
@@ -216,12 +216,14 @@ TEST(PageGrowthCost, GivingPagesBackCostsTheSameForEachPage) {
             text += u"aaaa aaaa\r";
         doc.AddTextFrame(doc.AddStory(text), {0, 0, 60, 30});
         InterfacePtr<IIdleTaskMgr> idle(GetExecutionContextSession(), UseDefaultIID());
+        int64 before = host::testing::InstantiationCount();
         while (idle->RunTasks(0, nullptr) == kIdleMoreWork)
             CmdUtils::ProcessScheduledCmds(0);
         InterfacePtr<IPageList> pages(db, db->GetRootUID(), UseDefaultIID());
         ASSERT_EQ(pages->GetPageCount(), count);
+        grow[count == 160] = static_cast<double>(host::testing::InstantiationCount() - before) / count;
 
-        const int64 before = host::testing::InstantiationCount();
+        before = host::testing::InstantiationCount();
         UIDList added(db);
         for (int32 p = pages->GetPageCount() - 1; p > 0; --p)
             added.Append(pages->GetNthPageUID(p));
@@ -229,8 +231,13 @@ TEST(PageGrowthCost, GivingPagesBackCostsTheSameForEachPage) {
         cmd->SetItemList(added);
         ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
         ASSERT_EQ(pages->GetPageCount(), 1);
-        perPage[count == 160] = static_cast<double>(host::testing::InstantiationCount() - before) / count;
+        giveBack[count == 160] = static_cast<double>(host::testing::InstantiationCount() - before) / count;
+        // Closed, so that the next document's growth steps through its own stories only.
+        pages.reset();
+        cmd.reset();
+        host::CloseDocument(db);
     }
-    EXPECT_LT(perPage[1], perPage[0] * 1.1) << perPage[0] << " then " << perPage[1];
+    EXPECT_LT(grow[1], grow[0] * 1.1) << grow[0] << " then " << grow[1];
+    EXPECT_LT(giveBack[1], giveBack[0] * 1.1) << giveBack[0] << " then " << giveBack[1];
 }
 }  // namespace
