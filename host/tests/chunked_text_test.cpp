@@ -169,4 +169,26 @@ TEST(ChunkedText, GrowsALongStoryInFullBlocks) {
     EXPECT_EQ(copy.Read(0, copy.Length()), expected.substr(0, 10) + expected.substr(300010));
 }
 
+// Once a story fills a block, the block it grows at its end is made at its full size: appends
+// into it never move it (no doubled copy, no fresh memory touched for each doubling). A story of
+// one block still starts small and may move while it grows.
+TEST(ChunkedText, AppendsNeverMoveTheBlockAStoryGrowsOnceItFillsOne) {
+    ChunkedText text(64);
+    text.Append(u"\r");
+    int32 lastStart = -1;
+    const char16_t* lastData = nullptr;
+    int moved = 0;
+    for (int n = 0; n < 200; ++n) {
+        ASSERT_TRUE(text.Insert(text.Length() - 1, u"abcde"));
+        int32 start = 0;
+        const std::u16string_view block = text.BlockAt(text.Length() - 1, &start);
+        if (start > 0 && start == lastStart && block.data() != lastData)
+            ++moved;
+        lastStart = start;
+        lastData = block.data();
+    }
+    EXPECT_GT(lastStart, 0);
+    EXPECT_EQ(moved, 0);
+}
+
 }  // namespace

@@ -48,8 +48,8 @@ private:
     // keeps surrogate pairs inside one block; then counts the starts again from `first` on.
     void Tidy(std::size_t first, std::size_t last);
     void Restart(std::size_t from);
-    // Room for `needed` units in a block whose capacity is short of it, growing by doubling up
-    // to the bound.
+    // Room for `needed` units in a block whose capacity is short of it: growing by doubling up
+    // to the bound while the text is one block, straight to the bound once it is more.
     void Reserve(std::u16string& block, std::size_t needed) const;
 
     std::size_t fBlockUnits;

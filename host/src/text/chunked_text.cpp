@@ -146,6 +146,9 @@ void ChunkedText::Rechunk(std::size_t first, std::size_t last,
     std::size_t remaining = 0;
     for (std::u16string_view part : parts)
         remaining += part.size();
+    // Blocks made after the others at the end of a text that already fills a block go on growing
+    // there as the story grows: they are made at the bound at once.
+    const bool growing = first > 0 && last == fBlocks.size();
     std::vector<std::u16string> made;
     made.reserve(remaining / fBlockUnits + 2);
     std::u16string block;
@@ -165,7 +168,7 @@ void ChunkedText::Rechunk(std::size_t first, std::size_t last,
             }
             // Each block is made at its final size: the units still to come, up to the bound.
             if (block.capacity() < fBlockUnits)
-                block.reserve(std::min(remaining, fBlockUnits));
+                block.reserve(growing ? fBlockUnits : std::min(remaining, fBlockUnits));
             const std::size_t take = std::min(fBlockUnits - block.size(), part.size());
             block.append(part.substr(0, take));
             part.remove_prefix(take);
@@ -244,7 +247,9 @@ void ChunkedText::Restart(std::size_t from) {
 }
 
 void ChunkedText::Reserve(std::u16string& block, std::size_t needed) const {
-    block.reserve(std::min(std::max(needed, 2 * block.capacity()), std::max(needed, fBlockUnits)));
+    // A text of one block may stay short; in a longer one a block that grows is likely to fill.
+    const std::size_t doubled = fBlocks.size() > 1 ? fBlockUnits : std::max(needed, 2 * block.capacity());
+    block.reserve(std::min(doubled, std::max(needed, fBlockUnits)));
 }
 
 }  // namespace host
