@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,54 @@ TEST_F(PlacingFixture, APDFImportsWithThePlacePreferencesPageAndCrop) {
     ASSERT_EQ(Import(FileURI(path)), kSuccess);
     EXPECT_EQ(InterfacePtr<IImageContent>(db, LastImport(), UseDefaultIID())->GetContentBounds(),
               (PMRect{0, 0, 100, 50}));
+}
+
+// Within one outermost command sequence (an import is one) a picture file is read once: placed
+// again it is taken as first read, though it was replaced and then removed meanwhile; the next
+// sequence reads it afresh. A PDF's page or crop chosen anew reads it again.
+TEST_F(PlacingFixture, APicturePlacedAgainInOneSequenceIsTakenAsFirstRead) {
+    const auto bounds = [&] {
+        return InterfacePtr<IImageContent>(db, LastImport(), UseDefaultIID())->GetContentBounds();
+    };
+    const std::string path = WriteFile(temp, "photo.png", host::testing::PNGBytes(40, 30));
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    WriteFile(temp, "photo.png", host::testing::PNGBytes(80, 60));
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 40, 30}));
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ICommandSequence* inner = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    EXPECT_EQ(kind, kPlacedPicture);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 40, 30}));
+    CmdUtils::EndCommandSequence(inner);
+    CmdUtils::EndCommandSequence(sequence);
+    ExpectFailed(Import(FileURI(path)), -43);
+
+    WriteFile(temp, "photo.png", host::testing::PNGBytes(80, 60));
+    sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 80, 60}));
+    CmdUtils::EndCommandSequence(sequence);
+    // Without a sequence each place reads the file.
+    WriteFile(temp, "photo.png", host::testing::PNGBytes(20, 10));
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 20, 10}));
+    WriteFile(temp, "photo.png", host::testing::PNGBytes(30, 20));
+    ASSERT_EQ(Import(FileURI(path)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 30, 20}));
+
+    InterfacePtr<IPDFPlacePrefs> prefs(GetExecutionContextSession()->GetWorkspace(), UseDefaultIID());
+    prefs->SetCrop(6);  // the media box
+    const std::string pdf =
+        WriteFile(temp, "doc.pdf", host::testing::PDFBytes({0, 0, 300, 200}, {10, 10, 110, 60}));
+    sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(Import(FileURI(pdf)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 300, 200}));
+    prefs->SetCrop(3);  // the crop box
+    ASSERT_EQ(Import(FileURI(pdf)), kSuccess);
+    EXPECT_EQ(bounds(), (PMRect{0, 0, 100, 50}));
+    CmdUtils::EndCommandSequence(sequence);
 }
 
 TEST_F(PlacingFixture, ATextFileImportsAsAStoryInNoFrame) {

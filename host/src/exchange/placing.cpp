@@ -4,7 +4,9 @@
 #include "host/placing.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/cmd_utils.h"
@@ -63,6 +65,58 @@ private:
     bool16 fAllowsContentObjects = kTrue;
     UID fItem = kInvalidUID;
 };
+
+// The pictures read while one outermost command sequence lasts, by the path of their file: a
+// file placed again within it (an import is one sequence, and places the same few pictures
+// record after record) is taken as its first placing read it, without asking the file system;
+// the next sequence reads each file afresh. A PDF is kept with the page and crop it was read
+// for, which each place may choose anew. Files that were missing, unreadable or no picture are
+// not kept: they are looked at again each time.
+class PicturesRead {
+public:
+    struct Picture {
+        PictureKind kind = PictureKind::kUnknown;
+        PMRect bounds;
+        int32 pdfPage = 0;
+        int32 pdfCrop = 0;
+    };
+
+    const Picture* Find(const std::u16string& path, const IPDFPlacePrefs& pdf) {
+        Follow();
+        const auto found = fPictures.find(path);
+        if (found == fPictures.end())
+            return nullptr;
+        const Picture& picture = found->second;
+        if (picture.kind == PictureKind::kPDF &&
+            (picture.pdfPage != pdf.GetPageNumber() || picture.pdfCrop != pdf.GetCrop()))
+            return nullptr;
+        return &picture;
+    }
+
+    void Keep(const std::u16string& path, PictureKind kind, const PMRect& bounds, const IPDFPlacePrefs& pdf) {
+        Follow();
+        if (fSequence != 0)
+            fPictures[path] = {kind, bounds, pdf.GetPageNumber(), pdf.GetCrop()};
+    }
+
+private:
+    // Forgets what an earlier sequence read.
+    void Follow() {
+        const uint64 sequence = OutermostSequenceNumber();
+        if (sequence == fSequence)
+            return;
+        fPictures.clear();
+        fSequence = sequence;
+    }
+
+    uint64 fSequence = 0;
+    std::map<std::u16string, Picture> fPictures;
+};
+
+PicturesRead& Pictures() {
+    static PicturesRead pictures;
+    return pictures;
+}
 
 void RememberImport(IDataBase* db, UID item) {
     if (InterfacePtr<ILastImport> last(db, db->GetRootUID(), UseDefaultIID()); last)
@@ -270,6 +324,18 @@ private:
     InterfacePtr<IPDFPlacePrefs> fPrefs;
 };
 
+// A new image without parent showing the picture, linked to the URI: the last import.
+ErrorCode ImportPicture(IDataBase* db, const URI& uri, PictureKind pictureKind, const PMRect& bounds,
+                        int16* kind) {
+    const UID image = NewLayoutNode(db, kInvalidUID, kImageItemBoss, bounds);
+    InterfacePtr<IImageContent>(db, image, UseDefaultIID())->SetPicture(pictureKind, bounds);
+    LinkImage(db, image, uri, pictureKind);
+    RememberImport(db, image);
+    if (kind)
+        *kind = kPlacedPicture;
+    return kSuccess;
+}
+
 class ImportUtils final : public CPMUnknown<IImportUtils> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -309,6 +375,10 @@ public:
         IDFile file;
         if (scheme != u"file" || !QueryURIUtils()->URIToIDFile(uri, file))
             return Fail(kSchemeNotPlaceableError);
+        const IPDFPlacePrefs* pdf = place.GetPDFPlacePrefs();
+        const std::u16string path(file.GetPath().GetText().View());
+        if (const PicturesRead::Picture* picture = pdf ? Pictures().Find(path, *pdf) : nullptr)
+            return ImportPicture(db, uri, picture->kind, picture->bounds, kind);
         bool folder = false;
         if (!file.GetAttribute(adobe::afl::kAFileIsFolder, folder))
             return Fail(kFileNotFound);
@@ -320,14 +390,10 @@ public:
 
         PictureKind pictureKind = PictureKind::kUnknown;
         PMRect bounds;
-        if (ReadPictureBounds(bytes, pictureKind, bounds, place.GetPDFPlacePrefs())) {
-            const UID image = NewLayoutNode(db, kInvalidUID, kImageItemBoss, bounds);
-            InterfacePtr<IImageContent>(db, image, UseDefaultIID())->SetPicture(pictureKind, bounds);
-            LinkImage(db, image, uri, pictureKind);
-            RememberImport(db, image);
-            if (kind)
-                *kind = kPlacedPicture;
-            return kSuccess;
+        if (ReadPictureBounds(bytes, pictureKind, bounds, pdf)) {
+            if (pdf)
+                Pictures().Keep(path, pictureKind, bounds, *pdf);
+            return ImportPicture(db, uri, pictureKind, bounds, kind);
         }
         if (NamesAPicture(file))
             return Fail(kNoPictureDataError);

@@ -21,6 +21,8 @@ std::vector<std::unique_ptr<ICommandSequence>>& OpenSequences() {
     return sequences;
 }
 
+uint64 gOutermostSequences = 0;  // outermost sequences opened so far
+
 // Without details the journal keeps per-class counts only: the enclosing sequences' names are
 // copied into an entry only when it will be kept.
 testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::size_t depth) {
@@ -36,6 +38,8 @@ testing::JournalEntry EntryInSequence(testing::JournalEntry::Kind kind, std::siz
 
 ICommandSequence* BeginSequence(std::string nameKey, bool autoUndo = false) {
     auto& open = OpenSequences();
+    if (open.empty())
+        ++gOutermostSequences;
     auto entry = EntryInSequence(testing::JournalEntry::kSequenceBegin, open.size());
     entry.nameKey = nameKey;
     entry.autoUndo = autoUndo;
@@ -109,6 +113,8 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
 }
 
 void RegisterCommandClasses() {}
+
+uint64 OutermostSequenceNumber() { return OpenSequences().empty() ? 0 : gOutermostSequences; }
 
 void CloseOpenSequences() {
     OpenSequences().clear();
