@@ -132,11 +132,18 @@ UID StoryOrPageCopy(const ActionRun& run, const std::string& name) {
     return kInvalidUID;
 }
 
-ActionResult WriteOut(const std::string& path, const std::string& bytes) {
-    if (const OSErr error = host::WriteWholeFile(path, bytes); error != noErr)
+ActionResult Written(const std::string& path, OSErr error) {
+    if (error != noErr)
         return {kDocument, "cannot write " + path + ": " + ErrorText(error)};
     return {kOk, {}};
 }
+
+ActionResult WriteOut(const std::string& path, const std::string& bytes) {
+    return Written(path, host::WriteWholeFile(path, bytes));
+}
+
+// Outputs written as they are read are handed on in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
 
@@ -229,24 +236,32 @@ ActionResult RunText(ActionRun& run, Action& action) {
         return UnknownStory(action.operands[0]);
     InterfacePtr<ITextModel> model(run.db, story, UseDefaultIID());
     // Paragraphs end in LF in the text file. The main thread is read a block at a time (a
-    // block never ends inside a surrogate pair), each block's units written as UTF-8 straight
-    // into the file's bytes.
+    // block never ends inside a surrogate pair), each block's units written as UTF-8 into a
+    // piece of the file that is written out once it passes kPieceBytes: the text is never
+    // held twice.
     const int32 end = model->GetPrimaryStoryThreadSpan() - 1;
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::max(end, 0)));
-    for (int32 at = 0; at < end;) {
-        int32 start = 0;
-        const std::u16string_view block = model->GetBlock(at, &start);
-        const auto from = static_cast<std::size_t>(at - start);
-        const std::u16string_view units =
-            block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at)));
-        const std::size_t written = bytes.size();
-        AppendUtf8Of(bytes, units);
-        // A CR is one byte of UTF-8, and no other character's bytes hold its value.
-        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end(), '\r', '\n');
-        at += static_cast<int32>(units.size());
-    }
-    return WriteOut(action.operands[1], bytes);
+    const OSErr error = host::WriteFileInPieces(action.operands[1], [&](const host::OutputPiece& put) {
+        std::string bytes;
+        bytes.reserve(2 * kPieceBytes);
+        for (int32 at = 0; at < end;) {
+            int32 start = 0;
+            const std::u16string_view block = model->GetBlock(at, &start);
+            const auto from = static_cast<std::size_t>(at - start);
+            const std::u16string_view units =
+                block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at)));
+            const std::size_t written = bytes.size();
+            AppendUtf8Of(bytes, units);
+            // A CR is one byte of UTF-8, and no other character's bytes hold its value.
+            std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end(), '\r', '\n');
+            at += static_cast<int32>(units.size());
+            if (bytes.size() >= kPieceBytes || at >= end) {
+                put(bytes);
+                bytes.clear();
+            }
+        }
+        return noErr;
+    });
+    return Written(action.operands[1], error);
 }
 
 // The story as the host's own tagged text.
@@ -254,11 +269,23 @@ ActionResult RunExport(ActionRun& run, Action& action) {
     const UID story = StoryOrPageCopy(run, action.operands[0]);
     if (story == kInvalidUID)
         return UnknownStory(action.operands[0]);
-    std::u16string tagged;
-    if (!host::WriteTaggedText(UIDRef(run.db, story), &tagged))
+    // Written as UTF-16 little-endian after a byte-order mark, a piece at a time.
+    bool exported = false;
+    const OSErr error = host::WriteFileInPieces(action.operands[1], [&](const host::OutputPiece& put) {
+        std::string bytes = "\xFF\xFE";
+        exported = host::WriteTaggedTextInPieces(UIDRef(run.db, story), [&](std::u16string_view units) {
+            for (const char16_t unit : units) {
+                bytes += static_cast<char>(unit & 0xFF);
+                bytes += static_cast<char>(unit >> 8);
+            }
+            put(bytes);
+            bytes.clear();
+        });
+        return exported ? noErr : paramErr;
+    });
+    if (!exported)
         return {kDocument, "cannot export story \"" + action.operands[0] + "\""};
-    const std::vector<uint8> bytes = host::TaggedTextFileBytes(tagged);
-    return WriteOut(action.operands[1], std::string(bytes.begin(), bytes.end()));
+    return Written(action.operands[1], error);
 }
 
 ActionResult RunReport(ActionRun& run, Action& action) {

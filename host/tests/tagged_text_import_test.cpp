@@ -508,6 +508,33 @@ TEST_F(TaggedTextImportTest, TheExportReadsBackAsTheSameStory) {
     EXPECT_FALSE(host::WriteTaggedText(UIDRef(db, story), nullptr));
 }
 
+// Written in pieces, the export hands on the same text, a long story's in several pieces that
+// each but the last end with a paragraph; no story hands on nothing.
+TEST_F(TaggedTextImportTest, TheExportInPiecesHandsOnTheSameText) {
+    std::string text = "<ASCII-MAC>";
+    for (int n = 0; n < 4000; ++n)
+        text += "<ParaStyle:Head>Record " + std::to_string(n) + "<CharStyle:Bold>, bold\r";
+    const UID story = Import(text);
+    ASSERT_NE(story, kInvalidUID);
+    std::u16string whole;
+    ASSERT_TRUE(host::WriteTaggedText(UIDRef(db, story), &whole));
+    std::vector<std::u16string> pieces;
+    ASSERT_TRUE(host::WriteTaggedTextInPieces(
+        UIDRef(db, story), [&](std::u16string_view units) { pieces.emplace_back(units); }));
+    ASSERT_GT(pieces.size(), 1u);
+    std::u16string joined;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        if (n + 1 < pieces.size())
+            EXPECT_EQ(pieces[n].back(), u'\r') << "piece " << n;
+        joined += pieces[n];
+    }
+    EXPECT_EQ(joined, whole);
+    pieces.clear();
+    EXPECT_FALSE(host::WriteTaggedTextInPieces(
+        UIDRef(db, kInvalidUID), [&](std::u16string_view units) { pieces.emplace_back(units); }));
+    EXPECT_TRUE(pieces.empty());
+}
+
 TEST_F(TaggedTextImportTest, AColourWithoutASwatchNameIsExportedAsItsColour) {
     const UID story = Import(
         "<ASCII-MAC>plain<cColor:COLOR:RGB:Process:1,0,0>red"

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/testing/faults.h"
 #include "host/testing/temp_folder.h"
@@ -108,6 +110,39 @@ TEST(WholeFile, AnOutputReplacesOnlyAFileOrNothing) {
             EXPECT_EQ(TemporaryFiles(folder.Path("elsewhere")), 0) << c.name;
         }
     }
+}
+
+// An output written in pieces holds them in order, each in the file as it is handed on; an error
+// its maker answers fails the output and leaves the old file as it was.
+TEST(WholeFile, AnOutputWrittenInPiecesHoldsThemInOrder) {
+    host::testing::TempFolder folder;
+    const std::string out = folder.MakeFile("out", "old");
+    std::vector<std::string> seen;
+    ASSERT_EQ(host::WriteFileInPieces(
+                  out,
+                  [&](const host::OutputPiece& put) {
+                      for (const char* piece : {"one ", "", "two ", "three"}) {
+                          put(piece);
+                          std::string temporary;
+                          for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+                              if (entry.path().filename().string().find(".corvel-") != std::string::npos)
+                                  temporary = Read(entry.path().string());
+                          seen.push_back(temporary);
+                      }
+                      return noErr;
+                  }),
+              noErr);
+    EXPECT_EQ(Read(out), "one two three");
+    EXPECT_EQ(seen, (std::vector<std::string>{"one ", "one ", "one two ", "one two three"}));
+
+    EXPECT_EQ(host::WriteFileInPieces(out,
+                                      [](const host::OutputPiece& put) {
+                                          put("half");
+                                          return paramErr;
+                                      }),
+              paramErr);
+    EXPECT_EQ(Read(out), "one two three");
+    EXPECT_EQ(TemporaryFiles(folder.Path("")), 0);
 }
 
 // A replaced file keeps its permissions; a new one gets those a plain create gives.

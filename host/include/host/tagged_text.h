@@ -4,6 +4,7 @@
 // tagged-text import setting (35338) with the command that changes it (35347)
 // (host/src/exchange/README.md, "Tagged text").
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ constexpr ClassID kSetTaggedTextImportPrefsCmdBoss{35347};
 // quotes and control characters as codes. Inline items and text anchors are left out. False
 // for no story.
 bool WriteTaggedText(const UIDRef& story, std::u16string* text);
+// The same text handed to `piece` as it is written, in pieces that end at a paragraph's end (or
+// the text's), so that a long story's tagged text is never held whole. False, with nothing
+// handed on, for no story.
+bool WriteTaggedTextInPieces(const UIDRef& story,
+                             const std::function<void(std::u16string_view units)>& piece);
 // The text as a tagged-text file: UTF-16 little-endian after a byte-order mark.
 std::vector<uint8> TaggedTextFileBytes(std::u16string_view text);
 }  // namespace host

@@ -36,6 +36,13 @@ OSErr ReplaceFile(const std::string& path, const std::function<OSErr(const std::
 // The bytes as the output `path`, through ReplaceFile: a short write or a full disk fails.
 OSErr WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// Writes the next piece of an output; after a failed write the later pieces are left out.
+using OutputPiece = std::function<void(std::string_view bytes)>;
+// The output `path` written as `produce` makes it, piece by piece, through ReplaceFile, so that
+// an output is never held whole. The error of the first write that failed, as WriteWholeFile,
+// else what `produce` answers: an error there fails the output too.
+OSErr WriteFileInPieces(const std::string& path, const std::function<OSErr(const OutputPiece& put)>& produce);
+
 // Deletes the temporary files of the outputs being written: safe in a signal handler (it neither
 // allocates nor locks), so that an interrupted program leaves none behind.
 void RemoveUnfinishedOutputs();

@@ -2,6 +2,7 @@
 // reads back (host/src/exchange/README.md, "Tagged text").
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace host {
 namespace {
 
 constexpr char16_t kPathSeparator = 0xE00B;
+// Text written in pieces is handed on at the first paragraph end past this many units.
+constexpr std::size_t kPieceUnits = 32 * 1024;
 
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
     for (char16_t c : text) {
@@ -50,13 +53,18 @@ public:
         }
     }
 
-    bool Write(std::u16string& out) {
+    // The whole text into `out`; with `piece`, handed on in pieces instead, `out` holding what is
+    // not yet handed on.
+    bool Write(std::u16string& out, const std::function<void(std::u16string_view)>* piece = nullptr) {
         if (!fModel || !fParagraphs || !fCharacters)
             return false;
+        fPiece = piece;
         fText.emplace(fModel.get());
         out = u"<UNICODE-MAC>\r";
         // The main thread without the story's closing paragraph end.
         WriteStretch(out, 0, fModel->GetPrimaryStoryThreadSpan() - 1);
+        if (fPiece && !out.empty())
+            (*fPiece)(out);
         return true;
     }
 
@@ -74,6 +82,10 @@ private:
             if (c == u'\r') {
                 out += u'\r';
                 paragraphStart = true;
+                if (fPiece && out.size() >= kPieceUnits) {
+                    (*fPiece)(out);
+                    out.clear();
+                }
             } else if (c == kTextChar_Table) {
                 WriteTable(out, at);
             } else if (c == kTextChar_ObjectReplacementCharacter || (c == 0xFEFF && OwnsItem(at)) || c == 0) {
@@ -232,6 +244,7 @@ private:
     }
 
     IDataBase* fDb;
+    const std::function<void(std::u16string_view)>* fPiece = nullptr;
     InterfacePtr<ITextModel> fModel;
     InterfacePtr<IAttributeStrand> fParagraphs;
     InterfacePtr<IAttributeStrand> fCharacters;
@@ -247,6 +260,12 @@ private:
 
 bool WriteTaggedText(const UIDRef& story, std::u16string* text) {
     return text && TaggedTextWriter(story).Write(*text);
+}
+
+bool WriteTaggedTextInPieces(const UIDRef& story,
+                             const std::function<void(std::u16string_view units)>& piece) {
+    std::u16string out;
+    return TaggedTextWriter(story).Write(out, &piece);
 }
 
 std::vector<uint8> TaggedTextFileBytes(std::u16string_view text) {

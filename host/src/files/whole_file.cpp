@@ -151,22 +151,34 @@ OSErr ReplaceFile(const std::string& path, const std::function<OSErr(const std::
     return error;
 }
 
-OSErr WriteWholeFile(const std::string& path, std::string_view bytes) {
-    return ReplaceFile(path, [bytes](const std::string& temporary) {
+OSErr WriteFileInPieces(const std::string& path,
+                        const std::function<OSErr(const OutputPiece& put)>& produce) {
+    return ReplaceFile(path, [&produce](const std::string& temporary) {
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (descriptor < 0)
             return OSErrFromErrno(errno);
         OSErr error = noErr;
-        for (std::size_t written = 0; written < bytes.size() && error == noErr;) {
-            const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-            if (put < 0 && errno != EINTR)
-                error = OSErrFromErrno(errno);
-            written += put > 0 ? static_cast<std::size_t>(put) : 0;
-        }
+        const OSErr made = produce([descriptor, &error](std::string_view bytes) {
+            for (std::size_t written = 0; written < bytes.size() && error == noErr;) {
+                const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+                if (put < 0 && errno != EINTR)
+                    error = OSErrFromErrno(errno);
+                written += put > 0 ? static_cast<std::size_t>(put) : 0;
+            }
+        });
+        if (error == noErr)
+            error = made;
         // A full disk may show only when the file is closed.
         if (::close(descriptor) != 0 && error == noErr)
             error = OSErrFromErrno(errno);
         return error;
+    });
+}
+
+OSErr WriteWholeFile(const std::string& path, std::string_view bytes) {
+    return WriteFileInPieces(path, [bytes](const OutputPiece& put) {
+        put(bytes);
+        return noErr;
     });
 }
 
