@@ -2,9 +2,10 @@
 # corvel-host imports a catalog with a picture per record: each record's picture is one of ten
 # PNG files named relative to the document's folder, three and then eight folders deep. For
 # 10,000 and 100,000 records it prints the records per second of processor time (the best of five
-# runs taken in turns, which a loaded machine disturbs less than the clock), the peak memory and
-# the memory a record adds between the two, and (when strace is installed) the file-system calls
-# a record makes. Usage: pictures_bench.sh BUILD_FOLDER
+# runs taken in turns, which a loaded machine disturbs less than the clock), the peak memory, the
+# minor page faults a record (the run's, and what a record adds between the two counts) and the
+# memory a record adds, and (when strace is installed) the system calls and the file-system
+# calls a record makes. Usage: pictures_bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
 host=$(realpath "$build/corvel-host")
@@ -42,20 +43,23 @@ for depth in 3 8; do
     {
         read -r small large
         read -r small_peak large_peak
-    } < <(/usr/bin/python3 "$times" --peaks "${commands[@]}")
+        read -r small_faults large_faults
+    } < <(/usr/bin/python3 "$times" --peaks --faults "${commands[@]}")
     for records in 10000 100000; do
         grep -q "^import: $records records$" "out_$records" || { echo "corvel-host: $(cat "out_$records")"; exit 1; }
     done
-    /usr/bin/python3 - "$depth" "$small" "$large" "$small_peak" "$large_peak" <<'PY'
+    /usr/bin/python3 - "$depth" "$small" "$large" "$small_peak" "$large_peak" "$small_faults" "$large_faults" <<'PY'
 import sys
 depth = sys.argv[1]
 small, large = map(float, sys.argv[2:4])
-small_peak, large_peak = map(int, sys.argv[4:6])
-for records, seconds, peak in ((10000, small, small_peak), (100000, large, large_peak)):
+small_peak, large_peak, small_faults, large_faults = map(int, sys.argv[4:8])
+for records, seconds, peak, faults in ((10000, small, small_peak, small_faults),
+                                       (100000, large, large_peak, large_faults)):
     print(f"pictures {depth} folders deep: {records} records, processor {seconds:.2f} s, "
-          f"{records / max(seconds, 0.001):.0f} records/s (start, import, tear-down); peak memory {peak / 1024:.1f} MB")
-print(f"pictures {depth} folders deep: {(large_peak - small_peak) * 1024 / 90000 / 1000:.2f} KB a record "
-      "from 10,000 to 100,000 records")
+          f"{records / max(seconds, 0.001):.0f} records/s (start, import, tear-down); peak memory {peak / 1024:.1f} MB; "
+          f"{faults / records:.2f} minor page faults a record")
+print(f"pictures {depth} folders deep: {(large_peak - small_peak) * 1024 / 90000 / 1000:.2f} KB and "
+      f"{(large_faults - small_faults) / 90000:.2f} minor page faults a record from 10,000 to 100,000 records")
 PY
     if command -v strace >/dev/null; then
         # The calls of a run without the import are taken away, leaving the import's own.

@@ -2,7 +2,9 @@
 # corvel-host imports a plain ten-field catalog (puts and an if, no formatting) over 100,000
 # generated records and writes the story as text; a Python csv loop writes the same text from
 # the same file, and so does mlr when it is installed. Prints each one's processor time (the best
-# of five runs taken in turns), the ratio to the Python loop, and whether the texts are equal.
+# of five runs taken in turns), the ratio to the Python loop, the minor page faults of corvel-host
+# and of the loop and their ratio, and whether the texts are equal. Then corvel-host imports
+# 300,000 such records and writes their text: its peak memory.
 # Usage: plain_import_bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
@@ -55,9 +57,25 @@ if [[ -x /usr/bin/mlr ]]; then
     commands+=(-- --stdout=mlr.txt /usr/bin/mlr --icsv --implicit-csv-header --headerless-csv-output
         put -q -f loop.mlr records.csv)
 fi
-read -r corvel python mlr < <(/usr/bin/python3 "$times" "${commands[@]}")
+{
+    read -r corvel python mlr
+    read -r corvel_faults python_faults _
+} < <(/usr/bin/python3 "$times" --faults "${commands[@]}")
 same() { cmp -s corvel.txt "$1" && echo "the same text" || echo "TEXTS DIFFER"; }
 /usr/bin/python3 -c "print(f'plain import of $records records: corvel-host {$corvel} s, Python csv loop {$python} s of processor time, ratio {$corvel / max($python, 0.001):.2f}x the loop ($(same python.txt))')"
+/usr/bin/python3 -c "print(f'plain import of $records records: minor page faults corvel-host $corvel_faults, Python csv loop $python_faults, ratio {$corvel_faults / max($python_faults, 1):.2f}x the loop')"
 if [[ -n $mlr ]]; then
     /usr/bin/python3 -c "print(f'plain import of $records records: mlr {$mlr} s, corvel-host {$corvel / max($mlr, 0.001):.2f}x mlr ($(same mlr.txt))')"
 fi
+
+# The peak memory of 300,000 records imported and written as text.
+/usr/bin/python3 - records.csv records_300000.csv <<'PY'
+import sys
+lines = open(sys.argv[1]).read().splitlines(keepends=True)
+with open(sys.argv[2], "w") as f:
+    for copy in range(3):
+        f.writelines(lines)
+PY
+/usr/bin/time -f "%M" -o peak "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
+    import Target Prototype records_300000.csv text Target corvel.txt >/dev/null
+echo "plain import of 300000 records with text: peak memory $(($(cat peak) / 1024)) MiB"

@@ -2,8 +2,8 @@
 # Reads a 100,000 x 10 workbook written by libxlsxwriter with Corvel's workbook reader and with
 # xlsx2csv, then prints the processor time of each, their ratio and the peak memory of each. Then
 # imports its 100,000 records, and the same records as delimited text, through the core's facade
-# (records per second and peak memory) and through corvel-host (processor time, peak memory and
-# ratio), beside a Python csv loop and mlr writing the same text. The argument is the configured
+# (records per second and peak memory) and through corvel-host (processor time, peak memory, minor
+# page faults and ratio), beside a Python csv loop and mlr writing the same text. The argument is the configured
 # benchmark build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,14 +56,17 @@ fi
 {
     read -r workbook delimited python mlr
     read -r workbook_peak delimited_peak _
-} < <(/usr/bin/python3 "$times" --peaks "${commands[@]}")
-/usr/bin/python3 - "$workbook" "$delimited" "$python" "${mlr:-0}" "$workbook_peak" "$delimited_peak" <<'PY'
+    read -r workbook_faults delimited_faults _
+} < <(/usr/bin/python3 "$times" --peaks --faults "${commands[@]}")
+/usr/bin/python3 - "$workbook" "$delimited" "$python" "${mlr:-0}" "$workbook_peak" "$delimited_peak" \
+    "$workbook_faults" "$delimited_faults" <<'PY'
 import sys
 workbook, delimited, python, mlr = map(float, sys.argv[1:5])
 workbook_peak, delimited_peak = (int(kilobytes) / 1024 for kilobytes in sys.argv[5:7])
-print(f"corvel-host import of 100000 records: workbook {workbook:.2f} s (peak {workbook_peak:.0f} MiB), "
-      f"text {delimited:.2f} s (peak {delimited_peak:.0f} MiB) of processor time; "
-      f"the workbook {workbook / delimited:.2f}x the text")
+workbook_faults, delimited_faults = map(int, sys.argv[7:9])
+print(f"corvel-host import of 100000 records: workbook {workbook:.2f} s (peak {workbook_peak:.0f} MiB, "
+      f"{workbook_faults} minor page faults), text {delimited:.2f} s (peak {delimited_peak:.0f} MiB, "
+      f"{delimited_faults} minor page faults) of processor time; the workbook {workbook / delimited:.2f}x the text")
 print(f"python csv loop: {python:.2f} s; corvel-host import of the text {delimited / python:.2f}x its time")
 if mlr > 0:
     print(f"mlr: {mlr:.2f} s; corvel-host import of the text {delimited / mlr:.2f}x its time")
