@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "action_run.h"
 #include "action_table.h"
@@ -270,7 +271,8 @@ ActionResult RunExport(ActionRun& run, Action& action) {
     if (story == kInvalidUID)
         return UnknownStory(action.operands[0]);
     // Written as UTF-16 little-endian after a byte-order mark, a piece at a time.
-    bool exported = false;
+    // Unset when the output could not be made, so the story was not asked for its text.
+    std::optional<bool> exported;
     const OSErr error = host::WriteFileInPieces(action.operands[1], [&](const host::OutputPiece& put) {
         std::string bytes = "\xFF\xFE";
         exported = host::WriteTaggedTextInPieces(UIDRef(run.db, story), [&](std::u16string_view units) {
@@ -281,9 +283,9 @@ ActionResult RunExport(ActionRun& run, Action& action) {
             put(bytes);
             bytes.clear();
         });
-        return exported ? noErr : paramErr;
+        return *exported ? noErr : paramErr;
     });
-    if (!exported)
+    if (exported == false)
         return {kDocument, "cannot export story \"" + action.operands[0] + "\""};
     return Written(action.operands[1], error);
 }
