@@ -33,6 +33,7 @@
 #include "model/ascii.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
+#include "model/sequence_number.h"
 
 namespace host {
 namespace {

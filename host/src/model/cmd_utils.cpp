@@ -12,6 +12,7 @@
 #include "host/object_model.h"
 #include "host/testing/command_journal.h"
 #include "host_lifecycle.h"
+#include "sequence_number.h"
 
 namespace host {
 namespace {

@@ -146,10 +146,6 @@ void ResetScriptEngine();
 // Unloads every loaded plug-in, the last loaded first.
 void UnloadPlugIns();
 void CloseOpenSequences();
-// The number of the outermost open command sequence: a new one each time a sequence opens with
-// none around it, 0 while none is open. What is read once for a whole sequence (an import is
-// one) is kept under that number.
-uint64 OutermostSequenceNumber();
 // The layout view of an open document has its adornments drawn again ("view invalidate rect").
 void InvalidateViewAdornments(IDataBase* db);
 
