@@ -77,5 +77,5 @@ with open(sys.argv[2], "w") as f:
         f.writelines(lines)
 PY
 /usr/bin/time -f "%M" -o peak "$host" --no-progress story Prototype prototype.txt story Target empty.txt \
-    import Target Prototype records_300000.csv text Target corvel.txt >/dev/null
+    import Target Prototype records_300000.csv text Target corvel.txt >/dev/null 2>&1
 echo "plain import of 300000 records with text: peak memory $(($(cat peak) / 1024)) MiB"
