@@ -66,6 +66,9 @@ void RemoveTemporaryFilesAndEnd(int signal) {
 void RemoveTemporaryFilesWhenInterrupted() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, &RemoveTemporaryFilesAndEnd);
+    // A write past a file-size limit (ulimit -f) then fails with EFBIG, as one on a full disk
+    // fails, instead of ending the run with its output half written.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // A file or folder in the program's own folder.

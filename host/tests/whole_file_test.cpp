@@ -4,10 +4,12 @@
 #include "host/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -195,6 +197,57 @@ TEST(WholeFile, AFailedWriteKeepsTheOldFile) {
     // A folder that is not there takes no file.
     host::testing::TempFolder folder;
     EXPECT_EQ(host::WriteWholeFile(folder.Path("none/out"), "x"), dirNFErr);
+}
+
+// A write past the file-size limit, with SIGXFSZ ignored as the program ignores it, answers its
+// own error and leaves the old file and no temporary file.
+TEST(WholeFile, AWritePastTheFileSizeLimitKeepsTheOldFile) {
+    host::testing::TempFolder folder;
+    const std::string out = folder.MakeFile("out", "old");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const OSErr written = host::WriteWholeFile(out, std::string(10000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, host::fileBoundsErr);
+    EXPECT_EQ(Read(out), "old");
+    EXPECT_EQ(TemporaryFiles(folder.Root()), 0);
+}
+
+// An output's name may be as long as a folder's entry may be: the new file beside it takes a
+// shorter name, cut between characters, where its own would be too long.
+TEST(WholeFile, AnOutputMayHaveTheLongestNameAFolderTakes) {
+    std::string accented;
+    for (int i = 0; i < 127; ++i)
+        accented += "\xC3\xA9";
+    accented += "x";
+    const std::string names[] = {std::string(241, 'a'), std::string(255, 'b'), accented, "short"};
+    for (const std::string& name : names) {
+        host::testing::TempFolder folder;
+        const std::string out = folder.Path(name);
+        std::string temporary;
+        EXPECT_EQ(host::ReplaceFile(out,
+                                    [&](const std::string& made) {
+                                        temporary = made;
+                                        std::ofstream(made) << "new";
+                                        return noErr;
+                                    }),
+                  noErr)
+            << name.size();
+        EXPECT_EQ(Read(out), "new") << name.size();
+        const std::string made = std::filesystem::path(temporary).filename().string();
+        const std::size_t suffix = made.rfind(".corvel-");
+        ASSERT_NE(suffix, std::string::npos) << made;
+        EXPECT_LE(made.size(), 255u) << made;
+        // The kept part is the start of the name, and ends where a character does.
+        EXPECT_EQ(name.compare(0, suffix, made, 0, suffix), 0) << made;
+        EXPECT_TRUE(suffix == name.size() || (static_cast<unsigned char>(name[suffix]) & 0xC0) != 0x80)
+            << made;
+    }
 }
 
 // An interrupted program deletes the temporary file of the output it was writing.

@@ -21,6 +21,10 @@
 
 namespace host {
 
+// A write past the largest file the process may write (the file-size limit, with SIGXFSZ
+// ignored), as the File Manager numbers it.
+constexpr OSErr fileBoundsErr = -1309;
+
 // The bytes of a regular file. noErr; fnfErr when nothing is there, dirNFErr for a missing
 // folder on the way, notAFileErr for something that is not a regular file, else the error of
 // the open or the read.

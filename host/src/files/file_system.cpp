@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/whole_file.h"
+
 namespace host {
 
 namespace {
@@ -108,6 +110,8 @@ OSErr OSErrFromErrno(int error) {
     case ENOSPC:
     case EDQUOT:
         return dskFulErr;
+    case EFBIG:
+        return host::fileBoundsErr;
     case EROFS:
         return wPrErr;
     case ENAMETOOLONG:

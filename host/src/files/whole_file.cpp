@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "file_system.h"
@@ -77,6 +79,25 @@ OSErr ResolveOutput(const std::string& path, std::string& target, bool& exists, 
     return S_ISREG(info.st_mode) ? noErr : notAFileErr;
 }
 
+// The template of the new file beside `target`: its name and ".corvel-XXXXXX", the name cut
+// short (before a UTF-8 character, not inside one) where the whole would pass the longest name
+// a folder holds, so that an output of a name of any valid length can be written.
+std::vector<char> TemporaryTemplate(const std::string& target) {
+    static constexpr std::string_view kSuffix = ".corvel-XXXXXX";
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t keep = target.size() - nameStart;
+    if (keep + kSuffix.size() > NAME_MAX) {
+        keep = NAME_MAX - kSuffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(target[nameStart + keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    std::vector<char> name(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(nameStart + keep));
+    name.insert(name.end(), kSuffix.begin(), kSuffix.end());
+    name.push_back('\0');
+    return name;
+}
+
 // The permissions the replacement takes: the replaced file's, else those a plain create would
 // give (mkstemp makes the file private).
 mode_t ReplacementMode(bool exists, const struct stat& info) {
@@ -130,9 +151,7 @@ OSErr ReplaceFile(const std::string& path, const std::function<OSErr(const std::
     struct stat info {};
     if (const OSErr error = ResolveOutput(path, target, exists, info); error != noErr)
         return error;
-    std::vector<char> name(target.begin(), target.end());
-    static constexpr char kSuffix[] = ".corvel-XXXXXX";
-    name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix);
+    std::vector<char> name = TemporaryTemplate(target);
     const int descriptor = ::mkstemp(name.data());
     if (descriptor < 0)
         return errno == ENOENT ? dirNFErr : OSErrFromErrno(errno);

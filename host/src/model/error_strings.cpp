@@ -38,6 +38,7 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{-54, "Permission to read or write the file was denied."},
     HostErrorText{-120, "A folder on the file's path does not exist."},
     HostErrorText{-1302, "It is not a regular file but a folder, a FIFO or a device."},
+    HostErrorText{-1309, "File too large."},
     HostErrorText{35850, "The download could not be started."},
     HostErrorText{35852, "A file for the download could not be made."},
     HostErrorText{35869, "Pictures on the web must be downloaded before they are placed."},
