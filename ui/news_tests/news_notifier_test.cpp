@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "foundation/corvel_ids.h"
+#include "foundation/curl_library.h"
+#include "foundation/download_support.h"
 #include "host/clock.h"
 #include "host/idle_scheduler.h"
 #include "host/session.h"
 #include "host/startup_services.h"
 #include "host/subject.h"
+#include "host/testing/alerts.h"
 #include "host/testing/broadcast_log.h"
 #include "host/testing/clock.h"
 #include "host/testing/http_server.h"
@@ -401,6 +404,34 @@ TEST_F(NewsNotifierTest, AskNoMachineUnderInvalid) {
     StartCheck();
     RunIdle();
     EXPECT_FALSE(fHome.NewsExists());
+}
+
+// Without libcurl the check asks nothing and says why, once however many checks follow; once
+// libcurl can be opened, the next check goes on.
+TEST_F(NewsNotifierTest, SaysOnceThatItCannotCheckWithoutLibcurl) {
+    UnloadCURL();
+    ReplaceCURLLibraryName("libcorvel-missing-curl.so");
+    host::testing::ClearRecordedAlerts();
+    StartCheck();
+    RunIdle();
+    fPortal->CheckNow();
+    RunIdle();
+    ReplaceCURLLibraryName(nullptr);
+    const std::vector<host::testing::RecordedAlert> alerts = host::testing::RecordedAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, host::testing::AlertKind::kWarning);
+    EXPECT_EQ(
+        alerts[0].text,
+        "Corvel cannot check for news of new versions. Could not load libcurl (libcorvel-missing-curl.so: "
+        "cannot open shared object file: No such file or directory).");
+    EXPECT_EQ(fServer.RequestCount("/feed"), 0);
+    EXPECT_FALSE(State().installed);
+    fServer.Answer("/feed", Answer(200, kFeed));
+    fPortal->CheckNow();
+    RunIdle();
+    EXPECT_EQ(fServer.RequestCount("/feed"), 1);
+    EXPECT_EQ(StoredList(), kFeedList);
+    EXPECT_EQ(host::testing::RecordedAlerts().size(), 1u);
 }
 
 // A second CheckNow while a fetch runs resets the count and the deadline; the fetch goes on.

@@ -36,6 +36,8 @@ struct NewsFetch {
     std::atomic<bool> stop{false};
     // Set by the thread as its last act.
     std::atomic<bool> finished{false};
+    // Why libcurl could not be opened, when it could not: the fetch then asked nothing.
+    std::string libraryProblem;
     // Taken from the settings on the main thread when the fetch is made.
     std::string url;
     long connectTimeoutMs = 60'000;

@@ -102,6 +102,8 @@ void FetchNews(NewsFetch& fetch) noexcept {
         ~Finish() { fetch.finished = true; }
     } finish{fetch};
     zqnews_curl_packet_t& packet = fetch.packet;
+    if (!LoadCURL(&fetch.libraryProblem))
+        return;
     if (InitCURLOnce() != CURLE_OK)
         return;
     const ZqCURLLibrary& library = LoadedCURL();

@@ -11,6 +11,7 @@
 #include "foundation/file_time.h"
 #include "foundation/host_objects.h"
 #include "foundation/host_strings.h"
+#include "host/alerts.h"
 #include "host/clock.h"
 #include "host/cmd_utils.h"
 #include "host/idle_scheduler.h"
@@ -163,6 +164,7 @@ public:
                 UninstallTask();
             return kPollDelay;
         }
+        TellLibraryProblem(fFetch->libraryProblem);
         const zqnews_curl_packet_t& packet = fFetch->packet;
         if (packet.curlResult == 0 && packet.responseCode < 300) {
             StoreNews(now, packet.body);
@@ -197,6 +199,18 @@ public:
     }
 
 private:
+    // A check that cannot reach libcurl asks nothing; the user hears why once a session, not at
+    // every check.
+    void TellLibraryProblem(const std::string& problem) {
+        if (problem.empty() || fLibraryProblemTold)
+            return;
+        fLibraryProblemTold = true;
+        const std::string text = "Corvel cannot check for news of new versions. " + problem + ".";
+        PMString message = MakePMStringFromUTF8(text.data(), static_cast<int32>(text.size()));
+        message.SetTranslatable(kFalse);
+        CAlert::WarningAlert(message);
+    }
+
     static void StoreNews(uint64 now, const std::string& body) {
         ZqNewsStore store;
         store.Open();
@@ -210,6 +224,7 @@ private:
     std::shared_ptr<NewsFetch> fFetch;
     uint64 fDeadline = kNoDeadline;
     int32 fRetryCount = 0;
+    bool fLibraryProblemTold = false;
 };
 
 // Turns news that a start-up check brought into the version alert.
