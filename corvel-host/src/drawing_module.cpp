@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "host/library_files.h"
+
 namespace host_program {
 namespace {
 
@@ -24,6 +26,11 @@ host_drawing::MakePageWriterFunction OpenModule(std::string* error) {
         return module.make;
     if (module.path.empty()) {
         *error = "no drawing module was named";
+        return nullptr;
+    }
+    // A module cut short or a FIFO in its place would end or block the run inside the loader.
+    if (const std::string problem = host::LibraryFileProblem(module.path); !problem.empty()) {
+        *error = "cannot open the drawing module: " + problem;
         return nullptr;
     }
     // The module stays open: the pictures and fonts cairo caches outlive a writer.

@@ -7,12 +7,16 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fstream>
+#include <functional>
+#include <regex>
 #include <set>
 
 #include "drawn_pages.h"
@@ -148,6 +152,47 @@ TEST_F(DrawingFixture, AModuleThatCannotBeOpenedFailsTheDrawingNamingIt) {
     EXPECT_EQ(pngResult.message, "png: " + reason);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(png));
+    host_program::SetDrawingModulePath(CORVEL_DRAWING_MODULE);
+    EXPECT_EQ(ReadPdfInfo(Pdf()).pages, 1);
+}
+
+// A module cut short would be mapped past its end, and a FIFO would block the open: each is
+// refused as a missing module is, naming it, before the loader sees it; nothing is written.
+TEST_F(DrawingFixture, ADamagedModuleIsRefusedBeforeItIsOpened) {
+    ASSERT_TRUE(Build(R"({"pages": [{"frames": [{"name": "Body", "bounds": [10, 10, 70, 60]}]}]})")) << error;
+    const std::string whole = ReadWhole(CORVEL_DRAWING_MODULE);
+    ASSERT_GT(whole.size(), 120000u);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& module)> make;
+        std::string reason;
+    };
+    const auto cut = [&whole](std::size_t size) {
+        return [&whole, size](const std::string& module) {
+            std::ofstream(module, std::ios::binary) << whole.substr(0, size);
+        };
+    };
+    const Case cases[] = {
+        {"cut to 1,000 bytes", cut(1000), "the file is cut short: its headers name N bytes, it holds 1000"},
+        {"cut to 120,000 bytes", cut(120000),
+         "the file is cut short: its headers name N bytes, it holds 120000"},
+        {"FIFO", [](const std::string& module) { ::mkfifo(module.c_str(), 0600); },
+         "it is not a regular file but a folder, a FIFO or a device"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path place = folder / c.name;
+        std::filesystem::create_directories(place);
+        const std::string module = (place / "CorvelDrawing.so").string();
+        c.make(module);
+        host_program::SetDrawingModulePath(module);
+        const std::string pdf = (place / "out.pdf").string();
+        const host_program::PageOutputResult result =
+            host_program::WritePDFPages(Db(), pdf, {}, [](const std::string&) {});
+        EXPECT_EQ(result.kind, host_program::PageOutputResult::kNotWritten) << c.name;
+        EXPECT_EQ(std::regex_replace(result.message, std::regex("name [0-9]+ bytes"), "name N bytes"),
+                  "pdf: cannot draw: cannot open the drawing module: " + module + ": " + c.reason);
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << c.name;
+    }
     host_program::SetDrawingModulePath(CORVEL_DRAWING_MODULE);
     EXPECT_EQ(ReadPdfInfo(Pdf()).pages, 1);
 }
