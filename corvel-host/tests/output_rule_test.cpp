@@ -205,6 +205,73 @@ TEST_F(OutputRuleTest, AFileOrNothingIsWrittenAnythingElseIsRefused) {
     }
 }
 
+// A file-size limit (ulimit -f, as batch systems set one) fails an output as a full disk does:
+// the old file stays whole, no temporary file is left, and the cause is told.
+TEST_F(OutputRuleTest, AnOutputPastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    {
+        std::ofstream big(story);
+        for (int line = 0; line < 10000; ++line)
+            big << "A line of the story that makes it larger than the limit, number " << line << "\n";
+    }
+    for (const OutputAction& action : kOutputActions) {
+        const std::string name(action.name);
+        // Outputs that hold the story's whole text.
+        if (name != "save" && name != "text" && name != "export" && name != "save-copy")
+            continue;
+        const fs::path place = Place(name + "-limited");
+        const std::string old = action.file(place);
+        std::ofstream(old) << "old";
+        std::vector<std::string> words = {"story", "S", story, "prototype", "S"};
+        for (std::string& word : action.words(place, password))
+            words.push_back(std::move(word));
+        const ProgramRun limited = RunProgram(words, folder, "ulimit -f 64;");
+        EXPECT_EQ(limited.exitCode, 4) << name << "\n" << limited.errors;
+        EXPECT_NE(
+            limited.errors.find("corvel-host: " + std::string(action.refused) + old + ": File too large.\n"),
+            std::string::npos)
+            << name << "\n"
+            << limited.errors;
+        EXPECT_EQ(ReadWhole(old), "old") << name;
+        EXPECT_EQ(TemporaryFiles(place), 0) << name;
+    }
+}
+
+// An output's name may be as long as a folder's entry may be: the new file written beside it
+// takes a shorter name where its own would be too long.
+TEST_F(OutputRuleTest, AnOutputMayHaveTheLongestNameAFolderTakes) {
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    // 127 two-byte characters and one more byte: the shortened name must end between characters.
+    std::string accented;
+    for (int i = 0; i < 127; ++i)
+        accented += "\xC3\xA9";
+    accented += "x";
+    const Case cases[] = {
+        {"241 bytes", std::string(241, 'a')},
+        {"255 bytes", std::string(255, 'b')},
+        {"255 bytes of two-byte characters", accented},
+    };
+    for (const Case& c : cases) {
+        for (const OutputAction& action : kOutputActions) {
+            const std::string name(action.name);
+            // png names its pages itself.
+            if (name == "png")
+                continue;
+            const fs::path place = Place(name + "-" + std::to_string(c.file.size()) + "-" + c.name);
+            const std::string out = (place / c.file).string();
+            std::vector<std::string> words = {"story", "S", story, "prototype", "S"};
+            for (std::string& word : action.words(place, password))
+                words.push_back(word == Plain(place) ? out : std::move(word));
+            const ProgramRun run = RunProgram(words, folder);
+            EXPECT_EQ(run.exitCode, 0) << name << ", " << c.name << "\n" << run.errors;
+            EXPECT_EQ(KindOf(out), S_IFREG) << name << ", " << c.name;
+            EXPECT_EQ(TemporaryFiles(place), 0) << name << ", " << c.name;
+        }
+    }
+}
+
 // What needs root: a device node at the name, a read-only file system and a full one. The
 // device is refused and stays; the other two fail with their cause and keep the old file.
 TEST_F(OutputRuleTest, ADeviceIsRefusedAndAFailedWriteKeepsTheOldFile) {

@@ -32,11 +32,14 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
     return all.str();
 }
 
-// `folder` holds the caught output while the run lasts.
-inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// `folder` holds the caught output while the run lasts. `shell`, when given, goes before the
+// command: a limit (`ulimit -f 64;`) or a variable of the environment (`LD_LIBRARY_PATH=...`).
+inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                             const std::string& shell = {}) {
     // The folder is the run's home: what the program keeps there (the session's data it writes at
     // the end, the news store) stays in it.
-    std::string command = "HOME=" + Quoted(folder.string()) + " " + Quoted(CORVEL_HOST) + " --no-progress";
+    std::string command =
+        shell + " HOME=" + Quoted(folder.string()) + " " + Quoted(CORVEL_HOST) + " --no-progress";
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     const std::filesystem::path out = folder / "stdout.txt", err = folder / "stderr.txt";

@@ -13,17 +13,16 @@
 #include <functional>
 #include <optional>
 #include <regex>
-#include <sstream>
 
 #include "host/testing/temp_folder.h"
+#include "host/whole_file.h"
 
 namespace {
 
 std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    std::string bytes;
+    EXPECT_EQ(host::ReadWholeFile(path, bytes), noErr) << path;
+    return bytes;
 }
 
 // The problem with the number of bytes the headers name as N: where the furthest segment ends
