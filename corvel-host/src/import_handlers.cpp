@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "action_run.h"
 #include "action_table.h"
@@ -164,6 +165,19 @@ std::optional<UID> DocumentPrototype(IDataBase* db) {
     return prototype.GetUID();
 }
 
+// Why an import into a locked story wrote nothing: the document's locked prototype is named so.
+std::string LockedStoryLine(IDataBase* db, const std::string& name, UID story) {
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ICorvelFacade> facade = UtilsBoss::QueryUtils<ICorvelFacade>();
+    const bool lockedPrototype =
+        facade && facade->IsPrototypeLocked(document.get()) && DocumentPrototype(db) == story;
+    const std::string why = lockedPrototype
+                                ? " is the locked prototype: its text cannot be changed until it is "
+                                  "unlocked."
+                                : ": " + ErrorUtils::PMGetErrorString(kStoryLockedError).GetUTF8String();
+    return MessageLine("story \"" + name + "\"" + why, kStoryLockedError);
+}
+
 // The view's text selection, when it lies in the story.
 std::optional<SelectionState> TextSelectionIn(IDataBase* db, UID story) {
     InterfacePtr<ISelectionUtils> utils(UtilsBoss::QueryUtils<ISelectionUtils>());
@@ -247,15 +261,36 @@ int32 LineAt(IDataBase* db, UID story, int32 position) {
     return 1 + static_cast<int32>(std::count(text.begin(), text.end(), u'\r'));
 }
 
+// A record separator that the data file never holds (a printable ASCII character) makes the whole
+// of it one record, which the title line takes: the line that says so, else nothing.
+std::optional<std::string> AbsentSeparatorLine(const ProgramAgent& agent, std::optional<int32> separator) {
+    if (!agent.choseDataFile || !separator || *separator < 0x20 || *separator > 0x7E)
+        return std::nullopt;
+    std::ifstream file(agent.dataFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // A workbook's records are its rows, whatever the separator.
+    if (!file || bytes.find(static_cast<char>(*separator)) != std::string::npos ||
+        bytes.starts_with("PK\x03\x04"))
+        return std::nullopt;
+    return "No record was imported: the data holds no \"" + std::string(1, static_cast<char>(*separator)) +
+           "\", the record separator, so the whole of it was read as one record, the title line.";
+}
+
 // What the import read that the user may not have meant, one line per kind: the core's words,
 // but undecodable data in the program's own, with the charset= that reads the data file
-// without a fault. An empty file has its own message.
-std::vector<std::string> WarningLines(const ProgramAgent& agent, int32 characterSet, bool emptyFile) {
+// without a fault, and a record separator the data lacks named (given only when a title line is
+// skipped). An empty file has its own message.
+std::vector<std::string> WarningLines(const ProgramAgent& agent, int32 characterSet, bool emptyFile,
+                                      std::optional<int32> recordSeparator) {
     std::vector<std::string> lines;
     bool undecodableTold = false;
     for (const ProgramAgent::Notice& notice : agent.notices) {
         if (notice.kind == kNoticeNothingRead && emptyFile)
             continue;
+        if (notice.kind == kNoticeNothingRead) {
+            lines.push_back(AbsentSeparatorLine(agent, recordSeparator).value_or(notice.text));
+            continue;
+        }
         if (notice.kind != kNoticeUndecodable) {
             lines.push_back(notice.text);
             continue;
@@ -399,12 +434,11 @@ ActionResult RunImport(ActionRun& run, Action& action) {
         // A successful import may still have something to say, such as how many missing
         // pictures it skipped.
         report.insert(report.end(), agent.messages.begin(), agent.messages.end());
-    // A locked story refuses the text: the core says what it could not write, this says why.
+    // A locked story refuses the text: that is the whole of what went wrong, and what the core
+    // could not write follows from it.
     const bool locked = status != 0 && host::IsInsertLocked(targetRef);
     if (locked)
-        report.push_back(MessageLine("story \"" + operands[0] + "\": " +
-                                         ErrorUtils::PMGetErrorString(kStoryLockedError).GetUTF8String(),
-                                     kStoryLockedError));
+        report = {LockedStoryLine(run.db, operands[0], target->second)};
     // The core may call a story overset whose closing paragraph end alone does not fit.
     const int32 overset = agent.storyOverset ? std::max(1, OversetCharacters(run.db, target->second)) : 0;
     for (const std::string& line :
@@ -422,7 +456,9 @@ ActionResult RunImport(ActionRun& run, Action& action) {
             pagesKept));
     for (const std::string& line : report)
         std::fprintf(stderr, "corvel-host: import: %s\n", line.c_str());
-    for (const std::string& line : WarningLines(agent, options.delimited.characterSet, empty))
+    for (const std::string& line :
+         WarningLines(agent, options.delimited.characterSet, empty,
+                      settings.headerRecord.value_or(false) ? settings.recordSeparator : std::nullopt))
         std::fprintf(stderr, "corvel-host: import: warning: %s\n", line.c_str());
     // The place the core selects is an error's in the prototype; a lock is no place in it.
     if (status != 0 && status != kCorvelCancelledCode && !locked)

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 #include "json_places.h"
@@ -51,6 +52,8 @@ public:
         Keys(root, "", {"page", "masters", "pages", "grow"});
         if (root.contains("page"))
             ReadPage(root["page"], layout);
+        fPageWidth = layout->width;
+        fPageHeight = layout->height;
         if (root.contains("masters"))
             ReadMasters(Array(root["masters"], "masters", "a list of masters"), layout);
         if (root.contains("pages"))
@@ -323,6 +326,12 @@ private:
             sides[i] = Number(box[i], Element(Member(path, "bounds"), i), bounds, -1e6, true);
         if (sides[2] <= sides[0] || sides[3] <= sides[1])
             Fail(Member(path, "bounds"), bounds);
+        // A frame wholly off its page shows on no page drawn or printed: a slip, as a sign or a
+        // top and bottom swapped for the page's.
+        if (sides[2] <= 0 || sides[0] >= fPageWidth || sides[3] <= 0 || sides[1] >= fPageHeight)
+            Fail(Member(path, "bounds"), "bounds that reach onto the page, 0 to " + Points(fPageWidth) +
+                                             " across and 0 to " + Points(fPageHeight) +
+                                             " down; the frame lies wholly outside it");
         frame.left = sides[0];
         frame.top = sides[1];
         frame.right = sides[2];
@@ -441,6 +450,13 @@ private:
         }
     }
 
+    // A length as the layout may write it: up to three decimals, no trailing zeros.
+    static std::string Points(double value) {
+        std::ostringstream text;
+        text << std::round(value * 1000) / 1000;
+        return text.str();
+    }
+
     struct FrameSeen {
         std::string scope;
         std::string path;  // of its name
@@ -454,6 +470,7 @@ private:
     JsonPlaces fPlaces;
     std::map<std::string, std::size_t> fMasters;
     std::map<std::string, FrameSeen> fFrames;
+    double fPageWidth = 612, fPageHeight = 792;
 };
 
 }  // namespace

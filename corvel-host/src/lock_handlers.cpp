@@ -74,12 +74,15 @@ PMString PasswordOf(const ActionRun& run, const Action& action) {
     return password;
 }
 
-// A failure of the core's own: its code and the text the core gives it.
-ActionResult CoreError(const char* action, int32 status) {
+// A failure of the core's own: its code and the text the core gives it, and why when the cause
+// is the lock already there (a prototype is locked once; its copy cannot take a second lock).
+ActionResult CoreError(const char* action, int32 status, bool lockedAlready = false) {
     std::string text = ErrorUtils::PMGetErrorString(status).GetUTF8String();
     const std::string locker = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
     if (status == kCorvelWrongPasswordErrorCode && !locker.empty())
         text += " The prototype was locked by " + locker + ".";
+    if (status == kCorvelCannotLockErrorCode && lockedAlready)
+        text = "The prototype is already locked.";
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return ActionError(action, status, text);
 }
@@ -91,11 +94,12 @@ ActionResult SetLock(ActionRun& run, const Action& action, bool lock) {
     if (!facade)
         return {kPlugIn, "the core plug-in offers no locks"};
     InterfacePtr<IDocument> document(run.db, run.db->GetRootUID(), UseDefaultIID());
+    const bool lockedBefore = facade->IsPrototypeLocked(document.get());
     PMString password = PasswordOf(run, action);
     const int32 status = facade->SetPrototypeLock(document.get(), password, lock ? kTrue : kFalse);
     host::WipeUnits(password);
     if (status != kSuccess)
-        return CoreError(name, status);
+        return CoreError(name, status, lock && lockedBefore);
     std::printf("%s: ok\n", name);
     return {kOk, {}};
 }
@@ -165,8 +169,9 @@ ActionResult RunSaveCopy(ActionRun& run, Action& action) {
     if (!facade)
         return {kPlugIn, "the core plug-in offers no locked copies"};
     InterfacePtr<IDocument> document(run.db, run.db->GetRootUID(), UseDefaultIID());
-    if (!facade->CanSaveCopy(document.get()))
-        return CoreError("save-copy", kCorvelCannotLockErrorCode);
+    const bool locked = facade->IsPrototypeLocked(document.get());
+    if (locked || !facade->CanSaveCopy(document.get()))
+        return CoreError("save-copy", kCorvelCannotLockErrorCode, locked);
     PMString password = PasswordOf(run, action);
     host::TakeCopyResult();
     facade->SaveCopy(document.get(), FileOfPath(action.operands[0]), 0, 0, password);

@@ -381,4 +381,125 @@ TEST_F(ImportWarnings, InputsThatCannotBeUsedSayWhy) {
               "their numbers from 1)\n");
 }
 
+// Inputs whose message used to mislead, and a layout frame that no page shows: each says what is
+// wrong, and its right form stays quiet. "@" in a word or a message stands for the test's folder.
+struct ProgramCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+    std::vector<std::string> args;
+    int exitCode;
+    std::string errors;  // the whole of standard error
+};
+
+std::string InFolder(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
+        text.replace(at, 1, folder);
+    return text;
+}
+
+TEST_F(ImportWarnings, EachInputSaysWhatIsWrongNotWhatFollowsFromIt) {
+    const std::pair<std::string, std::string> prototype = {"prototype.txt", kPrototype};
+    const std::pair<std::string, std::string> password = {"password.txt", "secret\n"};
+    const std::pair<std::string, std::string> prices = {"data.csv", kPriceList};
+    const std::vector<std::string> locked = {"story",
+                                             "Prototype",
+                                             "@/prototype.txt",
+                                             "prototype",
+                                             "Prototype",
+                                             "lock",
+                                             "password=file:@/password.txt"};
+    const auto after = [](std::vector<std::string> first, const std::vector<std::string>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    const std::string pictureBox =
+        "«fields name, picture»«put name»: «put xpresstagged \"<&pb(72,72,,,,,,,,,,,,,,,,\" & quote & "
+        "picture & "
+        "quote & \")>\"»\n";
+    const std::vector<std::string> importPictures = {
+        "story",  "Prototype", "@/pictures.txt", "story",          "Target",  "@/target.txt",
+        "import", "Target",    "Prototype",      "@/pictures.csv", "header=1"};
+    const ProgramCase cases[] = {
+        {"a frame on its page stays quiet",
+         {{"layout.json",
+           R"({"page": {"size": [200, 200]}, "pages": [{"frames": [{"name": "Body", "bounds": [150, 150, 250, 250]}]}]})"}},
+         {"layout", "@/layout.json"},
+         0,
+         ""},
+        {"a frame wholly outside its page",
+         {{"layout.json",
+           R"({"page": {"size": [200, 200]}, "pages": [{"frames": [{"name": "Body", "bounds": [200, 10, 300, 60]}]}]})"}},
+         {"layout", "@/layout.json"},
+         2,
+         "corvel-host: layout: @/layout.json:1:71: pages[0].frames[0].bounds: expected bounds that reach "
+         "onto the "
+         "page, 0 to 200 across and 0 to 200 down; the frame lies wholly outside it\n"},
+        {"a first lock stays quiet", {prototype, password}, locked, 0, ""},
+        {"a second lock",
+         {prototype, password},
+         after(locked, {"lock", "password=file:@/password.txt"}),
+         1,
+         "corvel-host: lock: error 0xA6709: The prototype is already locked.\n"},
+        {"a locked copy of a locked document",
+         {prototype, password},
+         after(locked, {"save-copy", "@/copy.hdoc", "password=file:@/password.txt"}),
+         1,
+         "corvel-host: save-copy: error 0xA6709: The prototype is already locked.\n"},
+        {"an import into the locked prototype",
+         {prototype, password, prices},
+         after(locked, {"import", "Prototype", "-", "@/data.csv", "header=1"}),
+         1,
+         "corvel-host: import: story \"Prototype\" is the locked prototype: its text cannot be changed until "
+         "it is "
+         "unlocked. [0xF00007]\n"},
+        {"a folder named as a picture",
+         {{"pictures.txt", pictureBox},
+          {"target.txt", ""},
+          {"pictures.csv", "name,picture\nRake,@/rake\n"},
+          {"rake/x", ""}},
+         importPictures,
+         1,
+         "corvel-host: import: \"@/rake\" could not be placed into its frame: \"It is not a regular file but "
+         "a "
+         "folder, a FIFO or a device\". (record 1) [0xA6700]\n"
+         "  prototype line 1: " +
+             pictureBox + std::string(55, ' ') + "^^^\n"},
+        {"missing XPress Tags pictures, ignored, are counted once",
+         {{"pictures.txt", "«set ignoremissingpictures to true»" + pictureBox},
+          {"target.txt", ""},
+          {"pictures.csv", "name,picture\nRake,@/rake.png\nHoe,@/hoe.png\n"}},
+         importPictures,
+         0,
+         "corvel-host: import: 2 missing pictures were skipped.\n"},
+        {"a record separator the data holds stays quiet",
+         {prototype, {"target.txt", ""}, {"data.csv", "name,price|Rake,5|"}},
+         {"story", "Prototype", "@/prototype.txt", "story", "Target", "@/target.txt", "import", "Target",
+          "Prototype", "@/data.csv", "header=1", "record=|"},
+         0,
+         ""},
+        {"a record separator the data lacks",
+         {prototype, {"target.txt", ""}, prices},
+         {"story", "Prototype", "@/prototype.txt", "story", "Target", "@/target.txt", "import", "Target",
+          "Prototype", "@/data.csv", "header=1", "record=|"},
+         0,
+         kWarning + "No record was imported: the data holds no \"|\", the record separator, so the whole of "
+                    "it was read "
+                    "as one record, the title line.\n"},
+    };
+    for (const ProgramCase& c : cases) {
+        const std::filesystem::path place = folder / std::to_string(&c - cases);
+        std::filesystem::create_directories(place);
+        for (const auto& [name, bytes] : c.files) {
+            std::filesystem::create_directories((place / name).parent_path());
+            std::ofstream(place / name, std::ios::binary) << InFolder(bytes, place.string());
+        }
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(InFolder(arg, place.string()));
+        const ProgramRun run = RunProgram(args, place);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+        EXPECT_EQ(run.errors, InFolder(c.errors, place.string())) << c.what;
+    }
+}
+
 }  // namespace

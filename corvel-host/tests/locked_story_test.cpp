@@ -27,7 +27,8 @@ TEST_F(LayoutFixture, ALockedPrototypeRefusesEditsUntilItIsUnlocked) {
         std::vector<std::string> actions;
         std::string message;  // a line of the refusal
     };
-    const std::string lockedStory = "story \"Prototype\": The story is locked: its text cannot be changed.";
+    const std::string lockedStory =
+        "story \"Prototype\" is the locked prototype: its text cannot be changed until it is unlocked.";
     const Case cases[] = {
         {{"select", "text:Prototype:2:2", "action", "insert-char-1"},
          "action insert-char-1 is disabled here"},

@@ -172,9 +172,15 @@ int32 OutputContext::PutText(std::u16string_view value, const PutOptions& option
         execerror(kExecTaggedTextNotImported, value);
         return -1;
     }
-    // A picture that was not found is shown missing and the record goes on; the user is told.
-    for (const U16String& path : agent.MissingPicturePaths())
-        execnotice(kExecPictureShownMissing, {path.data(), path.size()});
+    // A picture that was not found is shown missing and the record goes on; the user is told, or,
+    // while missing pictures are ignored, it is counted in the run's one summary as the
+    // prototype's own pictures are.
+    for (const U16String& path : agent.MissingPicturePaths()) {
+        if (CurrentRun().exec.ignoreMissingPictures)
+            ++CurrentRun().exec.skippedMissing;
+        else
+            execnotice(kExecPictureShownMissing, {path.data(), path.size()});
+    }
     if (agent.PictureFailed()) {
         execerror(kExecPlaceFailed, agent.FailedPicturePath(), agent.FailedPictureReason());
         return -1;

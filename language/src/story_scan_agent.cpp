@@ -171,7 +171,9 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
     U16String path = box.picturePath;
     ConvertWindowsPath(path);
     URI uri;
-    if (ResolveFile(&uri, path.c_str()) != 0) {
+    // A folder is there but is no picture: placing it says so, where a missing file is shown
+    // missing.
+    if (const int32 resolved = ResolveFile(&uri, path.c_str()); resolved != 0 && resolved != kIsFolder) {
         item.PlaceMissingPictureProxy(kMissingPictureResource, path.data(), static_cast<int32>(path.size()),
                                       GetFileTypeOfPath(path.data(), static_cast<int32>(path.size())),
                                       nullptr);
