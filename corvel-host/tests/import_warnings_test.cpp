@@ -452,18 +452,6 @@ TEST_F(ImportWarnings, EachInputSaysWhatIsWrongNotWhatFollowsFromIt) {
          "corvel-host: import: story \"Prototype\" is the locked prototype: its text cannot be changed until "
          "it is "
          "unlocked. [0xF00007]\n"},
-        {"a folder named as a picture",
-         {{"pictures.txt", pictureBox},
-          {"target.txt", ""},
-          {"pictures.csv", "name,picture\nRake,@/rake\n"},
-          {"rake/x", ""}},
-         importPictures,
-         1,
-         "corvel-host: import: \"@/rake\" could not be placed into its frame: \"It is not a regular file but "
-         "a "
-         "folder, a FIFO or a device\". (record 1) [0xA6700]\n"
-         "  prototype line 1: " +
-             pictureBox + std::string(55, ' ') + "^^^\n"},
         {"missing XPress Tags pictures, ignored, are counted once",
          {{"pictures.txt", "«set ignoremissingpictures to true»" + pictureBox},
           {"target.txt", ""},

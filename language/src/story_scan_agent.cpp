@@ -171,9 +171,7 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
     U16String path = box.picturePath;
     ConvertWindowsPath(path);
     URI uri;
-    // A folder is there but is no picture: placing it says so, where a missing file is shown
-    // missing.
-    if (const int32 resolved = ResolveFile(&uri, path.c_str()); resolved != 0 && resolved != kIsFolder) {
+    if (ResolveFile(&uri, path.c_str()) != 0) {
         item.PlaceMissingPictureProxy(kMissingPictureResource, path.data(), static_cast<int32>(path.size()),
                                       GetFileTypeOfPath(path.data(), static_cast<int32>(path.size())),
                                       nullptr);
