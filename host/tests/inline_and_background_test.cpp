@@ -334,8 +334,14 @@ TEST_F(InlineFixture, CopiedStoriesOwnCopiedHoldersAndDeletedHoldersAreOwnedByNo
     }
     EXPECT_EQ(owned->GetOwnedUID(1), holder);
 
-    // Deleting the first frame deletes the holder; its character stays and owns nothing.
+    // Deleting the first frame keeps the holder: the story's other frame takes it.
     host::DeleteLayoutNode(Db(), first);
+    ASSERT_TRUE(Db()->IsValidUID(holder));
+    EXPECT_EQ(InterfacePtr<IHierarchy>(Db(), holder, UseDefaultIID())->GetParentUID(),
+              doc.GetFirstColumn(second));
+    EXPECT_EQ(owned->GetOwnedUID(1), holder);
+    // Deleting the story's last frame deletes the holder; its character stays and owns nothing.
+    host::DeleteLayoutNode(Db(), second);
     EXPECT_FALSE(Db()->IsValidUID(holder));
     EXPECT_EQ(owned->GetOwnedUID(1), kInvalidUID);
     EXPECT_EQ(InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->GetText(1, 1), u"\uFFFC");

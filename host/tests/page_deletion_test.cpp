@@ -2,11 +2,13 @@
 // pages left close up, and an abort or a refusal leaves the document as it was.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/cmd_utils.h"
+#include "host/composed_text.h"
 #include "host/composer_settings.h"
 #include "host/document.h"
 #include "host/document_file.h"
@@ -123,6 +125,57 @@ TEST_F(PageDeletionTest, PagesGoWithTheirItemsAndTheThreadClosesOverThem) {
     EXPECT_EQ(entries[0].cls, host::kDeletePageCmdBoss);
     EXPECT_EQ(entries[0].description, "pages=2");
 }
+
+// A picture inline in the second frame's lines stays with the story when that frame goes, alone
+// or with pages, and stands after composition in the frame that shows its line, or in the first
+// frame when its line is overset (the story is overset after its fourth frame).
+struct DeletedFrameCase {
+    const char* name;
+    std::vector<int32> pages;  // the pages deleted; none: the second frame alone
+    int32 standsIn;            // the frame whose column holds the picture afterwards
+};
+
+class InlinePictureOfADeletedFrame : public PageDeletionTest,
+                                     public ::testing::WithParamInterface<DeletedFrameCase> {};
+
+TEST_P(InlinePictureOfADeletedFrame, StaysWithTheStory) {
+    const DeletedFrameCase& c = GetParam();
+    const int32 index = Starts()[1] + 3;
+    const UID frame = doc.AddInlineFrame(story, index, 10, 10);
+    const UID image = doc.AddPicture(frame, 10, 10);
+    InterfacePtr<IOwnedItemStrand> owned(Db(), story, UseDefaultIID());
+    const UID holder = owned->GetOwnedUID(index);
+    auto parentOf = [&](UID node) {
+        return InterfacePtr<IHierarchy>(Db(), node, UseDefaultIID())->GetParentUID();
+    };
+    InterfacePtr<IFrameListComposer> composer(Db(), story, UseDefaultIID());
+    composer->RecomposeThruLastFrame();
+    ASSERT_EQ(parentOf(holder), doc.GetFirstColumn(frames[1]));
+
+    if (c.pages.empty()) {
+        host::DeleteLayoutNode(Db(), frames[1]);
+    } else {
+        std::vector<UID> pages;
+        for (int32 page : c.pages)
+            pages.push_back(doc.GetPage(page));
+        ASSERT_EQ(Delete(pages), kSuccess);
+    }
+
+    EXPECT_FALSE(Db()->IsValidUID(frames[1]));
+    for (UID kept : {holder, frame, image})
+        EXPECT_TRUE(Db()->IsValidUID(kept)) << kept;
+    EXPECT_EQ(owned->GetOwnedUID(index), holder);
+    EXPECT_EQ(InterfacePtr<ITextModel>(Db(), story, UseDefaultIID())->GetText(index, 1), u"\uFFFC");
+    composer->RecomposeThruLastFrame();
+    EXPECT_EQ(parentOf(holder), doc.GetFirstColumn(frames[c.standsIn]));
+    EXPECT_EQ(parentOf(frame), holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InlinePictureOfADeletedFrame,
+                         ::testing::Values(DeletedFrameCase{"SecondFrame", {}, 2},
+                                           DeletedFrameCase{"SecondPage", {1}, 2},
+                                           DeletedFrameCase{"AllPagesButTheFirst", {1, 2, 3}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageDeletionTest, AnAbortPutsThePagesBack) {
     const std::vector<uint8> before = State();

@@ -154,7 +154,8 @@ UID NewTextFrame(IDataBase* db, UID parent, const PMRect& bounds, UID story, int
 // Makes an existing frame a text frame showing `story`: a text frame (598) over the frame's inner
 // bounds, its columns at the end of the story's frame list. Answers the text frame's UID.
 UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns = 1, PMReal gutter = 12);
-// Deletes the node and its subtree: it leaves its parent, its columns leave their stories.
+// Deletes the node and its subtree: it leaves its parent, its columns leave their stories. The
+// inline holders under a column move under its story's first column left, if any, and stay.
 void DeleteLayoutNode(IDataBase* db, UID uid);
 // Moves the node, with its subtree, to the end of `parent`'s children (nothing when it is a child
 // of `parent` already); its inner-to-parent matrix is kept, now read in the new parent's space.

@@ -44,16 +44,39 @@ UID AddTextFrame(IDataBase* db, UID frame, UID story, int32 columns, PMReal gutt
     return textFrame;
 }
 
+namespace {
+
+// A column leaving its story's frame list. The inline holders under it stay with the story while
+// the story keeps a column: they move under its first column left, and the next composition puts
+// each under the column that shows its line. With the story's last column they go.
+void LeaveStory(IDataBase* db, UID column, const UIDRef& story) {
+    InterfacePtr<IFrameList> frames(story, UseDefaultIID());
+    if (!frames)
+        return;
+    frames->RemoveFrame(column);
+    if (frames->GetFrameCount() == 0)
+        return;
+    InterfacePtr<IHierarchy> hierarchy(db, column, UseDefaultIID());
+    std::vector<UID> holders;
+    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) {
+        const UID child = hierarchy->GetChildUID(i);
+        if (InterfacePtr<IInlineAnchor>(db, child, UseDefaultIID()))
+            holders.push_back(child);
+    }
+    for (UID holder : holders)
+        MoveLayoutNode(db, holder, frames->GetNthFrameUID(0));
+}
+
+}  // namespace
+
 void DeleteLayoutNode(IDataBase* db, UID uid) {
     InterfacePtr<IHierarchy> hierarchy(db, uid, UseDefaultIID());
     if (!hierarchy)
         return;
+    if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column)
+        LeaveStory(db, uid, column->GetTextModelRef());
     while (hierarchy->GetChildCount() > 0)
         DeleteLayoutNode(db, hierarchy->GetChildUID(hierarchy->GetChildCount() - 1));
-    if (InterfacePtr<ITextFrameColumn> column(db, uid, UseDefaultIID()); column) {
-        if (InterfacePtr<IFrameList> frames(column->GetTextModelRef(), UseDefaultIID()); frames)
-            frames->RemoveFrame(uid);
-    }
     // A deleted inline holder is owned by no character; its U+FFFC stays.
     if (InterfacePtr<IInlineAnchor> anchor(db, uid, UseDefaultIID()); anchor) {
         InterfacePtr<IOwnedItemStrand> owned(anchor->GetTextModelRef(), UseDefaultIID());
