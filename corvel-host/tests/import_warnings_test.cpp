@@ -452,6 +452,16 @@ TEST_F(ImportWarnings, EachInputSaysWhatIsWrongNotWhatFollowsFromIt) {
          "corvel-host: import: story \"Prototype\" is the locked prototype: its text cannot be changed until "
          "it is "
          "unlocked. [0xF00007]\n"},
+        {"a folder named as a picture",
+         {{"pictures.txt", pictureBox},
+          {"target.txt", ""},
+          {"pictures.csv", "name,picture\nRake,@/rake\n"},
+          {"rake/x", ""}},
+         importPictures,
+         0,
+         "corvel-host: import: The picture \"@/rake\" is a folder, not a file; its frame shows it as "
+         "missing. "
+         "(record 1)\n"},
         {"missing XPress Tags pictures, ignored, are counted once",
          {{"pictures.txt", "«set ignoremissingpictures to true»" + pictureBox},
           {"target.txt", ""},

@@ -172,14 +172,15 @@ int32 OutputContext::PutText(std::u16string_view value, const PutOptions& option
         execerror(kExecTaggedTextNotImported, value);
         return -1;
     }
-    // A picture that was not found is shown missing and the record goes on; the user is told, or,
-    // while missing pictures are ignored, it is counted in the run's one summary as the
-    // prototype's own pictures are.
-    for (const U16String& path : agent.MissingPicturePaths()) {
+    // A picture that was not found is shown missing and the record goes on; the user is told
+    // (a folder as a folder), or, while missing pictures are ignored, it is counted in the run's
+    // one summary as the prototype's own pictures are.
+    for (const TextTSAgent::MissingPicture& missing : agent.MissingPictures()) {
         if (CurrentRun().exec.ignoreMissingPictures)
             ++CurrentRun().exec.skippedMissing;
         else
-            execnotice(kExecPictureShownMissing, {path.data(), path.size()});
+            execnotice(missing.isFolder ? kExecPictureIsFolder : kExecPictureShownMissing,
+                       {missing.path.data(), missing.path.size()});
     }
     if (agent.PictureFailed()) {
         execerror(kExecPlaceFailed, agent.FailedPicturePath(), agent.FailedPictureReason());

@@ -171,11 +171,11 @@ int32 TextTSAgent::PlacePicture(const ZqPageItem& item, ZqImageItemInfo& info, c
     U16String path = box.picturePath;
     ConvertWindowsPath(path);
     URI uri;
-    if (ResolveFile(&uri, path.c_str()) != 0) {
+    if (const int32 resolved = ResolveFile(&uri, path.c_str()); resolved != 0) {
         item.PlaceMissingPictureProxy(kMissingPictureResource, path.data(), static_cast<int32>(path.size()),
                                       GetFileTypeOfPath(path.data(), static_cast<int32>(path.size())),
                                       nullptr);
-        fMissingPicturePaths.push_back(box.picturePath);
+        fMissingPictures.push_back({box.picturePath, resolved == kIsFolder});
         return 0;
     }
     // The box's page and crop hold for this place only.

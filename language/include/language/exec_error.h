@@ -80,6 +80,7 @@ enum ExecMessage : int32 {
     kExecNotPicturePosition = 71,
     kExecPictureShownMissing = 72,
     kExecTaggedTextUnfinished = 73,
+    kExecPictureIsFolder = 74,
 };
 
 // The longest offending text shown whole; a longer one is cut and ends in an ellipsis.

@@ -64,9 +64,14 @@ public:
     bool PictureFailed() const { return fPictureFailed; }
     const U16String& FailedPicturePath() const { return fFailedPicturePath; }
     const U16String& FailedPictureReason() const { return fFailedPictureReason; }
-    // The paths of the pictures that were not found, each shown by the missing-picture
-    // placeholder, in the order met.
-    const std::vector<U16String>& MissingPicturePaths() const { return fMissingPicturePaths; }
+    // A picture shown by the missing-picture placeholder: its path, and whether the path names
+    // a folder rather than nothing.
+    struct MissingPicture {
+        U16String path;
+        bool isFolder = false;
+    };
+    // The pictures that were not found, in the order met.
+    const std::vector<MissingPicture>& MissingPictures() const { return fMissingPictures; }
 
 private:
     // Puts the queued inline frames on the baseline of their text.
@@ -93,5 +98,5 @@ private:
     bool fPictureFailed = false;
     U16String fFailedPicturePath;
     U16String fFailedPictureReason;
-    std::vector<U16String> fMissingPicturePaths;
+    std::vector<MissingPicture> fMissingPictures;
 };
