@@ -11,6 +11,7 @@
 #include "host/attribute_tags.h"
 #include "host/object_model.h"
 #include "icml_writer.h"
+#include "model/list_text.h"
 #include "model/utf_text.h"
 
 namespace host::icml {
@@ -30,13 +31,6 @@ int32 IndexOf(std::span<const std::string_view> words, std::string_view word) {
             return static_cast<int32>(n);
     }
     return -1;
-}
-
-std::string ListText(std::span<const std::string_view> words) {
-    std::string text;
-    for (std::size_t n = 0; n < words.size(); ++n)
-        text += std::string(n == 0 ? "" : n + 1 == words.size() ? " or " : ", ") + std::string(words[n]);
-    return text;
 }
 
 // XML holds no NUL, no other control character than TAB, LF and CR, no surrogate and neither

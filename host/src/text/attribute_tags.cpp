@@ -25,6 +25,7 @@
 #include "host/utils_boss.h"
 #include "model/host_impl_ids.h"
 #include "model/host_lifecycle.h"
+#include "model/list_text.h"
 #include "session_attribute_tags.h"
 
 namespace host {
@@ -354,18 +355,29 @@ PMString PositionText(const IPMUnknown* owner) {
 }
 
 // Kerning methods by the names of their providers.
-ClassID FindKerningMethod(const PMString& name, PMString* foundName, ClassID cls) {
+// Calls visit(method) for each kerning method of the session, in order, until it answers true.
+template <typename Visit>
+void ForEachKerningMethod(Visit visit) {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
     for (int32 n = 0; registry && n < registry->GetServiceProviderCount(kKerningMethodService); ++n) {
         InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kKerningMethodService, n));
         InterfacePtr<IKerningMethodProvider> method(provider.get(), UseDefaultIID());
-        if (method && (foundName ? method->GetMethodClass() == cls : method->GetName() == name)) {
-            if (foundName)
-                *foundName = method->GetName();
-            return method->GetMethodClass();
-        }
+        if (method && visit(*method.get()))
+            return;
     }
-    return ClassID{};
+}
+
+ClassID FindKerningMethod(const PMString& name, PMString* foundName, ClassID cls) {
+    ClassID found{};
+    ForEachKerningMethod([&](IKerningMethodProvider& method) {
+        if (!(foundName ? method.GetMethodClass() == cls : method.GetName() == name))
+            return false;
+        if (foundName)
+            *foundName = method.GetName();
+        found = method.GetMethodClass();
+        return true;
+    });
+    return found;
 }
 
 // Tab stops: "position,alignment,align character,leader units..." for each stop, stops
@@ -420,14 +432,6 @@ PMString TabStopsText(const TabStopTable& table) {
     return PMString(text.c_str());
 }
 
-// "A, B or C".
-std::string ListText(const std::vector<std::string>& words) {
-    std::string text;
-    for (std::size_t n = 0; n < words.size(); ++n)
-        text += (n == 0 ? "" : n + 1 == words.size() ? " or " : ", ") + words[n];
-    return text;
-}
-
 // " from MIN to MAX" of the class's range; empty for a class without one.
 template <class I>
 std::string RangeText(const IPMUnknown* owner) {
@@ -440,19 +444,15 @@ std::string RangeText(const IPMUnknown* owner) {
 
 template <class I>
 std::string NamedNumberForm(const IPMUnknown* owner, ValueNames names) {
-    return ListText(std::vector<std::string>(names.begin(), names.end())) + ", or its code" +
-           RangeText<I>(owner);
+    return ListText(names) + ", or its code" + RangeText<I>(owner);
 }
 
 std::string KerningMethodsForm() {
     std::vector<std::string> names;
-    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-    for (int32 n = 0; registry && n < registry->GetServiceProviderCount(kKerningMethodService); ++n) {
-        InterfacePtr<IPMUnknown> provider(registry->QueryNthServiceProvider(kKerningMethodService, n));
-        InterfacePtr<IKerningMethodProvider> method(provider.get(), UseDefaultIID());
-        if (method)
-            names.push_back(method->GetName().GetUTF8String());
-    }
+    ForEachKerningMethod([&](IKerningMethodProvider& method) {
+        names.push_back(method.GetName().GetUTF8String());
+        return false;
+    });
     return "the name of a kerning method: " + ListText(names);
 }
 
@@ -468,7 +468,7 @@ std::string NamedForm(ClassID cls) {
 std::string TabStopsForm() {
     return "tab stops POSITION,ALIGNMENT,CHARACTER[,LEADER] separated by ';': the position in points, the "
            "alignment " +
-           ListText({std::begin(kTabAlignmentNames), std::end(kTabAlignmentNames)}) +
+           ListText(kTabAlignmentNames) +
            " (or its code from 0 to 3), the align character and up to two leader characters as decimal "
            "character codes (46 for '.')";
 }
