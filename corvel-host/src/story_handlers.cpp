@@ -274,12 +274,9 @@ ActionResult RunExport(ActionRun& run, Action& action) {
     // Unset when the output could not be made, so the story was not asked for its text.
     std::optional<bool> exported;
     const OSErr error = host::WriteFileInPieces(action.operands[1], [&](const host::OutputPiece& put) {
-        std::string bytes = "\xFF\xFE";
+        std::string bytes(host::kTaggedTextByteOrderMark);
         exported = host::WriteTaggedTextInPieces(UIDRef(run.db, story), [&](std::u16string_view units) {
-            for (const char16_t unit : units) {
-                bytes += static_cast<char>(unit & 0xFF);
-                bytes += static_cast<char>(unit >> 8);
-            }
+            host::AppendTaggedTextFileUnits(bytes, units);
             put(bytes);
             bytes.clear();
         });

@@ -41,6 +41,10 @@ bool WriteTaggedText(const UIDRef& story, std::u16string* text);
 // handed on, for no story.
 bool WriteTaggedTextInPieces(const UIDRef& story,
                              const std::function<void(std::u16string_view units)>& piece);
-// The text as a tagged-text file: UTF-16 little-endian after a byte-order mark.
+// A tagged-text file is UTF-16 little-endian after this byte-order mark.
+inline constexpr std::string_view kTaggedTextByteOrderMark = "\xFF\xFE";
+// Appends the units as the file holds them, for a file written a piece at a time.
+void AppendTaggedTextFileUnits(std::string& bytes, std::u16string_view units);
+// The text as a whole tagged-text file, its byte-order mark first.
 std::vector<uint8> TaggedTextFileBytes(std::u16string_view text);
 }  // namespace host

@@ -268,14 +268,18 @@ bool WriteTaggedTextInPieces(const UIDRef& story,
     return TaggedTextWriter(story).Write(out, &piece);
 }
 
-std::vector<uint8> TaggedTextFileBytes(std::u16string_view text) {
-    std::vector<uint8> bytes{0xFF, 0xFE};
-    bytes.reserve(2 + 2 * text.size());
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<uint8>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8>(unit >> 8));
+void AppendTaggedTextFileUnits(std::string& bytes, std::u16string_view units) {
+    bytes.reserve(bytes.size() + 2 * units.size());
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
-    return bytes;
+}
+
+std::vector<uint8> TaggedTextFileBytes(std::u16string_view text) {
+    std::string bytes(kTaggedTextByteOrderMark);
+    AppendTaggedTextFileUnits(bytes, text);
+    return std::vector<uint8>(bytes.begin(), bytes.end());
 }
 
 }  // namespace host
