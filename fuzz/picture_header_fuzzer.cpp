@@ -1,9 +1,11 @@
 // The host's reading of picture headers on any bytes: a kind and a positive size, or false;
-// never a read past the bytes, a crash or a hang.
+// then the walk of the picture's structure to its end, whole or not. Never a read past the
+// bytes, a crash or a hang.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/picture_bounds.h"
 
@@ -15,5 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (!read && header.kind != host::PictureKind::kUnknown)
         std::abort();
+    // Walked as each kind, whatever the header says: a cut or forged structure of any kind.
+    for (const host::PictureKind kind :
+         {host::PictureKind::kPNG, host::PictureKind::kJPEG, host::PictureKind::kGIF,
+          host::PictureKind::kTIFF, host::PictureKind::kPDF})
+        host::PictureEndsWhole(data, size, kind);
     return 0;
 }

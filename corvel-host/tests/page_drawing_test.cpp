@@ -329,10 +329,12 @@ struct PictureFiles {
         WritePng(folder / "red.png", 20, 10, 1, 0, 0);
         WriteJpeg(folder / "photo.jpg", 16, 8);
         WritePdf(folder / "vector.pdf");
-        // A PNG whose header is whole and whose data is not, and a GIF's header.
+        // A PNG whole from its header to its end chunk whose data does not decode, and a GIF
+        // without images.
         static constexpr char kBadPng[] =
-            "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08\x08\x02\0\0\0garbage";
-        static constexpr char kGif[] = "GIF89a\x08\0\x08\0\0\0\0";
+            "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08\x08\x02\0\0\0\0\0\0\0"
+            "\0\0\0\x07IDATgarbage\0\0\0\0\0\0\0\0IEND\xae\x42\x60\x82";
+        static constexpr char kGif[] = "GIF89a\x08\0\x08\0\0\0\0;";
         std::ofstream(folder / "bad.png", std::ios::binary).write(kBadPng, sizeof kBadPng - 1);
         std::ofstream(folder / "anim.gif", std::ios::binary).write(kGif, sizeof kGif - 1);
     }

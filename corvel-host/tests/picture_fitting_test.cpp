@@ -202,7 +202,7 @@ bool DrawnAsMissing(const PngPixels& page, const Box& box) {
     return false;
 }
 
-// A found picture, then one missing or no picture (a text file named .png), placed by the
+// A found picture, then one missing, no picture (a text file named .png) or cut short, placed by the
 // language's statement: the import stops at that record naming the file, unless missing
 // pictures are ignored; then the frame stays, drawn as missing, and the count is told.
 TEST_F(PictureFittingTest, APictureThatCannotBePlacedIsToldAndDrawnAsMissing) {
@@ -215,6 +215,7 @@ TEST_F(PictureFittingTest, APictureThatCannotBePlacedIsToldAndDrawnAsMissing) {
     };
     const std::string missing = (folder / "cy.png").string();
     const std::string text = (folder / "note.png").string();
+    const std::string cut = (folder / "cut.png").string();
     const Case cases[] = {
         {"missing", "", "cy.png", 1, "import: The file \"" + missing + "\" cannot be found. (record 2)"},
         {"no picture", "", "note.png", 1,
@@ -222,6 +223,10 @@ TEST_F(PictureFittingTest, APictureThatCannotBePlacedIsToldAndDrawnAsMissing) {
              "\" could not be placed into its frame: \"The file is named as a picture but holds no "
              "picture\". "
              "(record 2)"},
+        {"cut short", "", "cut.png", 1,
+         "import: \"" + cut +
+             "\" could not be placed into its frame: \"The picture is cut short or damaged: its data ends "
+             "before the picture does\". (record 2)"},
         {"no picture, missing ignored", "«set ignoremissingpictures to true»", "note.png", 1,
          "import: \"" + text + "\" could not be placed into its frame"},
         {"missing, ignored", "«set ignoremissingpictures to true»", "cy.png", 0,
@@ -229,6 +234,8 @@ TEST_F(PictureFittingTest, APictureThatCannotBePlacedIsToldAndDrawnAsMissing) {
     };
     WriteStripedPng((folder / "striped.png").string());
     Write("note.png", "just text\n");
+    const std::string whole = ReadWhole(folder / "striped.png");
+    Write("cut.png", whole.substr(0, whole.size() / 2));
     for (const Case& c : cases) {
         const std::string code = std::string(c.settings) +
                                  "«fields name, photo»«set filename of picture 1 to \"" + folder.string() +

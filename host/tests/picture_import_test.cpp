@@ -97,6 +97,77 @@ TEST(ReadPictureHeader, RefusesUnknownCutAndEmptyPictures) {
     EXPECT_FALSE(host::ReadPictureHeader(nullptr, 4, header));
 }
 
+bool EndsWhole(const std::vector<uint8>& bytes) {
+    PictureHeader header;
+    return host::ReadPictureHeader(bytes.data(), bytes.size(), header) &&
+           host::PictureEndsWhole(bytes.data(), bytes.size(), header.kind);
+}
+
+std::vector<uint8> Cat(std::vector<uint8> bytes, std::initializer_list<uint8> more) {
+    bytes.insert(bytes.end(), more);
+    return bytes;
+}
+
+// A little-endian TIFF of one strip `length` bytes long at `offset`, padded to `size` bytes.
+std::vector<uint8> TIFFWithStrip(uint8 offset, uint8 length, std::size_t size) {
+    std::vector<uint8> bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 4, 0};
+    for (const uint8 tag : {0, 1, 17, 23})  // width, length, strip offsets, strip byte counts
+        bytes.insert(bytes.end(), {tag, 1, 4, 0, 1, 0, 0, 0,
+                                   tag == 17   ? offset
+                                   : tag == 23 ? length
+                                               : uint8{2},
+                                   0, 0, 0});
+    bytes.insert(bytes.end(), {0, 0, 0, 0});
+    bytes.resize(size);
+    return bytes;
+}
+
+// Each kind's structure is walked to its end mark: the whole picture ends whole, and every
+// picture cut before its last byte (before its end-of-file mark for a PDF) does not, whatever
+// marks its middle holds.
+TEST(PictureEndsWhole, AWholePictureEndsWholeAndEveryCutOneDoesNot) {
+    const std::vector<uint8> jpeg = JPEGBytes(8, 8);
+    // A scan whose data holds a stuffed zero, a restart marker and a fill byte, and an end marker
+    // inside a segment (a thumbnail's) before the scan.
+    std::vector<uint8> jpegWithScan(jpeg.begin(), jpeg.end() - 2);
+    jpegWithScan.insert(jpegWithScan.end(), {0xFF, 0xE1, 0x00, 0x04, 0xFF, 0xD9, 0xFF, 0xDA, 0x00, 0x02,
+                                             0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD3, 0x56, 0xFF, 0xFF, 0xD9});
+    // A global colour table, a control extension and an image with its own colour table.
+    std::vector<uint8> gif = GIFBytes(2, 2);
+    gif[10] = 0x80;
+    gif.pop_back();
+    gif.insert(gif.end(), {0, 0, 0, 9, 9, 9,    0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0,    0, 0,
+                           0, 2, 0, 2, 0, 0x80, 1,    2,    3, 4, 5, 6, 2, 2, 0x4C, 0x01, 0, 0x3B});
+    struct Case {
+        const char* name;
+        std::vector<uint8> bytes;
+        std::size_t endMark;  // bytes from the end that a cut may leave out
+    };
+    const Case cases[] = {
+        {"PNG", PNGBytes(8, 8), 0},
+        {"JPEG", jpeg, 0},
+        {"JPEG with a scan", jpegWithScan, 0},
+        {"GIF", GIFBytes(2, 2), 0},
+        {"GIF with an image", gif, 0},
+        {"TIFF, little-endian", TIFFBytes(8, 8, false), 0},
+        {"TIFF, big-endian", TIFFBytes(8, 8, true), 0},
+        {"TIFF with a strip", TIFFWithStrip(60, 10, 70), 0},
+        {"PDF", PDFBytes({0, 0, 10, 10}, {0, 0, 10, 10}), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(EndsWhole(c.bytes)) << c.name;
+        for (std::size_t size = 0; size + c.endMark < c.bytes.size(); ++size)
+            EXPECT_FALSE(host::PictureEndsWhole(c.bytes.data(), size, Header(c.bytes).kind))
+                << c.name << " cut to " << size;
+    }
+    // Data a directory points past the bytes; a block that no GIF has; an empty picture.
+    EXPECT_FALSE(EndsWhole(TIFFWithStrip(60, 11, 70)));
+    EXPECT_FALSE(EndsWhole(TIFFWithStrip(200, 1, 70)));
+    EXPECT_FALSE(EndsWhole(Cat(std::vector<uint8>(gif.begin(), gif.end() - 1), {0x99, 0x3B})));
+    EXPECT_FALSE(host::PictureEndsWhole(nullptr, 0, PictureKind::kPNG));
+    EXPECT_FALSE(host::PictureEndsWhole(jpeg.data(), jpeg.size(), PictureKind::kUnknown));
+}
+
 TEST(ReadPDFPageBounds, ChoosesThePageAndTheBox) {
     const std::vector<uint8> pdf = PDFBytes({0, 0, 600, 800}, {50, 50, 350, 250}, 0, 2);
     struct Case {
@@ -189,6 +260,12 @@ TEST_F(PictureCommandFixture, CommandsRefuseWhatTheyCannotDo) {
     EXPECT_EQ(InterfacePtr<IImageContent>(db, image, UseDefaultIID())->GetPictureKind(),
               PictureKind::kUnknown);
     EXPECT_EQ(Fill(frame, PNGBytes(1, 1)), kFailure);  // a frame is no image
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    const std::vector<uint8> png = PNGBytes(4, 4);
+    EXPECT_EQ(Fill(image, std::vector<uint8>(png.begin(), png.end() - 4)), kPictureCutShortError);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(InterfacePtr<IImageContent>(db, image, UseDefaultIID())->GetPictureKind(),
+              PictureKind::kUnknown);
 }
 
 TEST_F(PictureCommandFixture, ContentIsFittedProportionallyAndCentred) {

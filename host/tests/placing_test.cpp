@@ -185,6 +185,11 @@ TEST_F(PlacingFixture, ATextFileImportsAsAStoryInNoFrame) {
     EXPECT_EQ(links->FindLinkOfItem(LastImport()), kInvalidUID);
 }
 
+std::vector<uint8> CutShort(std::vector<uint8> bytes) {
+    bytes.pop_back();
+    return bytes;
+}
+
 TEST_F(PlacingFixture, WhatTheImportCannotRead) {
     struct Case {
         URI uri;
@@ -197,6 +202,9 @@ TEST_F(PlacingFixture, WhatTheImportCannotRead) {
         {URI(WideString(u"file://elsewhere/a.png")), host::kSchemeNotPlaceableError},
         {FileURI(temp.Path("missing.png")), -43},
         {FileURI(temp.MakeFile("binary.bin", std::string("\0\1\2", 3))), kUnknownFileKindError},
+        {FileURI(WriteFile(temp, "cut.png", CutShort(host::testing::PNGBytes(4, 4)))), kPictureCutShortError},
+        {FileURI(WriteFile(temp, "cut.dat", CutShort(host::testing::JPEGBytes(4, 4)))),
+         kPictureCutShortError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri.GetURI());

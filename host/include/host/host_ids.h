@@ -52,5 +52,7 @@ constexpr ErrorCode kUnknownFileKindError = static_cast<ErrorCode>(kHostPrefix +
 constexpr ErrorCode kNoPictureDataError = static_cast<ErrorCode>(kHostPrefix + 6);
 // A text-edit command on a story whose insert lock is set (host/story_edit_locks.h).
 constexpr ErrorCode kStoryLockedError = static_cast<ErrorCode>(kHostPrefix + 7);
+// A picture whose bytes end before the picture does, or whose structure is damaged on the way.
+constexpr ErrorCode kPictureCutShortError = static_cast<ErrorCode>(kHostPrefix + 8);
 // ICML that is damaged or no ICML at all.
 constexpr ErrorCode kDamagedICMLError = static_cast<ErrorCode>(kHostPrefix + 20);

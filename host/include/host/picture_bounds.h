@@ -22,6 +22,13 @@ struct PictureHeader {
 // raster header that is cut short or names no positive size.
 bool ReadPictureHeader(const uint8* bytes, std::size_t size, PictureHeader& header);
 
+// Whether the picture of the kind runs whole to its end within the bytes: a PNG's chunks up to
+// its end chunk, a JPEG's segments and scans up to the end-of-image marker, a GIF's blocks up to
+// its trailer, a TIFF's directories and all they point at (values held apart, strips, tiles),
+// a PDF's end-of-file mark within its last 1,024 bytes. False for a picture cut short or broken
+// in its structure on the way; the pixels themselves are not decoded.
+bool PictureEndsWhole(const uint8* bytes, std::size_t size, PictureKind kind);
+
 // The box of a PDF page in points, its top-left at (0, 0): page `page` counted from 1, the box
 // that `crop` names (the PDF place preferences' crop values: art 0, crop box 3, trim 4, bleed 5,
 // media 6; any other the crop box), turned with the page's rotation. False when the bytes are

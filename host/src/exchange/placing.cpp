@@ -392,6 +392,8 @@ public:
         PictureKind pictureKind = PictureKind::kUnknown;
         PMRect bounds;
         if (ReadPictureBounds(bytes, pictureKind, bounds, pdf)) {
+            if (!PictureEndsWhole(bytes.data(), bytes.size(), pictureKind))
+                return Fail(kPictureCutShortError);
             if (pdf)
                 Pictures().Keep(path, pictureKind, bounds, *pdf);
             return ImportPicture(db, uri, pictureKind, bounds, kind);

@@ -4,35 +4,12 @@
 
 #include "host/picture_bounds.h"
 
-#include <cstring>
+#include "picture_byte_reader.h"
 
 namespace host {
 namespace {
 
-// Bytes with bounds-checked reads in either byte order.
-class Bytes {
-public:
-    Bytes(const uint8* bytes, std::size_t size) : fBytes(bytes), fSize(size) {}
-    std::size_t size() const { return fSize; }
-    bool Has(std::size_t at, std::size_t count) const { return at <= fSize && count <= fSize - at; }
-    bool StartsWith(std::size_t at, const char* text) const {
-        const std::size_t count = std::strlen(text);
-        return Has(at, count) && std::memcmp(fBytes + at, text, count) == 0;
-    }
-    uint32 Get(std::size_t at, int count, bool bigEndian) const {
-        uint32 value = 0;
-        for (int i = 0; i < count; ++i) {
-            const uint8 byte = fBytes[at + static_cast<std::size_t>(bigEndian ? i : count - 1 - i)];
-            value = value << 8 | byte;
-        }
-        return value;
-    }
-    uint8 operator[](std::size_t at) const { return fBytes[at]; }
-
-private:
-    const uint8* fBytes;
-    std::size_t fSize;
-};
+using Bytes = PictureByteReader;
 
 bool SetSize(PictureHeader& header, PictureKind kind, uint32 width, uint32 height) {
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
@@ -65,27 +42,13 @@ bool IsStartOfFrame(uint8 marker) {
 // and width; the scan's start or the image's end before it means there is none.
 bool ReadJPEG(const Bytes& b, PictureHeader& header) {
     std::size_t at = 2;
-    while (b.Has(at, 2)) {
-        if (b[at] != 0xFF)
+    JPEGSegment segment;
+    while (ReadJPEGSegment(b, at, segment)) {
+        if (segment.marker == 0xD9 || segment.marker == 0xDA)
             return false;
-        const uint8 marker = b[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        at += 2;
-        const bool standalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
-        if (standalone)
-            continue;
-        if (marker == 0xD9 || marker == 0xDA || !b.Has(at, 2))
-            return false;
-        const std::size_t length = b.Get(at, 2, true);
-        if (length < 2 || !b.Has(at, length))
-            return false;
-        if (IsStartOfFrame(marker))
-            return length >= 7 &&
-                   SetSize(header, PictureKind::kJPEG, b.Get(at + 5, 2, true), b.Get(at + 3, 2, true));
-        at += length;
+        if (IsStartOfFrame(segment.marker))
+            return segment.length >= 7 && SetSize(header, PictureKind::kJPEG, b.Get(segment.at + 5, 2, true),
+                                                  b.Get(segment.at + 3, 2, true));
     }
     return false;
 }
@@ -93,12 +56,10 @@ bool ReadJPEG(const Bytes& b, PictureHeader& header) {
 // The first image file directory's width (tag 256) and length (tag 257), each a short or a
 // long held in the entry itself.
 bool ReadTIFF(const Bytes& b, bool bigEndian, PictureHeader& header) {
-    if (!b.Has(4, 4))
+    std::size_t directory = 0;
+    std::size_t count = 0;
+    if (!FindFirstTIFFDirectory(b, bigEndian, directory, count))
         return false;
-    const std::size_t directory = b.Get(4, 4, bigEndian);
-    if (!b.Has(directory, 2))
-        return false;
-    const std::size_t count = b.Get(directory, 2, bigEndian);
     uint32 width = 0;
     uint32 height = 0;
     for (std::size_t n = 0; n < count; ++n) {

@@ -161,6 +161,10 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kUnknownFileKindError);
             return;
         }
+        if (!PictureEndsWhole(bytes.data(), bytes.size(), kind)) {
+            ErrorUtils::PMSetGlobalErrorCode(kPictureCutShortError);
+            return;
+        }
         content->SetPicture(kind, bounds);
         InterfacePtr<IGeometry>(item, UseDefaultIID())->SetInnerBounds(bounds);
         const PMRect area = parent->GetInnerBounds();

@@ -50,6 +50,8 @@ constexpr std::array kHostErrorTexts = {
     HostErrorText{kDocumentDamagedError, "The document is damaged."},
     HostErrorText{kUnknownFileKindError, "The data is of no kind that can be placed."},
     HostErrorText{kNoPictureDataError, "The file is named as a picture but holds no picture."},
+    HostErrorText{kPictureCutShortError,
+                  "The picture is cut short or damaged: its data ends before the picture does."},
     HostErrorText{kStoryLockedError, "The story is locked: its text cannot be changed."},
     HostErrorText{kDamagedICMLError, "The ICML data is damaged or not ICML."},
     HostErrorText{30477, "The value is not of a type this property or parameter takes."},

@@ -41,6 +41,7 @@ std::vector<uint8> PNGBytes(uint32 width, uint32 height) {
     PutBigEndian(bytes, width, 4);
     PutBigEndian(bytes, height, 4);
     Append(bytes, {8, 2, 0, 0, 0, 0, 0, 0, 0});
+    Append(bytes, {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
     return bytes;
 }
 

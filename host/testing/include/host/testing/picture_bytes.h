@@ -1,6 +1,7 @@
 #pragma once
-// The bytes of small pictures for tests: raster headers of a given size (enough for the
-// host's header readers; no pixels) and whole one-page PDF documents.
+// The bytes of small pictures for tests: raster pictures of a given size, whole in their
+// structure from the header to the end mark but without pixels (enough for the host's readers;
+// the drawing shows them as missing), and whole one-page PDF documents.
 
 #include <string>
 #include <vector>
