@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InlinePictureOfADeletedFrame,
                          ::testing::Values(DeletedFrameCase{"SecondFrame", {}, 2},
                                            DeletedFrameCase{"SecondPage", {1}, 2},
                                            DeletedFrameCase{"AllPagesButTheFirst", {1, 2, 3}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PageDeletionTest, AnAbortPutsThePagesBack) {
     const std::vector<uint8> before = State();
