@@ -1,9 +1,12 @@
 #include "host/chunked_text.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "host/slab_pool.h"
 
 namespace {
 
@@ -189,6 +192,100 @@ TEST(ChunkedText, AppendsNeverMoveTheBlockAStoryGrowsOnceItFillsOne) {
     }
     EXPECT_GT(lastStart, 0);
     EXPECT_EQ(moved, 0);
+}
+
+// Blocks of the shared pool that stories hold, as the pool counts them.
+std::size_t PooledBlocks() { return ChunkedText::BlockPool().InUse().slots; }
+
+// Grows a story as an import grows one, by fields inserted before its closing CR, until it holds
+// `units` units; `expected` follows it.
+void GrowTo(ChunkedText& text, std::u16string& expected, int32 units, char16_t mark) {
+    if (text.Length() == 0) {
+        text.Append(u"\r");
+        expected = u"\r";
+    }
+    const std::u16string field(37, mark);
+    while (text.Length() < units) {
+        ASSERT_TRUE(text.Insert(text.Length() - 1, field));
+        expected.insert(expected.size() - 1, field);
+    }
+}
+
+// Stories of many full blocks take them from the shared pool, many stories at once, and give
+// each block back when an edit drops it or the story goes: when no story is left, no slab is.
+TEST(ChunkedText, TakesFullBlocksFromTheSharedPoolAndGivesThemBack) {
+    constexpr int32 kBlock = ChunkedText::kBlockUnits;
+    const host::SlabPool::Usage before = ChunkedText::BlockPool().InUse();
+    {
+        // A story of one block takes nothing from the pool.
+        ChunkedText small;
+        std::u16string expected;
+        GrowTo(small, expected, kBlock - 100, u'a');
+        EXPECT_EQ(Blocks(small).size(), 1u);
+        EXPECT_EQ(PooledBlocks(), before.slots);
+    }
+    {
+        std::vector<ChunkedText> stories(5);
+        std::vector<std::u16string> expected(stories.size());
+        // Grown in turns, so that the slabs hold blocks of several stories each.
+        for (int32 round = 1; round <= 4; ++round) {
+            for (std::size_t n = 0; n < stories.size(); ++n)
+                GrowTo(stories[n], expected[n], round * 60 * kBlock, static_cast<char16_t>(u'a' + n));
+        }
+        if (ChunkedText::BlockPool().InUse().slabs == before.slabs)
+            GTEST_SKIP() << "this system maps no slabs of huge pages";
+        std::size_t blocks = 0;
+        for (std::size_t n = 0; n < stories.size(); ++n) {
+            ASSERT_EQ(stories[n].Read(0, stories[n].Length()), expected[n]) << "story " << n;
+            blocks += Blocks(stories[n]).size();
+        }
+        // Every block but each story's first, which grew while the story was one block.
+        EXPECT_GE(PooledBlocks() - before.slots, blocks - stories.size());
+
+        // Erasing most of a story gives its blocks back; the other stories keep their text.
+        const std::size_t held = PooledBlocks();
+        const std::size_t erased = Blocks(stories[2]).size();
+        ASSERT_TRUE(stories[2].Erase(10, stories[2].Length() - 20));
+        EXPECT_LE(PooledBlocks() + erased - 2, held);
+        stories.erase(stories.begin() + 2);
+        expected.erase(expected.begin() + 2);
+        for (std::size_t n = 0; n < stories.size(); ++n)
+            EXPECT_EQ(stories[n].Read(0, stories[n].Length()), expected[n]) << "story " << n;
+    }
+    EXPECT_EQ(PooledBlocks(), before.slots);
+    EXPECT_EQ(ChunkedText::BlockPool().InUse().slabs, before.slabs);
+}
+
+// Stories edited on several threads at once share the pool and keep their own text.
+TEST(ChunkedText, KeepsTheTextOfStoriesEditedOnSeveralThreads) {
+    constexpr int32 kBlock = ChunkedText::kBlockUnits;
+    const host::SlabPool::Usage before = ChunkedText::BlockPool().InUse();
+    constexpr int kThreads = 4;
+    std::vector<int> faults(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&faults, t] {
+            for (int round = 0; round < 3; ++round) {
+                ChunkedText text;
+                std::u16string expected;
+                GrowTo(text, expected, 80 * kBlock, static_cast<char16_t>(u'k' + t));
+                faults[t] += text.Read(0, text.Length()) != expected;
+                // Blocks dropped from the middle go back while the other threads take theirs.
+                const int32 from = kBlock * (10 + t) + 5;
+                faults[t] += !text.Erase(from, kBlock * 30);
+                expected.erase(static_cast<std::size_t>(from), kBlock * 30);
+                const ChunkedText copy = text;
+                faults[t] += copy.Read(0, copy.Length()) != expected;
+                faults[t] += text.Read(0, text.Length()) != expected;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(PooledBlocks(), before.slots);
+    EXPECT_EQ(ChunkedText::BlockPool().InUse().slabs, before.slabs);
 }
 
 }  // namespace

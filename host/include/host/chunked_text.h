@@ -3,6 +3,8 @@
 // units and growing the text never copies what it already holds: memory is the text plus part of
 // a block, where one string would hold twice the text while it grows.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "host/ids.h"
 
 namespace host {
+
+class SlabPool;
 
 class ChunkedText {
 public:
@@ -39,7 +43,38 @@ public:
 
     friend bool operator==(const ChunkedText& a, const ChunkedText& b);
 
+    // The pool every story's blocks of the full size come from, shared by all stories.
+    static SlabPool& BlockPool();
+
 private:
+    // Blocks of the full size, the ones a long story holds by the thousand, come from slabs of
+    // huge pages shared by every story; other blocks, and full ones when no slab can be had, come
+    // from the heap.
+    template <class T>
+    struct BlockAllocator {
+        using value_type = T;
+        BlockAllocator() = default;
+        template <class U>
+        BlockAllocator(const BlockAllocator<U>&) {}
+        T* allocate(std::size_t count) {
+            if (void* slot = Pooled(count) ? TakeBlock(count * sizeof(T)) : nullptr)
+                return static_cast<T*>(slot);
+            return std::allocator<T>().allocate(count);
+        }
+        void deallocate(T* units, std::size_t count) {
+            if (!Pooled(count) || !GiveBlock(units))
+                std::allocator<T>().deallocate(units, count);
+        }
+        friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+    };
+    using Block = std::basic_string<char16_t, std::char_traits<char16_t>, BlockAllocator<char16_t>>;
+    // A full-size block's units and its string's terminator, allowing for a string that rounds
+    // its allocation up a little.
+    static constexpr std::size_t kPooledUnits = kBlockUnits + 8;
+    static bool Pooled(std::size_t count) { return count > kBlockUnits && count <= kPooledUnits; }
+    static void* TakeBlock(std::size_t bytes);
+    static bool GiveBlock(void* units);
+
     // The block holding `index` (the last block for the text's length).
     std::size_t BlockOf(int32 index) const;
     // Replaces blocks first..last-1 by the units of `parts` in full blocks.
@@ -50,11 +85,11 @@ private:
     void Restart(std::size_t from);
     // Room for `needed` units in a block whose capacity is short of it: growing by doubling up
     // to the bound while the text is one block, straight to the bound once it is more.
-    void Reserve(std::u16string& block, std::size_t needed) const;
+    void Reserve(Block& block, std::size_t needed) const;
 
     std::size_t fBlockUnits;
     int32 fLength = 0;
-    std::vector<std::u16string> fBlocks;
+    std::vector<Block> fBlocks;
     std::vector<int32> fStarts;  // the index of each block's first unit
 };
 

@@ -2,18 +2,29 @@
 
 #include <algorithm>
 
+#include "host/slab_pool.h"
 #include "model/utf_text.h"
 
 namespace host {
 namespace {
 
 // Whether the boundary between two neighbouring blocks falls inside a surrogate pair.
-bool SplitsPair(const std::u16string& before, const std::u16string& after) {
+bool SplitsPair(std::u16string_view before, std::u16string_view after) {
     return !before.empty() && !after.empty() && IsHighSurrogate(before.back()) &&
            IsLowSurrogate(after.front());
 }
 
 }  // namespace
+
+SlabPool& ChunkedText::BlockPool() {
+    // Never destroyed: stories that outlive other statics still give their blocks back to it.
+    static SlabPool& pool = *new SlabPool(kPooledUnits * sizeof(char16_t));
+    return pool;
+}
+
+void* ChunkedText::TakeBlock(std::size_t bytes) { return BlockPool().Take(bytes); }
+
+bool ChunkedText::GiveBlock(void* units) { return BlockPool().Give(units); }
 
 ChunkedText::ChunkedText(int32 blockUnits) : fBlockUnits(static_cast<std::size_t>(std::max(blockUnits, 2))) {}
 
@@ -57,7 +68,7 @@ bool ChunkedText::Insert(int32 index, std::u16string_view units) {
         Rechunk(0, 0, {units});
     } else {
         const std::size_t n = BlockOf(index);
-        std::u16string& block = fBlocks[n];
+        Block& block = fBlocks[n];
         const auto at = static_cast<std::size_t>(index - fStarts[n]);
         if (block.size() + units.size() <= fBlockUnits) {
             // Units that go inside a block change none of its edges: no pair comes to straddle
@@ -77,7 +88,7 @@ bool ChunkedText::Insert(int32 index, std::u16string_view units) {
             // the block's own units after `at` become full blocks after it; only the last may be
             // short. The units before `at` stay where they are, so a story grown by appending
             // never copies a full block again.
-            const std::u16string tail = block.substr(at);
+            const std::u16string tail(std::u16string_view(block).substr(at));
             std::u16string_view rest[] = {units, tail};
             block.resize(at);
             if (block.capacity() < fBlockUnits)
@@ -149,9 +160,9 @@ void ChunkedText::Rechunk(std::size_t first, std::size_t last,
     // Blocks made after the others at the end of a text that already fills a block go on growing
     // there as the story grows: they are made at the bound at once.
     const bool growing = first > 0 && last == fBlocks.size();
-    std::vector<std::u16string> made;
+    std::vector<Block> made;
     made.reserve(remaining / fBlockUnits + 2);
-    std::u16string block;
+    Block block;
     for (std::u16string_view part : parts) {
         while (!part.empty()) {
             if (block.size() == fBlockUnits) {
@@ -162,7 +173,7 @@ void ChunkedText::Rechunk(std::size_t first, std::size_t last,
                     block.pop_back();
                 remaining -= block.size();
                 made.push_back(std::move(block));
-                block = std::u16string();
+                block = Block();
                 if (carry)
                     block.push_back(carried);
             }
@@ -196,8 +207,8 @@ void ChunkedText::Tidy(std::size_t first, std::size_t last) {
     }
     std::size_t n = from;
     while (n + 1 < fBlocks.size() && n < to) {
-        std::u16string& before = fBlocks[n];
-        std::u16string& after = fBlocks[n + 1];
+        Block& before = fBlocks[n];
+        Block& after = fBlocks[n + 1];
         if (before.size() + after.size() <= fBlockUnits) {
             if (before.capacity() < before.size() + after.size())
                 Reserve(before, before.size() + after.size());
@@ -224,7 +235,7 @@ void ChunkedText::Tidy(std::size_t first, std::size_t last) {
             } else {
                 // Both full: the pair becomes a block of its own, and both blocks, now shorter, may
                 // join their other neighbours.
-                std::u16string pair{before.back(), after.front()};
+                Block pair{before.back(), after.front()};
                 before.pop_back();
                 after.erase(0, 1);
                 fBlocks.insert(fBlocks.begin() + static_cast<std::ptrdiff_t>(n) + 1, std::move(pair));
@@ -246,7 +257,7 @@ void ChunkedText::Restart(std::size_t from) {
         fStarts[n] = n == 0 ? 0 : fStarts[n - 1] + static_cast<int32>(fBlocks[n - 1].size());
 }
 
-void ChunkedText::Reserve(std::u16string& block, std::size_t needed) const {
+void ChunkedText::Reserve(Block& block, std::size_t needed) const {
     // A text of one block may stay short; in a longer one a block that grows is likely to fill.
     const std::size_t doubled = fBlocks.size() > 1 ? fBlockUnits : std::max(needed, 2 * block.capacity());
     block.reserve(std::min(doubled, std::max(needed, fBlockUnits)));
