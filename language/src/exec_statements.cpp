@@ -51,12 +51,14 @@ int32 PutText(const U16String& text, const PutOptions& options) {
 int32 SetChar(ParseNode* node) {
     auto* change = static_cast<AttributeChangeNode*>(node);
     const Symbol* symbol = node->symbol;
-    LabelRecord record;
-    if (symbol && (symbol->flags & (kSymbolIsDataField | kSymbolOwnsValue)) &&
-        GetCharacterLabel(change->attributes, &record)) {
-        if (!execlabeltext(&record, execsymbolvalue(symbol)))
-            return -1;
-        ApplyLabelToAttributeSet(change->attributes, record);
+    // The label record is large: it is made only for a change that takes a value.
+    if (symbol && (symbol->flags & (kSymbolIsDataField | kSymbolOwnsValue))) {
+        LabelRecord record;
+        if (GetCharacterLabel(change->attributes, &record)) {
+            if (!execlabeltext(&record, execsymbolvalue(symbol)))
+                return -1;
+            ApplyLabelToAttributeSet(change->attributes, record);
+        }
     }
     return Output()->SetCharacterAttributes(change->attributes);
 }
