@@ -265,7 +265,10 @@ ZqTableModel OutputContext::BeginTable(const ZqTableModel& templateTable, RowRan
 }
 
 void OutputContext::CloseTable() {
-    if (HasTable() && fRowsToRemove.count > 0 && fStory)
+    // Nearly every put closes no table: without one there is nothing to reset.
+    if (!HasTable())
+        return;
+    if (fRowsToRemove.count > 0 && fStory)
         fStory->TrimTable(fTable, fRowsToRemove);
     fRowsToRemove = {};
     fTable = ZqTableModel();
