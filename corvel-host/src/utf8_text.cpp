@@ -4,6 +4,17 @@
 
 namespace host_program {
 
+namespace {
+
+bool IsAscii8(const char16_t* units) {
+    uint32_t any = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        any |= units[k];
+    return any < 0x80;
+}
+
+}  // namespace
+
 std::u16string Utf16Of(std::string_view utf8) {
     const icu::UnicodeString units =
         icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
@@ -22,6 +33,15 @@ void AppendUtf8Of(std::string& out, std::u16string_view units) {
     out.resize(before + units.size() * 3);
     char* to = out.data() + before;
     for (std::size_t n = 0; n < units.size(); ++n) {
+        // Eight ASCII units at a time: the test and the narrowing have no branch per unit.
+        while (n + 8 <= units.size() && IsAscii8(units.data() + n)) {
+            for (std::size_t k = 0; k < 8; ++k)
+                to[k] = static_cast<char>(units[n + k]);
+            to += 8;
+            n += 8;
+        }
+        if (n == units.size())
+            break;
         uint32_t c = units[n];
         if (c < 0x80) {
             *to++ = static_cast<char>(c);

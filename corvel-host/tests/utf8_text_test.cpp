@@ -27,6 +27,10 @@ TEST(AppendUtf8Of, WritesWhatIcuWrites) {
         {u'a', 0xD83D, 0xD83D, 0xDE00},
         {0xD83D, u'b', 0xDE00, 0xDE00},
         {u'\0', 0x7F, 0x80},
+        // Runs of ASCII longer than eight units, broken by wider characters and lone halves.
+        u"abcdefg\u00E9hijklmnop\U0001F600qrstuvwxyz0123456789\u0800",
+        {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', 0xD83D, u'i', u'j', u'k', u'l', u'm', u'n', u'o',
+         u'p', u'q', 0xDE00},
     };
     for (const std::u16string& units : cases) {
         std::string out = "kept";
