@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "action_run.h"
 #include "action_table.h"
@@ -252,8 +253,10 @@ ActionResult RunText(ActionRun& run, Action& action) {
                 block.substr(from, std::min(block.size() - from, static_cast<std::size_t>(end - at)));
             const std::size_t written = bytes.size();
             AppendUtf8Of(bytes, units);
-            // A CR is one byte of UTF-8, and no other character's bytes hold its value.
-            std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(written), bytes.end(), '\r', '\n');
+            // A CR is one byte of UTF-8, and no other character's bytes hold its value. Every
+            // byte is rewritten, so the pass has no branch.
+            for (char& byte : std::span(bytes).subspan(written))
+                byte = byte == '\r' ? '\n' : byte;
             at += static_cast<int32>(units.size());
             if (bytes.size() >= kPieceBytes || at >= end) {
                 put(bytes);
