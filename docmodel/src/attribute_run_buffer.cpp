@@ -99,11 +99,20 @@ void AttributeRunBuffer::Insert(int32 position, int32 count, const K2AttributeSe
         return;
     }
     const int32 offset = position - fStart;
-    InsertIntoRuns(fStyleLengths, fStyles, offset, count, manager.GetStyleUID(), SameStyle);
+    const UID style = manager.GetStyleUID();
     static const AttributeBossList kNone;
     const AttributeBossList* overrides = manager.GetOverrides();
-    InsertIntoRuns(fOverrideLengths, fOverrides, offset, count, overrides ? *overrides : kNone,
-                   SameOverrides);
+    const AttributeBossList& list = overrides ? *overrides : kNone;
+    // Text is mostly appended with the attributes of the runs it follows: they only lengthen.
+    if (offset == fLength && !fStyles.empty() && fStyles.back() == style && !fOverrides.empty() &&
+        SameOverrides(fOverrides.back(), list)) {
+        fStyleLengths.back() += count;
+        fOverrideLengths.back() += count;
+        fLength += count;
+        return;
+    }
+    InsertIntoRuns(fStyleLengths, fStyles, offset, count, style, SameStyle);
+    InsertIntoRuns(fOverrideLengths, fOverrides, offset, count, list, SameOverrides);
     fLength += count;
 }
 

@@ -71,6 +71,13 @@ TEST_F(RunBufferTest, InsertionsJoinEqualRunsAndSplitOthers) {
     Put(30, 4, 3, 0);
     EXPECT_EQ(buffer.GetStart(), 14);
     EXPECT_EQ(buffer.GetLength(), 9);
+    // At the end with the last style but other overrides, then the reverse: only the equal
+    // sequence's last run grows.
+    Put(23, 1, 2, 9);
+    Put(24, 1, 1, 9);
+    EXPECT_EQ(RunsOf(buffer),
+              (Runs{{{6, 1}, {1, 2}, {1, 1}, {2, 2}, {1, 1}}, {{6, 9}, {1, 0}, {1, 9}, {1, 0}, {2, 9}}}));
+    EXPECT_EQ(buffer.GetLength(), 11);
 }
 
 TEST_F(RunBufferTest, DeletionsTrimAndMoveTheBuffer) {
