@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include <boost/make_shared.hpp>
+
 #include "docmodel/deferred_leading.h"
 #include "docmodel/text_runs.h"
 #include "host/cmd_utils.h"
@@ -118,7 +120,7 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
         InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
         const int32 position = RangeStart();
         const auto length = static_cast<int32>(fBufferedText.size());
-        const boost::shared_ptr<WideString> text(new WideString(std::u16string_view(fBufferedText)));
+        const auto text = boost::make_shared<WideString>(std::u16string_view(fBufferedText));
         written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, text, 0));
         if (written) {
             // The base's bookkeeping only: the buffer already counts these characters.
