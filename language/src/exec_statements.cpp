@@ -39,13 +39,13 @@ U16String Copy(const ExecValue& value) {
     return U16String(value.Units(), static_cast<std::size_t>(value.Length()));
 }
 
-int32 PutText(const U16String& text, const PutOptions& options) {
+int32 PutText(std::u16string_view text, const PutOptions& options) {
     OutputContext* output = Output();
     if (!output) {
         execinternalerror("execnode output");
         return -1;
     }
-    return output->PutText(std::u16string_view(text.data(), text.size()), options);
+    return output->PutText(text, options);
 }
 
 int32 SetChar(ParseNode* node) {
@@ -280,9 +280,14 @@ int32 Put(ParseNode* node) {
         return 0;
     }
     execsurveyput(node->Value());
-    const U16String text = Copy(value);
+    // Only a marked put evaluates anything (its kind) before writing: its value is copied
+    // first, and any other put writes the value where it is.
+    std::u16string_view text = value.View();
+    U16String copy;
     U16String kind;
     if (flags & kNodePutMarked) {
+        copy = Copy(value);
+        text = {copy.data(), copy.size()};
         ExecValue kindValue;
         if (execexprnode(node->MarkKind(), kindValue, false) != 0)
             return -1;
@@ -293,7 +298,7 @@ int32 Put(ParseNode* node) {
     if ((flags & kNodePutMarked) && !kind.empty()) {
         if (Output()->PutMarked(text.data(), static_cast<int32>(text.size()), kind[0],
                                 flags & kNodePutHidden) != 0) {
-            execerror(kExecNotMarked, std::u16string_view(text.data(), text.size()));
+            execerror(kExecNotMarked, text);
             return -1;
         }
         return 0;
@@ -387,7 +392,7 @@ int32 execnode(ParseNode* node) {
         execsurveyput(node->Value());
         if (value.Empty())
             return 0;
-        return PutText(Copy(value), DefaultPutOptions());
+        return PutText(value.View(), DefaultPutOptions());
     }
     case kNodePutBox:
     case kNodePutPicture:
