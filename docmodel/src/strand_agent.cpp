@@ -16,9 +16,7 @@
 namespace {
 
 InterfacePtr<IAttributeStrand> QueryStrand(const ITextModel* model, ClassID strand) {
-    return InterfacePtr<IAttributeStrand>(model ? static_cast<IAttributeStrand*>(model->QueryStrand(
-                                                      strand, PMIID{IAttributeStrand::kDefaultIID}))
-                                                : nullptr);
+    return InterfacePtr<IAttributeStrand>(QueryAttributeStrand(model, strand));
 }
 
 boost::shared_ptr<AttributeBossList> Shared(const AttributeBossList& list) {
@@ -91,14 +89,27 @@ bool K2StrandAgent::LoadAt(int32 index) {
 }
 
 bool K2StrandAgent::ApplyToRange(int32 start, int32 count) const {
-    const bool styled = ApplyTextStyle(start, count, *GetStyle(), fModel, fStrand);
-    ApplyTextOverrides(start, count, GetAttributes(), fModel, fStrand);
+    const InterfacePtr<IAttributeStrand> attributes = QueryStrand(fModel, fStrand);
+    const InterfacePtr<ITextModelCmds> cmds(fModel, UseDefaultIID());
+    const bool styled = ApplyTextStyle(start, count, *GetStyle(), attributes.get(), cmds.get(), fStrand);
+    ApplyTextOverrides(start, count, GetAttributes(), attributes.get(), cmds.get(), fStrand);
     return styled;
 }
 
+IAttributeStrand* QueryAttributeStrand(const ITextModel* model, ClassID strand) {
+    return model ? static_cast<IAttributeStrand*>(
+                       model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID}))
+                 : nullptr;
+}
+
 bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, ClassID strand) {
-    InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
-    InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    const InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
+    const InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    return ApplyTextStyle(start, count, style, attributes.get(), cmds.get(), strand);
+}
+
+bool ApplyTextStyle(int32 start, int32 count, UID style, const IAttributeStrand* attributes,
+                    ITextModelCmds* cmds, ClassID strand) {
     if (!attributes || !cmds)
         return false;
     int32 runLength = 0;
@@ -110,8 +121,13 @@ bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, Clas
 
 bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
                         ClassID strand) {
-    InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
-    InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    const InterfacePtr<IAttributeStrand> attributes = QueryStrand(model, strand);
+    const InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    return ApplyTextOverrides(start, count, list, attributes.get(), cmds.get(), strand);
+}
+
+bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
+                        const IAttributeStrand* attributes, ITextModelCmds* cmds, ClassID strand) {
     if (!attributes || !cmds)
         return false;
     const bool present = list && list->CountBossesWithData() > 0;

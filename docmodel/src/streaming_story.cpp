@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "docmodel/deferred_leading.h"
+#include "docmodel/strand_agent.h"
 #include "docmodel/text_runs.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
@@ -115,9 +116,10 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
     if (fRuns.GetLength() == 0)
         return true;
     ITextModel* model = GetTextModel();
+    // Asked for once: the insert and every character run below use it.
+    const InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
     bool written = true;
     if (!fBufferedText.empty()) {
-        InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
         const int32 position = RangeStart();
         const auto length = static_cast<int32>(fBufferedText.size());
         const auto text = boost::make_shared<WideString>(std::u16string_view(fBufferedText));
@@ -142,16 +144,20 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
             deferred.Extract(*this);
             ParagraphAgent()->ApplyToRange(start, ParagraphStretchLength());
         }
+        const InterfacePtr<IAttributeStrand> characters(
+            QueryAttributeStrand(model, host::kCharAttrStrandBoss));
         int32 at = start;
         for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
             const int32 length = fRuns.GetStyleRunLengths()[n];
-            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], model, host::kCharAttrStrandBoss);
+            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], characters.get(), cmds.get(),
+                           host::kCharAttrStrandBoss);
             at += length;
         }
         at = start;
         for (std::size_t n = 0; n < fRuns.GetOverrideRunLengths().size(); ++n) {
             const int32 length = fRuns.GetOverrideRunLengths()[n];
-            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], model, host::kCharAttrStrandBoss);
+            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], characters.get(), cmds.get(),
+                               host::kCharAttrStrandBoss);
             at += length;
         }
         if (!fParagraphKept) {

@@ -9,6 +9,7 @@
 
 class IPMFont;
 class ITextModel;
+class ITextModelCmds;
 class IAttributeStrand;
 
 class K2StrandAgent : public K2AttributeSet {
@@ -31,6 +32,8 @@ private:
     ClassID fStrand;
 };
 
+// The model's strand 566 or 565, referenced; null without a model or strand.
+IAttributeStrand* QueryAttributeStrand(const ITextModel* model, ClassID strand);
 // No command when the style run at the start already has the style and covers the count.
 bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, ClassID strand);
 // Makes the range carry exactly `list` on top of its style (no list: no overrides): clears what
@@ -38,6 +41,12 @@ bool ApplyTextStyle(int32 start, int32 count, UID style, ITextModel* model, Clas
 // differs. False only when a needed command could not be built.
 bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list, ITextModel* model,
                         ClassID strand);
+// The same two with the model's strand and command factory asked for once by the caller, for
+// several steps in a row.
+bool ApplyTextStyle(int32 start, int32 count, UID style, const IAttributeStrand* attributes,
+                    ITextModelCmds* cmds, ClassID strand);
+bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
+                        const IAttributeStrand* attributes, ITextModelCmds* cmds, ClassID strand);
 // Through the text-attribute utility; true exactly when the command succeeded.
 bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
                         const IPMUnknown* attribute);
