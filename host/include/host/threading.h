@@ -49,8 +49,12 @@ namespace host {
 
 // The host's object model belongs to the thread that loaded the host (the program's main
 // thread). In debug builds a call into it from any other thread prints the culprit and aborts;
-// release builds do not check.
+// release builds do not check, and the check then costs no call on every interface query.
 bool IsMainThread();
+#ifdef NDEBUG
+inline void CheckMainThread(const char* /*operation*/) {}
+#else
 void CheckMainThread(const char* operation);
+#endif
 
 }  // namespace host

@@ -81,13 +81,13 @@ namespace host {
 
 bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }
 
-void CheckMainThread([[maybe_unused]] const char* operation) {
 #ifndef NDEBUG
+void CheckMainThread(const char* operation) {
     if (IsMainThread())
         return;
     std::fprintf(stderr, "host: %s called off the main thread\n", operation);
     std::abort();
-#endif
 }
+#endif
 
 }  // namespace host
