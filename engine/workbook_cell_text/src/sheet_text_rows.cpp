@@ -10,8 +10,15 @@ namespace {
 // Kept rows are written to the temporary file in pieces of about this many bytes.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-// Whether a field's bytes must stand between double quotes.
-bool NeedsQuotes(const std::string& text) { return text.find_first_of(",\"\n\r") != std::string::npos; }
+// Whether a field's bytes must stand between double quotes: one pass over the bytes, which a
+// field of a few characters, as most are, ends at once.
+bool NeedsQuotes(const std::string& text) {
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
+}
 
 void AppendField(std::string& out, const std::string& text) {
     if (!NeedsQuotes(text)) {

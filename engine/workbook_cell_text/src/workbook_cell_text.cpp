@@ -127,7 +127,10 @@ std::string Tagged(const ZqWorkbook& workbook, const ZqWorkbookCell& cell, const
 }
 
 // A zero code unit would make the text reader take the whole data for UTF-16.
-void DropZeroBytes(std::string& text) { std::erase(text, '\0'); }
+void DropZeroBytes(std::string& text) {
+    if (text.find('\0') != std::string::npos)
+        std::erase(text, '\0');
+}
 
 }  // namespace
 
@@ -139,7 +142,9 @@ void TrimAsciiWhiteSpace(std::string& text) {
     std::size_t begin = 0;
     while (begin < end && isSpace(text[begin]))
         ++begin;
-    text = text.substr(begin, end - begin);
+    // In place: most texts have nothing to trim, and a copy would cost an allocation for each.
+    text.resize(end);
+    text.erase(0, begin);
 }
 
 const ZqWorkbookFont& GetCellFont(const ZqWorkbook& workbook, const ZqWorkbookCell& cell) {
