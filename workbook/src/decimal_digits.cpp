@@ -1,7 +1,9 @@
 #include "decimal_digits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,20 +27,40 @@ DecimalDigits DecimalDigits::FromDouble(double value) {
         TrimTrailingZeros(result.digits);
         return result;
     }
-    // "d.dddddddddddddde+xx": the double rounded to 15 significant digits.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                   kShownSignificantDigits - 1)
-                         .ptr;
-    const char* exponent = buffer;
-    while (exponent < end && *exponent != 'e')
-        ++exponent;
-    for (const char* c = buffer; c < exponent; ++c) {
-        if (*c != '.')
-            result.digits += *c;
+    // "d.dddde+xx": the shortest digits that read back as the double. A double of full precision
+    // lies within half its spacing of them: under 0.12 of a unit of their fifteenth digit. So at
+    // most 15 of them are also the double rounded to 15 digits, and 16 or 17 round to the same
+    // digits as the double unless what lies past the fifteenth is that close to half a unit.
+    // Only then, and for the tiny doubles of less precision, is the double rounded exactly, the
+    // slower way.
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const char* exponent = std::find(buffer, end, 'e');
+    result.digits.assign(buffer, 1);
+    if (exponent - buffer > 2)
+        result.digits.append(buffer + 2, static_cast<std::size_t>(exponent - buffer - 2));
+    const bool subnormal = value < std::numeric_limits<double>::min();
+    if (subnormal || result.digits.size() > kShownSignificantDigits) {
+        // The digits past the fifteenth in hundredths of its unit.
+        const std::string& digits = result.digits;
+        const int32 past =
+            digits.size() <= kShownSignificantDigits
+                ? 0
+                : (digits[kShownSignificantDigits] - '0') * 10 +
+                      (digits.size() > kShownSignificantDigits + 1 ? digits[kShownSignificantDigits + 1] - '0'
+                                                                   : 0);
+        if (subnormal || (past > 37 && past < 63)) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                kShownSignificantDigits - 1)
+                      .ptr;
+            exponent = std::find(buffer, end, 'e');
+            result.digits.assign(buffer, 1);
+            result.digits.append(buffer + 2, static_cast<std::size_t>(exponent - buffer - 2));
+        }
     }
     int32 power = 0;
     std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, power);
     result.pointPosition = power + 1;
+    result.RoundToSignificant(kShownSignificantDigits);
     TrimTrailingZeros(result.digits);
     return result;
 }

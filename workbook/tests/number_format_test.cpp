@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "decimal_digits.h"
 #include "workbook/number_format.h"
 
 namespace {
@@ -21,6 +28,43 @@ std::string Show(std::string_view code, double value, ZqDateBase base = ZqDateBa
 void ExpectShown(const Case* begin, const Case* end, ZqDateBase base = ZqDateBase::k1900) {
     for (const Case* c = begin; c != end; ++c)
         EXPECT_EQ(Show(c->code, c->value, base), c->expected) << "code " << c->code << ", value " << c->value;
+}
+
+// The digits of a double are its exact rounding to 15 significant digits, however they are found.
+TEST(DecimalDigits, AreTheDoubleRoundedToFifteenDigits) {
+    auto expected = [](double value) {
+        char buffer[40];
+        const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                        kShownSignificantDigits - 1)
+                              .ptr;
+        DecimalDigits digits;
+        const char* exponent = std::find(static_cast<const char*>(buffer), end, 'e');
+        for (const char* c = buffer; c < exponent; ++c) {
+            if (*c != '.')
+                digits.digits += *c;
+        }
+        digits.digits.erase(digits.digits.find_last_not_of('0') + 1);
+        std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, digits.pointPosition);
+        ++digits.pointPosition;
+        return digits;
+    };
+    // Doubles of every size from their bits, and quotients of small numbers, whose shortest
+    // forms run from one digit to seventeen.
+    uint64 state = 88172645463325252u;
+    std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.675, 9.999999999999999e22, 0.000123, 5e-324};
+    while (values.size() < 100000) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const double fromBits = std::abs(std::bit_cast<double>(state));
+        if (std::isfinite(fromBits) && fromBits != 0)
+            values.push_back(fromBits);
+        values.push_back(static_cast<double>(state % 100000 + 1) / static_cast<double>(state % 997 + 1));
+    }
+    for (const double value : values) {
+        const DecimalDigits digits = DecimalDigits::FromDouble(value);
+        const DecimalDigits wanted = expected(value);
+        ASSERT_EQ(digits.digits, wanted.digits) << value;
+        ASSERT_EQ(digits.pointPosition, wanted.pointPosition) << value;
+    }
 }
 
 TEST(NumberFormat, GeneralKeepsFifteenDigitsAndUsesAnExponentOnlyAtTheEnds) {
