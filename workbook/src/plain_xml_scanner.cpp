@@ -223,30 +223,6 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void PlainXmlScanner::SeenNames::Clear() {
-    fFew.clear();
-    // A set grown by one tag of many attributes is let go, so that later tags do not pay for
-    // clearing its buckets.
-    if (!fMany.empty())
-        fMany = {};
-}
-
-bool PlainXmlScanner::SeenNames::Add(std::string_view name) {
-    if (fFew.size() < kFew) {
-        for (const std::string_view other : fFew) {
-            ++fComparisons;
-            if (other == name)
-                return false;
-        }
-        fFew.push_back(name);
-        return true;
-    }
-    if (fMany.empty())
-        fMany.insert(fFew.begin(), fFew.end());
-    ++fComparisons;
-    return fMany.insert(name).second;
-}
-
 PlainXmlScanner::PlainXmlScanner(PartStream& part, XmlPartHandler& handler)
     : fPart(part), fHandler(handler), fBuffer(kChunkSize) {
     fPos = fEnd = fBuffer.data();
@@ -556,7 +532,7 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             attribute.name.starts_with("xmlns") && (attribute.name.size() == 5 || attribute.colon == 5);
         declares = declares || attribute.declaration;
         qualified = qualified || attribute.colon != std::string_view::npos;
-        if (!fNames.Add(attribute.name))
+        if (!fNames.Add(attribute.name, fScanned, [](const ScannedAttribute& other) { return other.name; }))
             return Step::kOutside;
         fScanned.push_back(attribute);
     }
@@ -587,7 +563,10 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
     if (!Resolve(prefixed ? name.substr(0, colon) : std::string_view(), space))
         return Step::kOutside;
     fAttributes.clear();
-    fQualifiedNames.Clear();
+    if (qualified) {
+        fQualifiedNames.Clear();
+        fQualifiedLocals.clear();
+    }
     for (const ScannedAttribute& scanned : fScanned) {
         XmlAttribute attribute{XmlSpace::kNone, scanned.name, scanned.value};
         if (qualified && scanned.colon != std::string_view::npos) {
@@ -600,8 +579,10 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
             else if (!Resolve(prefix, attribute.space))
                 return Step::kOutside;
             // Two prefixes may name one namespace; expat decides whether two such attributes clash.
-            if (!fQualifiedNames.Add(attribute.local))
+            if (!fQualifiedNames.Add(attribute.local, fQualifiedLocals,
+                                     [](std::string_view other) { return other; }))
                 return Step::kOutside;
+            fQualifiedLocals.push_back(attribute.local);
         } else if (scanned.declaration) {
             continue;
         }

@@ -52,19 +52,39 @@ private:
         bool bound;  // false where xmlns="" takes the default namespace away
         std::size_t depth;
     };
-    // The names met so far in one tag, to find one met twice: compared one by one while they
-    // are few, as in the tags producers write, and through a hash set once they are many, so that
-    // a tag costs time linear in its attributes however many it has.
+    // The names met so far in one tag, to find one met twice: while they are few, as in the
+    // tags producers write, the new name is compared with those before it where the tag keeps
+    // them; once they are many, through a hash set, so that a tag costs time linear in its
+    // attributes however many it has.
     class SeenNames {
     public:
-        void Clear();
-        // False when the name was met before in this tag; otherwise it is met now.
-        bool Add(std::string_view name);
+        void Clear() {
+            if (!fMany.empty())
+                fMany = {};  // a set grown by one tag of many attributes is let go
+        }
+        // False when the name is among those before it, which the caller keeps in order;
+        // `nameOf` gives the name of each.
+        template <typename Names, typename NameOf>
+        bool Add(std::string_view name, const Names& before, NameOf nameOf) {
+            if (before.size() < kFew) {
+                for (const auto& other : before) {
+                    ++fComparisons;
+                    if (nameOf(other) == name)
+                        return false;
+                }
+                return true;
+            }
+            if (fMany.empty()) {
+                for (const auto& other : before)
+                    fMany.insert(nameOf(other));
+            }
+            ++fComparisons;
+            return fMany.insert(name).second;
+        }
         uint64 Comparisons() const { return fComparisons; }
 
     private:
         static constexpr std::size_t kFew = 16;
-        std::vector<std::string_view> fFew;
         std::unordered_set<std::string_view> fMany;
         uint64 fComparisons = 0;
     };
@@ -110,4 +130,5 @@ private:
     std::vector<XmlAttribute> fAttributes;
     SeenNames fNames;           // of the current tag's attributes
     SeenNames fQualifiedNames;  // the local names of its attributes with a namespace
+    std::vector<std::string_view> fQualifiedLocals;
 };
