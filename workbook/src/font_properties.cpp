@@ -39,6 +39,41 @@ ZqUnderline ReadUnderline(const char* value) {
     return ZqUnderline::kSingle;
 }
 
+// A number of at most 15 digits with an optional sign and decimal point, as sheets mostly state
+// them: its digits make an integer below 2^53 and its decimals a power of ten up to 10^15, both
+// exact as doubles, so one division rounds the quotient correctly, as a full reading would.
+// False for any other text, which the full reading takes.
+bool ReadShortDecimal(std::string_view text, double& result) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 16)
+        return false;
+    uint64 digits = 0;
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && point == std::string_view::npos && i > 0) {
+            point = i;
+            continue;
+        }
+        if (!IsAsciiDigit(c))
+            return false;
+        digits = digits * 10 + static_cast<uint64>(c - '0');
+    }
+    const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    if (point != std::string_view::npos && decimals == 0)
+        return false;
+    if (text.size() - (point == std::string_view::npos ? 0 : 1) > 15)
+        return false;
+    result = static_cast<double>(digits) / kPowersOfTen[decimals];
+    if (negative)
+        result = -result;
+    return true;
+}
+
 }  // namespace
 
 bool ReadBoolean(const char* value, bool absent) {
@@ -61,6 +96,8 @@ std::optional<uint32> ReadUnsigned(const char* value) {
 
 std::optional<double> ReadDouble(std::string_view value) {
     double result = 0;
+    if (ReadShortDecimal(value, result))
+        return result;
     const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), result);
     if (error != std::errc() || stop != value.data() + value.size() || value.empty() ||
         !std::isfinite(result))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decimal_digits.h"
+#include "font_properties.h"
 #include "workbook/number_format.h"
 
 namespace {
@@ -28,6 +29,52 @@ std::string Show(std::string_view code, double value, ZqDateBase base = ZqDateBa
 void ExpectShown(const Case* begin, const Case* end, ZqDateBase base = ZqDateBase::k1900) {
     for (const Case* c = begin; c != end; ++c)
         EXPECT_EQ(Show(c->code, c->value, base), c->expected) << "code " << c->code << ", value " << c->value;
+}
+
+// A stated number reads as the nearest double, or as none, whichever way it is read.
+TEST(ReadDouble, ReadsWhatAFullReadingReads) {
+    const char* const texts[] = {
+        "0",
+        "-0",
+        "7",
+        "221.17",
+        "0.516571044921875",
+        "1751.571428571429",
+        "4000000000000",
+        "0.1",
+        "-2.5",
+        "00012.50",
+        "999999999999999",
+        "9999999999999999",
+        "0.000000000000001",
+        "1e3",
+        "1.5E-3",
+        "1.",
+        ".5",
+        "-.5",
+        "-",
+        "",
+        "1.2.3",
+        "+1",
+        " 1",
+        "1 ",
+        "12abc",
+        "inf",
+        "nan",
+        "1e999",
+    };
+    for (const char* text : texts) {
+        const std::string_view view(text);
+        double wanted = 0;
+        const auto [stop, error] = std::from_chars(view.data(), view.data() + view.size(), wanted);
+        const bool read = error == std::errc() && stop == view.data() + view.size() && !view.empty() &&
+                          std::isfinite(wanted);
+        const std::optional<double> number = ReadDouble(view);
+        ASSERT_EQ(number.has_value(), read) << text;
+        if (read) {
+            EXPECT_EQ(std::bit_cast<uint64>(*number), std::bit_cast<uint64>(wanted)) << text;
+        }
+    }
 }
 
 // The digits of a double are its exact rounding to 15 significant digits, however they are found.
