@@ -12,6 +12,44 @@ void TrimTrailingZeros(std::string& digits) {
         digits.pop_back();
 }
 
+// Powers of ten, exact as doubles up to 10^22.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digits of a value from 10^-8 to 10^15 found by scaling it to 15 integer digits: the
+// power of ten is exact and the product, below 2^50, is off by at most 1/16, so its nearest
+// integer is the value rounded to 15 digits unless its fraction lies that close to a half.
+// False where the scaling cannot tell; the caller then rounds exactly.
+bool ScaleToFifteenDigits(double value, DecimalDigits& result) {
+    if (value < 1e-8 || value >= 1e15)
+        return false;
+    // The guess of the value's decade comes from its integer part or its leading zeros; a wrong
+    // guess puts the product outside 15 digits.
+    int32 decade = 0;
+    if (value >= 1) {
+        while (decade < 14 && value >= kPowersOfTen[decade + 1])
+            ++decade;
+    } else {
+        while (decade > -8 && value * kPowersOfTen[-decade] < 1)
+            --decade;
+    }
+    const double scaled = value * kPowersOfTen[kShownSignificantDigits - 1 - decade];
+    if (scaled <= 1e14 || scaled >= 1e15)
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.375 && fraction < 0.625)
+        return false;
+    const int64 digits = static_cast<int64>(whole) + (fraction >= 0.5 ? 1 : 0);
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
+    result.digits.assign(buffer, end);
+    // Rounding up may carry into a sixteenth digit: 10^15.
+    result.pointPosition = decade + 1 + static_cast<int32>(result.digits.size()) - kShownSignificantDigits;
+    TrimTrailingZeros(result.digits);
+    return true;
+}
+
 }  // namespace
 
 DecimalDigits DecimalDigits::FromDouble(double value) {
@@ -27,6 +65,8 @@ DecimalDigits DecimalDigits::FromDouble(double value) {
         TrimTrailingZeros(result.digits);
         return result;
     }
+    if (ScaleToFifteenDigits(value, result))
+        return result;
     // "d.dddde+xx": the shortest digits that read back as the double. A double of full precision
     // lies within half its spacing of them: under 0.12 of a unit of their fifteenth digit. So at
     // most 15 of them are also the double rounded to 15 digits, and 16 or 17 round to the same
