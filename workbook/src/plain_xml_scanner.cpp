@@ -465,6 +465,9 @@ bool PlainXmlScanner::Bind(std::string_view prefix, std::string_view uri) {
 }
 
 void PlainXmlScanner::EndBindings() {
+    // Most elements declare nothing: nothing ends with them.
+    if (fBindings.empty() || fBindings.back().depth <= fOpen.size())
+        return;
     bool defaultEnded = false;
     while (!fBindings.empty() && fBindings.back().depth > fOpen.size()) {
         defaultEnded = defaultEnded || fBindings.back().prefix.empty();
@@ -559,8 +562,8 @@ PlainXmlScanner::Step PlainXmlScanner::ScanStartTag() {
     }
     const bool prefixed = colon != std::string_view::npos;
     const std::string_view local = prefixed ? name.substr(colon + 1) : name;
-    XmlSpace space;
-    if (!Resolve(prefixed ? name.substr(0, colon) : std::string_view(), space))
+    XmlSpace space = fDefaultSpace;  // of an element without a prefix, as most are
+    if (prefixed && !Resolve(name.substr(0, colon), space))
         return Step::kOutside;
     fAttributes.clear();
     if (qualified) {
