@@ -1,5 +1,6 @@
 #include "general_number.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "decimal_digits.h"
@@ -16,6 +17,12 @@ void AppendGeneralNumber(double value, std::string& out) {
     if (value < 0) {
         out += '-';
         value = -value;
+    }
+    // A whole number below 10^15, as most are, shows all its digits as they stand.
+    if (value < 1e15 && value == std::floor(value)) {
+        char buffer[24];
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64>(value)).ptr);
+        return;
     }
     const DecimalDigits decimal = DecimalDigits::FromDouble(value);
     if (decimal.IsZero()) {
