@@ -83,19 +83,25 @@ private:
     const Override* FindOverride(PMIID iid) const;
     bool HasOverrides() const { return fRare && !fRare->overrides.empty(); }
     RareData& Rare();
-    std::span<Made> MadeList() const { return {fMade.get(), fMadeCount}; }
+    std::span<Made> MadeList() const { return {fMade, fMadeCount}; }
     void AddMade(const Made& made);
+    void GrowMadeList();
+
+    // Room for this many implementations inside the object: most objects (a command and its
+    // data, an item's few interfaces) make no more, and so need no second allocation.
+    static constexpr uint16 kInlineMadeRoom = 2;
 
     ClassID fClass;
     UID fUID;
     IDataBase* fDataBase;
     int32 fRefCount = 0;
-    // The implementations made so far, in the order they were made; a plain array with 16-bit
-    // counts keeps the object at 40 bytes.
+    // The implementations made so far, in the order they were made: in fInlineMade until it is
+    // full, then in an array of their own; 16-bit counts keep the object small.
     uint16 fMadeCount = 0;
-    uint16 fMadeRoom = 0;
-    std::unique_ptr<Made[]> fMade;
+    uint16 fMadeRoom = kInlineMadeRoom;
+    Made* fMade = fInlineMade;
     std::unique_ptr<RareData> fRare;
+    Made fInlineMade[kInlineMadeRoom];
 };
 
 // Base of every implementation, the host's and the plug-ins': methods 0 to 2 go to the boss.

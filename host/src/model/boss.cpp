@@ -18,6 +18,8 @@ Boss::~Boss() {
     // Newest first, so an implementation made from another's data goes before it.
     for (int32 n = fMadeCount; n-- > 0;)
         delete fMade[n].object;
+    if (fMade != fInlineMade)
+        delete[] fMade;
     host::NoteBossDeleted();
 }
 
@@ -50,28 +52,25 @@ const Boss::Override* Boss::FindOverride(PMIID iid) const {
     return found == overrides.end() ? nullptr : &*found;
 }
 
-namespace {
-
-// Room doubles from two to four, then grows by four: doubling on would leave the larger objects
-// of a document with room they never use, and many objects make one or two only.
-template <class Made>
-[[gnu::noinline]] void GrowMadeList(std::unique_ptr<Made[]>& made, uint16 count, uint16& room) {
-    const int32 grown = room < 4 ? std::max(2, 2 * room) : room + 4;
+// Room grows by four past what the object holds itself: doubling would leave the larger objects
+// of a document with room they never use.
+[[gnu::noinline]] void Boss::GrowMadeList() {
+    const int32 grown = fMadeRoom + 4;
     if (grown > std::numeric_limits<uint16>::max())
         throw std::length_error("an object made more implementations than it can hold");
-    auto list = std::make_unique_for_overwrite<Made[]>(static_cast<std::size_t>(grown));
-    std::copy_n(made.get(), count, list.get());
-    made = std::move(list);
-    room = static_cast<uint16>(grown);
+    auto* list = new Made[static_cast<std::size_t>(grown)];
+    std::copy_n(fMade, fMadeCount, list);
+    if (fMade != fInlineMade)
+        delete[] fMade;
+    fMade = list;
+    fMadeRoom = static_cast<uint16>(grown);
 }
-
-}  // namespace
 
 // Inline, and defined where alone it is called: an implementation is made on nearly every first
 // query, and most find room without growing.
 inline void Boss::AddMade(const Made& made) {
     if (fMadeCount == fMadeRoom) [[unlikely]]
-        GrowMadeList(fMade, fMadeCount, fMadeRoom);
+        GrowMadeList();
     fMade[fMadeCount++] = made;
 }
 
