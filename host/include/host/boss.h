@@ -11,6 +11,11 @@
 #include "host/pm_unknown.h"
 
 class IPMStream;
+struct ImplementationInfo;
+
+namespace host {
+class ObjectMaker;
+}
 
 class Boss final {
 public:
@@ -64,6 +69,8 @@ public:
     void DetachFromDataBase();
 
 private:
+    friend class host::ObjectMaker;
+
     struct Made {
         PMIID iid;
         ImplementationID impl;
@@ -85,6 +92,8 @@ private:
     RareData& Rare();
     std::span<Made> MadeList() const { return {fMade, fMadeCount}; }
     void AddMade(const Made& made);
+    // Makes `info`'s implementation as the one behind `iid` and answers it with one reference.
+    IPMUnknown* Make(PMIID iid, ImplementationID impl, const ImplementationInfo& info);
     void GrowMadeList();
 
     // Room for this many implementations inside the object: most objects (a command and its

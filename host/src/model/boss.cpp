@@ -137,7 +137,11 @@ IPMUnknown* Boss::Query(PMIID iid) {
     }
     if (!info)
         return nullptr;
-    IPMUnknown* object = info->create(this);
+    return Make(iid, impl, *info);
+}
+
+IPMUnknown* Boss::Make(PMIID iid, ImplementationID impl, const ImplementationInfo& info) {
+    IPMUnknown* object = info.create(this);
     if (!object)
         return nullptr;
     AddMade({iid, impl, object});

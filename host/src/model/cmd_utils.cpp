@@ -12,6 +12,7 @@
 #include "host/object_model.h"
 #include "host/testing/command_journal.h"
 #include "host_lifecycle.h"
+#include "object_model_state.h"
 #include "sequence_number.h"
 
 namespace host {
@@ -127,11 +128,13 @@ void CloseOpenSequences() {
 namespace CmdUtils {
 
 ICommand* CreateCommand(ClassID cls) {
-    if (host::ResolveInterface(cls, PMIID{ICommand::kDefaultIID}) == ImplementationID{})
+    const PMIID iid{ICommand::kDefaultIID};
+    const host::ResolvedInterface& resolved = host::ResolveImplementation(cls, iid);
+    if (resolved.impl == ImplementationID{})
         return nullptr;
     if (host::CommandCreationFails(cls))
         return nullptr;
-    return static_cast<ICommand*>(CreateObject(cls, PMIID{ICommand::kDefaultIID}));
+    return static_cast<ICommand*>(host::CreateResolvedObject(cls, iid, resolved));
 }
 
 ErrorCode ProcessCommand(ICommand* cmd) {

@@ -258,14 +258,32 @@ uint64 RegistryGeneration() { return TheRegistry().generation; }
 
 }  // namespace host
 
-IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
-    host::CheckMainThread("CreateObject");
-    const host::ResolvedInterface& resolved = host::ResolveImplementation(cls, iid);
+namespace host {
+
+// Makes a new object's first implementation from an answer already resolved: a new object has
+// no overrides and nothing made, so Query would only resolve it again.
+class ObjectMaker {
+public:
+    static IPMUnknown* Make(Boss& boss, PMIID iid, const ResolvedInterface& resolved) {
+        if (!resolved.info)
+            return boss.Query(iid);
+        return boss.Make(iid, resolved.impl, *resolved.info);
+    }
+};
+
+IPMUnknown* CreateResolvedObject(ClassID cls, PMIID iid, const ResolvedInterface& resolved) {
+    CheckMainThread("CreateObject");
     if (!resolved.classRegistered || resolved.impl == ImplementationID{})
         return nullptr;
     Boss* boss = new Boss(cls, nullptr, kInvalidUID);
-    IPMUnknown* answer = boss->Query(iid);
+    IPMUnknown* answer = ObjectMaker::Make(*boss, iid, resolved);
     if (!answer)
         delete boss;
     return answer;
+}
+
+}  // namespace host
+
+IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
+    return host::CreateResolvedObject(cls, iid, host::ResolveImplementation(cls, iid));
 }

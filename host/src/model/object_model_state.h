@@ -19,6 +19,9 @@ struct ResolvedInterface {
 // ResolveInterface with the rest of the answer, kept as ResolveInterface keeps its own: objects
 // are made and asked for interfaces far more often than the registrations change.
 const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid);
+// CreateObject with the class's answer for `iid` already in hand, so that a caller who looked it
+// up (a command is checked before it is made) does not have it looked up again.
+IPMUnknown* CreateResolvedObject(ClassID cls, PMIID iid, const ResolvedInterface& resolved);
 
 void NoteBossMade();
 void NoteBossDeleted();
