@@ -73,25 +73,19 @@ void CloseSequence(ICommandSequence* sequence, testing::JournalEntry::Kind kind)
 class CommandRunner {
 public:
     static ErrorCode Process(ICommand* cmd);
+
+private:
+    struct Outcome {
+        ErrorCode result = kSuccess;
+        bool refused = false;  // an error code was pending, so the command did not run
+    };
+    static Outcome Run(Command* command, ClassID cls);
 };
 
-ErrorCode CommandRunner::Process(ICommand* cmd) {
-    auto* command = static_cast<Command*>(cmd);
-    ClassID cls = command->GetBoss()->GetClass();
-    testing::JournalEntry entry = EntryInSequence(testing::JournalEntry::kCommand, OpenSequences().size());
-    entry.cls = cls;
-    const bool details = testing::CommandJournal().Details();
-    if (details) {
-        std::unique_ptr<PMString> name;
-        CallGuarded("command name", [&] { name.reset(command->CreateName()); });
-        if (name)
-            entry.nameKey = name->GetUTF8String();
-    }
-
-    if (ErrorCode pending = ErrorUtils::PMGetGlobalErrorCode(); pending != kSuccess) {
-        entry.refused = true;
-        entry.result = pending;
-    } else if (ErrorCode injected = InjectedCommandFailure(cls); injected != kSuccess) {
+CommandRunner::Outcome CommandRunner::Run(Command* command, ClassID cls) {
+    if (ErrorCode pending = ErrorUtils::PMGetGlobalErrorCode(); pending != kSuccess)
+        return {pending, true};
+    if (ErrorCode injected = InjectedCommandFailure(cls); injected != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(injected);
     } else {
         CallGuarded("command target", [&] { command->SetUpTarget(); });
@@ -103,15 +97,32 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
                 db->SetModified(kTrue);
         }
     }
-    if (!entry.refused)
-        entry.result = ErrorUtils::PMGetGlobalErrorCode();
-    if (details) {
-        entry.items = command->GetItemList().UIDs();
-        CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
+    return {ErrorUtils::PMGetGlobalErrorCode(), false};
+}
+
+// Without details the journal only counts the command, so no entry is built for it.
+ErrorCode CommandRunner::Process(ICommand* cmd) {
+    auto* command = static_cast<Command*>(cmd);
+    const ClassID cls = command->GetBoss()->GetClass();
+    testing::Journal& journal = testing::CommandJournal();
+    if (!journal.Details()) {
+        const Outcome outcome = Run(command, cls);
+        journal.CountCommand(cls);
+        return outcome.result;
     }
-    const ErrorCode result = entry.result;
-    testing::CommandJournal().Append(std::move(entry));
-    return result;
+    testing::JournalEntry entry = EntryInSequence(testing::JournalEntry::kCommand, OpenSequences().size());
+    entry.cls = cls;
+    std::unique_ptr<PMString> name;
+    CallGuarded("command name", [&] { name.reset(command->CreateName()); });
+    if (name)
+        entry.nameKey = name->GetUTF8String();
+    const Outcome outcome = Run(command, cls);
+    entry.result = outcome.result;
+    entry.refused = outcome.refused;
+    entry.items = command->GetItemList().UIDs();
+    CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
+    journal.Append(std::move(entry));
+    return outcome.result;
 }
 
 void RegisterCommandClasses() {}

@@ -25,7 +25,7 @@ void Journal::Clear() {
 
 void Journal::Append(JournalEntry entry) {
     if (entry.kind == JournalEntry::kCommand)
-        ++fCounts[entry.cls];
+        CountCommand(entry.cls);
     if (fDetails)
         fEntries.push_back(std::move(entry));
 }

@@ -37,6 +37,8 @@ public:
     bool Details() const { return fDetails; }
 
     void Append(JournalEntry entry);
+    // Counts one command of `cls`, as Append counts a command's entry, without keeping one.
+    void CountCommand(ClassID cls) { ++fCounts[cls]; }
 
 private:
     std::vector<JournalEntry> fEntries;
