@@ -482,10 +482,10 @@ private:
 
 }  // namespace
 
-void MoveRangeObjects(const UIDRef& story, int32 index, int32 count) {
-    InterfacePtr<IRangeObjectList> list(story, UseDefaultIID());
+void MoveRangeObjects(const IPMUnknown* model, IDataBase* db, int32 index, int32 count) {
+    InterfacePtr<IRangeObjectList> list(model, UseDefaultIID());
     for (UID uid : list ? list->GetRangeObjects() : std::vector<UID>{}) {
-        if (InterfacePtr<IRangeObject> range(story.GetDataBase(), uid, UseDefaultIID()); range)
+        if (InterfacePtr<IRangeObject> range(db, uid, UseDefaultIID()); range)
             range->Moved(index, count);
     }
 }

@@ -6,8 +6,9 @@
 #include "host/database.h"
 
 namespace host {
-// `count` units were inserted (positive) or deleted (negative) at `index` of the story.
-void MoveRangeObjects(const UIDRef& story, int32 index, int32 count);
+// `count` units were inserted (positive) or deleted (negative) at `index` of the story, which
+// is `model`'s object in `db` (asked directly rather than found again by its UID).
+void MoveRangeObjects(const IPMUnknown* model, IDataBase* db, int32 index, int32 count);
 // The story's range objects (hyperlink sources over its text), in the order they were made.
 std::vector<UID> RangeObjectsOf(const UIDRef& story);
 // The range object leaves its story for `target`, covering start..start+length there.

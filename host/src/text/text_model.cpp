@@ -248,7 +248,7 @@ private:
     void ShiftOwned(int32 index, int32 count) const {
         if (InterfacePtr<IOwnedItemStrand> owned(this, UseDefaultIID()); owned)
             owned->Shift(index, count);
-        MoveRangeObjects(GetStoryRef(), index, count);
+        MoveRangeObjects(this, GetBoss()->GetDataBase(), index, count);
     }
     // The text from `from` on changed: composition starts again there.
     void Damage(int32 from) const { DamageStory(this, from); }
