@@ -17,8 +17,10 @@ public:
 };
 
 namespace host {
-// Whether the story's insert lock is set; false for no story.
+// Whether the story's insert lock is set; false for no story. The second form asks an object of
+// the story already in hand (its text model), without finding the story again by its UID.
 bool IsInsertLocked(const UIDRef& story);
+bool IsInsertLocked(const IPMUnknown* story);
 // Whether the story's user lock is set; false for no story.
 bool IsUserEditLocked(const UIDRef& story);
 }  // namespace host

@@ -45,6 +45,11 @@ bool IsInsertLocked(const UIDRef& story) {
     return locks && locks->IsInsertLocked();
 }
 
+bool IsInsertLocked(const IPMUnknown* story) {
+    InterfacePtr<IStoryEditLocks> locks(story, UseDefaultIID());
+    return locks && locks->IsInsertLocked();
+}
+
 bool IsUserEditLocked(const UIDRef& story) {
     InterfacePtr<IStoryEditLocks> locks(story, UseDefaultIID());
     return locks && locks->IsUserEditLocked();

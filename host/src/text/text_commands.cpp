@@ -35,13 +35,6 @@ namespace {
 
 void DeleteContentsOfText(ITextModel* model, int32 index, int32 count);
 
-// IsInsertLocked asked of the story's text model in hand, rather than of its UID, which would
-// find the same object in the database again.
-bool IsStoryInsertLocked(const ITextModel* model) {
-    InterfacePtr<IStoryEditLocks> locks(model, UseDefaultIID());
-    return locks && locks->IsInsertLocked();
-}
-
 // What a text command works on.
 class ITextCmdData : public IPMUnknown {
 public:
@@ -74,7 +67,7 @@ protected:
     void Do() final {
         InterfacePtr<ITextCmdData> data = Data();
         InterfacePtr<ITextModel> model(data->story, UseDefaultIID());
-        if (model && EditsText() && IsStoryInsertLocked(model.get())) {
+        if (model && EditsText() && IsInsertLocked(model.get())) {
             ErrorUtils::PMSetGlobalErrorCode(kStoryLockedError);
             return;
         }
