@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/database.h"
 #include "host/object_model.h"
 #include "host/services.h"
@@ -134,6 +136,42 @@ TEST_F(ObjectModelTest, TestsShapeOneObject) {
     EXPECT_FALSE(InterfacePtr<INumber>(&db, other, UseDefaultIID()));
     host::testing::SetHasInterface(UIDRef(&db, other), kNumberIID, true);
     EXPECT_TRUE(InterfacePtr<INumber>(&db, other, UseDefaultIID()));
+}
+
+// An object that makes many implementations finds each by its interface as its list grows:
+// interface numbers in a run and numbers apart by powers of two (which hash alike in the low
+// bits), each answered, again and again, by the one object made for it.
+TEST_F(ObjectModelTest, AnObjectWithManyInterfacesAnswersEachByItsOwn) {
+    std::vector<PMIID> iids;
+    for (uint32 n = 0; n < 20; ++n)
+        iids.push_back(PMIID{0x7F1000 + n});
+    for (uint32 shift = 4; shift < 24; ++shift)
+        iids.push_back(PMIID{0x7F2000 + (uint32{1} << shift)});
+    ClassDescription many{ClassID{0x7F0204}, ClassID{}, {}};
+    for (PMIID iid : iids)
+        many.interfaces.push_back({iid, kNumberImpl});
+    const ClassDescription classes[] = {many};
+    ASSERT_TRUE(host::RegisterClasses(classes));
+
+    IDataBase db(many.id);
+    const UID uid = db.GetRootUID();
+    std::vector<INumber*> made;
+    for (std::size_t n = 0; n < iids.size(); ++n) {
+        InterfacePtr<INumber> number(&db, uid, iids[n]);
+        ASSERT_TRUE(number) << n;
+        number->Set(static_cast<int32>(n));
+        made.push_back(number.get());
+        for (std::size_t earlier = 0; earlier <= n; ++earlier) {
+            InterfacePtr<INumber> again(&db, uid, iids[earlier]);
+            ASSERT_EQ(again.get(), made[earlier]) << n << " " << earlier;
+            EXPECT_EQ(again->Get(), static_cast<int32>(earlier));
+        }
+    }
+    EXPECT_FALSE(InterfacePtr<IPMUnknown>(&db, uid, PMIID{0x7F1000 + 20}));
+    // Hiding one made interface hides that one only.
+    host::testing::SetHasInterface(UIDRef(&db, uid), iids[7], false);
+    EXPECT_FALSE(InterfacePtr<IPMUnknown>(&db, uid, iids[7]));
+    EXPECT_EQ(InterfacePtr<INumber>(&db, uid, iids[8]).get(), made[8]);
 }
 
 // What a class answers is kept between queries: a withdrawn implementation, one registered

@@ -4,6 +4,7 @@
 // its class's description as it is then, so interfaces that a plug-in adds to a class reach
 // objects made before it loaded.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -91,14 +92,26 @@ private:
     bool HasOverrides() const { return fRare && !fRare->overrides.empty(); }
     RareData& Rare();
     std::span<Made> MadeList() const { return {fMade, fMadeCount}; }
+    // Query past the list of what is made: overrides, and making on first use.
+    [[gnu::noinline]] IPMUnknown* QueryFurther(PMIID iid);
+    // The made implementation behind `iid`, or null.
+    const Made* FindMade(PMIID iid) const;
     void AddMade(const Made& made);
     // Makes `info`'s implementation as the one behind `iid` and answers it with one reference.
     IPMUnknown* Make(PMIID iid, ImplementationID impl, const ImplementationInfo& info);
     void GrowMadeList();
+    // A list with room for more than kScannedRoom implementations (a story makes a score of them
+    // and is asked for them over and over) is followed, in its allocation, by an index: a table
+    // of IndexSlots(room) slots, a power of two at least twice the room, each 0 or the position
+    // of an implementation plus one, placed by its interface ID's hash with linear probing.
+    static std::size_t IndexSlots(std::size_t room);
+    uint16* MadeIndex() const { return reinterpret_cast<uint16*>(fMade + fMadeRoom); }
+    void IndexMade(uint16 position);
 
     // Room for this many implementations inside the object: most objects (a command and its
     // data, an item's few interfaces) make no more, and so need no second allocation.
     static constexpr uint16 kInlineMadeRoom = 2;
+    static constexpr uint16 kScannedRoom = 6;
 
     ClassID fClass;
     UID fUID;

@@ -1,6 +1,7 @@
 #include "host/boss.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -19,7 +20,7 @@ Boss::~Boss() {
     for (int32 n = fMadeCount; n-- > 0;)
         delete fMade[n].object;
     if (fMade != fInlineMade)
-        delete[] fMade;
+        ::operator delete(fMade);
     host::NoteBossDeleted();
 }
 
@@ -52,18 +53,66 @@ const Boss::Override* Boss::FindOverride(PMIID iid) const {
     return found == overrides.end() ? nullptr : &*found;
 }
 
+std::size_t Boss::IndexSlots(std::size_t room) { return room > kScannedRoom ? std::bit_ceil(2 * room) : 0; }
+
+namespace {
+
+// Fibonacci hashing: the top bits of the product spread interface IDs that differ only in their
+// low bits, as the numbers of one family do.
+std::size_t IndexSlotOf(PMIID iid, std::size_t slots) {
+    const uint32 product = static_cast<uint32>(iid) * 0x9E3779B9u;
+    return static_cast<std::size_t>(product >> (32 - std::countr_zero(slots)));
+}
+
+}  // namespace
+
+void Boss::IndexMade(uint16 position) {
+    const std::size_t slots = IndexSlots(fMadeRoom);
+    uint16* index = MadeIndex();
+    std::size_t slot = IndexSlotOf(fMade[position].iid, slots);
+    while (index[slot] != 0)
+        slot = (slot + 1) & (slots - 1);
+    index[slot] = static_cast<uint16>(position + 1);
+}
+
+// Inline, and defined before its callers: every query asks it first.
+inline const Boss::Made* Boss::FindMade(PMIID iid) const {
+    if (fMadeRoom <= kScannedRoom) {
+        for (const Made& made : MadeList()) {
+            if (made.iid == iid)
+                return &made;
+        }
+        return nullptr;
+    }
+    const std::size_t slots = IndexSlots(fMadeRoom);
+    const uint16* index = MadeIndex();
+    for (std::size_t slot = IndexSlotOf(iid, slots); index[slot] != 0; slot = (slot + 1) & (slots - 1)) {
+        const Made& made = fMade[index[slot] - 1];
+        if (made.iid == iid)
+            return &made;
+    }
+    return nullptr;
+}
+
 // Room grows by four past what the object holds itself: doubling would leave the larger objects
 // of a document with room they never use.
 [[gnu::noinline]] void Boss::GrowMadeList() {
     const int32 grown = fMadeRoom + 4;
     if (grown > std::numeric_limits<uint16>::max())
         throw std::length_error("an object made more implementations than it can hold");
-    auto* list = new Made[static_cast<std::size_t>(grown)];
+    const auto room = static_cast<std::size_t>(grown);
+    // Made is trivial, so the raw allocation holds the list as it is copied in.
+    auto* list = static_cast<Made*>(::operator new(room * sizeof(Made) + IndexSlots(room) * sizeof(uint16)));
     std::copy_n(fMade, fMadeCount, list);
     if (fMade != fInlineMade)
-        delete[] fMade;
+        ::operator delete(fMade);
     fMade = list;
     fMadeRoom = static_cast<uint16>(grown);
+    if (IndexSlots(room) == 0)
+        return;
+    std::fill_n(MadeIndex(), IndexSlots(room), uint16{0});
+    for (uint16 position = 0; position < fMadeCount; ++position)
+        IndexMade(position);
 }
 
 // Inline, and defined where alone it is called: an implementation is made on nearly every first
@@ -71,16 +120,17 @@ const Boss::Override* Boss::FindOverride(PMIID iid) const {
 inline void Boss::AddMade(const Made& made) {
     if (fMadeCount == fMadeRoom) [[unlikely]]
         GrowMadeList();
-    fMade[fMadeCount++] = made;
+    fMade[fMadeCount] = made;
+    if (fMadeRoom > kScannedRoom)
+        IndexMade(fMadeCount);
+    ++fMadeCount;
 }
 
 ImplementationID Boss::GetImplementationID(PMIID iid) const {
     if (const Override* o = fRare ? FindOverride(iid) : nullptr)
         return o->impl;
-    for (const Made& made : MadeList()) {
-        if (made.iid == iid)
-            return made.impl;
-    }
+    if (const Made* made = FindMade(iid))
+        return made->impl;
     const ImplementationID resolved = host::ResolveInterface(fClass, iid);
     if (resolved != ImplementationID{})
         return resolved;
@@ -113,16 +163,25 @@ bool Boss::HasInterface(PMIID iid) const {
     return impl != ImplementationID{} && host::FindImplementation(impl) != nullptr;
 }
 
+// An object without overrides answers an interface it made from its list alone; the rest is out
+// of line, so that this path saves and restores nothing.
 IPMUnknown* Boss::Query(PMIID iid) {
     host::CheckMainThread("an interface query");
-    // Few objects have overrides of their own: most skip the search without a call.
+    if (!fRare) {
+        if (const Made* made = FindMade(iid)) {
+            AddRef();
+            return made->object;
+        }
+    }
+    return QueryFurther(iid);
+}
+
+IPMUnknown* Boss::QueryFurther(PMIID iid) {
     if (const Override* o = fRare ? FindOverride(iid) : nullptr; o && o->impl == ImplementationID{})
         return nullptr;
-    for (const Made& made : MadeList()) {
-        if (made.iid == iid) {
-            AddRef();
-            return made.object;
-        }
+    if (const Made* made = FindMade(iid)) {
+        AddRef();
+        return made->object;
     }
     ImplementationID impl{};
     const ImplementationInfo* info = nullptr;
