@@ -160,6 +160,8 @@ void ResetAbortLogs() {
     gUndoing = false;
 }
 
+bool KeepsPreDirty() { return Innermost() != nullptr; }
+
 void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl) {
     Log* log = Innermost();
     if (!log || log->created.contains({db, uid}) || !log->saved.insert({db, uid, impl}).second)

@@ -21,6 +21,8 @@ void AbortLog(const ICommandSequence* sequence);
 void ResetAbortLogs();
 
 // Databases call these; they keep nothing while no abortable sequence is open.
+// Whether NotePreDirty would keep anything now: an abortable sequence is open and not undoing.
+bool KeepsPreDirty();
 void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl);
 void NoteCreatedUID(IDataBase* db, UID uid);
 // Before the object is deleted.

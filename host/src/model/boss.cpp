@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "abort_log.h"
 #include "host/database.h"
 #include "host/object_model.h"
 #include "host/threading.h"
@@ -230,6 +231,14 @@ void Boss::PreDirty(ImplementationID impl) {
 }
 
 void Boss::PreDirty(const IPMUnknown* implementation) {
+    if (!fDataBase)
+        return;
+    // Every implementation with a boss is in the boss's list, and which one changes matters
+    // only to an abortable sequence that keeps its data: without one, the database is marked.
+    if (!host::KeepsPreDirty()) {
+        fDataBase->SetModified(kTrue);
+        return;
+    }
     for (const Made& made : MadeList()) {
         if (made.object == implementation) {
             PreDirty(made.impl);
