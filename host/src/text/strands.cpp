@@ -251,6 +251,9 @@ private:
     int32 RunAt(int32 index) const {
         if (index < 0 || index >= fLength)
             return -1;
+        // Text is most often added and read at the story's end, in its last run.
+        if (fRuns.back().start <= index)
+            return RunCount() - 1;
         auto after = std::upper_bound(fRuns.begin(), fRuns.end(), index,
                                       [](int32 i, const Run& run) { return i < run.start; });
         return static_cast<int32>(after - fRuns.begin()) - 1;

@@ -285,6 +285,8 @@ public:
         PreDirty();
         // Only the objects at or after the index move, so that text appended after them costs
         // nothing however many objects the story holds.
+        if (fOwned.empty())
+            return;
         if (count < 0) {
             // A deleted character takes its object's place in the strand with it.
             fOwned.erase(fOwned.lower_bound(index), fOwned.lower_bound(index - count));
