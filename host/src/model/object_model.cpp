@@ -1,6 +1,7 @@
 #include "host/object_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,11 +39,20 @@ struct Registry {
     // What ResolveImplementation answered per class and interface (class in the high half of
     // the key). Its registration pointers stay good until a withdrawal, which drops them all.
     std::unordered_map<uint64, ResolvedInterface> resolved;
+    // The answers asked for last, by a hash of their key: a command's class and its data are
+    // asked for once per command made, and this spares the map's search for them.
+    struct RecentAnswer {
+        uint64 key = 0;
+        const ResolvedInterface* answer = nullptr;
+    };
+    static constexpr std::size_t kRecentAnswers = 64;
+    std::array<RecentAnswer, kRecentAnswers> recent{};
 
     void Changed() {
         ++generation;
         bindings.clear();
         resolved.clear();
+        recent.fill({});
     }
 };
 
@@ -161,9 +171,16 @@ const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
     // An answer kept was worked out after the host registered its own, so only a new question
     // needs that done first.
     const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
-    auto& resolved = TheRegistry().resolved;
-    if (auto known = resolved.find(key); known != resolved.end())
+    Registry& r = TheRegistry();
+    static_assert(Registry::kRecentAnswers == 64, "the hash's top six bits pick the slot");
+    Registry::RecentAnswer& recent = r.recent[(key * 0x9E3779B97F4A7C15u) >> 58];
+    if (recent.answer && recent.key == key)
+        return *recent.answer;
+    auto& resolved = r.resolved;
+    if (auto known = resolved.find(key); known != resolved.end()) {
+        recent = {key, &known->second};
         return known->second;
+    }
     EnsureHostRegistered();
     ResolvedInterface answer;
     for (const InterfaceBinding& binding : ClassBindings(cls)) {
