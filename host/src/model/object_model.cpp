@@ -167,16 +167,13 @@ bool IsClassRegistered(ClassID cls) {
 
 ImplementationID ResolveInterface(ClassID cls, PMIID iid) { return ResolveImplementation(cls, iid).impl; }
 
-const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
-    // An answer kept was worked out after the host registered its own, so only a new question
-    // needs that done first.
-    const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
-    Registry& r = TheRegistry();
-    static_assert(Registry::kRecentAnswers == 64, "the hash's top six bits pick the slot");
-    Registry::RecentAnswer& recent = r.recent[(key * 0x9E3779B97F4A7C15u) >> 58];
-    if (recent.answer && recent.key == key)
-        return *recent.answer;
-    auto& resolved = r.resolved;
+namespace {
+
+// ResolveImplementation past the latest answers: the map, and working out a new answer. Out of
+// line, so that an answer found among the latest costs no saved registers.
+[[gnu::noinline]] const ResolvedInterface& ResolveAndKeep(uint64 key, ClassID cls, PMIID iid,
+                                                          Registry::RecentAnswer& recent) {
+    auto& resolved = TheRegistry().resolved;
     if (auto known = resolved.find(key); known != resolved.end()) {
         recent = {key, &known->second};
         return known->second;
@@ -193,6 +190,19 @@ const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
         answer.info = FindImplementation(answer.impl);
     answer.classRegistered = IsClassRegistered(cls);
     return resolved.emplace(key, answer).first->second;
+}
+
+}  // namespace
+
+const ResolvedInterface& ResolveImplementation(ClassID cls, PMIID iid) {
+    // An answer kept was worked out after the host registered its own, so only a new question
+    // needs that done first.
+    const uint64 key = (static_cast<uint64>(static_cast<uint32>(cls)) << 32) | static_cast<uint32>(iid);
+    static_assert(Registry::kRecentAnswers == 64, "the hash's top six bits pick the slot");
+    Registry::RecentAnswer& recent = TheRegistry().recent[(key * 0x9E3779B97F4A7C15u) >> 58];
+    if (recent.answer && recent.key == key)
+        return *recent.answer;
+    return ResolveAndKeep(key, cls, iid, recent);
 }
 
 const std::vector<InterfaceBinding>& ClassBindings(ClassID cls) {
