@@ -10,6 +10,7 @@
 #include "docmodel/deferred_leading.h"
 #include "docmodel/strand_agent.h"
 #include "docmodel/text_runs.h"
+#include "docmodel/unit_scan.h"
 #include "host/cmd_utils.h"
 #include "host/error_utils.h"
 #include "host/pm_string.h"
@@ -93,15 +94,15 @@ bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
             text.remove_prefix(firstCR + 1);
         }
     }
-    const std::size_t lastCR = text.rfind(kTextChar_CR);
-    if (lastCR == std::u16string_view::npos) {
-        AppendToBuffer(text.data(), static_cast<int32>(text.size()));
+    const auto size = static_cast<int32>(text.size());
+    const int32 lastCR = FindLastUnit(text.data(), size, kTextChar_CR);
+    if (lastCR < 0) {
+        AppendToBuffer(text.data(), size);
         return written;
     }
-    AppendToBuffer(text.data(), static_cast<int32>(lastCR + 1));
+    AppendToBuffer(text.data(), lastCR + 1);
     written = FlushBuffer(false, true) && written;
-    const std::u16string_view rest = text.substr(lastCR + 1);
-    AppendToBuffer(rest.data(), static_cast<int32>(rest.size()));
+    AppendToBuffer(text.data() + lastCR + 1, size - lastCR - 1);
     return written;
 }
 

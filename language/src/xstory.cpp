@@ -2,29 +2,18 @@
 
 #include "language/xstory.h"
 
+#include <iterator>
+
+#include "docmodel/unit_scan.h"
 #include "host/attributes.h"
 #include "host/object_model.h"
 #include "host/text_model.h"
 
 namespace {
 
-// The break kind each break character stands for.
-int32 BreakKindOf(UTF16TextChar unit) {
-    switch (unit) {
-    case kColumnBreakChar:
-        return 1;
-    case kFrameBreakChar:
-        return 3;
-    case kPageBreakChar:
-        return 2;
-    case kOddPageBreakChar:
-        return 4;
-    case kEvenPageBreakChar:
-        return 5;
-    default:
-        return 0;
-    }
-}
+// The break kind each break character stands for, from kColumnBreakChar on.
+constexpr int32 kBreakKinds[] = {1, 3, 2, 4, 5};
+static_assert(std::size(kBreakKinds) == kEvenPageBreakChar - kColumnBreakChar + 1);
 
 }  // namespace
 
@@ -35,15 +24,13 @@ bool XStory::InsertPiece(const UTF16TextChar* units, int32 count) {
 bool XStory::InsertText(const UTF16TextChar* units, int32 count) {
     bool written = true;
     int32 from = 0;
-    for (int32 at = 0; at < count; ++at) {
-        // The break characters are one block: most text is passed over with one comparison.
-        if (units[at] < kColumnBreakChar || units[at] > kEvenPageBreakChar)
-            continue;
-        const int32 kind = BreakKindOf(units[at]);
-        if (kind == 0)
-            continue;
+    // The break characters are one block: most text holds none and is passed over a word at a
+    // time.
+    for (int32 at = FindFirstUnitIn(units, 0, count, kColumnBreakChar, kEvenPageBreakChar); at >= 0;
+         at = FindFirstUnitIn(units, from, count, kColumnBreakChar, kEvenPageBreakChar)) {
         written = InsertPiece(units + from, at - from) && written;
-        Character().SetBreakKindAttribute(host::kTextAttrBreakBeforeBoss, kind);
+        Character().SetBreakKindAttribute(host::kTextAttrBreakBeforeBoss,
+                                          kBreakKinds[units[at] - kColumnBreakChar]);
         const UTF16TextChar cr = kTextChar_CR;
         written = InsertPiece(&cr, 1) && written;
         Character().ClearAttribute(host::kTextAttrBreakBeforeBoss);

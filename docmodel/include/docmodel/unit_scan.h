@@ -1,0 +1,77 @@
+#pragma once
+// Finding a few special units in UTF-16 text four units at a time. The text written into a story
+// arrives in short pieces and is searched for paragraph ends and break characters that it
+// rarely holds; reading a 64-bit word at once and testing its four units together costs about
+// a third of testing each unit on its own.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "host/ids.h"
+
+namespace unit_scan {
+
+constexpr uint64_t kLanes = 0x0001000100010001ULL;
+constexpr uint64_t kLowBits = 0x7FFF7FFF7FFF7FFFULL;
+constexpr uint64_t kHighBits = 0x8000800080008000ULL;
+
+inline uint64_t Load(const UTF16TextChar* units) {
+    uint64_t word = 0;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
+// Bit 15 of each 16-bit lane set exactly where that lane of `word` is 0 (no carry crosses
+// lanes, so every lane is told apart, not only the first).
+inline uint64_t ZeroLanes(uint64_t word) { return ~(((word & kLowBits) + kLowBits) | word | kLowBits); }
+
+// The lane a lane flag stands for, counting in memory order.
+inline int32 FirstLane(uint64_t flags) { return std::countr_zero(flags) / 16; }
+inline int32 LastLane(uint64_t flags) { return (63 - std::countl_zero(flags)) / 16; }
+
+}  // namespace unit_scan
+
+// The index of the last `unit` among the `count` units, or -1.
+inline int32 FindLastUnit(const UTF16TextChar* units, int32 count, UTF16TextChar unit) {
+    const uint64_t pattern = unit_scan::kLanes * unit;
+    int32 at = count;
+    for (; at >= 4; at -= 4) {
+        const uint64_t flags = unit_scan::ZeroLanes(unit_scan::Load(units + at - 4) ^ pattern);
+        if (flags != 0)
+            return at - 4 + unit_scan::LastLane(flags);
+    }
+    while (at-- > 0) {
+        if (units[at] == unit)
+            return at;
+    }
+    return -1;
+}
+
+// The index of the first unit from `from` on (before `count`) with a value in low..high, or -1.
+// Words are first screened on the bits that low and high share, so the search pays off when the
+// block is narrow (the break characters are five neighbouring units).
+inline int32 FindFirstUnitIn(const UTF16TextChar* units, int32 from, int32 count, UTF16TextChar low,
+                             UTF16TextChar high) {
+    // The bits above the highest bit in which low and high differ.
+    const auto differing = static_cast<uint32_t>(low ^ high);
+    const uint32_t shared = differing == 0 ? 0xFFFFu : (0xFFFFu << std::bit_width(differing)) & 0xFFFFu;
+    const uint64_t mask = unit_scan::kLanes * shared;
+    const uint64_t pattern = unit_scan::kLanes * (low & shared);
+    const auto inBlock = [low, high](UTF16TextChar u) { return u >= low && u <= high; };
+    int32 at = from;
+    for (; at <= count - 4; at += 4) {
+        uint64_t flags = unit_scan::ZeroLanes((unit_scan::Load(units + at) & mask) ^ pattern);
+        // A lane that shares the bits may still lie outside low..high.
+        for (; flags != 0; flags &= flags - 1) {
+            const int32 lane = unit_scan::FirstLane(flags);
+            if (inBlock(units[at + lane]))
+                return at + lane;
+        }
+    }
+    for (; at < count; ++at) {
+        if (inBlock(units[at]))
+            return at;
+    }
+    return -1;
+}
