@@ -78,7 +78,15 @@ void RemoveFromRuns(std::vector<int32>& lengths, std::vector<T>& values, int32 o
 }
 
 bool SameStyle(UID a, UID b) { return a == b; }
-bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) { return a.IsEqual(&b, nullptr); }
+// Lists of different sizes, or two empty ones, are told apart without asking the host.
+bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) {
+    const int32 size = a.CountBossesWithData();
+    if (size != b.CountBossesWithData())
+        return false;
+    return size == 0 || a.IsEqual(&b, nullptr);
+}
+
+const AttributeBossList kNoOverrides;
 
 }  // namespace
 
@@ -98,19 +106,21 @@ void AttributeRunBuffer::Insert(int32 position, int32 count, const K2AttributeSe
         fStart += count;
         return;
     }
-    const int32 offset = position - fStart;
     const UID style = manager.GetStyleUID();
-    static const AttributeBossList kNone;
     const AttributeBossList* overrides = manager.GetOverrides();
-    const AttributeBossList& list = overrides ? *overrides : kNone;
+    const AttributeBossList& list = overrides ? *overrides : kNoOverrides;
     // Text is mostly appended with the attributes of the runs it follows: they only lengthen.
-    if (offset == fLength && !fStyles.empty() && fStyles.back() == style && !fOverrides.empty() &&
+    if (position == GetEnd() && !fStyles.empty() && fStyles.back() == style && !fOverrides.empty() &&
         SameOverrides(fOverrides.back(), list)) {
         fStyleLengths.back() += count;
         fOverrideLengths.back() += count;
         fLength += count;
         return;
     }
+    InsertRuns(position - fStart, count, style, list);
+}
+
+void AttributeRunBuffer::InsertRuns(int32 offset, int32 count, UID style, const AttributeBossList& list) {
     InsertIntoRuns(fStyleLengths, fStyles, offset, count, style, SameStyle);
     InsertIntoRuns(fOverrideLengths, fOverrides, offset, count, list, SameOverrides);
     fLength += count;

@@ -36,6 +36,8 @@ public:
     void TrimToParagraph(int32 paragraphStart, int32 paragraphEnd);
 
 private:
+    // Records characters that do not simply lengthen the last runs.
+    void InsertRuns(int32 offset, int32 count, UID style, const AttributeBossList& list);
     // `count` characters taken out of both sequences at the buffer offset.
     void Remove(int32 offset, int32 count);
 
