@@ -91,8 +91,13 @@ bool K2StrandAgent::LoadAt(int32 index) {
 bool K2StrandAgent::ApplyToRange(int32 start, int32 count) const {
     const InterfacePtr<IAttributeStrand> attributes = QueryStrand(fModel, fStrand);
     const InterfacePtr<ITextModelCmds> cmds(fModel, UseDefaultIID());
-    const bool styled = ApplyTextStyle(start, count, *GetStyle(), attributes.get(), cmds.get(), fStrand);
-    ApplyTextOverrides(start, count, GetAttributes(), attributes.get(), cmds.get(), fStrand);
+    return ApplyToRange(start, count, attributes.get(), cmds.get());
+}
+
+bool K2StrandAgent::ApplyToRange(int32 start, int32 count, const IAttributeStrand* attributes,
+                                 ITextModelCmds* cmds) const {
+    const bool styled = ApplyTextStyle(start, count, *GetStyle(), attributes, cmds, fStrand);
+    ApplyTextOverrides(start, count, GetAttributes(), attributes, cmds, fStrand);
     return styled;
 }
 

@@ -117,14 +117,17 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
     if (fRuns.GetLength() == 0)
         return true;
     ITextModel* model = GetTextModel();
-    // Asked for once: the insert and every character run below use it.
-    const InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
+    QueryModelParts();
+    ITextModelCmds* cmds = fCommands.get();
     bool written = true;
     if (!fBufferedText.empty()) {
         const int32 position = RangeStart();
         const auto length = static_cast<int32>(fBufferedText.size());
-        const auto text = boost::make_shared<WideString>(std::u16string_view(fBufferedText));
-        written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, text, 0));
+        // The string the last insert command was given is used again once nothing else holds it.
+        if (!fInsertText || fInsertText.use_count() > 1)
+            fInsertText = boost::make_shared<WideString>();
+        *fInsertText = WideString(std::u16string_view(fBufferedText));
+        written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, fInsertText, 0));
         if (written) {
             // The base's bookkeeping only: the buffer already counts these characters.
             ZqStory::OnInsertDelete(position, length);
@@ -143,21 +146,20 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
         DeferredLeadingAndLanguage deferred;
         if (!fParagraphKept) {
             deferred.Extract(*this);
-            ParagraphAgent()->ApplyToRange(start, ParagraphStretchLength());
+            ParagraphAgent()->ApplyToRange(start, ParagraphStretchLength(), fParagraphStrand.get(), cmds);
         }
-        const InterfacePtr<IAttributeStrand> characters(
-            QueryAttributeStrand(model, host::kCharAttrStrandBoss));
+        const IAttributeStrand* characters = fCharacterStrand.get();
         int32 at = start;
         for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
             const int32 length = fRuns.GetStyleRunLengths()[n];
-            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], characters.get(), cmds.get(),
+            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], characters, cmds,
                            host::kCharAttrStrandBoss);
             at += length;
         }
         at = start;
         for (std::size_t n = 0; n < fRuns.GetOverrideRunLengths().size(); ++n) {
             const int32 length = fRuns.GetOverrideRunLengths()[n];
-            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], characters.get(), cmds.get(),
+            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], characters, cmds,
                                host::kCharAttrStrandBoss);
             at += length;
         }
@@ -169,6 +171,16 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
     if (restart)
         fRuns.Reset(fRuns.GetEnd());
     return written;
+}
+
+void ZqStreamingStory::QueryModelParts() {
+    if (fModelPartsQueried)
+        return;
+    fModelPartsQueried = true;
+    ITextModel* model = GetTextModel();
+    fCommands = InterfacePtr<ITextModelCmds>(model, UseDefaultIID());
+    fParagraphStrand = InterfacePtr<IAttributeStrand>(QueryAttributeStrand(model, host::kParaAttrStrandBoss));
+    fCharacterStrand = InterfacePtr<IAttributeStrand>(QueryAttributeStrand(model, host::kCharAttrStrandBoss));
 }
 
 int32 ZqStreamingStory::ParagraphStretchLength() {

@@ -26,6 +26,9 @@ public:
     bool LoadAt(int32 index);
     // The style, then the overrides; the result is the style step's.
     bool ApplyToRange(int32 start, int32 count) const;
+    // The same with the model's strand of the agent and command factory asked for by the caller.
+    bool ApplyToRange(int32 start, int32 count, const IAttributeStrand* attributes,
+                      ITextModelCmds* cmds) const;
 
 private:
     ITextModel* fModel;

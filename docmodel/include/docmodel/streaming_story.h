@@ -7,9 +7,15 @@
 
 #include <string>
 #include <string_view>
+
+#include <boost/shared_ptr.hpp>
+
 #include "docmodel/attribute_run_buffer.h"
 
 #include "docmodel/story.h"
+
+class IAttributeStrand;
+class ITextModelCmds;
 
 class ZqStreamingStory : public ZqStory {
 public:
@@ -48,6 +54,9 @@ public:
 
 private:
     void InitBuffer();
+    // The text model's command factory and attribute strands, asked for once: they are parts of
+    // the model, which the story holds for its whole life.
+    void QueryModelParts();
     void AppendToBuffer(const UTF16TextChar* units, int32 count);
     // The stretch the paragraph attributes of a flush go over: the buffer's, and the temporary
     // paragraph end's paragraph too when the buffer ends a paragraph right before it. The text
@@ -64,5 +73,11 @@ private:
     bool fTemporaryParagraphEnd = false;
     bool fParagraphKept = false;
     std::u16string fBufferedText;
+    // The text of the last paragraph's insert command.
+    boost::shared_ptr<WideString> fInsertText;
+    bool fModelPartsQueried = false;
+    InterfacePtr<ITextModelCmds> fCommands;
+    InterfacePtr<IAttributeStrand> fParagraphStrand;
+    InterfacePtr<IAttributeStrand> fCharacterStrand;
     AttributeRunBuffer fRuns;
 };
