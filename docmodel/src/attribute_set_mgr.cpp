@@ -67,7 +67,11 @@ void K2AttributeSetMgr::SetStyleAndOverrides(UID style, const AttributeBossList*
     if (!fAgent)
         return;
     fAgent->SetStyle(style);
-    if (AttributeBossList* list = fAgent->GetMutableAttributes(); list && list != overrides) {
+    AttributeBossList* list = fAgent->GetMutableAttributes();
+    // Both lists empty, as in plain output, leaves nothing to replace.
+    const bool bothEmpty =
+        list && list->CountBossesWithData() == 0 && (!overrides || overrides->CountBossesWithData() == 0);
+    if (list && list != overrides && !bothEmpty) {
         list->ClearAllOverrides();
         list->ApplyAttributes(overrides);
     }

@@ -33,6 +33,25 @@ TEST_F(ManagerFixture, GettersReadTheOverrideFirstAndTheStyleSecond) {
     EXPECT_EQ(size, 24);
 }
 
+TEST_F(ManagerFixture, StyleAndOverridesReplaceWhatTheSetHeld) {
+    const AttributeBossList size = ListOf({{host::kTextAttrPointSizeBoss, 9}});
+    const AttributeBossList empty;
+    struct Case {
+        const AttributeBossList* overrides;
+        int32 expected;
+    };
+    // Empty over empty, a list over empty, empty over a list, none over a list, a list over itself.
+    const Case cases[] = {{&empty, 0}, {&size, 1}, {&empty, 0}, {&size, 1}, {nullptr, 0}, {&size, 1}};
+    UID style = 10;
+    for (const Case& c : cases) {
+        mgr.SetStyleAndOverrides(++style, c.overrides);
+        EXPECT_EQ(mgr.GetStyleUID(), style);
+        EXPECT_EQ(mgr.GetOverrides()->CountBossesWithData(), c.expected) << style;
+    }
+    mgr.SetStyleAndOverrides(style, mgr.GetOverrides());
+    EXPECT_TRUE(mgr.OverridesEqual(&size));
+}
+
 TEST_F(ManagerFixture, SettersCheckRangesAndReportTheirStatus) {
     struct Case {
         const char* what;
