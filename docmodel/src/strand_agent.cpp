@@ -136,6 +136,14 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
     if (!attributes || !cmds)
         return false;
     const bool present = list && list->CountBossesWithData() > 0;
+    if (list && !present) {
+        // No overrides wanted where one run without any covers the range, as in plain text:
+        // there is nothing to clear.
+        int32 toRunEnd = 0, runStart = 0;
+        const AttributeBossList* found = attributes->GetLocalOverrides(start, &toRunEnd, &runStart);
+        if (found && found->CountBossesWithData() == 0 && toRunEnd >= count)
+            return true;
+    }
     bool wantAll = false;
     bool built = true;
     const int32 end = start + count;

@@ -88,6 +88,23 @@ TEST_F(StrandFixture, OverridesAreClearedRunByRunAndAppliedOnce) {
         EXPECT_EQ(OverridesAt(i)->CountBossesWithData(), 0) << i;
 }
 
+TEST_F(StrandFixture, AnEmptyListClearsOnlyWhereRunsHoldOverrides) {
+    const AttributeBossList none;
+    EXPECT_TRUE(ApplyTextOverrides(0, 6, &none, model.get(), kChars));
+    EXPECT_EQ(CommandJournal().Entries().size(), 0u);
+    // Overrides in a later run of the range, then in its first run.
+    const std::pair<int32, int32> held[] = {{3, 2}, {0, 2}};
+    for (const auto& [start, count] : held) {
+        SetOverrides(start, count, ListOf({{kLead, 20}}));
+        CommandJournal().Clear();
+        EXPECT_TRUE(ApplyTextOverrides(0, 6, &none, model.get(), kChars));
+        EXPECT_EQ(Commands(host::kClearTextOverridesCmdBoss), 1) << start;
+        EXPECT_EQ(Commands(host::kApplyTextOverridesCmdBoss), 0) << start;
+        for (int32 i = 0; i < 6; ++i)
+            EXPECT_EQ(OverridesAt(i)->CountBossesWithData(), 0) << start << " at " << i;
+    }
+}
+
 TEST_F(StrandFixture, OneAttributeIsAppliedAndClearedThroughCommands) {
     EXPECT_TRUE(ApplyTextAttribute(model.get(), kChars, 1, 2, RealAttribute(kLead, 16).get()));
     EXPECT_TRUE(OverridesAt(2)->ContainsClass(kLead));
