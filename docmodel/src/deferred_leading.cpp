@@ -34,10 +34,16 @@ double RealAt(const ITextScanner* scanner, int32 index, ClassID cls, int32* leng
 void DeferredLeadingAndLanguage::Extract(ZqTextAttributeMgr& manager) {
     paragraph = &manager.Paragraph();
     const AttributeBossList* overrides = paragraph->GetOverrides();
-    hasLeading = overrides && overrides->ContainsClass(host::kTextAttrLeadBoss);
+    // Most paragraphs carry no overrides at all: nothing to take out.
+    if (!overrides || overrides->CountBossesWithData() == 0) {
+        hasLeading = hasLanguage = false;
+        language = kInvalidUID;
+        return;
+    }
+    hasLeading = overrides->ContainsClass(host::kTextAttrLeadBoss);
     if (hasLeading && paragraph->GetLeading(&leading, &leadingIsIncremental))
         paragraph->ClearAttribute(host::kTextAttrLeadBoss);
-    hasLanguage = overrides && overrides->ContainsClass(host::kTextAttrLanguageBoss);
+    hasLanguage = overrides->ContainsClass(host::kTextAttrLanguageBoss);
     language = kInvalidUID;
     if (hasLanguage && paragraph->GetUIDAttribute(host::kTextAttrLanguageBoss, &language) &&
         language != kInvalidUID)
