@@ -22,12 +22,16 @@ bool XStory::InsertPiece(const UTF16TextChar* units, int32 count) {
 }
 
 bool XStory::InsertText(const UTF16TextChar* units, int32 count) {
+    // The break characters are one block: most text holds none and is passed over a word at a
+    // time, then written in one piece.
+    const int32 at = FindFirstUnitIn(units, 0, count, kColumnBreakChar, kEvenPageBreakChar);
+    return at < 0 ? InsertPiece(units, count) : InsertBrokenText(units, count, at);
+}
+
+bool XStory::InsertBrokenText(const UTF16TextChar* units, int32 count, int32 at) {
     bool written = true;
     int32 from = 0;
-    // The break characters are one block: most text holds none and is passed over a word at a
-    // time.
-    for (int32 at = FindFirstUnitIn(units, 0, count, kColumnBreakChar, kEvenPageBreakChar); at >= 0;
-         at = FindFirstUnitIn(units, from, count, kColumnBreakChar, kEvenPageBreakChar)) {
+    for (; at >= 0; at = FindFirstUnitIn(units, from, count, kColumnBreakChar, kEvenPageBreakChar)) {
         written = InsertPiece(units + from, at - from) && written;
         Character().SetBreakKindAttribute(host::kTextAttrBreakBeforeBoss,
                                           kBreakKinds[units[at] - kColumnBreakChar]);

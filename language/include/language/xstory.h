@@ -70,6 +70,8 @@ private:
     // The run of the class holding the whole range, as `iid`; the range becomes the run.
     IPMUnknown* FindAttributeRunAt(TextRange* range, ClassID cls, PMIID iid);
     bool InsertPiece(const UTF16TextChar* units, int32 count);
+    // InsertText of text whose first break character is at `at`.
+    bool InsertBrokenText(const UTF16TextChar* units, int32 count, int32 at);
 
     LastMasterTarget fLastMasterTarget;
     int32 fMarkedCount = 0;
