@@ -116,20 +116,25 @@ CTaggedTextScanner* OutputContext::GetReader(int32 mode) {
 }
 
 int32 OutputContext::PutText(std::u16string_view value, const PutOptions& options) {
-    const PutMode mode = options.mode;
-    const bool styled = options.styled;
-    const bool quoted = options.quoted;
-    const bool nonstyled = options.nonstyled;
     if (!fStory) {
         execinternalerror("OutputContext::PutText");
         return -1;
     }
-    if (mode == kPutPlain) {
-        if (fStory->InsertText(value.data(), static_cast<int32>(value.size())))
-            return 0;
-        execerror(kExecTextNotWritten, value);
-        return -1;
-    }
+    // Plain text, nearly every put of a merge, goes straight in; the tagged modes' readers and
+    // snapshots live in a function of their own, so the plain put sets none of them up.
+    if (options.mode != kPutPlain)
+        return PutTaggedText(value, options);
+    if (fStory->InsertText(value.data(), static_cast<int32>(value.size())))
+        return 0;
+    execerror(kExecTextNotWritten, value);
+    return -1;
+}
+
+int32 OutputContext::PutTaggedText(std::u16string_view value, const PutOptions& options) {
+    const PutMode mode = options.mode;
+    const bool styled = options.styled;
+    const bool quoted = options.quoted;
+    const bool nonstyled = options.nonstyled;
     if (mode == kPutHostTagged && styled && !nonstyled && !value.empty() &&
         SkipTaggedTextHeader(value.data(), static_cast<int32>(value.size())) != value.data()) {
         // Text that names its own encoding is a whole tagged-text file: the host imports it.
@@ -264,10 +269,7 @@ ZqTableModel OutputContext::BeginTable(const ZqTableModel& templateTable, RowRan
     return made;
 }
 
-void OutputContext::CloseTable() {
-    // Nearly every put closes no table: without one there is nothing to reset.
-    if (!HasTable())
-        return;
+void OutputContext::EndTable() {
     if (fRowsToRemove.count > 0 && fStory)
         fStory->TrimTable(fTable, fRowsToRemove);
     fRowsToRemove = {};

@@ -94,8 +94,12 @@ public:
     // a new table like the template at the insertion point. `rows` receives the rows to fill.
     // No table (no document, UID 0) on failure.
     ZqTableModel BeginTable(const ZqTableModel& templateTable, RowRange* rows);
-    // Removes the template rows that a new table did not fill and ends the table.
-    void CloseTable();
+    // Removes the template rows that a new table did not fill and ends the table. Nearly every
+    // put closes no table: without one there is nothing to do, and no call is made.
+    void CloseTable() {
+        if (HasTable())
+            EndTable();
+    }
     bool HasTable() const { return fTable.GetUID() != kInvalidUID; }
     void ShowSelection();
     // The master on the page of the insertion point: 0, -3 no frame there, else the document's
@@ -109,6 +113,10 @@ public:
     bool HasMarkedText() const;
 
 private:
+    // CloseTable with a table current.
+    void EndTable();
+    // PutText's host tagged and XPress Tags modes (any mode but plain).
+    int32 PutTaggedText(std::u16string_view text, const PutOptions& options);
     // The reader of the mode, made on first use; null when it cannot be made.
     CTaggedTextScanner* GetReader(int32 mode);
     void DeleteReaders();
