@@ -253,56 +253,11 @@ int32 Repeat(ParseNode* node) {
     return result;
 }
 
-int32 Put(ParseNode* node) {
-    const uint32 flags = node->flags;
-    ExecValue value;
-    if (execexprnode(node->Value(), value, false) != 0)
-        return -1;
-    if (flags & kNodePutInto) {
-        Symbol* target = node->IntoVariable() ? node->IntoVariable()->symbol : nullptr;
-        if (target && (target->flags & kSymbolIsDataField)) {
-            execerror(kExecFieldChanged, NameOf(target));
-            return -1;
-        }
-        if (!target || !(target->flags & kSymbolOwnsValue)) {
-            execinternalerror("execputnode into");
-            return -1;
-        }
-        // The value may be a piece of the target itself: the copy survives its growth.
-        const U16String copy = Copy(value);
-        if (!namegrowvalue(target, static_cast<int64>(copy.size()))) {
-            execerror(kExecValueTooLong, NameOf(target));
-            return -1;
-        }
-        if (!copy.empty())
-            std::memmove(target->value, copy.data(), copy.size() * sizeof(UTF16TextChar));
-        target->valueLength = static_cast<int64>(copy.size());
-        return 0;
-    }
-    execsurveyput(node->Value());
-    // Only a marked put evaluates anything (its kind) before writing: its value is copied
-    // first, and any other put writes the value where it is.
-    std::u16string_view text = value.View();
-    U16String copy;
-    U16String kind;
-    if (flags & kNodePutMarked) {
-        copy = Copy(value);
-        text = {copy.data(), copy.size()};
-        ExecValue kindValue;
-        if (execexprnode(node->MarkKind(), kindValue, false) != 0)
-            return -1;
-        kind = Copy(kindValue);
-    }
+// Writes the text of a put that is not into a variable, in its style: nothing for an empty text.
+int32 PutValue(ParseNode* node, std::u16string_view text) {
     if (text.empty())
         return 0;
-    if ((flags & kNodePutMarked) && !kind.empty()) {
-        if (Output()->PutMarked(text.data(), static_cast<int32>(text.size()), kind[0],
-                                flags & kNodePutHidden) != 0) {
-            execerror(kExecNotMarked, text);
-            return -1;
-        }
-        return 0;
-    }
+    const uint32 flags = node->flags;
     PutOptions options = DefaultPutOptions();
     if (flags & kNodePutStyleWord) {
         options.mode = (flags & kNodePutXpresstagged)     ? kPutXPressTags
@@ -313,6 +268,64 @@ int32 Put(ParseNode* node) {
         options.nonstyled = flags & kNodePutNonstyled;
     }
     return PutText(text, options);
+}
+
+// A marked put evaluates its kind before writing, so its value is copied first; without a kind
+// it is put as any other.
+int32 PutMarked(ParseNode* node, const ExecValue& value) {
+    const U16String copy = Copy(value);
+    const std::u16string_view text(copy.data(), copy.size());
+    ExecValue kindValue;
+    if (execexprnode(node->MarkKind(), kindValue, false) != 0)
+        return -1;
+    const U16String kind = Copy(kindValue);
+    if (text.empty())
+        return 0;
+    if (kind.empty())
+        return PutValue(node, text);
+    if (Output()->PutMarked(text.data(), static_cast<int32>(text.size()), kind[0],
+                            node->flags & kNodePutHidden) != 0) {
+        execerror(kExecNotMarked, text);
+        return -1;
+    }
+    return 0;
+}
+
+// The value becomes the value of the put's variable.
+int32 PutInto(ParseNode* node, const ExecValue& value) {
+    Symbol* target = node->IntoVariable() ? node->IntoVariable()->symbol : nullptr;
+    if (target && (target->flags & kSymbolIsDataField)) {
+        execerror(kExecFieldChanged, NameOf(target));
+        return -1;
+    }
+    if (!target || !(target->flags & kSymbolOwnsValue)) {
+        execinternalerror("execputnode into");
+        return -1;
+    }
+    // The value may be a piece of the target itself: the copy survives its growth.
+    const U16String copy = Copy(value);
+    if (!namegrowvalue(target, static_cast<int64>(copy.size()))) {
+        execerror(kExecValueTooLong, NameOf(target));
+        return -1;
+    }
+    if (!copy.empty())
+        std::memmove(target->value, copy.data(), copy.size() * sizeof(UTF16TextChar));
+    target->valueLength = static_cast<int64>(copy.size());
+    return 0;
+}
+
+int32 Put(ParseNode* node) {
+    const uint32 flags = node->flags;
+    ExecValue value;
+    if (execexprnode(node->Value(), value, false) != 0)
+        return -1;
+    if (flags & kNodePutInto)
+        return PutInto(node, value);
+    execsurveyput(node->Value());
+    if (flags & kNodePutMarked)
+        return PutMarked(node, value);
+    // Any put but a marked one writes the value where it is.
+    return PutValue(node, value.View());
 }
 
 bool ClosesTable(const ParseNode* node) {

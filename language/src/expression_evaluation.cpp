@@ -315,12 +315,9 @@ int32 EvaluateOperator(ParseNode* node, ExecValue* operands, int32 argumentCount
     }
 }
 
-}  // namespace
-
-int32 execexprnode(ParseNode* node, ExecValue& value, bool declarations) {
-    const ExecPlace place(node);
-    if (node && node->kind == kNodeToken)
-        return EvaluateElement(node, value, declarations);
+// An operator and its operands, the operands evaluated first. Kept out of execexprnode so
+// that a name or a literal, most of what a merge evaluates, sets up no operands.
+[[gnu::noinline]] int32 EvaluateExpression(ParseNode* node, ExecValue& value, bool declarations) {
     if (!node || node->kind != kNodeExpression) {
         execinternalerror("execexprnode 5");
         return -1;
@@ -350,4 +347,13 @@ int32 execexprnode(ParseNode* node, ExecValue& value, bool declarations) {
     for (const ExecValue& operand : operands)
         value.Adopt(operand);
     return 0;
+}
+
+}  // namespace
+
+int32 execexprnode(ParseNode* node, ExecValue& value, bool declarations) {
+    const ExecPlace place(node);
+    if (node && node->kind == kNodeToken)
+        return EvaluateElement(node, value, declarations);
+    return EvaluateExpression(node, value, declarations);
 }
