@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace host_program {
 namespace {
 
@@ -37,6 +39,30 @@ TEST(AppendUtf8Of, WritesWhatIcuWrites) {
         AppendUtf8Of(out, units);
         EXPECT_EQ(out, "kept" + IcuUtf8(units)) << units.size() << " units";
         EXPECT_EQ(Utf8Of(units), IcuUtf8(units));
+    }
+}
+
+// A character wider than ASCII, or a pair, at every place of a run of sixteen units and on
+// either side of the pieces the text is written in (1024 units): each is written as ICU writes it.
+TEST(AppendUtf8Of, WritesWideCharactersAtEveryPlace) {
+    const std::u16string wide[] = {u"\u00E9", u"\u20AC", u"\U0001F600", {0xD83D}, {0xDE00}, u"\u007F"};
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at < 40; ++at)
+        places.push_back(at);
+    for (std::size_t at = 1000; at < 1050; ++at)
+        places.push_back(at);
+    for (const std::u16string& character : wide) {
+        for (const std::size_t at : places) {
+            std::u16string units(1100, u'x');
+            for (std::size_t n = 0; n < units.size(); ++n)
+                units[n] = static_cast<char16_t>(u'a' + n % 26);
+            units.replace(at, 1, character);
+            std::string out = "kept";
+            AppendUtf8Of(out, units);
+            EXPECT_EQ(out, "kept" + IcuUtf8(units)) << "at " << at;
+            const std::u16string_view head = std::u16string_view(units).substr(0, at + 3);
+            EXPECT_EQ(Utf8Of(head), IcuUtf8(head)) << "at " << at;
+        }
     }
 }
 
