@@ -196,7 +196,9 @@ inline void ZqDelimitedTextStream::StoreContent(U16String& field, int32 c) const
         AppendCodePoint(field, stored);
 }
 
-inline int32 ZqDelimitedTextStream::CharAt(const uint8* p, const uint8* last, int32& length) const {
+// Inlined into the scans: it runs at every stop, and a call there costs as much as its work.
+[[gnu::always_inline]] inline int32 ZqDelimitedTextStream::CharAt(const uint8* p, const uint8* last,
+                                                                  int32& length) const {
     const uint8 byte = *p;
     length = 1;
     if (byte >= 0x80) {
