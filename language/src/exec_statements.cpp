@@ -254,7 +254,8 @@ int32 Repeat(ParseNode* node) {
 }
 
 // Writes the text of a put that is not into a variable, in its style: nothing for an empty text.
-int32 PutValue(ParseNode* node, std::u16string_view text) {
+// Inlined into the put of every field value.
+[[gnu::always_inline]] inline int32 PutValue(ParseNode* node, std::u16string_view text) {
     if (text.empty())
         return 0;
     const uint32 flags = node->flags;
