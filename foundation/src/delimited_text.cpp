@@ -240,10 +240,10 @@ void ZqDelimitedTextStream::Commit(const BlockCursor& cursor, const uint8* begin
 // Reads a sub-field from the cursor's bytes as far as they go: runs of content between the
 // stops that FindRunEnd shows, and the characters at the stops as CharAt reads them, taken as
 // ReadPlain and ReadQuoted take them. Stops before a character that CharAt leaves to GetChar,
-// or a quote whose follower is not buffered yet, having taken what it read.
-inline ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ScanSubfield(U16String& field,
-                                                                            BlockCursor& cursor,
-                                                                            SubfieldEnd& end) {
+// or a quote whose follower is not buffered yet, having taken what it read. Inlined into the
+// readers, so that the field loop keeps the cursor and the stops at hand between fields.
+[[gnu::always_inline]] inline ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ScanSubfield(
+    U16String& field, BlockCursor& cursor, SubfieldEnd& end) {
     const uint8* p = cursor.p;
     const uint8* const last = cursor.last;
     const int32 quote = fOptions.quote;
