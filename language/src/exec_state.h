@@ -27,6 +27,16 @@ private:
     const ParseNode* fOuter;
 };
 
+// Field i of the record in the slot, as execfield answers it; inline for the names that the
+// statements evaluate, one or more for every put of a merge.
+inline std::u16string_view execrecordfield(RecordSlot slot, int64 index) {
+    const ZqDelimitedRecord* record = CurrentRun().interpreter.records[slot];
+    if (!record || index < 0 || index >= record->GetFieldCount())
+        return {};
+    const U16String& field = record->GetField(static_cast<uint32>(index));
+    return {field.data(), field.size()};
+}
+
 // Converts a value to a logical or an integer, posting the problem: false when it is none.
 bool execlogicalvalue(std::u16string_view value, bool* result);
 bool execintegervalue(std::u16string_view value, int64* result);

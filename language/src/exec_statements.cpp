@@ -364,7 +364,7 @@ bool execlabeltext(LabelRecord* record, std::u16string_view value) {
 
 std::u16string_view execsymbolvalue(const Symbol* symbol) {
     if (symbol->flags & kSymbolIsDataField)
-        return execfield(kCurrentRecord, execfieldindex(symbol));
+        return execrecordfield(kCurrentRecord, execfieldindex(symbol));
     if (symbol->flags & kSymbolIsKeyword)
         return NameOf(symbol);
     if ((symbol->flags & kSymbolOwnsValue) || symbol->value)

@@ -46,7 +46,7 @@ int32 EvaluateElement(const ParseNode* element, ExecValue& value, bool declarati
             const RecordSlot slot = element->flags & kNodePreviousRecord ? kPreviousRecord
                                     : element->flags & kNodeNextRecord   ? kNextRecord
                                                                          : kCurrentRecord;
-            value.Set(execfield(slot, execfieldindex(symbol)));
+            value.Set(execrecordfield(slot, execfieldindex(symbol)));
             return 0;
         }
     }

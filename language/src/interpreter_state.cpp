@@ -181,10 +181,4 @@ bool execiswordchar(UTF32TextChar codePoint) {
            CurrentRun().interpreter.wordCharacters->contains(static_cast<UChar32>(codePoint));
 }
 
-std::u16string_view execfield(RecordSlot slot, int64 index) {
-    const ZqDelimitedRecord* record = CurrentRun().interpreter.records[slot];
-    if (!record || index < 0 || index >= record->GetFieldCount())
-        return {};
-    const U16String& field = record->GetField(static_cast<uint32>(index));
-    return {field.data(), field.size()};
-}
+std::u16string_view execfield(RecordSlot slot, int64 index) { return execrecordfield(slot, index); }
