@@ -1,5 +1,6 @@
 // Any bytes as the xl/worksheets/sheet1.xml part of a workbook: read to its end or refused, and
-// read through the plain scanner and through expat alone to the same rows and the same error.
+// read through the plain scanner (with and without its shortcut for plain cells) and through expat
+// alone to the same rows and the same error.
 
 #include <cstdlib>
 
@@ -17,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ZqWorkbookError&) {
         return 0;
     }
-    if (!(workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kPlainScanner) ==
-          workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kExpatOnly)))
+    const workbook_testing::RecordedSheet expat =
+        workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kExpatOnly);
+    if (!(workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kPlainScanner) == expat) ||
+        !(workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kGeneralScanner) == expat))
         std::abort();
     return 0;
 }

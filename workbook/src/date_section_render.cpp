@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 
 #include "date_serial.h"
@@ -42,10 +43,12 @@ Moment SplitSerial(double serial, uint32 subSecondDigits, int64& unitsPerSecond)
 }
 
 void AppendNumber(int64 value, uint32 width, std::string& out) {
-    const std::string digits = std::to_string(value);
-    if (digits.size() < width)
-        out.append(width - digits.size(), '0');
-    out += digits;
+    char digits[24];
+    const std::size_t size =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (size < width)
+        out.append(width - size, '0');
+    out.append(digits, size);
 }
 
 }  // namespace

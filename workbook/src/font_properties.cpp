@@ -86,10 +86,14 @@ bool ReadBoolean(const char* value, bool absent) {
 std::optional<uint32> ReadUnsigned(const char* value) {
     if (!value)
         return std::nullopt;
-    const char* end = value + std::strlen(value);
+    return ReadUnsigned(std::string_view(value));
+}
+
+std::optional<uint32> ReadUnsigned(std::string_view value) {
+    const char* end = value.data() + value.size();
     uint32 result = 0;
-    const auto [stop, error] = std::from_chars(value, end, result);
-    if (error != std::errc() || stop != end || stop == value)
+    const auto [stop, error] = std::from_chars(value.data(), end, result);
+    if (error != std::errc() || stop != end || value.empty())
         return std::nullopt;
     return result;
 }

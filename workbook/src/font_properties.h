@@ -18,5 +18,6 @@ ZqWorkbookColor ReadColor(const XmlAttributes& attributes);
 bool ReadBoolean(const char* value, bool absent);
 // An unsigned integer attribute that is exactly decimal digits, else nothing.
 std::optional<uint32> ReadUnsigned(const char* value);
+std::optional<uint32> ReadUnsigned(std::string_view value);
 // A decimal number attribute, else nothing.
 std::optional<double> ReadDouble(std::string_view value);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -38,7 +39,8 @@ void RenderRightAligned(const Tokens& tokens, int32 first, int32 last, std::stri
             reversed.append(token.text.rbegin(), token.text.rend());
         }
     }
-    out.append(reversed.rbegin(), reversed.rend());
+    std::reverse(reversed.begin(), reversed.end());
+    out += reversed;
 }
 
 // Puts digits into the placeholders first to last, left to right: past the last digit that is

@@ -284,6 +284,12 @@ PlainXmlScanner::Step PlainXmlScanner::ScanToken() {
         return ScanEndTag();
     if (!StartsName(fPos + 1))
         return Step::kOutside;  // a comment, CDATA, a DOCTYPE, a processing instruction, or damage
+    if (fShortcut && !fOpen.empty()) {
+        if (const char* after = fShortcut->TakeElement(fPos, fEnd, fDefaultSpace)) {
+            fPos = after;
+            return Step::kDone;
+        }
+    }
     return ScanStartTag();
 }
 

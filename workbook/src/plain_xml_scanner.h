@@ -16,6 +16,23 @@
 
 class PartStream;
 
+// A handler's way past the general events for the elements it meets most, in the one plain form
+// that producers write them: it reads such an element whole from the scanner's buffer and acts
+// as the events of the element would make it act.
+class PlainXmlShortcut {
+public:
+    // `p` is the '<' of a start tag and `end` the end of the bytes at hand; `space` is the
+    // namespace of an unprefixed element there. Takes the element when it lies whole before
+    // `end` with nothing in it that the shortcut does not know (the shortcut declines whatever
+    // else, so the scanner's reading and errors stay as they were), no namespace declaration
+    // and no prefix, and answers the position after its end; else null, and the scanner reads
+    // it as usual.
+    virtual const char* TakeElement(const char* p, const char* end, XmlSpace space) = 0;
+
+protected:
+    ~PlainXmlShortcut() = default;
+};
+
 class PlainXmlScanner {
 public:
     enum class Result : uint8 {
@@ -33,6 +50,9 @@ public:
     Result Parse();
     // From within a handler: stop after the current event.
     void Pause() { fPaused = true; }
+    // The shortcut offered each start tag inside the root element before the scanner reads it;
+    // null for none.
+    void SetShortcut(PlainXmlShortcut* shortcut) { fShortcut = shortcut; }
     // The attribute names compared so far in looking for one given twice in a tag, a pair
     // compared or a name looked up counting one: the work that grows with a tag's attributes.
     uint64 NameComparisons() const { return fNames.Comparisons() + fQualifiedNames.Comparisons(); }
@@ -111,6 +131,7 @@ private:
 
     PartStream& fPart;
     XmlPartHandler& fHandler;
+    PlainXmlShortcut* fShortcut = nullptr;
     std::vector<char> fBuffer;
     const char* fPos = nullptr;
     const char* fEnd = nullptr;

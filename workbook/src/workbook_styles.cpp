@@ -16,7 +16,14 @@ constexpr std::size_t kMaxFonts = 64000;
 const ZqNumberFormat& ZqWorkbookStyles::NumberFormatOf(uint32 style) const {
     if (style >= fCellStyles.size())
         return ZqNumberFormat::General();
-    const uint32 id = fCellStyles[style].numberFormat;
+    const CellStyle& cellStyle = fCellStyles[style];
+    if (!cellStyle.format)
+        cellStyle.format = &FormatOfId(cellStyle.numberFormat);
+    return *cellStyle.format;
+}
+
+// The format of a format number, compiled the first time a style asks for it.
+const ZqNumberFormat& ZqWorkbookStyles::FormatOfId(uint32 id) const {
     if (const auto found = fNumberFormats.find(id); found != fNumberFormats.end())
         return found->second ? *found->second : ZqNumberFormat::General();
     std::string_view code;

@@ -41,10 +41,13 @@ WorksheetParser::WorksheetParser(const WorkbookData& workbook, std::size_t sheet
         throw ZqWorkbookError("the sheet \"" + fSheetTitle + "\" has no worksheet part");
     fPartName = entry.partName;
     fPart = workbook.package->OpenPart(fPartName, WorksheetPartLimit());
-    if (reading == ZqSheetXmlReading::kPlainScanner)
-        fScanner = std::make_unique<PlainXmlScanner>(*fPart, *this);
-    else
+    if (reading == ZqSheetXmlReading::kExpatOnly) {
         fXml = std::make_unique<XmlPartParser>(*fPart, *this);
+        return;
+    }
+    fScanner = std::make_unique<PlainXmlScanner>(*fPart, *this);
+    if (reading == ZqSheetXmlReading::kPlainScanner)
+        fScanner->SetShortcut(this);
 }
 
 WorksheetParser::~WorksheetParser() = default;
@@ -235,39 +238,41 @@ void WorksheetParser::StartRow(const XmlAttributes& attributes) {
     fState = State::kRow;
 }
 
-void WorksheetParser::StartCell(const XmlAttributes& attributes) {
+void WorksheetParser::BeginCell() {
     fCell = ZqWorkbookCell();
     fStatedType = StatedType::kNumber;
     fHasValue = false;
     fHasInlineString = false;
-    int64 column = fColumn + 1;
-    attributes.ForEachUnqualified([&](std::string_view name, const char* value) {
-        if (name == "r") {
-            const std::optional<CellReference> reference = ParseCellReference(value);
-            if (!reference)
-                Damaged("the cell reference \"" + Shortened(value) + "\" lies outside A1:XFD1048576");
-            if (reference->row != fRowIndex)
-                Damaged("the cell " + Shortened(value) + " lies outside its row " +
-                        std::to_string(fRowIndex + 1));
-            column = reference->column;
-        } else if (name == "s") {
-            fCell.style = ReadUnsigned(value).value_or(kZqNoCellStyle);
-        } else if (name == "t") {
-            static constexpr StatedTypeName kTypes[] = {
-                {"n", uint8(StatedType::kNumber)},   {"s", uint8(StatedType::kSharedString)},
-                {"b", uint8(StatedType::kBoolean)},  {"e", uint8(StatedType::kError)},
-                {"str", uint8(StatedType::kString)}, {"inlineStr", uint8(StatedType::kInlineString)},
-                {"d", uint8(StatedType::kDate)},
-            };
-            const std::string_view type(value);
-            const auto* found =
-                std::find_if(std::begin(kTypes), std::end(kTypes),
-                             [type](const StatedTypeName& known) { return known.name == type; });
-            if (found == std::end(kTypes))
-                Damaged("a cell has the unknown type \"" + Shortened(type) + "\"");
-            fStatedType = static_cast<StatedType>(found->type);
-        }
-    });
+}
+
+void WorksheetParser::TakeCellAttribute(std::string_view name, std::string_view value, int64& column) {
+    if (name == "r") {
+        const std::optional<CellReference> reference = ParseCellReference(value);
+        if (!reference)
+            Damaged("the cell reference \"" + Shortened(value) + "\" lies outside A1:XFD1048576");
+        if (reference->row != fRowIndex)
+            Damaged("the cell " + Shortened(value) + " lies outside its row " +
+                    std::to_string(fRowIndex + 1));
+        column = reference->column;
+    } else if (name == "s") {
+        fCell.style = ReadUnsigned(value).value_or(kZqNoCellStyle);
+    } else if (name == "t") {
+        static constexpr StatedTypeName kTypes[] = {
+            {"n", uint8(StatedType::kNumber)},   {"s", uint8(StatedType::kSharedString)},
+            {"b", uint8(StatedType::kBoolean)},  {"e", uint8(StatedType::kError)},
+            {"str", uint8(StatedType::kString)}, {"inlineStr", uint8(StatedType::kInlineString)},
+            {"d", uint8(StatedType::kDate)},
+        };
+        const auto* found =
+            std::find_if(std::begin(kTypes), std::end(kTypes),
+                         [value](const StatedTypeName& known) { return known.name == value; });
+        if (found == std::end(kTypes))
+            Damaged("a cell has the unknown type \"" + Shortened(value) + "\"");
+        fStatedType = static_cast<StatedType>(found->type);
+    }
+}
+
+void WorksheetParser::PlaceCell(int64 column) {
     if (column <= fColumn)
         Damaged("the cell " + CellReferenceText(static_cast<uint32>(column), static_cast<uint32>(fRowIndex)) +
                 " comes after a cell to its right");
@@ -276,6 +281,36 @@ void WorksheetParser::StartCell(const XmlAttributes& attributes) {
     fColumn = column;
     fCell.column = static_cast<uint32>(column);
     fState = State::kCell;
+}
+
+void WorksheetParser::StartCell(const XmlAttributes& attributes) {
+    BeginCell();
+    int64 column = fColumn + 1;
+    attributes.ForEachUnqualified(
+        [&](std::string_view name, const char* value) { TakeCellAttribute(name, value, column); });
+    PlaceCell(column);
+}
+
+const char* WorksheetParser::TakeElement(const char* p, const char* end, XmlSpace space) {
+    if (fState != State::kRow || fSkipDepth > 0 || space != XmlSpace::kSpreadsheet ||
+        !ReadPlainCell(p, end, fPlainCell))
+        return nullptr;
+    // As the events of the cell's start tag, its value's text and the end tags would.
+    BeginCell();
+    int64 column = fColumn + 1;
+    for (uint32 i = 0; i < fPlainCell.attributeCount; ++i) {
+        const PlainCellAttribute& attribute = fPlainCell.attributes[i];
+        TakeCellAttribute(std::string_view(&attribute.name, 1), attribute.value, column);
+    }
+    PlaceCell(column);
+    if (fPlainCell.hasValue) {
+        CountText(fPlainCell.value.size());
+        fValue.assign(fPlainCell.value);
+        fHasValue = true;
+    }
+    EndCell();
+    fState = State::kRow;
+    return fPlainCell.end;
 }
 
 void WorksheetParser::AddPlainText(std::string_view text) {
@@ -303,7 +338,7 @@ void WorksheetParser::EndCell() {
     case StatedType::kSharedString: {
         if (!fHasValue)
             return;
-        const std::optional<uint32> index = ReadUnsigned(fValue.c_str());
+        const std::optional<uint32> index = ReadUnsigned(fValue);
         if (!index || *index >= fWorkbook.sharedStrings.Count())
             Damaged("the cell " + cellName() + " names a shared string the workbook lacks");
         fCell.type = ZqCellType::kSharedString;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_cell.h"
 #include "plain_xml_scanner.h"
 #include "rich_text_reader.h"
 #include "workbook/worksheet_reader.h"
@@ -17,7 +18,7 @@
 
 struct WorkbookData;
 
-class WorksheetParser final : public XmlPartHandler {
+class WorksheetParser final : public XmlPartHandler, private PlainXmlShortcut {
 public:
     WorksheetParser(const WorkbookData& workbook, std::size_t sheet, ZqSheetXmlReading reading);
     ~WorksheetParser() override;
@@ -37,10 +38,16 @@ private:
     // The cell type as the sheet states it.
     enum class StatedType : uint8 { kNumber, kSharedString, kBoolean, kError, kString, kInlineString, kDate };
 
+    // Reads a plain cell of the current row without the general events.
+    const char* TakeElement(const char* p, const char* end, XmlSpace space) override;
     void ReadThroughExpat();
     void ClearRow();
     void StartRow(const XmlAttributes& attributes);
     void StartCell(const XmlAttributes& attributes);
+    void BeginCell();
+    // One attribute of the cell's start tag; `column` is where the cell stands.
+    void TakeCellAttribute(std::string_view name, std::string_view value, int64& column);
+    void PlaceCell(int64 column);
     void EndCell();
     void EndRow();
     void AddPlainText(std::string_view text);
@@ -53,7 +60,8 @@ private:
     std::unique_ptr<PartStream> fPart;
     std::unique_ptr<PlainXmlScanner> fScanner;
     std::unique_ptr<XmlPartParser> fXml;  // once the scanner has left the part to expat
-    int64 fRowHandedOut = -1;             // the last row NextRow gave
+    PlainCell fPlainCell;
+    int64 fRowHandedOut = -1;  // the last row NextRow gave
     State fState = State::kDocument;
     int fSkipDepth = 0;
 

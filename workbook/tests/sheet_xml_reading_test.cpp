@@ -8,6 +8,7 @@
 
 #include "crafted_package.h"
 #include "package.h"
+#include "plain_cell.h"
 #include "plain_xml_scanner.h"
 #include "sheet_contents.h"
 #include "workbook_testing/recorded_sheet.h"
@@ -212,15 +213,18 @@ TEST(PlainXmlScanner, EachAttributeCostsTheSameHoweverManyATagHas) {
     }
 }
 
-// Every sheet of the workbook, through the scanner and through expat alone.
+// Every sheet of the workbook, through the scanner with and without its shortcut for plain
+// cells, and through expat alone.
 void ExpectSameRows(const ZqWorkbook& workbook, const std::string& name) {
     for (std::size_t sheet = 0; sheet < workbook.SheetCount(); ++sheet) {
-        const workbook_testing::RecordedSheet scanned =
-            RecordSheet(workbook, sheet, ZqSheetXmlReading::kPlainScanner);
         const workbook_testing::RecordedSheet expat =
             RecordSheet(workbook, sheet, ZqSheetXmlReading::kExpatOnly);
-        EXPECT_TRUE(scanned == expat)
-            << name << " sheet " << sheet + 1 << ": " << workbook_testing::FirstDifference(scanned, expat);
+        for (const ZqSheetXmlReading reading :
+             {ZqSheetXmlReading::kPlainScanner, ZqSheetXmlReading::kGeneralScanner}) {
+            const workbook_testing::RecordedSheet scanned = RecordSheet(workbook, sheet, reading);
+            EXPECT_TRUE(scanned == expat) << name << " sheet " << sheet + 1 << " reading " << int(reading)
+                                          << ": " << workbook_testing::FirstDifference(scanned, expat);
+        }
     }
 }
 
@@ -335,6 +339,110 @@ TEST(SheetXmlReading, DamageReadsAsThroughExpat) {
     };
     for (const char* row : rows)
         ExpectSameRows(*OpenParts(PartsWithRows(row)), row);
+}
+
+// Which cells the worksheet takes past the scanner's general events: the plain form only.
+TEST(PlainCell, TakesOnlyThePlainForm) {
+    struct Case {
+        std::string xml;
+        bool taken;
+        std::string value;  // of a cell taken
+    };
+    const Case cases[] = {
+        {R"(<c r="B7" s="3" t="s"><v>12</v></c>)", true, "12"},
+        {R"(<c t='n' r='A1'><v>-1.5E+3</v></c>)", true, "-1.5E+3"},
+        {R"(<c><v></v></c>)", true, ""},
+        {R"(<c r="A1"/>)", true, ""},
+        {R"(<c r="A1" />)", true, ""},
+        {R"(<c s="1"></c>)", true, ""},
+        {R"(<c  r="A1"  ><v>x y>z</v></c>)", true, "x y>z"},
+        {R"(<c r="A1" r="B1"><v>1</v></c>)", false, ""},
+        {R"(<c r="A1" x="1"><v>1</v></c>)", false, ""},
+        {R"(<c r="A1"s="1"><v>1</v></c>)", false, ""},
+        {R"(<c	r="A1"><v>1</v></c>)", false, ""},
+        {R"(<c r = "A1"><v>1</v></c>)", false, ""},
+        {R"(<c r="A 1"><v>1</v></c>)", false, ""},
+        {R"(<c r="A&#49;"><v>1</v></c>)", false, ""},
+        {R"(<c r="A1'><v>1</v></c>)", false, ""},
+        {R"(<c r="A1"><v>&amp;</v></c>)", false, ""},
+        {R"(<c r="A1"><v>]]></v></c>)", false, ""},
+        {"<c r=\"A1\"><v>1\r</v></c>", false, ""},
+        {"<c r=\"A1\"><v>\xC3\xA9</v></c>", false, ""},
+        {R"(<c r="A1"><f>1+1</f><v>2</v></c>)", false, ""},
+        {R"(<c r="A1" t="inlineStr"><is><t>x</t></is></c>)", false, ""},
+        {R"(<c r="A1"><v>1</v><!-- --></c>)", false, ""},
+        {R"(<c r="A1"> <v>1</v></c>)", false, ""},
+        {R"(<c r="A1"><v>1</v ></c>)", false, ""},
+        {R"(<c r="A1"><v/></c>)", false, ""},
+        {R"(<x:c r="A1"><v>1</v></x:c>)", false, ""},
+        {R"(<cell r="A1"><v>1</v></cell>)", false, ""},
+        {R"(<c r="A1" xmlns="urn:x"><v>1</v></c>)", false, ""},
+        {R"(<c r="A1"><v>1</v></c)", false, ""},
+        {R"(<c r="A1"><v>1)", false, ""},
+        {R"(<c r="A1)", false, ""},
+        {"<c", false, ""},
+    };
+    for (const Case& c : cases) {
+        PlainCell cell;
+        const bool taken = ReadPlainCell(c.xml.data(), c.xml.data() + c.xml.size(), cell);
+        EXPECT_EQ(taken, c.taken) << c.xml;
+        if (taken && c.taken) {
+            EXPECT_EQ(cell.value, c.value) << c.xml;
+            EXPECT_EQ(cell.end, c.xml.data() + c.xml.size()) << c.xml;
+        }
+    }
+}
+
+// Cells of every shape, plain or not, with their errors: the same rows and errors with the
+// shortcut, without it and through expat alone.
+TEST(SheetXmlReading, CellShapesReadAlikeWithAndWithoutTheShortcut) {
+    const char* const rows[] = {
+        R"(<row r="1"><c r="A1" s="1" t="s"><v>0</v></c><c r="B1" t="b"><v>1</v></c><c r="C1" t="str"><v>_x0041_</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="e"><v>#N/A</v></c><c t="d"><v>2023-03-15T13:45:00</v></c><c s="99"><v>1.5</v></c></row>)",
+        R"(<row r="1"><c r="A1"/><c/><c r="D1"></c><c><v>4</v></c><c t="s"/><c t="n"><v></v></c></row>)",
+        R"(<row r="1"><c t='n' s='0' r='A1'><v>1</v></c><c r="B1" t="inlineStr"><is><t>x</t></is></c><c><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><f>1+1</f><v>2</v></c><c r="B1"><v>&#50;</v></c><c r="C1"> <v>3</v> </c></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><v>1</v></c><c r="B1" t="s"><v>1</v><is><t>x</t></is></c></row>)",
+        R"(<row r="2"><c r="A1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="B1"><v>1</v></c><c r="A1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="1A"><v>1</v></c></row>)",
+        R"(<row r="1"><c r=""><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="x"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1" t=""><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>x</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="b"><v>yes</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="d"><v>2023-02-30</v></c></row>)",
+        R"(<row r="1"><c r="A1" r="B1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1" s="x"><v>1</v></c><c s="4294967296"><v>2</v></c></row>)",
+        R"(<row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c><d><c r="B1"><v>2</v></c></d><c r="C1"><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c></row><c r="A2"><v>2</v></c><row r="3"><c><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c)",
+        R"(<row r="1"><c r="A1"><v>1</v></row>)",
+    };
+    for (const char* row : rows)
+        ExpectSameRows(*OpenParts(PartsWithRows(row)), row);
+    // A namespace of another name for the cells, or none, and prefixed cells: no shortcut.
+    const std::string sheets[] = {
+        "<worksheet xmlns=\"urn:other\"><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+        "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+        "<x:worksheet xmlns:x=\"" + kMain +
+            "\" "
+            "xmlns=\"urn:other\"><x:sheetData><x:row><c><v>1</v></c><x:c><x:v>2</x:v></x:c></x:row></"
+            "x:sheetData></x:worksheet>",
+        "<worksheet xmlns=\"" + kMain +
+            "\"><sheetData><row "
+            "xmlns=\"urn:other\"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData></worksheet>",
+    };
+    for (const std::string& xml : sheets) {
+        PackageParts parts = MinimalWorkbookParts();
+        parts[kPartName] = xml;
+        ExpectSameRows(*OpenParts(parts), xml);
+    }
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ private:
     struct CellStyle {
         uint32 numberFormat = 0;  // the format number
         const ZqWorkbookFont* font = nullptr;
+        mutable const ZqNumberFormat* format = nullptr;  // once a cell has asked for it
     };
+
+    const ZqNumberFormat& FormatOfId(uint32 id) const;
 
     std::vector<ZqWorkbookFont> fFonts;
     std::map<uint32, std::string> fFormatCodes;  // the workbook's own, by format number

@@ -50,9 +50,10 @@ inline constexpr uint64 kZqMaxSheetPositions = 200'000'000;
 inline constexpr uint64 kZqMaxSheetText = uint64{1} << 30;
 
 // How a reader takes the sheet's XML: through a scanner of the plain forms that producers write,
-// which hands a part holding anything else to expat, or through expat alone. Both give the same
-// rows and the same errors; tests and fuzz targets hold them to that.
-enum class ZqSheetXmlReading : uint8 { kPlainScanner, kExpatOnly };
+// which hands a part holding anything else to expat, or through expat alone. The scanner reads
+// the plainest cells straight from its bytes; kGeneralScanner has it read them as any other
+// element. All give the same rows and the same errors; tests and fuzz targets hold them to that.
+enum class ZqSheetXmlReading : uint8 { kPlainScanner, kExpatOnly, kGeneralScanner };
 
 class ZqWorksheetReader {
 public:
