@@ -194,7 +194,7 @@ void WorksheetParser::EndElement(XmlSpace, std::string_view) {
         fState = State::kCell;
         return;
     case State::kCell:
-        EndCell();
+        EndCell(fValue);
         fState = State::kRow;
         return;
     case State::kRow:
@@ -245,8 +245,8 @@ void WorksheetParser::BeginCell() {
     fHasInlineString = false;
 }
 
-void WorksheetParser::TakeCellAttribute(std::string_view name, std::string_view value, int64& column) {
-    if (name == "r") {
+void WorksheetParser::TakeCellAttribute(char name, std::string_view value, int64& column) {
+    if (name == 'r') {
         const std::optional<CellReference> reference = ParseCellReference(value);
         if (!reference)
             Damaged("the cell reference \"" + Shortened(value) + "\" lies outside A1:XFD1048576");
@@ -254,9 +254,9 @@ void WorksheetParser::TakeCellAttribute(std::string_view name, std::string_view 
             Damaged("the cell " + Shortened(value) + " lies outside its row " +
                     std::to_string(fRowIndex + 1));
         column = reference->column;
-    } else if (name == "s") {
+    } else if (name == 's') {
         fCell.style = ReadUnsigned(value).value_or(kZqNoCellStyle);
-    } else if (name == "t") {
+    } else if (name == 't') {
         static constexpr StatedTypeName kTypes[] = {
             {"n", uint8(StatedType::kNumber)},   {"s", uint8(StatedType::kSharedString)},
             {"b", uint8(StatedType::kBoolean)},  {"e", uint8(StatedType::kError)},
@@ -286,8 +286,10 @@ void WorksheetParser::PlaceCell(int64 column) {
 void WorksheetParser::StartCell(const XmlAttributes& attributes) {
     BeginCell();
     int64 column = fColumn + 1;
-    attributes.ForEachUnqualified(
-        [&](std::string_view name, const char* value) { TakeCellAttribute(name, value, column); });
+    attributes.ForEachUnqualified([&](std::string_view name, const char* value) {
+        if (name.size() == 1)
+            TakeCellAttribute(name[0], value, column);
+    });
     PlaceCell(column);
 }
 
@@ -300,15 +302,14 @@ const char* WorksheetParser::TakeElement(const char* p, const char* end, XmlSpac
     int64 column = fColumn + 1;
     for (uint32 i = 0; i < fPlainCell.attributeCount; ++i) {
         const PlainCellAttribute& attribute = fPlainCell.attributes[i];
-        TakeCellAttribute(std::string_view(&attribute.name, 1), attribute.value, column);
+        TakeCellAttribute(attribute.name, attribute.value, column);
     }
     PlaceCell(column);
     if (fPlainCell.hasValue) {
         CountText(fPlainCell.value.size());
-        fValue.assign(fPlainCell.value);
         fHasValue = true;
     }
-    EndCell();
+    EndCell(fPlainCell.value);
     fState = State::kRow;
     return fPlainCell.end;
 }
@@ -322,13 +323,13 @@ void WorksheetParser::AddPlainText(std::string_view text) {
     fRuns.push_back({0, static_cast<uint32>(text.size()), nullptr});
 }
 
-void WorksheetParser::EndCell() {
+void WorksheetParser::EndCell(std::string_view value) {
     auto cellName = [this] { return CellReferenceText(fCell.column, static_cast<uint32>(fRowIndex)); };
     switch (fStatedType) {
     case StatedType::kNumber: {
-        if (!fHasValue || fValue.empty())
+        if (!fHasValue || value.empty())
             return;
-        const std::optional<double> number = ReadDouble(fValue);
+        const std::optional<double> number = ReadDouble(value);
         if (!number)
             Damaged("the cell " + cellName() + " holds no number");
         fCell.type = ZqCellType::kNumber;
@@ -338,7 +339,7 @@ void WorksheetParser::EndCell() {
     case StatedType::kSharedString: {
         if (!fHasValue)
             return;
-        const std::optional<uint32> index = ReadUnsigned(fValue);
+        const std::optional<uint32> index = ReadUnsigned(value);
         if (!index || *index >= fWorkbook.sharedStrings.Count())
             Damaged("the cell " + cellName() + " names a shared string the workbook lacks");
         fCell.type = ZqCellType::kSharedString;
@@ -347,23 +348,28 @@ void WorksheetParser::EndCell() {
         break;
     }
     case StatedType::kBoolean: {
-        if (!fHasValue || fValue.empty())
+        if (!fHasValue || value.empty())
             return;
-        if (fValue != "0" && fValue != "1" && fValue != "true" && fValue != "false")
+        if (value != "0" && value != "1" && value != "true" && value != "false")
             Damaged("the cell " + cellName() + " holds no boolean");
         fCell.type = ZqCellType::kBoolean;
-        fCell.number = fValue == "1" || fValue == "true" ? 1 : 0;
+        fCell.number = value == "1" || value == "true" ? 1 : 0;
         break;
     }
     case StatedType::kError:
-    case StatedType::kString:
+    case StatedType::kString: {
         if (!fHasValue)
             return;
-        if (std::memchr(fValue.data(), '_', fValue.size()))
-            DecodeSpreadsheetEscapes(fValue);
         fCell.type = fStatedType == StatedType::kError ? ZqCellType::kError : ZqCellType::kFormulaString;
-        AddPlainText(fValue);
+        if (!std::memchr(value.data(), '_', value.size())) {
+            AddPlainText(value);
+            break;
+        }
+        std::string decoded(value);
+        DecodeSpreadsheetEscapes(decoded);
+        AddPlainText(decoded);
         break;
+    }
     case StatedType::kInlineString:
         if (!fHasInlineString)
             return;
@@ -374,9 +380,9 @@ void WorksheetParser::EndCell() {
         fCell.runCount = static_cast<uint32>(fInlineString.RunCount());
         break;
     case StatedType::kDate: {
-        if (!fHasValue || fValue.empty())
+        if (!fHasValue || value.empty())
             return;
-        const std::optional<double> serial = SerialFromIsoText(fValue, fWorkbook.dateBase);
+        const std::optional<double> serial = SerialFromIsoText(value, fWorkbook.dateBase);
         if (!serial)
             Damaged("the cell " + cellName() + " holds no date");
         fCell.type = ZqCellType::kDate;

@@ -45,10 +45,12 @@ private:
     void StartRow(const XmlAttributes& attributes);
     void StartCell(const XmlAttributes& attributes);
     void BeginCell();
-    // One attribute of the cell's start tag; `column` is where the cell stands.
-    void TakeCellAttribute(std::string_view name, std::string_view value, int64& column);
+    // One attribute of the cell's start tag, named by one letter (others change nothing);
+    // `column` is where the cell stands.
+    void TakeCellAttribute(char name, std::string_view value, int64& column);
     void PlaceCell(int64 column);
-    void EndCell();
+    // Ends the cell with the text its value element held.
+    void EndCell(std::string_view value);
     void EndRow();
     void AddPlainText(std::string_view text);
     void CountText(std::size_t bytes);
