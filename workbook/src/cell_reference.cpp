@@ -1,33 +1,29 @@
 #include "cell_reference.h"
 
-#include <algorithm>
+#include "foundation/ascii.h"
 
 std::optional<CellReference> ParseCellReference(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const char* const lettersEnd = p + std::min<std::size_t>(text.size(), 4);
-    uint32 column = 0;
-    for (; p < lettersEnd; ++p) {
-        // An ASCII letter of either case as 0 to 25; any other byte as more.
-        const uint32 letter = static_cast<uint32>((static_cast<unsigned char>(*p) | 0x20) - 'a');
-        if (letter >= 26)
+    std::size_t i = 0;
+    uint64 column = 0;
+    for (; i < text.size() && i < 4; ++i) {
+        const char c = ToAsciiUpper(text[i]);
+        if (!IsAsciiUpper(c))
             break;
-        column = column * 26 + letter + 1;
+        column = column * 26 + static_cast<uint64>(c - 'A' + 1);
     }
-    if (p == text.data() || column > kSheetColumns)
+    if (i == 0 || column > kSheetColumns)
         return std::nullopt;
-    const char* const digitsStart = p;
-    const char* const digitsEnd = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), 8);
-    uint32 row = 0;
-    for (; p < digitsEnd; ++p) {
-        const uint32 digit = static_cast<uint32>(static_cast<unsigned char>(*p) - '0');
-        if (digit > 9)
+    const std::size_t digitsStart = i;
+    uint64 row = 0;
+    for (; i < text.size() && i - digitsStart < 8; ++i) {
+        const char c = text[i];
+        if (!IsAsciiDigit(c))
             return std::nullopt;
-        row = row * 10 + digit;
+        row = row * 10 + static_cast<uint64>(c - '0');
     }
-    if (p == digitsStart || p != end || row == 0 || row > kSheetRows)
+    if (i == digitsStart || i != text.size() || row == 0 || row > kSheetRows)
         return std::nullopt;
-    return CellReference{column - 1, row - 1};
+    return CellReference{static_cast<uint32>(column - 1), static_cast<uint32>(row - 1)};
 }
 
 std::string CellReferenceText(uint32 column, uint32 row) {

@@ -7,9 +7,13 @@
 
 namespace {
 
-void TrimTrailingZeros(std::string& digits) {
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
+void TrimTrailingZeros(std::string& digits) { digits.resize(digits.find_last_not_of('0') + 1); }
+
+// The digits of a whole number without its trailing zeros, which the caller counts back in.
+void AssignWithoutTrailingZeros(std::string& digits, const char* start, const char* end) {
+    while (end > start && end[-1] == '0')
+        --end;
+    digits.assign(start, static_cast<std::size_t>(end - start));
 }
 
 // Powers of ten, exact as doubles up to 10^22.
@@ -43,10 +47,9 @@ bool ScaleToFifteenDigits(double value, DecimalDigits& result) {
     const int64 digits = static_cast<int64>(whole) + (fraction >= 0.5 ? 1 : 0);
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
-    result.digits.assign(buffer, end);
     // Rounding up may carry into a sixteenth digit: 10^15.
-    result.pointPosition = decade + 1 + static_cast<int32>(result.digits.size()) - kShownSignificantDigits;
-    TrimTrailingZeros(result.digits);
+    result.pointPosition = decade + 1 + static_cast<int32>(end - buffer) - kShownSignificantDigits;
+    AssignWithoutTrailingZeros(result.digits, buffer, end);
     return true;
 }
 
@@ -60,9 +63,8 @@ DecimalDigits DecimalDigits::FromDouble(double value) {
     // Whole numbers below 10^15 are exact: their digits are read without the slower path.
     if (value < 1e15 && value == std::floor(value)) {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64>(value)).ptr;
-        result.digits.assign(buffer, end);
-        result.pointPosition = static_cast<int32>(result.digits.size());
-        TrimTrailingZeros(result.digits);
+        result.pointPosition = static_cast<int32>(end - buffer);
+        AssignWithoutTrailingZeros(result.digits, buffer, end);
         return result;
     }
     if (ScaleToFifteenDigits(value, result))
