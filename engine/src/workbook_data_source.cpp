@@ -1,5 +1,6 @@
 #include "workbook_data_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -32,17 +33,30 @@ OSErr ReadErrorOf(const ZqFileStreamAgent& file) {
     return error == eofErr ? noErr : error;
 }
 
-// The whole file, read from its start in one call on the fork. noErr, or the read's error.
-OSErr ReadWholeFile(ZqFileStreamAgent& file, std::string& bytes) {
-    bytes.resize(static_cast<std::size_t>(file.GetLength()));
-    ByteCount count = 0;
-    const OSErr error =
-        FSReadFork(file.GetForkReference(), fsFromStart, 0, bytes.size(), bytes.data(), &count);
-    if (error != noErr && error != eofErr)
-        return error;
-    bytes.resize(count);
-    return noErr;
-}
+// The file's bytes read on its fork where the package asks; the error of the first read that
+// failed is kept.
+class ForkSource final : public ZqWorkbookSource {
+public:
+    explicit ForkSource(ZqFileStreamAgent& file) : fFile(file) {}
+
+    uint64 Size() override { return static_cast<uint64>(std::max<int64>(fFile.GetLength(), 0)); }
+    int64 ReadAt(uint64 offset, void* into, uint64 count) override {
+        ByteCount read = 0;
+        const OSErr error =
+            FSReadFork(fFile.GetForkReference(), fsFromStart, static_cast<int64>(offset), count, into, &read);
+        if (error != noErr && error != eofErr) {
+            if (fError == noErr)
+                fError = error;
+            return -1;
+        }
+        return static_cast<int64>(read);
+    }
+    OSErr Error() const { return fError; }
+
+private:
+    ZqFileStreamAgent& fFile;
+    OSErr fError = noErr;
+};
 
 // An abortable sequence for the life of the object, always aborted: what the conversion added to
 // the document (font families) goes again.
@@ -81,16 +95,15 @@ WorkbookTrial TryOpenWorkbook(ZqFileStreamAgent& file) {
         file.Seek(0, ZqStreamAgent::kFromStart, ZqStreamAgent::kGetPosition);
         return trial;
     }
-    std::string bytes;
-    trial.readError = ReadWholeFile(file, bytes);
-    if (trial.readError != noErr)
-        return trial;
+    auto source = std::make_unique<ForkSource>(file);
     try {
-        trial.workbook = ZqWorkbook::OpenBytes(std::move(bytes));
+        trial.workbook = ZqWorkbook::OpenSource(*source);
     } catch (const std::exception& error) {
-        trial.refused = true;
+        trial.readError = source->Error();
+        trial.refused = trial.readError == noErr;
         trial.reason = error.what();
     }
+    trial.source = std::move(source);
     return trial;
 }
 

@@ -19,16 +19,19 @@ class ZqDocument;
 // What trying a file as a workbook gives: the workbook; or no workbook, because the file is no
 // package at all (read it as text) or because it is one that cannot be read (a zip archive that
 // does not load, or a compound file: an encrypted workbook), with the reason; or the error of a
-// read that failed.
+// read that failed. The workbook reads the file, open for as long as the workbook lives, through
+// `source`.
 struct WorkbookTrial {
+    std::unique_ptr<ZqWorkbookSource> source;  // first, so that it outlives the workbook
     std::unique_ptr<ZqWorkbook> workbook;
     bool refused = false;
     std::string reason;
     OSErr readError = noErr;
 };
 
-// Tries the file, open for reading at its start, as a workbook: a zip archive is read whole and
-// loaded. A file that is no package is left at its start, to be read as text.
+// Tries the file, open for reading at its start, as a workbook: a zip archive is loaded, read a
+// piece at a time where the package asks, never held whole. A file that is no package is left
+// at its start, to be read as text.
 WorkbookTrial TryOpenWorkbook(ZqFileStreamAgent& file);
 
 // The workbook choices over the loaded workbook and the import's run options.

@@ -12,16 +12,21 @@
 #include "engine/corvel_facade.h"
 #include "engine_testing/text_files.h"
 #include "foundation/alert_handler.h"
+#include "foundation/file_stream_agent.h"
+#include "foundation/u16_string.h"
+#include "foundation/zq_file.h"
 #include "host/document.h"
 #include "host/files.h"
 #include "host/fonts.h"
 #include "host/plug_in.h"
 #include "host/testing/document_builder.h"
+#include "host/testing/faults.h"
 #include "host/testing/temp_folder.h"
 #include "host/testing/utf8.h"
 #include "host/text_model.h"
 #include "host/utils_boss.h"
 #include "host/workspace.h"
+#include "workbook/workbook_error.h"
 #include "workbook_testing/package_builder.h"
 
 namespace {
@@ -166,6 +171,45 @@ TEST(WorkbookConversion, TheRowsAgentStreamsTheSameText) {
               static_cast<int64>(expected.size()));
     // Positions before the block at hand are gone.
     EXPECT_EQ(agent.Seek(0, ZqStreamAgent::kFromStart, ZqStreamAgent::kGetPosition), -1);
+}
+
+// A workbook file is read on its fork where the package asks, never held whole: the sheet reads
+// as from the file's bytes, and a read that fails once the workbook is open fails the sheet with
+// a message, as damage does.
+TEST(WorkbookConversion, TheFileIsReadWhereThePackageAsks) {
+    std::string rows;
+    for (int row = 1; row <= 3000; ++row) {
+        const std::string r = std::to_string(row);
+        rows += "<row r=\"" + r + "\">" + Inline("A" + r, "text " + r) + "<c r=\"B" + r + "\"><v>" + r +
+                ".5</v></c></row>";
+    }
+    const std::string bytes = workbook_testing::ZipParts(SheetsParts({rows}));
+    const std::string expected = ConvertActiveSheet(*ZqWorkbook::OpenBytes(bytes), kCellTextPlain, nullptr);
+    host::testing::TempFolder folder;
+    const std::string path = folder.MakeFile("book.xlsx", bytes);
+    ZqFile named;
+    const U16String text = U16FromUTF8(path.data(), static_cast<int32>(path.size()));
+    ASSERT_EQ(named.SetPath(text.data(), static_cast<int32>(text.size())), noErr);
+    for (const bool failing : {false, true}) {
+        ZqFileStreamAgent file(kZqEncodingUTF8);
+        ASSERT_EQ(file.Open(named, ZqFileAgentBase::kRead, 0), noErr);
+        WorkbookTrial trial = TryOpenWorkbook(file);
+        ASSERT_TRUE(trial.workbook) << trial.reason;
+        EXPECT_EQ(trial.readError, noErr);
+        if (!failing) {
+            EXPECT_EQ(ConvertActiveSheet(*trial.workbook, kCellTextPlain, nullptr), expected);
+            continue;
+        }
+        host::testing::FailFileOperation(host::testing::FileOperation::kReadFork, ioErr);
+        try {
+            ConvertActiveSheet(*trial.workbook, kCellTextPlain, nullptr);
+            ADD_FAILURE() << "the sheet read without its file";
+        } catch (const ZqWorkbookError& error) {
+            EXPECT_NE(std::string(error.what()).find("the part /xl/worksheets/"), std::string::npos)
+                << error.what();
+        }
+        host::testing::ClearFileOperationFailures();
+    }
 }
 
 TEST(WorkbookConversion, FontFamiliesAddedWhileConvertingAreTakenBack) {

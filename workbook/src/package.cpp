@@ -2,6 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "workbook/workbook.h"
 #include "workbook/workbook_error.h"
 
 namespace {
@@ -25,6 +29,80 @@ std::string SizeText(uint64 bytes) {
 
 [[noreturn]] void ThrowNotAPackage(const std::string& reason) {
     throw ZqWorkbookError("the file is no workbook (" + reason + ")");
+}
+
+}  // namespace
+
+// A source's file as libzip reads it: a position and the error of the last command that failed.
+struct SourceReading {
+    explicit SourceReading(ZqWorkbookSource& source) : source(source), size(source.Size()) {
+        zip_error_init(&error);
+    }
+    ~SourceReading() { zip_error_fini(&error); }
+    SourceReading(const SourceReading&) = delete;
+    SourceReading& operator=(const SourceReading&) = delete;
+
+    ZqWorkbookSource& source;
+    uint64 size;
+    uint64 position = 0;
+    zip_error_t error;
+};
+
+namespace {
+
+zip_int64_t Fail(SourceReading& reading, int code, int system) {
+    zip_error_set(&reading.error, code, system);
+    return -1;
+}
+
+// libzip's commands on a seekable source of `reading.size` bytes.
+zip_int64_t ReadSourceCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    SourceReading& reading = *static_cast<SourceReading*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        reading.position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const uint64 left = reading.position < reading.size ? reading.size - reading.position : 0;
+        if (left == 0 || length == 0)
+            return 0;
+        const int64 count = reading.source.ReadAt(reading.position, data, std::min<uint64>(length, left));
+        if (count < 0)
+            return Fail(reading, ZIP_ER_READ, EIO);
+        reading.position += static_cast<uint64>(count);
+        return count;
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:  // the package frees the state
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &reading.error);
+        if (!stat)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = reading.size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&reading.error, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t target =
+            zip_source_seek_compute_offset(reading.position, reading.size, data, length, &reading.error);
+        if (target < 0)
+            return -1;
+        reading.position = static_cast<uint64>(target);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(reading.position);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        return Fail(reading, ZIP_ER_OPNOTSUPP, 0);
+    }
 }
 
 }  // namespace
@@ -72,19 +150,37 @@ std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenBytes(std::string bytes) {
     zip_error_init(&error);
     zip_source_t* source =
         zip_source_buffer_create(package->fBytes.data(), package->fBytes.size(), 0, &error);
-    if (!source) {
-        zip_error_fini(&error);
+    zip_error_fini(&error);
+    if (!source)
         throw std::bad_alloc();
-    }
-    package->fArchive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!package->fArchive) {
+    package->OpenArchive(source);
+    return package;
+}
+
+std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenSource(ZqWorkbookSource& source) {
+    std::unique_ptr<WorkbookPackage> package(new WorkbookPackage(nullptr, {}));
+    package->fReading = std::make_unique<SourceReading>(source);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* zipSource = zip_source_function_create(ReadSourceCommand, package->fReading.get(), &error);
+    zip_error_fini(&error);
+    if (!zipSource)
+        throw std::bad_alloc();
+    package->OpenArchive(zipSource);
+    return package;
+}
+
+void WorkbookPackage::OpenArchive(zip_source* source) {
+    zip_error_t error;
+    zip_error_init(&error);
+    fArchive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!fArchive) {
         zip_source_free(source);
         const std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
         ThrowNotAPackage(reason);
     }
     zip_error_fini(&error);
-    return package;
 }
 
 int64 WorkbookPackage::Locate(std::string_view name) const {

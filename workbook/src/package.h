@@ -11,6 +11,9 @@
 
 struct zip;
 struct zip_file;
+struct zip_source;
+class ZqWorkbookSource;
+struct SourceReading;
 
 // Parts held whole in memory (everything but the worksheets) stop here.
 inline constexpr uint64 kWholePartLimit = uint64{256} << 20;
@@ -48,6 +51,8 @@ public:
     // Throw ZqWorkbookError when the bytes are no zip archive.
     static std::unique_ptr<WorkbookPackage> OpenFile(const std::string& path);
     static std::unique_ptr<WorkbookPackage> OpenBytes(std::string bytes);
+    // Reads through the source, which outlives the package.
+    static std::unique_ptr<WorkbookPackage> OpenSource(ZqWorkbookSource& source);
     ~WorkbookPackage();
     WorkbookPackage(const WorkbookPackage&) = delete;
     WorkbookPackage& operator=(const WorkbookPackage&) = delete;
@@ -60,7 +65,10 @@ public:
 private:
     WorkbookPackage(zip* archive, std::string bytes);
     int64 Locate(std::string_view name) const;
+    // Opens the archive from a source made over fBytes or fReading; frees the source on failure.
+    void OpenArchive(zip_source* source);
 
     zip* fArchive;
-    std::string fBytes;  // what a package opened from bytes reads
+    std::string fBytes;                       // what a package opened from bytes reads
+    std::unique_ptr<SourceReading> fReading;  // where a package opened from a source reads
 };

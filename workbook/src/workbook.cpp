@@ -15,6 +15,10 @@ std::unique_ptr<ZqWorkbook> ZqWorkbook::OpenBytes(std::string bytes) {
         new ZqWorkbook(ReadWorkbook(WorkbookPackage::OpenBytes(std::move(bytes)))));
 }
 
+std::unique_ptr<ZqWorkbook> ZqWorkbook::OpenSource(ZqWorkbookSource& source) {
+    return std::unique_ptr<ZqWorkbook>(new ZqWorkbook(ReadWorkbook(WorkbookPackage::OpenSource(source))));
+}
+
 std::size_t ZqWorkbook::SheetCount() const { return fData->sheets.size(); }
 
 const std::string& ZqWorkbook::SheetTitle(std::size_t sheet) const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "host/testing/heap.h"
 #include "host/testing/temp_folder.h"
 #include "package.h"
+#include "workbook_testing/recorded_sheet.h"
 
 namespace {
 
@@ -275,6 +278,72 @@ TEST(HostilePackage, WhatIsNotAWorkbookDoesNotOpen) {
     PackageParts brokenXml = MinimalWorkbookParts();
     brokenXml["xl/styles.xml"] = "<styleSheet><fonts></styleSheet>";
     EXPECT_THAT(ErrorOf([&] { OpenParts(brokenXml); }), HasSubstr("styles.xml is damaged"));
+}
+
+// The bytes of a file handed over in pieces of at most `piece` bytes; a read that touches the
+// bytes from `failFrom` to `failTo` fails.
+class PieceSource final : public ZqWorkbookSource {
+public:
+    PieceSource(std::string bytes, uint64 piece, uint64 failFrom = 0, uint64 failTo = 0)
+        : fBytes(std::move(bytes)), fPiece(piece), fFailFrom(failFrom), fFailTo(failTo) {}
+    uint64 Size() override { return fBytes.size(); }
+    int64 ReadAt(uint64 offset, void* into, uint64 count) override {
+        if (offset >= fBytes.size())
+            return 0;
+        const uint64 taken = std::min({count, fPiece, fBytes.size() - offset});
+        if (offset < fFailTo && offset + taken > fFailFrom)
+            return -1;
+        std::memcpy(into, fBytes.data() + offset, taken);
+        return static_cast<int64>(taken);
+    }
+
+private:
+    std::string fBytes;
+    uint64 fPiece;
+    uint64 fFailFrom;
+    uint64 fFailTo;
+};
+
+// A file read through a source, in pieces of any size, is the workbook its bytes are; where a
+// read fails, the opening or the sheet fails with a message.
+TEST(HostilePackage, ASourceReadsAsTheBytesAndItsFailuresSayWhat) {
+    std::string rows;
+    // Rows enough that the sheet lies before the archive's last 64 KiB, which opening reads.
+    for (int row = 1; row <= 2000; ++row) {
+        const std::string r = std::to_string(row);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>0</v></c><c r=\"B" + r + "\"><v>" + r +
+                "</v></c></row>";
+    }
+    const std::string bytes = workbook_testing::ZipParts(PartsWithRows(rows), 0);
+    const workbook_testing::RecordedSheet expected =
+        workbook_testing::RecordSheet(*ZqWorkbook::OpenBytes(bytes), 0, ZqSheetXmlReading::kPlainScanner);
+    ASSERT_EQ(expected.rows.size(), 2000u);
+    for (const uint64 piece : {uint64{61}, uint64{4096}, uint64{1} << 30}) {
+        PieceSource source(bytes, piece);
+        const std::unique_ptr<ZqWorkbook> workbook = ZqWorkbook::OpenSource(source);
+        EXPECT_TRUE(workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kPlainScanner) == expected)
+            << piece;
+    }
+    int sheetFailures = 0;
+    for (uint64 failFrom = 0; failFrom < bytes.size(); failFrom += 997) {
+        PieceSource source(bytes, 4096, failFrom, failFrom + 97);
+        std::unique_ptr<ZqWorkbook> workbook;
+        try {
+            workbook = ZqWorkbook::OpenSource(source);
+        } catch (const ZqWorkbookError& refused) {
+            EXPECT_FALSE(std::string(refused.what()).empty());
+            continue;
+        }
+        const workbook_testing::RecordedSheet read =
+            workbook_testing::RecordSheet(*workbook, 0, ZqSheetXmlReading::kPlainScanner);
+        if (read.error.empty()) {
+            EXPECT_TRUE(read == expected) << failFrom;
+            continue;
+        }
+        EXPECT_THAT(read.error, HasSubstr("sheet1.xml")) << failFrom;
+        ++sheetFailures;
+    }
+    EXPECT_GT(sheetFailures, 0);
 }
 
 }  // namespace

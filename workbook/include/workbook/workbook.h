@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "host/ids.h"
+
 #include "workbook/number_format.h"
 #include "workbook/shared_strings.h"
 #include "workbook/workbook_styles.h"
@@ -13,12 +15,26 @@
 
 struct WorkbookData;
 
+// A workbook file as a caller reads it its own way, a piece at a time where the package asks:
+// a large file is then never held whole in fresh memory.
+class ZqWorkbookSource {
+public:
+    virtual ~ZqWorkbookSource() = default;
+    virtual uint64 Size() = 0;
+    // Up to `count` bytes from `offset` into `into`: the count read, or -1 when the read fails.
+    // Throws nothing.
+    virtual int64 ReadAt(uint64 offset, void* into, uint64 count) = 0;
+};
+
 class ZqWorkbook {
 public:
     // The file at the POSIX path (UTF-8).
     static std::unique_ptr<ZqWorkbook> Open(const std::string& path);
     // The bytes of a file, held by the workbook.
     static std::unique_ptr<ZqWorkbook> OpenBytes(std::string bytes);
+    // The file the source reads, which the workbook reads again whenever a sheet is read: the
+    // source outlives the workbook. A read that fails fails as damage does.
+    static std::unique_ptr<ZqWorkbook> OpenSource(ZqWorkbookSource& source);
 
     ~ZqWorkbook();
     ZqWorkbook(const ZqWorkbook&) = delete;
