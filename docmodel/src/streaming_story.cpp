@@ -126,7 +126,7 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
         // The string the last insert command was given is used again once nothing else holds it.
         if (!fInsertText || fInsertText.use_count() > 1)
             fInsertText = boost::make_shared<WideString>();
-        *fInsertText = WideString(std::u16string_view(fBufferedText));
+        fInsertText->Assign(fBufferedText);
         written = cmds && Process(cmds->InsertCmd(GetThreadStart() + position, fInsertText, 0));
         if (written) {
             // The base's bookkeeping only: the buffer already counts these characters.

@@ -37,6 +37,16 @@ TEST(WideString, CountsCodePointsAndKeepsZeroUnits) {
     EXPECT_EQ(text.CharCount(), 3);
 }
 
+TEST(WideString, AssignReplacesTheUnitsInPlace) {
+    WideString text(std::u16string_view(u"a longer text than the next one"));
+    const UTF16TextChar* storage = text.GrabUTF16Buffer();
+    text.Assign(std::u16string_view(u"x\0y", 3));
+    EXPECT_EQ(text.View(), std::u16string_view(u"x\0y", 3));
+    EXPECT_EQ(text.GrabUTF16Buffer(), storage);
+    text.Assign({});
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(StringUtils, ReplacesTheNumberedParameters) {
     struct Case {
         const char* text;

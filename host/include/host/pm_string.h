@@ -94,6 +94,8 @@ public:
 
     void Append(UTF32TextChar codePoint);
     void Append(const WideString& other) { fUnits += other.fUnits; }
+    // Takes `units` in place of the text, keeping the storage it already has.
+    void Assign(std::u16string_view units) { fUnits.assign(units.data(), units.size()); }
     void clear() { fUnits.clear(); }
 
     std::string GetUTF8String() const;
