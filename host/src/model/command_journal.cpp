@@ -21,6 +21,7 @@ int32 Journal::Total() const {
 void Journal::Clear() {
     fEntries.clear();
     fCounts.clear();
+    fLastCount = nullptr;
 }
 
 void Journal::Append(JournalEntry entry) {

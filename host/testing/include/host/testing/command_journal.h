@@ -38,11 +38,21 @@ public:
 
     void Append(JournalEntry entry);
     // Counts one command of `cls`, as Append counts a command's entry, without keeping one.
-    void CountCommand(ClassID cls) { ++fCounts[cls]; }
+    // The count of the class counted last is kept at hand: a run of commands of one class
+    // skips the map (its elements stay where they are until Clear).
+    void CountCommand(ClassID cls) {
+        if (!fLastCount || fLastClass != cls) {
+            fLastCount = &fCounts[cls];
+            fLastClass = cls;
+        }
+        ++*fLastCount;
+    }
 
 private:
     std::vector<JournalEntry> fEntries;
     std::map<ClassID, int32> fCounts;
+    ClassID fLastClass{};
+    int32* fLastCount = nullptr;
     bool fDetails = true;
 };
 
