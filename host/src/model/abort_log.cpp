@@ -50,6 +50,9 @@ std::vector<std::unique_ptr<Log>>& Logs() {
 
 bool gUndoing = false;
 
+// Called after each change of the logs or of gUndoing.
+void UpdateKeeps() { gKeepsPreDirty = !Logs().empty() && !gUndoing; }
+
 Log* Innermost() { return Logs().empty() || gUndoing ? nullptr : Logs().back().get(); }
 
 auto Find(const ICommandSequence* sequence) {
@@ -97,8 +100,11 @@ bool IsOpen(IDataBase* db) {
 
 }  // namespace
 
+bool gKeepsPreDirty = false;
+
 void OpenAbortLog(const ICommandSequence* sequence) {
     Logs().push_back(std::make_unique<Log>(Log{sequence, {}, {}, {}, {}}));
+    UpdateKeeps();
 }
 
 void CommitAbortLog(const ICommandSequence* sequence) {
@@ -107,6 +113,7 @@ void CommitAbortLog(const ICommandSequence* sequence) {
         return;
     std::unique_ptr<Log> log = std::move(*found);
     Logs().erase(found);
+    UpdateKeeps();
     Log* outer = Innermost();
     if (!outer)
         return;
@@ -136,6 +143,7 @@ void AbortLog(const ICommandSequence* sequence) {
     Logs().erase(found);
     // What the undoing itself does is no one's to keep.
     gUndoing = true;
+    UpdateKeeps();
     for (auto action = log->actions.rbegin(); action != log->actions.rend(); ++action) {
         if (IsOpen(action->db))
             Undo(*action);
@@ -153,14 +161,14 @@ void AbortLog(const ICommandSequence* sequence) {
         db->SetModified(flag ? kTrue : kFalse);
     }
     gUndoing = false;
+    UpdateKeeps();
 }
 
 void ResetAbortLogs() {
     Logs().clear();
     gUndoing = false;
+    UpdateKeeps();
 }
-
-bool KeepsPreDirty() { return Innermost() != nullptr; }
 
 void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl) {
     Log* log = Innermost();

@@ -22,7 +22,9 @@ void ResetAbortLogs();
 
 // Databases call these; they keep nothing while no abortable sequence is open.
 // Whether NotePreDirty would keep anything now: an abortable sequence is open and not undoing.
-bool KeepsPreDirty();
+// A plain flag the logs keep current, since every change of data asks.
+extern bool gKeepsPreDirty;
+inline bool KeepsPreDirty() { return gKeepsPreDirty; }
 void NotePreDirty(IDataBase* db, UID uid, ImplementationID impl);
 void NoteCreatedUID(IDataBase* db, UID uid);
 // Before the object is deleted.
