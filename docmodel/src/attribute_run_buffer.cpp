@@ -93,6 +93,17 @@ const AttributeBossList kNoOverrides;
 void AttributeRunBuffer::Reset(int32 start) {
     fStart = start;
     fLength = 0;
+    // A lone run of each kind stays at length 0: text appended after a paragraph end mostly
+    // carries the attributes of the text before it, and then only lengthens it.
+    if (fStyles.size() == 1 && fOverrides.size() == 1) {
+        fStyleLengths.front() = 0;
+        fOverrideLengths.front() = 0;
+        return;
+    }
+    ClearRuns();
+}
+
+void AttributeRunBuffer::ClearRuns() {
     fStyleLengths.clear();
     fStyles.clear();
     fOverrideLengths.clear();
@@ -117,6 +128,8 @@ void AttributeRunBuffer::Insert(int32 position, int32 count, const K2AttributeSe
         fLength += count;
         return;
     }
+    if (fLength == 0)
+        ClearRuns();
     InsertRuns(position - fStart, count, style, list);
 }
 

@@ -114,6 +114,35 @@ TEST_F(RunBufferTest, DeletionsTrimAndMoveTheBuffer) {
     EXPECT_EQ(RunsOf(buffer), (Runs{{{4, 1}}, {{4, 0}}}));
 }
 
+TEST_F(RunBufferTest, ResetLeavesNoRunsWhateverComesNext) {
+    struct Case {
+        UID style;
+        double size;
+        Runs runs;
+    };
+    // After one run of style 1 size 9: the same attributes, another style, other overrides.
+    const Case cases[] = {
+        {1, 9, {{{2, 1}}, {{2, 9}}}},
+        {2, 9, {{{2, 2}}, {{2, 9}}}},
+        {1, 0, {{{2, 1}}, {{2, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style * 100 + c.size);
+        buffer.Reset(10);
+        Put(10, 3, 1, 9);
+        buffer.Reset(13);
+        EXPECT_EQ(RunsOf(buffer), Runs{});
+        // Deletions and moves of the empty buffer keep it empty.
+        buffer.Delete(11, 4);
+        Put(5, 2, 3, 0);
+        EXPECT_EQ(buffer.GetStart(), 13);
+        EXPECT_EQ(RunsOf(buffer), Runs{});
+        Put(13, 2, c.style, c.size);
+        EXPECT_EQ(RunsOf(buffer), c.runs);
+        EXPECT_EQ(buffer.GetLength(), 2);
+    }
+}
+
 TEST_F(RunBufferTest, TrimmingKeepsOnlyTheParagraph) {
     Put(10, 4, 1, 9);
     Put(14, 4, 2, 0);

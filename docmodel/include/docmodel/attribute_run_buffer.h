@@ -17,10 +17,15 @@ public:
     int32 GetStart() const { return fStart; }
     int32 GetLength() const { return fLength; }
     int32 GetEnd() const { return fStart + fLength; }
-    const std::vector<int32>& GetStyleRunLengths() const { return fStyleLengths; }
-    const std::vector<UID>& GetStyleRunUIDs() const { return fStyles; }
-    const std::vector<int32>& GetOverrideRunLengths() const { return fOverrideLengths; }
-    const std::vector<AttributeBossList>& GetOverrideRunLists() const { return fOverrides; }
+    // The runs; none while the buffer is empty.
+    const std::vector<int32>& GetStyleRunLengths() const { return fLength ? fStyleLengths : kNoLengths; }
+    const std::vector<UID>& GetStyleRunUIDs() const { return fLength ? fStyles : kNoStyles; }
+    const std::vector<int32>& GetOverrideRunLengths() const {
+        return fLength ? fOverrideLengths : kNoLengths;
+    }
+    const std::vector<AttributeBossList>& GetOverrideRunLists() const {
+        return fLength ? fOverrides : kNoLists;
+    }
 
     // Empty, starting at `start`.
     void Reset(int32 start);
@@ -38,8 +43,14 @@ public:
 private:
     // Records characters that do not simply lengthen the last runs.
     void InsertRuns(int32 offset, int32 count, UID style, const AttributeBossList& list);
+    // Drops every run, the ones an empty buffer keeps included.
+    void ClearRuns();
     // `count` characters taken out of both sequences at the buffer offset.
     void Remove(int32 offset, int32 count);
+
+    static inline const std::vector<int32> kNoLengths;
+    static inline const std::vector<UID> kNoStyles;
+    static inline const std::vector<AttributeBossList> kNoLists;
 
     int32 fStart;
     int32 fLength = 0;
