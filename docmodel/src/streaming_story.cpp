@@ -149,19 +149,20 @@ bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {
             ParagraphAgent()->ApplyToRange(start, ParagraphStretchLength(), fParagraphStrand.get(), cmds);
         }
         const IAttributeStrand* characters = fCharacterStrand.get();
+        const std::vector<int32>& styleLengths = fRuns.GetStyleRunLengths();
+        const std::vector<UID>& styles = fRuns.GetStyleRunUIDs();
         int32 at = start;
-        for (std::size_t n = 0; n < fRuns.GetStyleRunLengths().size(); ++n) {
-            const int32 length = fRuns.GetStyleRunLengths()[n];
-            ApplyTextStyle(at, length, fRuns.GetStyleRunUIDs()[n], characters, cmds,
-                           host::kCharAttrStrandBoss);
-            at += length;
+        for (std::size_t n = 0; n < styleLengths.size(); ++n) {
+            ApplyTextStyle(at, styleLengths[n], styles[n], characters, cmds, host::kCharAttrStrandBoss);
+            at += styleLengths[n];
         }
+        const std::vector<int32>& overrideLengths = fRuns.GetOverrideRunLengths();
+        const std::vector<AttributeBossList>& overrides = fRuns.GetOverrideRunLists();
         at = start;
-        for (std::size_t n = 0; n < fRuns.GetOverrideRunLengths().size(); ++n) {
-            const int32 length = fRuns.GetOverrideRunLengths()[n];
-            ApplyTextOverrides(at, length, &fRuns.GetOverrideRunLists()[n], characters, cmds,
+        for (std::size_t n = 0; n < overrideLengths.size(); ++n) {
+            ApplyTextOverrides(at, overrideLengths[n], &overrides[n], characters, cmds,
                                host::kCharAttrStrandBoss);
-            at += length;
+            at += overrideLengths[n];
         }
         if (!fParagraphKept) {
             deferred.ApplyToRange(model, start, fRuns.GetLength());
