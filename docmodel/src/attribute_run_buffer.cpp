@@ -79,7 +79,7 @@ void RemoveFromRuns(std::vector<int32>& lengths, std::vector<T>& values, int32 o
 
 bool SameStyle(UID a, UID b) { return a == b; }
 // Lists of different sizes, or two empty ones, are told apart without asking the host.
-bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) {
+[[gnu::always_inline]] inline bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) {
     const int32 size = a.CountBossesWithData();
     if (size != b.CountBossesWithData())
         return false;
