@@ -66,6 +66,52 @@ void ExtendAttributeRun(const IAttributeStrand* strand, const IPMUnknown* attrib
         *runLength = upper - *runStart;
 }
 
+// Clears from each run of start..count the overrides that `list` does not hold, then applies
+// `list` unless the runs already carry its values. Kept out of line: the plain case ends in its
+// caller before it comes here.
+[[gnu::noinline]] bool ReplaceOverrides(int32 start, int32 count, const AttributeBossList* list, bool present,
+                                        const IAttributeStrand* attributes, ITextModelCmds* cmds,
+                                        ClassID strand) {
+    bool wantAll = false;
+    bool built = true;
+    const int32 end = start + count;
+    for (int32 at = start; at < end;) {
+        int32 toRunEnd = 0, runStart = 0;
+        const AttributeBossList* found = attributes->GetLocalOverrides(at, &toRunEnd, &runStart);
+        const int32 length = std::min(toRunEnd, end - at);
+        if (!found || length < 1)
+            break;
+        if (list && ClassesCovered(*found, *list)) {
+            if (present && !wantAll)
+                wantAll = !list->IsEqual(found, nullptr);
+        } else {
+            // The command below changes the strand's runs: the run is read from a copy.
+            const AttributeBossList run = *found;
+            std::unique_ptr<AttributeBossList> extra(run.Duplicate(nullptr));
+            extra->ClearOverrides(list);
+            ICommand* cmd = cmds->ClearOverridesCmd(at, length, Shared(*extra), strand);
+            if (cmd)
+                ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
+            else
+                built = false;
+            if (present && !wantAll) {
+                AttributeBossList values;
+                values.CopyTheseAttributes(&run, list);
+                wantAll = !list->IsEqual(&values, nullptr);
+            }
+        }
+        at += length;
+    }
+    if (wantAll) {
+        ICommand* cmd = cmds->ApplyCmd(start, count, Shared(*list), strand);
+        if (cmd)
+            ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
+        else
+            built = false;
+    }
+    return built;
+}
+
 }  // namespace
 
 K2StrandAgent::K2StrandAgent(ITextModel* model, ClassID strand) : fModel(model), fStrand(strand) {
@@ -144,44 +190,7 @@ bool ApplyTextOverrides(int32 start, int32 count, const AttributeBossList* list,
         if (found && found->CountBossesWithData() == 0 && toRunEnd >= count)
             return true;
     }
-    bool wantAll = false;
-    bool built = true;
-    const int32 end = start + count;
-    for (int32 at = start; at < end;) {
-        int32 toRunEnd = 0, runStart = 0;
-        const AttributeBossList* found = attributes->GetLocalOverrides(at, &toRunEnd, &runStart);
-        const int32 length = std::min(toRunEnd, end - at);
-        if (!found || length < 1)
-            break;
-        if (list && ClassesCovered(*found, *list)) {
-            if (present && !wantAll)
-                wantAll = !list->IsEqual(found, nullptr);
-        } else {
-            // The command below changes the strand's runs: the run is read from a copy.
-            const AttributeBossList run = *found;
-            std::unique_ptr<AttributeBossList> extra(run.Duplicate(nullptr));
-            extra->ClearOverrides(list);
-            ICommand* cmd = cmds->ClearOverridesCmd(at, length, Shared(*extra), strand);
-            if (cmd)
-                ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
-            else
-                built = false;
-            if (present && !wantAll) {
-                AttributeBossList values;
-                values.CopyTheseAttributes(&run, list);
-                wantAll = !list->IsEqual(&values, nullptr);
-            }
-        }
-        at += length;
-    }
-    if (wantAll) {
-        ICommand* cmd = cmds->ApplyCmd(start, count, Shared(*list), strand);
-        if (cmd)
-            ZqRunOwnedCommand(cmd, ZqOnFailure::kKeepError);
-        else
-            built = false;
-    }
-    return built;
+    return ReplaceOverrides(start, count, list, present, attributes, cmds, strand);
 }
 
 bool ApplyTextAttribute(ITextModel* model, ClassID strand, int32 start, int32 count,
