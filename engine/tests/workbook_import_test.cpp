@@ -59,6 +59,12 @@ TEST(WorkbookConversion, QuotingAndTheArea) {
         {"<row r=\"1\">" + Inline("A1", "a,b") + Inline("B1", "say &quot;hi&quot;") +
              Inline("C1", "two\nlines") + Inline("D1", "bare") + "</row>",
          "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",bare\n"},
+        // Each field is trimmed and loses its zero characters within its own bytes, never into the
+        // comma or the field ahead of it, before it is quoted.
+        {"<row r=\"1\">" + Inline("A1", "a ") + Inline("B1", "   ") + Inline("C1", " x,y ") +
+             Inline("D1", "_x0000_ ") + Inline("E1", "q") + "</row><row r=\"2\">" + Inline("A2", " \t") +
+             Inline("B2", " b_x0000_c") + "</row>",
+         "a,,\"x,y\",,q\n,bc,,,\n"},
         // A gap between two cells, an empty row, and a shorter row padded to the area.
         {"<row r=\"1\">" + Inline("A1", "a") + Inline("C1", "c") + "</row><row r=\"3\">" + Inline("B3", "b") +
              "</row>",

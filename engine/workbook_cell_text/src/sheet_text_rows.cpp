@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "workbook/workbook_error.h"
 
@@ -12,7 +13,7 @@ constexpr std::size_t kFlushBytes = 64 * 1024;
 
 // Whether a field's bytes must stand between double quotes: one pass over the bytes, which a
 // field of a few characters, as most are, ends at once.
-bool NeedsQuotes(const std::string& text) {
+bool NeedsQuotes(std::string_view text) {
     for (const char c : text) {
         if (c == ',' || c == '"' || c == '\n' || c == '\r')
             return true;
@@ -20,11 +21,13 @@ bool NeedsQuotes(const std::string& text) {
     return false;
 }
 
-void AppendField(std::string& out, const std::string& text) {
-    if (!NeedsQuotes(text)) {
-        out += text;
+// Puts the field that `out` holds past `start` between double quotes, each of its own doubled,
+// where its bytes need them.
+void QuoteField(std::string& out, std::size_t start) {
+    if (!NeedsQuotes(std::string_view(out).substr(start)))
         return;
-    }
+    const std::string text = out.substr(start);
+    out.resize(start);
     out += '"';
     for (char c : text) {
         if (c == '"')
@@ -44,7 +47,10 @@ uint32 AppendRowFields(std::string& out, const ZqWorkbook& workbook, const ZqWor
             if (position > 0)
                 out += ',';
         }
-        AppendField(out, WorkbookCellToText(workbook, reader, cell, mode, document));
+        // The text goes straight into the row, quoted afterwards in the rare field that needs it.
+        const std::size_t start = out.size();
+        AppendWorkbookCellText(out, workbook, reader, cell, mode, document);
+        QuoteField(out, start);
     }
     return position;
 }

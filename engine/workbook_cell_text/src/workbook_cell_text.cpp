@@ -78,26 +78,24 @@ std::string StyleNameFor(const IPMFont* face, int32 flags, ZqDocument* document)
     return out;
 }
 
-// A cell's value as a spreadsheet shows it, trimmed; the empty text for an empty cell.
-std::string PlainTextOf(const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
-                        const ZqWorkbookCell& cell) {
+// Appends a cell's value as a spreadsheet shows it; nothing for an empty cell.
+void AppendShownValue(std::string& out, const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
+                      const ZqWorkbookCell& cell) {
     const ZqNumberFormat& format = workbook.Styles().NumberFormatOf(cell.style);
-    std::string text;
     switch (cell.type) {
     case ZqCellType::kEmpty:
-        return text;
+        return;
     case ZqCellType::kBoolean:
-        return cell.number != 0 ? "TRUE" : "FALSE";
+        out += cell.number != 0 ? "TRUE" : "FALSE";
+        return;
     case ZqCellType::kNumber:
     case ZqCellType::kDate:
-        format.FormatNumber(cell.number, workbook.DateBase(), text);
-        break;
+        format.FormatNumber(cell.number, workbook.DateBase(), out);
+        return;
     default:
-        format.FormatText(reader.TextOf(cell).text, text);
-        break;
+        format.FormatText(reader.TextOf(cell).text, out);
+        return;
     }
-    TrimAsciiWhiteSpace(text);
-    return text;
 }
 
 std::string TaggedWithFont(const ZqWorkbook& workbook, const ZqWorkbookFont& cellFont,
@@ -126,25 +124,72 @@ std::string Tagged(const ZqWorkbook& workbook, const ZqWorkbookCell& cell, const
     return TaggedWithFont(workbook, completed, text, mode, document);
 }
 
-// A zero code unit would make the text reader take the whole data for UTF-16.
-void DropZeroBytes(std::string& text) {
-    if (text.find('\0') != std::string::npos)
-        std::erase(text, '\0');
+// A zero code unit would make the text reader take the whole data for UTF-16: they are dropped
+// from the text past `start`.
+void DropZeroBytes(std::string& text, std::size_t start = 0) {
+    if (text.find('\0', start) != std::string::npos)
+        text.erase(std::remove(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\0'),
+                   text.end());
+}
+
+// Appends the cell's value as a spreadsheet shows it, trimmed and without zero bytes, in place
+// after what `out` holds; nothing for an empty cell or one whose value fails to format.
+void AppendPlainText(std::string& out, const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
+                     const ZqWorkbookCell& cell) {
+    const std::size_t start = out.size();
+    try {
+        AppendShownValue(out, workbook, reader, cell);
+    } catch (...) {
+        out.resize(start);
+        return;
+    }
+    TrimAsciiWhiteSpace(out, start);
+    DropZeroBytes(out, start);
+}
+
+// The cell as tagged text; the plain text when the tagging fails.
+std::string TaggedCellText(const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
+                           const ZqWorkbookCell& cell, CellTextMode mode, ZqDocument* document) {
+    std::string plain;
+    try {
+        const bool isString =
+            cell.type == ZqCellType::kInlineString || cell.type == ZqCellType::kSharedString;
+        if (isString) {
+            const ZqRichTextView text = reader.TextOf(cell);
+            if (text.text.empty())
+                return plain;
+            plain = text.text;
+            std::string tagged = Tagged(workbook, cell, text, mode, document);
+            DropZeroBytes(tagged);
+            return tagged;
+        }
+        AppendPlainText(plain, workbook, reader, cell);
+        if (plain.empty())
+            return plain;
+        const ZqTextRun run{0, static_cast<uint32>(plain.size()), nullptr};
+        std::string tagged = Tagged(workbook, cell, ZqRichTextView{plain, {&run, 1}}, mode, document);
+        DropZeroBytes(tagged);
+        return tagged;
+    } catch (...) {
+        DropZeroBytes(plain);
+        return plain;
+    }
 }
 
 }  // namespace
 
-void TrimAsciiWhiteSpace(std::string& text) {
+void TrimAsciiWhiteSpace(std::string& text, std::size_t start) {
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::size_t end = text.size();
-    while (end > 0 && isSpace(text[end - 1]))
+    while (end > start && isSpace(text[end - 1]))
         --end;
-    std::size_t begin = 0;
+    std::size_t begin = start;
     while (begin < end && isSpace(text[begin]))
         ++begin;
     // In place: most texts have nothing to trim, and a copy would cost an allocation for each.
     text.resize(end);
-    text.erase(0, begin);
+    if (begin > start)
+        text.erase(start, begin - start);
 }
 
 const ZqWorkbookFont& GetCellFont(const ZqWorkbook& workbook, const ZqWorkbookCell& cell) {
@@ -315,31 +360,17 @@ std::string RichTextToTaggedText(const ZqWorkbookFont& cellFont, const ZqRichTex
     return out;
 }
 
+void AppendWorkbookCellText(std::string& out, const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
+                            const ZqWorkbookCell& cell, CellTextMode mode, ZqDocument* document) {
+    if (mode == kCellTextPlain)
+        AppendPlainText(out, workbook, reader, cell);
+    else
+        out += TaggedCellText(workbook, reader, cell, mode, document);
+}
+
 std::string WorkbookCellToText(const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
                                const ZqWorkbookCell& cell, CellTextMode mode, ZqDocument* document) {
-    std::string plain;
-    try {
-        const bool isString =
-            cell.type == ZqCellType::kInlineString || cell.type == ZqCellType::kSharedString;
-        if (isString && mode != kCellTextPlain) {
-            const ZqRichTextView text = reader.TextOf(cell);
-            if (text.text.empty())
-                return plain;
-            plain = text.text;
-            std::string tagged = Tagged(workbook, cell, text, mode, document);
-            DropZeroBytes(tagged);
-            return tagged;
-        }
-        plain = PlainTextOf(workbook, reader, cell);
-        DropZeroBytes(plain);
-        if (plain.empty() || mode == kCellTextPlain)
-            return plain;
-        const ZqTextRun run{0, static_cast<uint32>(plain.size()), nullptr};
-        std::string tagged = Tagged(workbook, cell, ZqRichTextView{plain, {&run, 1}}, mode, document);
-        DropZeroBytes(tagged);
-        return tagged;
-    } catch (...) {
-        DropZeroBytes(plain);
-        return plain;
-    }
+    std::string text;
+    AppendWorkbookCellText(text, workbook, reader, cell, mode, document);
+    return text;
 }

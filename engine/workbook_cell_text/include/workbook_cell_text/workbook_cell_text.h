@@ -26,6 +26,9 @@ enum : int32 {
 // in the document when one is given.
 std::string WorkbookCellToText(const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
                                const ZqWorkbookCell& cell, CellTextMode mode, ZqDocument* document);
+// The same text appended to `out`: plain text is made in place there, without a string of its own.
+void AppendWorkbookCellText(std::string& out, const ZqWorkbook& workbook, const ZqWorksheetReader& reader,
+                            const ZqWorkbookCell& cell, CellTextMode mode, ZqDocument* document);
 
 // The font that governs a cell: its style's, else the Normal style's, else one stating nothing.
 const ZqWorkbookFont& GetCellFont(const ZqWorkbook& workbook, const ZqWorkbookCell& cell);
@@ -37,5 +40,5 @@ std::string RichTextToXPressTags(const ZqWorkbookFont& cellFont, const ZqRichTex
 std::string RichTextToTaggedText(const ZqWorkbookFont& cellFont, const ZqRichTextView& text,
                                  const ZqWorkbookTheme* theme, ZqDocument* document);
 
-// Removes ASCII white space (space, tab, LF, VT, FF, CR) from both ends.
-void TrimAsciiWhiteSpace(std::string& text);
+// Removes ASCII white space (space, tab, LF, VT, FF, CR) from both ends of the text past `start`.
+void TrimAsciiWhiteSpace(std::string& text, std::size_t start = 0);
