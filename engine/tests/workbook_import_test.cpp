@@ -63,8 +63,8 @@ TEST(WorkbookConversion, QuotingAndTheArea) {
         // comma or the field ahead of it, before it is quoted.
         {"<row r=\"1\">" + Inline("A1", "a ") + Inline("B1", "   ") + Inline("C1", " x,y ") +
              Inline("D1", "_x0000_ ") + Inline("E1", "q") + "</row><row r=\"2\">" + Inline("A2", " \t") +
-             Inline("B2", " b_x0000_c") + "</row>",
-         "a,,\"x,y\",,q\n,bc,,,\n"},
+             Inline("B2", " b_x0000_c") + Inline("C2", "c&#13;r") + Inline("D2", "cr&#13;") + "</row>",
+         "a,,\"x,y\",,q\n,bc,\"c\rr\",cr,\n"},
         // A gap between two cells, an empty row, and a shorter row padded to the area.
         {"<row r=\"1\">" + Inline("A1", "a") + Inline("C1", "c") + "</row><row r=\"3\">" + Inline("B3", "b") +
              "</row>",
