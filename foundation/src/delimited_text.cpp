@@ -329,6 +329,31 @@ ZqDelimitedTextStream::BlockRead ZqDelimitedTextStream::ReadSubfieldInBlocks(U16
     return read;
 }
 
+// The common field, taken whole without the general scan: plain content of printable ASCII up to
+// a field or record separator that the buffered bytes hold. Takes nothing and answers false for
+// any other field (quoted, empty of stops in the bytes, or holding a character that needs more
+// than a copy), which ScanSubfield then reads from its start.
+[[gnu::always_inline]] inline bool ZqDelimitedTextStream::TakePlainField(U16String& field,
+                                                                         BlockCursor& cursor,
+                                                                         SubfieldEnd& end) {
+    const uint8* const p = cursor.p;
+    const uint8* const last = cursor.last;
+    if (p == last || *p == fOptions.quote)
+        return false;
+    const uint8* const stop = FindRunEnd(cursor.block, p, last, false, cursor.fills);
+    if (stop == last || *stop >= 0x80)
+        return false;
+    int32 length = 1;
+    const int32 c = CharAt(stop, last, length);
+    if (c < 0 || (fAsciiEnds[c] != SubfieldEnd::kField && fAsciiEnds[c] != SubfieldEnd::kRecord))
+        return false;
+    AppendAsciiBytes(field, p, stop - p);
+    end = fAsciiEnds[c];
+    cursor.lastLength = length;
+    cursor.p = stop + length;
+    return true;
+}
+
 uint32 ZqDelimitedTextStream::ReadFieldsInBlocks(U16String* fields, uint32 count) {
     fEndOfRecord = false;
     if (!fReadsInBlocks || !fText || fText->GetState() != ZqStream::kGood)
@@ -348,12 +373,14 @@ uint32 ZqDelimitedTextStream::ReadFieldsInBlocks(U16String* fields, uint32 count
         U16String& field = fields[read];
         field.clear();
         SubfieldEnd end = SubfieldEnd::kInput;
-        while (ScanSubfield(field, cursor, end) == BlockRead::kEnded && end == SubfieldEnd::kSubfield)
-            field.push_back(kSubfieldMark);
-        if (end == SubfieldEnd::kSubfield || end == SubfieldEnd::kInput) {
-            // The bytes end inside the field: ReadField reads it again from its start.
-            field.clear();
-            break;
+        if (!TakePlainField(field, cursor, end)) {
+            while (ScanSubfield(field, cursor, end) == BlockRead::kEnded && end == SubfieldEnd::kSubfield)
+                field.push_back(kSubfieldMark);
+            if (end == SubfieldEnd::kSubfield || end == SubfieldEnd::kInput) {
+                // The bytes end inside the field: ReadField reads it again from its start.
+                field.clear();
+                break;
+            }
         }
         ++read;
         endsRecord = end == SubfieldEnd::kRecord;

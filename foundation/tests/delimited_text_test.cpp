@@ -348,8 +348,15 @@ TEST(DelimitedText, BlocksReadWhatCharactersRead) {
         static const char kAlphabet[] = "abcdefgh ,;\"'/\t\r\n\x1D\x0B\x07\xC3\xA9\xE2\x82\xAC\xAB\xE9";
         random += kAlphabet[(state >> 16) % (sizeof(kAlphabet) - 1)];
     }
+    // Plain fields of every length to past a block, so that a stop falls on every place of a
+    // block and of the buffer, ending at field and record separators in turn.
+    std::string everyLength;
+    for (int32 n = 0; n < 70; ++n)
+        everyLength += std::string(static_cast<std::size_t>(n), static_cast<char>('a' + n % 26)) +
+                       (n % 3 == 2 ? "\r\n" : ",");
     std::vector<std::string> all = inputs;
     all.push_back(random);
+    all.push_back(everyLength);
     for (const ZqDelimitedTextOptions& options : OptionSets()) {
         for (const std::string& input : all) {
             for (const ZqTextEncoding encoding : {kZqEncodingUTF8, kZqEncodingWindows1252}) {

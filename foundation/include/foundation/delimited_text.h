@@ -131,6 +131,9 @@ private:
     // nothing.
     BlockRead ScanSubfield(U16String& field, BlockCursor& cursor, SubfieldEnd& end);
     BlockRead ReadSubfieldInBlocks(U16String& field, SubfieldEnd& end);
+    // A plain field of printable ASCII that ends at a field or record separator in the cursor's
+    // bytes, taken whole; false, with nothing taken, for any other.
+    bool TakePlainField(U16String& field, BlockCursor& cursor, SubfieldEnd& end);
     // The first stop at or after `p` for plain or quoted content, or `end`, the end of the
     // buffered bytes; finds the stops of the next block into `block` when `p` is past its
     // bytes or the agent's get area was set anew (its `fills` differ).
