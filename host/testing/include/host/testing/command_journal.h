@@ -26,6 +26,11 @@ struct JournalEntry {
 
 class Journal {
 public:
+    // One journal for the process: a copy would keep the count at hand in the original's map.
+    Journal() = default;
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
     const std::vector<JournalEntry>& Entries() const { return fEntries; }
     // Commands of `cls` processed (refused ones included).
     int32 Count(ClassID cls) const;
