@@ -524,8 +524,9 @@ TEST_F(TaggedTextImportTest, TheExportInPiecesHandsOnTheSameText) {
     ASSERT_GT(pieces.size(), 1u);
     std::u16string joined;
     for (std::size_t n = 0; n < pieces.size(); ++n) {
-        if (n + 1 < pieces.size())
+        if (n + 1 < pieces.size()) {
             EXPECT_EQ(pieces[n].back(), u'\r') << "piece " << n;
+        }
         joined += pieces[n];
     }
     EXPECT_EQ(joined, whole);
