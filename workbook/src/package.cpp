@@ -35,7 +35,7 @@ std::string SizeText(uint64 bytes) {
 
 // A source's file as libzip reads it: a position and the error of the last command that failed.
 struct SourceReading {
-    explicit SourceReading(ZqWorkbookSource& source) : source(source), size(source.Size()) {
+    explicit SourceReading(ZqWorkbookSource& file) : source(file), size(file.Size()) {
         zip_error_init(&error);
     }
     ~SourceReading() { zip_error_fini(&error); }
