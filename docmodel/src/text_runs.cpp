@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "docmodel/story.h"
+#include "docmodel/strand_agent.h"
 #include "host/hyperlinks.h"
 #include "host/object_model.h"
 #include "host/persistence.h"
@@ -83,10 +84,7 @@ void ZqBaseTextRun::Set(int32 start, int32 end, TextRunKind kind) {
 }
 
 IAttributeStrand* ZqBaseTextRun::QueryStrand(ClassID strand) const {
-    ITextModel* model = fStory ? fStory->GetTextModel() : nullptr;
-    return model ? static_cast<IAttributeStrand*>(
-                       model->QueryStrand(strand, PMIID{IAttributeStrand::kDefaultIID}))
-                 : nullptr;
+    return QueryAttributeStrand(fStory ? fStory->GetTextModel() : nullptr, strand);
 }
 
 bool ZqBaseTextRun::GetText(U16String* text) const {
