@@ -1,39 +1,53 @@
-// The page boxes of PDF documents, read with poppler's C++ library.
+// The page boxes of PDF documents, read by the PDF module beside libhost. The module, and poppler
+// with it, is opened by the first PDF picture read: a run that places none never loads them.
 
-#include <memory>
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <mutex>
-#include <utility>
+#include <string>
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page.h>
-
-#include "host/pdf_place_prefs.h"
+#include "host/library_files.h"
+#include "host/pdf_page_box_module.h"
 #include "host/picture_bounds.h"
 
 namespace host {
 namespace {
 
-poppler::page_box_enum BoxOfCrop(int32 crop) {
-    switch (crop) {
-    case IPDFPlacePrefs::kCropToArt:
-        return poppler::art_box;
-    case IPDFPlacePrefs::kCropToTrim:
-        return poppler::trim_box;
-    case IPDFPlacePrefs::kCropToBleed:
-        return poppler::bleed_box;
-    case IPDFPlacePrefs::kCropToMedia:
-        return poppler::media_box;
-    default:
-        return poppler::crop_box;
-    }
+// The module's file: HostPDFBoxes.so in the folder of the library this code is in.
+std::string ModulePath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ReadPDFPageBounds), &info) == 0 || !info.dli_fname)
+        return kPDFModuleFile;
+    const std::string library = info.dli_fname;
+    const std::size_t slash = library.rfind('/');
+    return slash == std::string::npos ? std::string(kPDFModuleFile)
+                                      : library.substr(0, slash + 1) + kPDFModuleFile;
 }
 
-// Poppler reports damage it works around on standard error; the host says what failed itself.
-void SilencePoppler() {
+// The module's reader, opened once; null, said once on standard error, when it cannot be.
+ReadPDFPageBoxFunction OpenModule() {
+    static ReadPDFPageBoxFunction read = nullptr;
     static std::once_flag once;
-    std::call_once(once,
-                   [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+    std::call_once(once, [] {
+        const std::string path = ModulePath();
+        std::string problem = LibraryFileProblem(path);
+        // The module stays open: poppler keeps state of its own for the process.
+        void* library =
+            problem.empty() ? dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE) : nullptr;
+        if (library)
+            read = reinterpret_cast<ReadPDFPageBoxFunction>(dlsym(library, kReadPDFPageBoxName));
+        else if (problem.empty()) {
+            const char* reason = dlerror();
+            problem = reason ? reason : path;
+        }
+        if (!read && problem.empty())
+            problem = path + " has no " + kReadPDFPageBoxName;
+        if (!read)
+            std::fprintf(stderr, "host: cannot open the PDF module, so PDF pictures cannot be placed: %s\n",
+                         problem.c_str());
+    });
+    return read;
 }
 
 }  // namespace
@@ -41,20 +55,11 @@ void SilencePoppler() {
 bool ReadPDFPageBounds(const uint8* bytes, std::size_t size, int32 page, int32 crop, PMRect& bounds) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF || page < 1)
         return false;
-    SilencePoppler();
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes), static_cast<int>(size)));
-    if (!document || document->is_locked() || page > document->pages())
+    const ReadPDFPageBoxFunction read = OpenModule();
+    PMReal width = 0;
+    PMReal height = 0;
+    if (!read || !read(bytes, size, page, crop, &width, &height))
         return false;
-    std::unique_ptr<poppler::page> pdfPage(document->create_page(page - 1));
-    if (!pdfPage)
-        return false;
-    const poppler::rectf box = pdfPage->page_rect(BoxOfCrop(crop));
-    PMReal width = box.width();
-    PMReal height = box.height();
-    const poppler::page::orientation_enum turn = pdfPage->orientation();
-    if (turn == poppler::page::landscape || turn == poppler::page::seascape)
-        std::swap(width, height);
     if (!(width > 0) || !(height > 0))
         return false;
     bounds = PMRect{0, 0, width, height};
