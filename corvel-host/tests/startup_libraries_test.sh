@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What corvel-host loads: a run that neither downloads nor draws loads no libcurl and no drawing
-# library (they are opened on first use); a run that draws opens the drawing module, and with it
-# cairo. The dynamic linker's own record of the files it opens is read (LD_DEBUG=files).
+# What corvel-host loads: a run that neither downloads, draws nor places a PDF loads no libcurl, no
+# drawing library and no PDF library (they are opened on first use); a run that draws opens the
+# drawing module, and with it cairo. The dynamic linker's own record of the files it opens is read (LD_DEBUG=files).
 # Usage: startup_libraries_test.sh PROGRAM SAMPLE_FOLDER
 set -uo pipefail
 program=$(realpath "$1")
@@ -16,7 +16,7 @@ opened() { grep -Eq "file=([^ ]*/)?$2" "$1"; }
 
 LD_DEBUG=files "$program" --no-progress story Target "$sample/empty.txt" >/dev/null 2>"$work/start.log" ||
     { echo "FAILED: corvel-host without drawing"; failures=$((failures + 1)); }
-for library in libcurl libcairo libpoppler-glib libglib CorvelDrawing.so; do
+for library in libcurl libcairo libpoppler libglib CorvelDrawing.so HostPDFBoxes.so; do
     if opened "$work/start.log" "$library"; then
         echo "FAILED: a run that draws nothing opened $library"
         failures=$((failures + 1))
