@@ -1,20 +1,19 @@
 #include "package.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "workbook/workbook.h"
 #include "workbook/workbook_error.h"
+#include "zip_library.h"
 
 namespace {
 
-std::string ZipErrorText(int code) {
+std::string ZipErrorText(const ZqZipLibrary& library, int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    library.error_init_with_code(&error, code);
+    std::string text = library.error_strerror(&error);
+    library.error_fini(&error);
     return text;
 }
 
@@ -35,13 +34,15 @@ std::string SizeText(uint64 bytes) {
 
 // A source's file as libzip reads it: a position and the error of the last command that failed.
 struct SourceReading {
-    explicit SourceReading(ZqWorkbookSource& file) : source(file), size(file.Size()) {
-        zip_error_init(&error);
+    SourceReading(const ZqZipLibrary& zip, ZqWorkbookSource& file)
+        : library(zip), source(file), size(file.Size()) {
+        library.error_init(&error);
     }
-    ~SourceReading() { zip_error_fini(&error); }
+    ~SourceReading() { library.error_fini(&error); }
     SourceReading(const SourceReading&) = delete;
     SourceReading& operator=(const SourceReading&) = delete;
 
+    const ZqZipLibrary& library;
     ZqWorkbookSource& source;
     uint64 size;
     uint64 position = 0;
@@ -51,7 +52,7 @@ struct SourceReading {
 namespace {
 
 zip_int64_t Fail(SourceReading& reading, int code, int system) {
-    zip_error_set(&reading.error, code, system);
+    reading.library.error_set(&reading.error, code, system);
     return -1;
 }
 
@@ -76,19 +77,19 @@ zip_int64_t ReadSourceCommand(void* state, void* data, zip_uint64_t length, zip_
     case ZIP_SOURCE_FREE:  // the package frees the state
         return 0;
     case ZIP_SOURCE_STAT: {
-        zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &reading.error);
-        if (!stat)
-            return -1;
-        zip_stat_init(stat);
+        if (length < sizeof(zip_stat_t))
+            return Fail(reading, ZIP_ER_INVAL, 0);
+        zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+        reading.library.stat_init(stat);
         stat->size = reading.size;
         stat->valid |= ZIP_STAT_SIZE;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&reading.error, data, length);
+        return reading.library.error_to_data(&reading.error, data, length);
     case ZIP_SOURCE_SEEK: {
-        const zip_int64_t target =
-            zip_source_seek_compute_offset(reading.position, reading.size, data, length, &reading.error);
+        const zip_int64_t target = reading.library.source_seek_compute_offset(reading.position, reading.size,
+                                                                              data, length, &reading.error);
         if (target < 0)
             return -1;
         reading.position = static_cast<uint64>(target);
@@ -97,9 +98,7 @@ zip_int64_t ReadSourceCommand(void* state, void* data, zip_uint64_t length, zip_
     case ZIP_SOURCE_TELL:
         return static_cast<zip_int64_t>(reading.position);
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+        return ZIP_SOURCE_SUPPORTS_SEEKABLE;
     default:
         return Fail(reading, ZIP_ER_OPNOTSUPP, 0);
     }
@@ -111,15 +110,16 @@ uint64 WorksheetPartLimit() { return gWorksheetPartLimit; }
 
 void SetWorksheetPartLimit(uint64 limit) { gWorksheetPartLimit = limit; }
 
-PartStream::PartStream(zip_file* file, std::string name, uint64 compressedSize, uint64 limit)
-    : fFile(file), fName(std::move(name)), fCompressedSize(compressedSize), fLimit(limit) {}
+PartStream::PartStream(const ZqZipLibrary& library, zip_file* file, std::string name, uint64 compressedSize,
+                       uint64 limit)
+    : fZip(library), fFile(file), fName(std::move(name)), fCompressedSize(compressedSize), fLimit(limit) {}
 
-PartStream::~PartStream() { zip_fclose(fFile); }
+PartStream::~PartStream() { fZip.fclose(fFile); }
 
 std::size_t PartStream::Read(char* buffer, std::size_t capacity) {
-    const zip_int64_t count = zip_fread(fFile, buffer, capacity);
+    const zip_int64_t count = fZip.fread(fFile, buffer, capacity);
     if (count < 0)
-        throw ZqWorkbookError("the part " + fName + " is damaged (" + zip_file_strerror(fFile) + ")");
+        throw ZqWorkbookError("the part " + fName + " is damaged (" + fZip.file_strerror(fFile) + ")");
     fInflated += static_cast<uint64>(count);
     if (fInflated > fLimit)
         throw ZqWorkbookError("the part " + fName + " is larger than " + SizeText(fLimit));
@@ -129,28 +129,30 @@ std::size_t PartStream::Read(char* buffer, std::size_t capacity) {
     return static_cast<std::size_t>(count);
 }
 
-WorkbookPackage::WorkbookPackage(zip* archive, std::string bytes)
-    : fArchive(archive), fBytes(std::move(bytes)) {}
+WorkbookPackage::WorkbookPackage(const ZqZipLibrary& library, zip* archive, std::string bytes)
+    : fZip(library), fArchive(archive), fBytes(std::move(bytes)) {}
 
-WorkbookPackage::~WorkbookPackage() { zip_discard(fArchive); }
+WorkbookPackage::~WorkbookPackage() { fZip.discard(fArchive); }
 
 std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenFile(const std::string& path) {
+    const ZqZipLibrary& library = LoadZip();
     int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    zip* archive = library.open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive)
-        ThrowNotAPackage(ZipErrorText(code));
-    return std::unique_ptr<WorkbookPackage>(new WorkbookPackage(archive, {}));
+        ThrowNotAPackage(ZipErrorText(library, code));
+    return std::unique_ptr<WorkbookPackage>(new WorkbookPackage(library, archive, {}));
 }
 
 std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenBytes(std::string bytes) {
     // The package keeps the bytes; moving the string into it leaves its storage where it was,
     // except for short strings, which no archive is.
-    std::unique_ptr<WorkbookPackage> package(new WorkbookPackage(nullptr, std::move(bytes)));
+    const ZqZipLibrary& library = LoadZip();
+    std::unique_ptr<WorkbookPackage> package(new WorkbookPackage(library, nullptr, std::move(bytes)));
     zip_error_t error;
-    zip_error_init(&error);
+    library.error_init(&error);
     zip_source_t* source =
-        zip_source_buffer_create(package->fBytes.data(), package->fBytes.size(), 0, &error);
-    zip_error_fini(&error);
+        library.source_buffer_create(package->fBytes.data(), package->fBytes.size(), 0, &error);
+    library.error_fini(&error);
     if (!source)
         throw std::bad_alloc();
     package->OpenArchive(source);
@@ -158,12 +160,14 @@ std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenBytes(std::string bytes) {
 }
 
 std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenSource(ZqWorkbookSource& source) {
-    std::unique_ptr<WorkbookPackage> package(new WorkbookPackage(nullptr, {}));
-    package->fReading = std::make_unique<SourceReading>(source);
+    const ZqZipLibrary& library = LoadZip();
+    std::unique_ptr<WorkbookPackage> package(new WorkbookPackage(library, nullptr, {}));
+    package->fReading = std::make_unique<SourceReading>(library, source);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* zipSource = zip_source_function_create(ReadSourceCommand, package->fReading.get(), &error);
-    zip_error_fini(&error);
+    library.error_init(&error);
+    zip_source_t* zipSource =
+        library.source_function_create(ReadSourceCommand, package->fReading.get(), &error);
+    library.error_fini(&error);
     if (!zipSource)
         throw std::bad_alloc();
     package->OpenArchive(zipSource);
@@ -172,15 +176,15 @@ std::unique_ptr<WorkbookPackage> WorkbookPackage::OpenSource(ZqWorkbookSource& s
 
 void WorkbookPackage::OpenArchive(zip_source* source) {
     zip_error_t error;
-    zip_error_init(&error);
-    fArchive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    fZip.error_init(&error);
+    fArchive = fZip.open_from_source(source, ZIP_RDONLY, &error);
     if (!fArchive) {
-        zip_source_free(source);
-        const std::string reason = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        fZip.source_free(source);
+        const std::string reason = fZip.error_strerror(&error);
+        fZip.error_fini(&error);
         ThrowNotAPackage(reason);
     }
-    zip_error_fini(&error);
+    fZip.error_fini(&error);
 }
 
 int64 WorkbookPackage::Locate(std::string_view name) const {
@@ -188,7 +192,7 @@ int64 WorkbookPackage::Locate(std::string_view name) const {
     if (!name.empty() && name.front() == '/')
         name.remove_prefix(1);
     const std::string entry(name);
-    return zip_name_locate(fArchive, entry.c_str(), ZIP_FL_NOCASE);
+    return fZip.name_locate(fArchive, entry.c_str(), ZIP_FL_NOCASE);
 }
 
 bool WorkbookPackage::HasPart(std::string_view name) const { return !name.empty() && Locate(name) >= 0; }
@@ -199,17 +203,17 @@ std::unique_ptr<PartStream> WorkbookPackage::OpenPart(std::string_view name, uin
     if (index < 0)
         throw ZqWorkbookError("the part " + partName + " is missing");
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(fArchive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+    fZip.stat_init(&stat);
+    if (fZip.stat_index(fArchive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
         !(stat.valid & ZIP_STAT_COMP_SIZE))
-        throw ZqWorkbookError("the part " + partName + " is damaged (" + zip_strerror(fArchive) + ")");
-    zip_file* file = zip_fopen_index(fArchive, static_cast<zip_uint64_t>(index), 0);
+        throw ZqWorkbookError("the part " + partName + " is damaged (" + fZip.strerror(fArchive) + ")");
+    zip_file* file = fZip.fopen_index(fArchive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
-        throw ZqWorkbookError("the part " + partName + " cannot be read (" + zip_strerror(fArchive) + ")");
+        throw ZqWorkbookError("the part " + partName + " cannot be read (" + fZip.strerror(fArchive) + ")");
     try {
-        return std::make_unique<PartStream>(file, partName, stat.comp_size, limit);
+        return std::make_unique<PartStream>(fZip, file, partName, stat.comp_size, limit);
     } catch (...) {
-        zip_fclose(file);
+        fZip.fclose(file);
         throw;
     }
 }

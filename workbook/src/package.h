@@ -14,6 +14,7 @@ struct zip_file;
 struct zip_source;
 class ZqWorkbookSource;
 struct SourceReading;
+struct ZqZipLibrary;
 
 // Parts held whole in memory (everything but the worksheets) stop here.
 inline constexpr uint64 kWholePartLimit = uint64{256} << 20;
@@ -29,7 +30,8 @@ void SetWorksheetPartLimit(uint64 limit);
 
 class PartStream {
 public:
-    PartStream(zip_file* file, std::string name, uint64 compressedSize, uint64 limit);
+    PartStream(const ZqZipLibrary& library, zip_file* file, std::string name, uint64 compressedSize,
+               uint64 limit);
     ~PartStream();
     PartStream(const PartStream&) = delete;
     PartStream& operator=(const PartStream&) = delete;
@@ -39,6 +41,7 @@ public:
     const std::string& Name() const { return fName; }
 
 private:
+    const ZqZipLibrary& fZip;
     zip_file* fFile;
     std::string fName;
     uint64 fCompressedSize;
@@ -48,7 +51,7 @@ private:
 
 class WorkbookPackage {
 public:
-    // Throw ZqWorkbookError when the bytes are no zip archive.
+    // Throw ZqWorkbookError when the bytes are no zip archive, or libzip cannot be loaded.
     static std::unique_ptr<WorkbookPackage> OpenFile(const std::string& path);
     static std::unique_ptr<WorkbookPackage> OpenBytes(std::string bytes);
     // Reads through the source, which outlives the package.
@@ -63,11 +66,12 @@ public:
     std::unique_ptr<PartStream> OpenPart(std::string_view name, uint64 limit) const;
 
 private:
-    WorkbookPackage(zip* archive, std::string bytes);
+    WorkbookPackage(const ZqZipLibrary& library, zip* archive, std::string bytes);
     int64 Locate(std::string_view name) const;
     // Opens the archive from a source made over fBytes or fReading; frees the source on failure.
     void OpenArchive(zip_source* source);
 
+    const ZqZipLibrary& fZip;
     zip* fArchive;
     std::string fBytes;                       // what a package opened from bytes reads
     std::unique_ptr<SourceReading> fReading;  // where a package opened from a source reads
