@@ -78,15 +78,6 @@ void RemoveFromRuns(std::vector<int32>& lengths, std::vector<T>& values, int32 o
 }
 
 bool SameStyle(UID a, UID b) { return a == b; }
-// Lists of different sizes, or two empty ones, are told apart without asking the host.
-[[gnu::always_inline]] inline bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) {
-    const int32 size = a.CountBossesWithData();
-    if (size != b.CountBossesWithData())
-        return false;
-    return size == 0 || a.IsEqual(&b, nullptr);
-}
-
-const AttributeBossList kNoOverrides;
 
 }  // namespace
 
@@ -117,17 +108,16 @@ void AttributeRunBuffer::Insert(int32 position, int32 count, const K2AttributeSe
         fStart += count;
         return;
     }
-    const UID style = manager.GetStyleUID();
-    const AttributeBossList* overrides = manager.GetOverrides();
-    const AttributeBossList& list = overrides ? *overrides : kNoOverrides;
-    // Text is mostly appended with the attributes of the runs it follows: they only lengthen.
-    if (position == GetEnd() && !fStyles.empty() && fStyles.back() == style && !fOverrides.empty() &&
-        SameOverrides(fOverrides.back(), list)) {
-        fStyleLengths.back() += count;
-        fOverrideLengths.back() += count;
-        fLength += count;
+    if (position == GetEnd()) {
+        Append(count, manager.GetStyleUID(), manager.GetOverrides());
         return;
     }
+    const AttributeBossList* overrides = manager.GetOverrides();
+    InsertAmongRuns(position, count, manager.GetStyleUID(), overrides ? *overrides : kNoOverrides);
+}
+
+void AttributeRunBuffer::InsertAmongRuns(int32 position, int32 count, UID style,
+                                         const AttributeBossList& list) {
     if (fLength == 0)
         ClearRuns();
     InsertRuns(position - fStart, count, style, list);

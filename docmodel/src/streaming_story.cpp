@@ -75,12 +75,33 @@ void ZqStreamingStory::SetRange(int32 start, int32 end, bool select) {
     }
 }
 
-bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
+// Every put comes here: kept inline in its callers.
+[[gnu::always_inline]] inline void ZqStreamingStory::AppendToBuffer(const UTF16TextChar* units, int32 count) {
+    if (count <= 0)
+        return;
+    fBufferedText.append(units, static_cast<std::size_t>(count));
+    fRuns.Append(count, Character().GetStyleUID(), Character().GetOverrides());
+}
+
+bool ZqStreamingStory::PrepareInsertion() {
     const TextRange range = ZqStory::GetRange();
     if (range.start != range.end && !DeleteRange(range.start, range.end))
         return false;
     if (!fTemporaryParagraphEnd)
         InsertTemporaryParagraphEnd();
+    return true;
+}
+
+bool ZqStreamingStory::InsertTextInParagraph(const UTF16TextChar* units, int32 count) {
+    if (!PrepareInsertion())
+        return false;
+    AppendToBuffer(units, count);
+    return true;
+}
+
+bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
+    if (!PrepareInsertion())
+        return false;
     std::u16string_view text(units, static_cast<std::size_t>(std::max(count, 0)));
     bool written = true;
     if (fParagraphKept) {
@@ -104,13 +125,6 @@ bool ZqStreamingStory::InsertText(const UTF16TextChar* units, int32 count) {
     written = FlushBuffer(false, true) && written;
     AppendToBuffer(text.data() + lastCR + 1, size - lastCR - 1);
     return written;
-}
-
-void ZqStreamingStory::AppendToBuffer(const UTF16TextChar* units, int32 count) {
-    if (count <= 0)
-        return;
-    fBufferedText.append(units, static_cast<std::size_t>(count));
-    fRuns.Insert(fRuns.GetEnd(), count, Character());
 }
 
 bool ZqStreamingStory::FlushBuffer(bool textOnly, bool restart) {

@@ -76,4 +76,34 @@ TEST(UnitScan, FindsTheFirstUnitOfABlockAtEveryPosition) {
     }
 }
 
+TEST(UnitScan, FindsTheFirstOfAUnitOrABlockAtEveryPosition) {
+    // A paragraph end or a break character, whichever comes first, among near misses of both.
+    const UTF16TextChar sought[] = {u'\r', 0xEFEB, 0xEFED, 0xEFEF};
+    const UTF16TextChar others[] = {u'a', 0x000C, 0x000E, 0x010D, 0xEFE8, 0xEFEA, 0xEFF0, 0xEFED ^ 0x8000};
+    const auto byUnits = [](const std::u16string& text) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == u'\r' || (text[at] >= 0xEFEB && text[at] <= 0xEFEF))
+                return static_cast<int32>(at);
+        }
+        return -1;
+    };
+    for (const UTF16TextChar filler : others) {
+        for (const UTF16TextChar a : sought) {
+            for (const UTF16TextChar b : sought) {
+                for (int32 length = 0; length <= 12; ++length) {
+                    for (int32 i = 0; i <= length; ++i) {
+                        for (int32 j = i; j <= length; ++j) {
+                            const std::u16string text = TextWith(length, filler, i, a, j, b);
+                            EXPECT_EQ(FindFirstUnitOrIn(text.data(), length, u'\r', 0xEFEB, 0xEFEF),
+                                      byUnits(text))
+                                << "filler " << int(filler) << " units " << int(a) << ", " << int(b)
+                                << " length " << length << " at " << i << ", " << j;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

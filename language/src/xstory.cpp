@@ -22,9 +22,12 @@ bool XStory::InsertPiece(const UTF16TextChar* units, int32 count) {
 }
 
 bool XStory::InsertText(const UTF16TextChar* units, int32 count) {
-    // The break characters are one block: most text holds none and is passed over a word at a
-    // time, then written in one piece.
-    const int32 at = FindFirstUnitIn(units, 0, count, kColumnBreakChar, kEvenPageBreakChar);
+    // Most text holds neither a paragraph end nor a break character (those are one block): a
+    // single pass over it, a word at a time, tells, and such text joins the buffered paragraph.
+    const int32 special = FindFirstUnitOrIn(units, count, kTextChar_CR, kColumnBreakChar, kEvenPageBreakChar);
+    if (special < 0)
+        return count <= 0 || InsertTextInParagraph(units, count);
+    const int32 at = FindFirstUnitIn(units, special, count, kColumnBreakChar, kEvenPageBreakChar);
     return at < 0 ? InsertPiece(units, count) : InsertBrokenText(units, count, at);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "docmodel/strand_agent.h"
 #include "host/attributes.h"
@@ -74,6 +75,42 @@ TEST_F(XStoryTest, BreakCharactersBecomeParagraphEndsWithTheirKind) {
     const int32 expected[] = {0, 2, 0, 1, 0, 3, 0, 4, 0, 5, 0};
     for (int32 index = 0; index < 11; ++index)
         EXPECT_EQ(BreakKindAt(index), expected[index]) << index;
+}
+
+TEST_F(XStoryTest, ParagraphEndsAndBreakCharactersOfOnePutKeepTheirOrder) {
+    struct Case {
+        std::u16string text;
+        std::u16string written;
+        std::vector<int32> kinds;  // the break kind of each paragraph end, in order
+    };
+    const Case cases[] = {
+        {u"plain", u"plain\r", {0}},
+        {u"a\rb\uEFEDc", u"a\rb\rc\r", {0, 2, 0}},
+        {u"\uEFEBa\rb", u"\ra\rb\r", {1, 0, 0}},
+        {u"abcd\r\r", u"abcd\r\r\r", {0, 0, 0}},
+        {u"abcdefg\uEFEF", u"abcdefg\r\r", {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        auto story = MakeStory(u"");
+        EXPECT_TRUE(story->InsertText(c.text.data(), static_cast<int32>(c.text.size())));
+        story->Flush(kFlushRecompose);
+        EXPECT_EQ(Text(), c.written);
+        std::vector<int32> kinds;
+        for (int32 index = 0; index < static_cast<int32>(c.written.size()); ++index) {
+            if (c.written[static_cast<std::size_t>(index)] == u'\r')
+                kinds.push_back(BreakKindAt(index));
+        }
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
+
+TEST_F(XStoryTest, PlainTextReplacesTheSelection) {
+    auto story = MakeStory(u"one two", {4, 7});
+    const std::u16string text = u"three";
+    EXPECT_TRUE(story->InsertText(text.data(), static_cast<int32>(text.size())));
+    story->Flush(kFlushEverything);
+    EXPECT_EQ(Text(), u"one three\r");
 }
 
 TEST_F(XStoryTest, MarkedOutputCarriesTheMarkAndCountsWhatWasWritten) {

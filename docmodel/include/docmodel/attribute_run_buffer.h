@@ -34,6 +34,22 @@ public:
     // `count` characters with the manager's style and overrides at `position`. Before the
     // buffer they only move it; after its end they are ignored.
     void Insert(int32 position, int32 count, const K2AttributeSetMgr& manager);
+    // `count` characters with the style and overrides (null: none) at the end. Text mostly
+    // arrives a few characters at a time with the attributes of the runs it follows, which then
+    // only lengthen: that is decided here, inline.
+    [[gnu::always_inline]] void Append(int32 count, UID style, const AttributeBossList* overrides) {
+        if (count < 1)
+            return;
+        const AttributeBossList& list = overrides ? *overrides : kNoOverrides;
+        if (fStyles.empty() || fStyles.back() != style || fOverrides.empty() ||
+            !SameOverrides(fOverrides.back(), list)) {
+            InsertAmongRuns(GetEnd(), count, style, list);
+            return;
+        }
+        fStyleLengths.back() += count;
+        fOverrideLengths.back() += count;
+        fLength += count;
+    }
     // `count` characters deleted at `position`: before the buffer they move it back; the part
     // that overlaps it leaves it.
     void Delete(int32 position, int32 count);
@@ -41,6 +57,15 @@ public:
     void TrimToParagraph(int32 paragraphStart, int32 paragraphEnd);
 
 private:
+    // Lists of different sizes, or two empty ones, are told apart without asking the host.
+    static bool SameOverrides(const AttributeBossList& a, const AttributeBossList& b) {
+        const int32 size = a.CountBossesWithData();
+        if (size != b.CountBossesWithData())
+            return false;
+        return size == 0 || a.IsEqual(&b, nullptr);
+    }
+    // Inserts characters within the buffer or at its end that do not simply lengthen runs.
+    void InsertAmongRuns(int32 position, int32 count, UID style, const AttributeBossList& list);
     // Records characters that do not simply lengthen the last runs.
     void InsertRuns(int32 offset, int32 count, UID style, const AttributeBossList& list);
     // Drops every run, the ones an empty buffer keeps included.
@@ -51,6 +76,7 @@ private:
     static inline const std::vector<int32> kNoLengths;
     static inline const std::vector<UID> kNoStyles;
     static inline const std::vector<AttributeBossList> kNoLists;
+    static inline const AttributeBossList kNoOverrides;
 
     int32 fStart;
     int32 fLength = 0;

@@ -52,8 +52,15 @@ public:
     std::u16string_view GetBufferedText() const { return fBufferedText; }
     const AttributeRunBuffer& GetRunBuffer() const { return fRuns; }
 
+protected:
+    // InsertText of text that holds no paragraph end: it joins the buffered paragraph.
+    bool InsertTextInParagraph(const UTF16TextChar* units, int32 count);
+
 private:
     void InitBuffer();
+    // Deletes the selected text and makes sure of the temporary paragraph end; false when the
+    // selection could not be deleted.
+    bool PrepareInsertion();
     // The text model's command factory and attribute strands, asked for once: they are parts of
     // the model, which the story holds for its whole life.
     void QueryModelParts();

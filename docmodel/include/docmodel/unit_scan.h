@@ -48,30 +48,71 @@ inline int32 FindLastUnit(const UTF16TextChar* units, int32 count, UTF16TextChar
     return -1;
 }
 
-// The index of the first unit from `from` on (before `count`) with a value in low..high, or -1.
-// Words are first screened on the bits that low and high share, so the search pays off when the
-// block is narrow (the break characters are five neighbouring units).
-inline int32 FindFirstUnitIn(const UTF16TextChar* units, int32 from, int32 count, UTF16TextChar low,
-                             UTF16TextChar high) {
-    // The bits above the highest bit in which low and high differ.
-    const auto differing = static_cast<uint32_t>(low ^ high);
-    const uint32_t shared = differing == 0 ? 0xFFFFu : (0xFFFFu << std::bit_width(differing)) & 0xFFFFu;
-    const uint64_t mask = unit_scan::kLanes * shared;
-    const uint64_t pattern = unit_scan::kLanes * (low & shared);
-    const auto inBlock = [low, high](UTF16TextChar u) { return u >= low && u <= high; };
+namespace unit_scan {
+
+// The units low..high. Words are first screened on the bits that low and high share, so the
+// search pays off when the block is narrow (the break characters are five neighbouring units).
+class Block {
+public:
+    Block(UTF16TextChar low, UTF16TextChar high) : fLow(low), fHigh(high) {
+        // The bits above the highest bit in which low and high differ.
+        const auto differing = static_cast<uint32_t>(low ^ high);
+        const uint32_t shared = differing == 0 ? 0xFFFFu : (0xFFFFu << std::bit_width(differing)) & 0xFFFFu;
+        fMask = kLanes * shared;
+        fPattern = kLanes * (low & shared);
+    }
+    // The lanes that may hold a unit of the block.
+    uint64_t Candidates(uint64_t word) const { return ZeroLanes((word & fMask) ^ fPattern); }
+    bool Holds(UTF16TextChar unit) const { return unit >= fLow && unit <= fHigh; }
+
+private:
+    UTF16TextChar fLow, fHigh;
+    uint64_t fMask = 0, fPattern = 0;
+};
+
+// One unit, or else a block: both screened in the same pass over the text.
+class UnitOrBlock {
+public:
+    UnitOrBlock(UTF16TextChar unit, UTF16TextChar low, UTF16TextChar high)
+        : fUnit(unit), fPattern(kLanes * unit), fBlock(low, high) {}
+    uint64_t Candidates(uint64_t word) const { return ZeroLanes(word ^ fPattern) | fBlock.Candidates(word); }
+    bool Holds(UTF16TextChar unit) const { return unit == fUnit || fBlock.Holds(unit); }
+
+private:
+    UTF16TextChar fUnit;
+    uint64_t fPattern;
+    Block fBlock;
+};
+
+// The index of the first unit from `from` on (before `count`) that `set` holds, or -1.
+template <class Set>
+int32 FindFirst(const UTF16TextChar* units, int32 from, int32 count, const Set& set) {
     int32 at = from;
     for (; at <= count - 4; at += 4) {
-        uint64_t flags = unit_scan::ZeroLanes((unit_scan::Load(units + at) & mask) ^ pattern);
-        // A lane that shares the bits may still lie outside low..high.
-        for (; flags != 0; flags &= flags - 1) {
-            const int32 lane = unit_scan::FirstLane(flags);
-            if (inBlock(units[at + lane]))
+        // A candidate lane may still lie outside the set.
+        for (uint64_t flags = set.Candidates(Load(units + at)); flags != 0; flags &= flags - 1) {
+            const int32 lane = FirstLane(flags);
+            if (set.Holds(units[at + lane]))
                 return at + lane;
         }
     }
     for (; at < count; ++at) {
-        if (inBlock(units[at]))
+        if (set.Holds(units[at]))
             return at;
     }
     return -1;
+}
+
+}  // namespace unit_scan
+
+// The index of the first unit from `from` on (before `count`) with a value in low..high, or -1.
+inline int32 FindFirstUnitIn(const UTF16TextChar* units, int32 from, int32 count, UTF16TextChar low,
+                             UTF16TextChar high) {
+    return unit_scan::FindFirst(units, from, count, unit_scan::Block(low, high));
+}
+
+// The index of the first unit that is `unit` or has a value in low..high, or -1.
+inline int32 FindFirstUnitOrIn(const UTF16TextChar* units, int32 count, UTF16TextChar unit, UTF16TextChar low,
+                               UTF16TextChar high) {
+    return unit_scan::FindFirst(units, 0, count, unit_scan::UnitOrBlock(unit, low, high));
 }
