@@ -77,27 +77,40 @@ TEST(UnitScan, FindsTheFirstUnitOfABlockAtEveryPosition) {
 }
 
 TEST(UnitScan, FindsTheFirstOfAUnitOrABlockAtEveryPosition) {
-    // A paragraph end or a break character, whichever comes first, among near misses of both.
-    const UTF16TextChar sought[] = {u'\r', 0xEFEB, 0xEFED, 0xEFEF};
-    const UTF16TextChar others[] = {u'a', 0x000C, 0x000E, 0x010D, 0xEFE8, 0xEFEA, 0xEFF0, 0xEFED ^ 0x8000};
-    const auto byUnits = [](const std::u16string& text) {
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            if (text[at] == u'\r' || (text[at] >= 0xEFEB && text[at] <= 0xEFEF))
-                return static_cast<int32>(at);
-        }
-        return -1;
+    struct Set {
+        UTF16TextChar unit, low, high;
     };
-    for (const UTF16TextChar filler : others) {
-        for (const UTF16TextChar a : sought) {
-            for (const UTF16TextChar b : sought) {
-                for (int32 length = 0; length <= 12; ++length) {
-                    for (int32 i = 0; i <= length; ++i) {
-                        for (int32 j = i; j <= length; ++j) {
-                            const std::u16string text = TextWith(length, filler, i, a, j, b);
-                            EXPECT_EQ(FindFirstUnitOrIn(text.data(), length, u'\r', 0xEFEB, 0xEFEF),
-                                      byUnits(text))
-                                << "filler " << int(filler) << " units " << int(a) << ", " << int(b)
-                                << " length " << length << " at " << i << ", " << j;
+    // A paragraph end or a break character; a unit inside its block; a unit just below its block;
+    // and a unit half the range away from its block, so that every lane is a candidate.
+    const Set sets[] = {{u'\r', 0xEFEB, 0xEFEF},
+                        {0xEFED, 0xEFEB, 0xEFEF},
+                        {0x00FD, 0x00FE, 0x0101},
+                        {0x9000, 0x0100, 0x0101}};
+    // Near misses of all of them, ordinary text, and the ends of the range.
+    const UTF16TextChar others[] = {u'a',   0x000C, 0x000E, 0x010D, 0xEFE8, 0xEFEA, 0xEFF0,
+                                    0x00FC, 0x0102, 0x8FFF, 0x9001, 0,      0xFFFF};
+    for (const Set& set : sets) {
+        const auto byUnits = [&set](const std::u16string& text) {
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                if (text[at] == set.unit || (text[at] >= set.low && text[at] <= set.high))
+                    return static_cast<int32>(at);
+            }
+            return -1;
+        };
+        const UTF16TextChar sought[] = {set.unit, set.low, set.high};
+        for (const UTF16TextChar filler : others) {
+            for (const UTF16TextChar a : sought) {
+                for (const UTF16TextChar b : sought) {
+                    for (int32 length = 0; length <= 12; ++length) {
+                        for (int32 i = 0; i <= length; ++i) {
+                            for (int32 j = i; j <= length; ++j) {
+                                const std::u16string text = TextWith(length, filler, i, a, j, b);
+                                EXPECT_EQ(FindFirstUnitOrIn(text.data(), length, set.unit, set.low, set.high),
+                                          byUnits(text))
+                                    << "unit " << int(set.unit) << " filler " << int(filler) << " units "
+                                    << int(a) << ", " << int(b) << " length " << length << " at " << i << ", "
+                                    << j;
+                            }
                         }
                     }
                 }

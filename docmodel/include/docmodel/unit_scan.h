@@ -4,6 +4,7 @@
 // rarely holds; reading a 64-bit word at once and testing its four units together costs about
 // a third of testing each unit on its own.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -63,6 +64,7 @@ public:
     }
     // The lanes that may hold a unit of the block.
     uint64_t Candidates(uint64_t word) const { return ZeroLanes((word & fMask) ^ fPattern); }
+    bool MayHold(UTF16TextChar) const { return true; }
     bool Holds(UTF16TextChar unit) const { return unit >= fLow && unit <= fHigh; }
 
 private:
@@ -70,23 +72,43 @@ private:
     uint64_t fMask = 0, fPattern = 0;
 };
 
-// One unit, or else a block: both screened in the same pass over the text.
+// One unit, or else a block. Words are screened for the units from the block's low end on to the
+// unit or the block's high end, counting on past 0xFFFF to 0: a paragraph end and the break
+// characters lie near the two ends of the range, and that stretch holds little else.
 class UnitOrBlock {
 public:
-    UnitOrBlock(UTF16TextChar unit, UTF16TextChar low, UTF16TextChar high)
-        : fUnit(unit), fPattern(kLanes * unit), fBlock(low, high) {}
-    uint64_t Candidates(uint64_t word) const { return ZeroLanes(word ^ fPattern) | fBlock.Candidates(word); }
+    UnitOrBlock(UTF16TextChar unit, UTF16TextChar low, UTF16TextChar high) : fUnit(unit), fBlock(low, high) {
+        const auto toUnit = static_cast<uint16_t>(unit - low);
+        const auto toHigh = static_cast<uint16_t>(high - low);
+        fStart = low;
+        fSize = static_cast<uint32_t>(std::max(toUnit, toHigh)) + 1;
+        fStartLanes = kLanes * low;
+    }
+    // Each lane's unit minus the start, without borrows between lanes; the lanes where that is
+    // below the size are flagged (a lane above a flagged one may be flagged too, never missed).
+    // A stretch of half the range or more flags every lane.
+    uint64_t Candidates(uint64_t word) const {
+        if (fSize >= 0x8000)
+            return kHighBits;
+        const uint64_t offset =
+            ((word | kHighBits) - (fStartLanes & kLowBits)) ^ ((word ^ ~fStartLanes) & kHighBits);
+        return (offset - kLanes * fSize) & ~offset & kHighBits;
+    }
+    bool MayHold(UTF16TextChar unit) const { return static_cast<uint16_t>(unit - fStart) < fSize; }
     bool Holds(UTF16TextChar unit) const { return unit == fUnit || fBlock.Holds(unit); }
 
 private:
     UTF16TextChar fUnit;
-    uint64_t fPattern;
     Block fBlock;
+    UTF16TextChar fStart = 0;
+    uint32_t fSize = 0;
+    uint64_t fStartLanes = 0;
 };
 
 // The index of the first unit from `from` on (before `count`) that `set` holds, or -1.
 template <class Set>
-int32 FindFirst(const UTF16TextChar* units, int32 from, int32 count, const Set& set) {
+[[gnu::always_inline]] inline int32 FindFirst(const UTF16TextChar* units, int32 from, int32 count,
+                                              const Set& set) {
     int32 at = from;
     for (; at <= count - 4; at += 4) {
         // A candidate lane may still lie outside the set.
@@ -97,7 +119,7 @@ int32 FindFirst(const UTF16TextChar* units, int32 from, int32 count, const Set& 
         }
     }
     for (; at < count; ++at) {
-        if (set.Holds(units[at]))
+        if (set.MayHold(units[at]) && set.Holds(units[at]))
             return at;
     }
     return -1;
@@ -112,7 +134,8 @@ inline int32 FindFirstUnitIn(const UTF16TextChar* units, int32 from, int32 count
 }
 
 // The index of the first unit that is `unit` or has a value in low..high, or -1.
-inline int32 FindFirstUnitOrIn(const UTF16TextChar* units, int32 count, UTF16TextChar unit, UTF16TextChar low,
-                               UTF16TextChar high) {
+[[gnu::always_inline]] inline int32 FindFirstUnitOrIn(const UTF16TextChar* units, int32 count,
+                                                      UTF16TextChar unit, UTF16TextChar low,
+                                                      UTF16TextChar high) {
     return unit_scan::FindFirst(units, 0, count, unit_scan::UnitOrBlock(unit, low, high));
 }

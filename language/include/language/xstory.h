@@ -20,7 +20,7 @@ constexpr UTF16TextChar kPageBreakChar = 0xEFED;
 constexpr UTF16TextChar kOddPageBreakChar = 0xEFEE;
 constexpr UTF16TextChar kEvenPageBreakChar = 0xEFEF;
 
-class XStory : public ZqStreamingStory {
+class XStory final : public ZqStreamingStory {
 public:
     using ZqStreamingStory::ZqStreamingStory;
     ~XStory() override = default;
