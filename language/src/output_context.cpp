@@ -115,17 +115,17 @@ CTaggedTextScanner* OutputContext::GetReader(int32 mode) {
     return reader.get();
 }
 
-int32 OutputContext::PutText(std::u16string_view value, const PutOptions& options) {
+int32 OutputContext::PutOtherText(std::u16string_view value, const PutOptions& options) {
     if (!fStory) {
         execinternalerror("OutputContext::PutText");
         return -1;
     }
-    // Plain text, nearly every put of a merge, goes straight in; the tagged modes' readers and
-    // snapshots live in a function of their own, so the plain put sets none of them up.
-    if (options.mode != kPutPlain)
-        return PutTaggedText(value, options);
-    if (fStory->InsertText(value.data(), static_cast<int32>(value.size())))
-        return 0;
+    // The tagged modes' readers and snapshots live in a function of their own, so the plain put
+    // sets none of them up.
+    return PutTaggedText(value, options);
+}
+
+int32 OutputContext::ReportNotWritten(std::u16string_view value) {
     execerror(kExecTextNotWritten, value);
     return -1;
 }

@@ -17,10 +17,10 @@
 #include "docmodel/page_location.h"
 #include "host/ids.h"
 #include "host/tables.h"
+#include "language/xstory.h"
 
 class CTaggedTextScanner;
 class IK2AttributeAgent;
-class XStory;
 class ZqFile;
 class ZqResolvedFolders;
 struct AnchoredObjectSettings;
@@ -71,8 +71,13 @@ public:
 
     // Writes the text as the options say. Plain text goes in with the story's pending
     // attributes. Host tagged text that starts with its own encoding line goes to the host's
-    // import whole. 0, or -1 after a message.
-    int32 PutText(std::u16string_view text, const PutOptions& options);
+    // import whole. 0, or -1 after a message. Plain text, nearly every put of a merge, goes
+    // straight into the story from here, inline.
+    [[gnu::always_inline]] int32 PutText(std::u16string_view text, const PutOptions& options) {
+        if (!fStory || options.mode != kPutPlain)
+            return PutOtherText(text, options);
+        return fStory->InsertText(text.data(), static_cast<int32>(text.size())) ? 0 : ReportNotWritten(text);
+    }
     // The story's pending attributes become the agent's style and overrides. 0.
     int32 SetParagraphAttributes(const IK2AttributeAgent* agent);
     int32 SetCharacterAttributes(const IK2AttributeAgent* agent);
@@ -115,6 +120,10 @@ public:
 private:
     // CloseTable with a table current.
     void EndTable();
+    // PutText with no story, or in a tagged mode.
+    int32 PutOtherText(std::u16string_view text, const PutOptions& options);
+    // Plain text the story refused: posted. -1.
+    static int32 ReportNotWritten(std::u16string_view text);
     // PutText's host tagged and XPress Tags modes (any mode but plain).
     int32 PutTaggedText(std::u16string_view text, const PutOptions& options);
     // The reader of the mode, made on first use; null when it cannot be made.
