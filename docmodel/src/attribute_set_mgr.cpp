@@ -14,12 +14,13 @@ constexpr double kRealSlack = 1e-8;
 }  // namespace
 
 K2AttributeSetMgr::K2AttributeSetMgr(ZqDocument* document)
-    : fDocument(document), fAgent(new K2AttributeSet), fOwnsAgent(true) {
+    : fDocument(document), fAgent(nullptr), fSet(new K2AttributeSet), fOwnsAgent(true) {
+    fAgent = fSet;
     ZqRetain(fDocument);
 }
 
 K2AttributeSetMgr::K2AttributeSetMgr(ZqDocument* document, IK2AttributeAgent* agent)
-    : fDocument(document), fAgent(agent), fOwnsAgent(false) {
+    : fDocument(document), fAgent(agent), fSet(nullptr), fOwnsAgent(false) {
     ZqRetain(fDocument);
 }
 
@@ -30,6 +31,7 @@ K2AttributeSetMgr::K2AttributeSetMgr(K2AttributeSetMgr&& other) noexcept
       fTypeStyleCache(other.fTypeStyleCache),
       fDocument(other.fDocument),
       fAgent(other.fAgent),
+      fSet(other.fSet),
       fOwnsAgent(std::exchange(other.fOwnsAgent, false)) {
     ZqRetain(fDocument);
 }
@@ -47,6 +49,7 @@ K2AttributeSetMgr& K2AttributeSetMgr::operator=(K2AttributeSetMgr&& other) noexc
     fCachedFace = std::move(other.fCachedFace);
     fTypeStyleCache = other.fTypeStyleCache;
     fAgent = other.fAgent;
+    fSet = other.fSet;
     fOwnsAgent = std::exchange(other.fOwnsAgent, false);
     return *this;
 }
@@ -95,6 +98,7 @@ void K2AttributeSetMgr::UseAttributeSet(IK2AttributeAgent* agent) {
     if (fOwnsAgent && agent != fAgent)
         delete fAgent;
     fAgent = agent;
+    fSet = dynamic_cast<K2AttributeSet*>(agent);
     fOwnsAgent = false;
     DropCaches();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "attribute_lists.h"
 
 #include "catalogue_fake.h"
@@ -50,6 +52,60 @@ TEST_F(ManagerFixture, StyleAndOverridesReplaceWhatTheSetHeld) {
     }
     mgr.SetStyleAndOverrides(style, mgr.GetOverrides());
     EXPECT_TRUE(mgr.OverridesEqual(&size));
+}
+
+// An agent that is no attribute set: style 7 and one size override.
+struct FixedAgent : IK2AttributeAgent {
+    UID style = 7;
+    AttributeBossList list = ListOf({{host::kTextAttrPointSizeBoss, 9}});
+    void SetStyle(const UID&) override {}
+    const UID* GetStyle() const override { return &style; }
+    const AttributeBossList* GetAttributes() const override { return &list; }
+    AttributeBossList* GetMutableAttributes() override { return nullptr; }
+};
+
+TEST_F(ManagerFixture, StyleAndOverridesAreReadFromTheAgentInUse) {
+    K2AttributeSet set;
+    FixedAgent fixed;
+    K2AttributeSetMgr borrowing(document.get(), &set);
+    struct Case {
+        const char* what;
+        K2AttributeSetMgr* manager;
+        IK2AttributeAgent* agent;  // what UseAttributeSet is given first, unless null
+        UID style;
+        const AttributeBossList* overrides;
+    };
+    mgr.SetStyleUID(3);
+    set.SetStyle(4);
+    const Case cases[] = {
+        {"owned set", &mgr, nullptr, 3, mgr.GetAgent()->GetAttributes()},
+        {"set borrowed when made", &borrowing, nullptr, 4, set.GetAttributes()},
+        {"set taken in use", &mgr, &set, 4, set.GetAttributes()},
+        {"other agent taken in use", &mgr, &fixed, 7, &fixed.list},
+        {"set taken in use again", &mgr, &set, 4, set.GetAttributes()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.agent)
+            c.manager->UseAttributeSet(c.agent);
+        EXPECT_EQ(c.manager->GetStyleUID(), c.style);
+        EXPECT_EQ(c.manager->GetOverrides(), c.overrides);
+    }
+    // The agent changed directly shows through.
+    set.SetStyle(5);
+    EXPECT_EQ(mgr.GetStyleUID(), 5);
+    mgr.UseAttributeSet(nullptr);
+    EXPECT_EQ(mgr.GetStyleUID(), kInvalidUID);
+    EXPECT_EQ(mgr.GetOverrides(), nullptr);
+    // A manager moved into reads what the source read; the source keeps reading it too.
+    K2AttributeSetMgr owner(document.get());
+    owner.SetStyleUID(6);
+    K2AttributeSetMgr moved(std::move(owner));
+    EXPECT_EQ(moved.GetStyleUID(), 6);
+    mgr = std::move(moved);
+    EXPECT_EQ(mgr.GetStyleUID(), 6);
+    mgr.UseAttributeSet(&fixed);
+    EXPECT_EQ(mgr.GetStyleUID(), 7);
 }
 
 TEST_F(ManagerFixture, SettersCheckRangesAndReportTheirStatus) {

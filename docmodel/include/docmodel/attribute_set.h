@@ -38,8 +38,9 @@ public:
     }
 
     void SetStyle(const UID& style) override { fStyle = style; }
-    const UID* GetStyle() const override { return &fStyle; }
-    const AttributeBossList* GetAttributes() const override { return &fOverrides; }
+    // Final, so that a manager holding a set reads these without a virtual call.
+    const UID* GetStyle() const final { return &fStyle; }
+    const AttributeBossList* GetAttributes() const final { return &fOverrides; }
     AttributeBossList* GetMutableAttributes() override { return &fOverrides; }
 
     // Style and overrides of the agent; none: style 0 and no overrides.

@@ -62,8 +62,17 @@ public:
     ZqDocument* GetDocument() const { return fDocument; }
     IDataBase* GetDataBase() const { return fDocument ? fDocument->GetDataBase() : nullptr; }
     IK2AttributeAgent* GetAgent() const { return fAgent; }
-    UID GetStyleUID() const { return fAgent ? *fAgent->GetStyle() : kInvalidUID; }
-    const AttributeBossList* GetOverrides() const { return fAgent ? fAgent->GetAttributes() : nullptr; }
+    // Read for every piece of text a story writes: an attribute set is read directly.
+    UID GetStyleUID() const {
+        if (fSet)
+            return *fSet->GetStyle();
+        return fAgent ? *fAgent->GetStyle() : kInvalidUID;
+    }
+    const AttributeBossList* GetOverrides() const {
+        if (fSet)
+            return fSet->GetAttributes();
+        return fAgent ? fAgent->GetAttributes() : nullptr;
+    }
     AttributeSetStatus GetStatus() const { return fStatus; }
 
     void SetStyleAndOverrides(UID style, const AttributeBossList* overrides);
@@ -185,5 +194,8 @@ private:
     uint32 fTypeStyleCache = 0;
     ZqDocument* fDocument;
     IK2AttributeAgent* fAgent;
+    // The agent when it is known to be an attribute set, else null. An agent borrowed at
+    // construction may not be built yet, so it is not asked.
+    K2AttributeSet* fSet;
     bool fOwnsAgent;
 };
