@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,17 @@ public:
     Boss(const Boss&) = delete;
     Boss& operator=(const Boss&) = delete;
     ~Boss();
+
+    // A new object outside any database, in one allocation with room for the implementations
+    // that the last objects of its class made (a command and its data), so that making them
+    // needs no allocation of their own.
+    static Boss* MakeWithRoom(ClassID cls);
+    // Destroys the object and frees its allocation, or keeps it for the next object of its
+    // size that MakeWithRoom makes: commands are made and deleted one after another.
+    static void operator delete(Boss* boss, std::destroying_delete_t);
+    // Where an implementation of `size` bytes aligned to `align` is to be made in the object's
+    // own room; null when the room cannot hold it, and it is made on its own.
+    void* TakeRoom(std::size_t size, std::size_t align);
 
     // The interface with one reference, made on first use; null when the object lacks it.
     IPMUnknown* Query(PMIID iid);
@@ -107,6 +119,8 @@ private:
     static std::size_t IndexSlots(std::size_t room);
     uint16* MadeIndex() const { return reinterpret_cast<uint16*>(fMade + fMadeRoom); }
     void IndexMade(uint16 position);
+    std::byte* Room() const;
+    bool InRoom(const IPMUnknown* object) const;
 
     // Room for this many implementations inside the object: most objects (a command and its
     // data, an item's few interfaces) make no more, and so need no second allocation.
@@ -121,6 +135,11 @@ private:
     // full, then in an array of their own; 16-bit counts keep the object small.
     uint16 fMadeCount = 0;
     uint16 fMadeRoom = kInlineMadeRoom;
+    // The bytes of room after the object (none unless MakeWithRoom made it), and the bytes its
+    // implementations asked for, made there or not: a class's objects are given what the last
+    // one asked for.
+    uint16 fRoom = 0;
+    uint16 fRoomAsked = 0;
     Made* fMade = fInlineMade;
     std::unique_ptr<RareData> fRare;
     Made fInlineMade[kInlineMadeRoom];

@@ -3,6 +3,7 @@
 // and add-ins (interfaces that one plug-in adds to another's class); CreateObject makes an
 // object of a class.
 
+#include <new>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,8 @@ namespace host {
 // The entries of ImplementationInfo for a class T constructed from a Boss*.
 template <class T>
 IPMUnknown* MakeImplementation(Boss* boss) {
+    if (void* room = boss->TakeRoom(sizeof(T), alignof(T)))
+        return new (room) T(boss);
     return new T(boss);
 }
 

@@ -1,9 +1,15 @@
 #include "host/boss.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <utility>
+
+#include <sanitizer/asan_interface.h>
 
 #include "abort_log.h"
 #include "host/database.h"
@@ -16,12 +22,114 @@ Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fUID(uid), fDataB
     host::NoteBossMade();
 }
 
+namespace {
+
+// The room after an object starts at the alignment operator new gives, so that what is made
+// there is aligned as it would be on its own.
+constexpr std::size_t kRoomAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr std::size_t kRoomOffset = (sizeof(Boss) + kRoomAlignment - 1) / kRoomAlignment * kRoomAlignment;
+// Beyond this an object's implementations are made on their own.
+constexpr std::size_t kMostRoom = 1024;
+
+// The room the last object of a class made with room asked for, by a hash of the class: only a
+// guess at the next one's, so a class that shares its slot merely guesses wrong.
+struct RoomGuess {
+    ClassID cls{};
+    uint16 room = 0;
+};
+constexpr std::size_t kRoomGuesses = 64;
+std::array<RoomGuess, kRoomGuesses> gRoomGuesses{};
+
+RoomGuess& RoomGuessOf(ClassID cls) {
+    static_assert(kRoomGuesses == 64, "the hash's top six bits pick the slot");
+    return gRoomGuesses[(static_cast<uint32>(cls) * 0x9E3779B9u) >> 26];
+}
+
+// The allocation of the last object with room that was deleted, kept for the next one of the
+// same size. While kept it is poisoned for the address sanitizer, so that a use of the deleted
+// object is still caught.
+struct KeptBlock {
+    void* block = nullptr;
+    std::size_t size = 0;
+};
+KeptBlock gKeptBlock;
+
+void* AllocateObject(std::size_t size) {
+    if (gKeptBlock.block == nullptr || gKeptBlock.size != size)
+        return ::operator new(size);
+    void* block = std::exchange(gKeptBlock.block, nullptr);
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    return block;
+}
+
+// The latest block is kept, so that one of a size no object asks for again goes at once.
+void FreeObject(void* block, std::size_t size) {
+    if (gKeptBlock.block != nullptr) {
+        ASAN_UNPOISON_MEMORY_REGION(gKeptBlock.block, gKeptBlock.size);
+        ::operator delete(gKeptBlock.block);
+    }
+    gKeptBlock = {block, size};
+    ASAN_POISON_MEMORY_REGION(block, size);
+}
+
+}  // namespace
+
+Boss* Boss::MakeWithRoom(ClassID cls) {
+    const RoomGuess& guess = RoomGuessOf(cls);
+    const uint16 room = guess.cls == cls ? guess.room : uint16{0};
+    void* block = AllocateObject(kRoomOffset + room);
+    Boss* boss = new (block) Boss(cls, nullptr, kInvalidUID);
+    boss->fRoom = room;
+    return boss;
+}
+
+void Boss::operator delete(Boss* boss, std::destroying_delete_t) {
+    const std::size_t room = boss->fRoom;
+    boss->~Boss();
+    if (room == 0)
+        ::operator delete(boss);
+    else
+        FreeObject(boss, kRoomOffset + room);
+}
+
+std::byte* Boss::Room() const { return reinterpret_cast<std::byte*>(const_cast<Boss*>(this)) + kRoomOffset; }
+
+bool Boss::InRoom(const IPMUnknown* object) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(object);
+    const auto room = reinterpret_cast<std::uintptr_t>(Room());
+    return address >= room && address - room < fRoom;
+}
+
+// Room is taken in the order implementations are made and never given back: they all go with
+// the object. Once one does not fit, the rest are made on their own too, and the object notes
+// for its class's next objects how much all of them asked for.
+void* Boss::TakeRoom(std::size_t size, std::size_t align) {
+    const std::size_t start = (fRoomAsked + align - 1) / align * align;
+    const std::size_t asked = start + size;
+    if (asked <= fRoom && align <= kRoomAlignment) {
+        fRoomAsked = static_cast<uint16>(asked);
+        return Room() + start;
+    }
+    fRoomAsked = static_cast<uint16>(std::min(asked, kMostRoom + 1));
+    return nullptr;
+}
+
 Boss::~Boss() {
-    // Newest first, so an implementation made from another's data goes before it.
-    for (int32 n = fMadeCount; n-- > 0;)
-        delete fMade[n].object;
+    // Newest first, so an implementation made from another's data goes before it; what was
+    // made in the room goes with the object's own allocation.
+    for (int32 n = fMadeCount; n-- > 0;) {
+        IPMUnknown* object = fMade[n].object;
+        if (InRoom(object))
+            object->~IPMUnknown();
+        else
+            delete object;
+    }
     if (fMade != fInlineMade)
         ::operator delete(fMade);
+    if (fRoomAsked > fRoom && fDataBase == nullptr && fUID == kInvalidUID) {
+        if (fRoomAsked <= kMostRoom)
+            RoomGuessOf(fClass) = {fClass, fRoomAsked};
+    }
     host::NoteBossDeleted();
 }
 

@@ -302,7 +302,7 @@ IPMUnknown* CreateResolvedObject(ClassID cls, PMIID iid, const ResolvedInterface
     CheckMainThread("CreateObject");
     if (!resolved.classRegistered || resolved.impl == ImplementationID{})
         return nullptr;
-    Boss* boss = new Boss(cls, nullptr, kInvalidUID);
+    Boss* boss = Boss::MakeWithRoom(cls);
     IPMUnknown* answer = ObjectMaker::Make(*boss, iid, resolved);
     if (!answer)
         delete boss;
