@@ -186,3 +186,56 @@ TEST(CommandData, CommandClassesListTheHostsDataImplementations) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what it is given, to show what a command starts with.
+class KeepDataCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {}
+};
+
+// Commands are made one after another in the allocation and with the item list's storage of
+// the one deleted before: each must start as a new command does, whatever the last left there.
+TEST(CommandReuse, EachCommandStartsAsNewWhereTheLastWasDeleted) {
+    constexpr ClassID kKeepDataCmdBoss{0x7E0211};
+    constexpr ClassID kRootBoss{0x7E0212};
+    const ImplementationInfo implementations[] = {
+        {ImplementationID{0x7E0111}, &host::MakeImplementation<KeepDataCmd>}};
+    const ClassDescription classes[] = {{kKeepDataCmdBoss,
+                                         ClassID{},
+                                         {{PMIID{ICommand::kDefaultIID}, ImplementationID{0x7E0111}},
+                                          {PMIID{IIntData::kDefaultIID}, host::kIntDataImpl},
+                                          {PMIID{IStringData::kDefaultIID}, host::kStringDataImpl}}},
+                                        {kRootBoss, ClassID{}, {}}};
+    ASSERT_TRUE(host::RegisterImplementations(implementations));
+    ASSERT_TRUE(host::RegisterClasses(classes));
+    IDataBase db{kRootBoss};
+    const void* made[4] = {};
+    for (const void*& at : made) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kKeepDataCmdBoss));
+        ASSERT_TRUE(cmd);
+        at = cmd.get();
+        EXPECT_EQ(cmd->GetItemList(), UIDList());
+        EXPECT_EQ(cmd->GetUndoability(), ICommand::kRegularUndo);
+        InterfacePtr<IIntData> number(cmd.get(), UseDefaultIID());
+        InterfacePtr<IStringData> text(cmd.get(), UseDefaultIID());
+        EXPECT_EQ(number->Get(), 0);
+        EXPECT_TRUE(text->Get().IsEmpty());
+
+        UIDList items(&db, db.GetRootUID());
+        items.Append(db.NewUID(kRootBoss));
+        cmd->SetItemList(items);
+        cmd->SetUndoability(ICommand::kAutoUndo);
+        number->Set(42);
+        text->Set(PMString("a text long enough to be kept on the heap, not inside the string"));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    }
+    // The last commands were made where the one before was deleted, so the above saw reuse.
+    EXPECT_EQ(made[3], made[2]);
+}
+
+}  // namespace

@@ -26,12 +26,18 @@ public:
 
 namespace host {
 class CommandRunner;
-}
+// An empty item list with the storage of a deleted command's, when one was kept.
+UIDList TakeSpareItemList();
+// Keeps the storage of a command's item list for the next command, when none is kept yet.
+void KeepSpareItemList(UIDList& list);
+}  // namespace host
 
-// Base of every command, the host's and the plug-ins'.
+// Base of every command, the host's and the plug-ins'. Commands are made and deleted one after
+// another, so each takes the storage of its item list over from the last.
 class Command : public CPMUnknown<ICommand> {
 public:
-    using CPMUnknown::CPMUnknown;
+    explicit Command(Boss* boss) : CPMUnknown(boss), fItemList(host::TakeSpareItemList()) {}
+    ~Command() override { host::KeepSpareItemList(fItemList); }
 
     const UIDList& GetItemList() const override { return fItemList; }
     void SetItemList(const UIDList& list) override { fItemList = list; }

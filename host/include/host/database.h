@@ -82,6 +82,11 @@ public:
     void Insert(UID uid, int32 index) { fUIDs.insert(fUIDs.begin() + index, uid); }
     void Remove(int32 index) { fUIDs.erase(fUIDs.begin() + index); }
     void Clear() { fUIDs.clear(); }
+    // Empties the list and sets its database, keeping its storage.
+    void Reset(IDataBase* db) {
+        fDataBase = db;
+        fUIDs.clear();
+    }
 
     const std::vector<UID>& UIDs() const { return fUIDs; }
     friend bool operator==(const UIDList& a, const UIDList& b) = default;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "abort_log.h"
@@ -123,6 +124,27 @@ ErrorCode CommandRunner::Process(ICommand* cmd) {
     CallGuarded("command Describe", [&] { entry.description = command->Describe(); });
     journal.Append(std::move(entry));
     return outcome.result;
+}
+
+namespace {
+
+// Storage kept past this many UIDs is given back instead.
+constexpr std::size_t kMostSpareItems = 64;
+UIDList gSpareItemList;
+
+}  // namespace
+
+UIDList TakeSpareItemList() {
+    UIDList list = std::move(gSpareItemList);
+    list.Reset(nullptr);
+    return list;
+}
+
+void KeepSpareItemList(UIDList& list) {
+    const std::size_t capacity = list.UIDs().capacity();
+    if (capacity == 0 || capacity > kMostSpareItems || gSpareItemList.UIDs().capacity() != 0)
+        return;
+    gSpareItemList = std::move(list);
 }
 
 void RegisterCommandClasses() {}

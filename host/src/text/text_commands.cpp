@@ -75,7 +75,8 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
             return;
         }
-        ItemList() = UIDList(data->story);
+        ItemList().Reset(data->story.GetDataBase());
+        ItemList().Append(data->story.GetUID());
         Change(model.get(), data.get());
     }
     // Whether the command changes the characters (insert, delete, replace), which a story's
