@@ -119,7 +119,13 @@ private:
     static std::size_t IndexSlots(std::size_t room);
     uint16* MadeIndex() const { return reinterpret_cast<uint16*>(fMade + fMadeRoom); }
     void IndexMade(uint16 position);
-    std::byte* Room() const;
+    // The room after an object starts at the alignment operator new gives, so that what is
+    // made there is aligned as it would be on its own.
+    static constexpr std::size_t kRoomAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    // Beyond this an object's implementations are made on their own.
+    static constexpr std::size_t kMostRoom = 1024;
+    static constexpr std::size_t RoomOffset();
+    std::byte* Room() const { return reinterpret_cast<std::byte*>(const_cast<Boss*>(this)) + RoomOffset(); }
     bool InRoom(const IPMUnknown* object) const;
 
     // Room for this many implementations inside the object: most objects (a command and its
@@ -144,6 +150,24 @@ private:
     std::unique_ptr<RareData> fRare;
     Made fInlineMade[kInlineMadeRoom];
 };
+
+constexpr std::size_t Boss::RoomOffset() {
+    return (sizeof(Boss) + kRoomAlignment - 1) & ~(kRoomAlignment - 1);
+}
+
+// Inline, as every implementation is made through it. Room is taken in the order
+// implementations are made and never given back: they all go with the object. Once one does not
+// fit, the rest are made on their own too, and the object notes how much all of them asked for.
+inline void* Boss::TakeRoom(std::size_t size, std::size_t align) {
+    const std::size_t start = (fRoomAsked + align - 1) & ~(align - 1);
+    const std::size_t asked = start + size;
+    if (asked <= fRoom && align <= kRoomAlignment) {
+        fRoomAsked = static_cast<uint16>(asked);
+        return Room() + start;
+    }
+    fRoomAsked = static_cast<uint16>(asked <= kMostRoom ? asked : kMostRoom + 1);
+    return nullptr;
+}
 
 // Base of every implementation, the host's and the plug-ins': methods 0 to 2 go to the boss.
 template <class I>

@@ -24,13 +24,6 @@ Boss::Boss(ClassID cls, IDataBase* db, UID uid) : fClass(cls), fUID(uid), fDataB
 
 namespace {
 
-// The room after an object starts at the alignment operator new gives, so that what is made
-// there is aligned as it would be on its own.
-constexpr std::size_t kRoomAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-constexpr std::size_t kRoomOffset = (sizeof(Boss) + kRoomAlignment - 1) / kRoomAlignment * kRoomAlignment;
-// Beyond this an object's implementations are made on their own.
-constexpr std::size_t kMostRoom = 1024;
-
 // The room the last object of a class made with room asked for, by a hash of the class: only a
 // guess at the next one's, so a class that shares its slot merely guesses wrong.
 struct RoomGuess {
@@ -77,7 +70,7 @@ void FreeObject(void* block, std::size_t size) {
 Boss* Boss::MakeWithRoom(ClassID cls) {
     const RoomGuess& guess = RoomGuessOf(cls);
     const uint16 room = guess.cls == cls ? guess.room : uint16{0};
-    void* block = AllocateObject(kRoomOffset + room);
+    void* block = AllocateObject(RoomOffset() + room);
     Boss* boss = new (block) Boss(cls, nullptr, kInvalidUID);
     boss->fRoom = room;
     return boss;
@@ -89,29 +82,13 @@ void Boss::operator delete(Boss* boss, std::destroying_delete_t) {
     if (room == 0)
         ::operator delete(boss);
     else
-        FreeObject(boss, kRoomOffset + room);
+        FreeObject(boss, RoomOffset() + room);
 }
-
-std::byte* Boss::Room() const { return reinterpret_cast<std::byte*>(const_cast<Boss*>(this)) + kRoomOffset; }
 
 bool Boss::InRoom(const IPMUnknown* object) const {
     const auto address = reinterpret_cast<std::uintptr_t>(object);
     const auto room = reinterpret_cast<std::uintptr_t>(Room());
     return address >= room && address - room < fRoom;
-}
-
-// Room is taken in the order implementations are made and never given back: they all go with
-// the object. Once one does not fit, the rest are made on their own too, and the object notes
-// for its class's next objects how much all of them asked for.
-void* Boss::TakeRoom(std::size_t size, std::size_t align) {
-    const std::size_t start = (fRoomAsked + align - 1) / align * align;
-    const std::size_t asked = start + size;
-    if (asked <= fRoom && align <= kRoomAlignment) {
-        fRoomAsked = static_cast<uint16>(asked);
-        return Room() + start;
-    }
-    fRoomAsked = static_cast<uint16>(std::min(asked, kMostRoom + 1));
-    return nullptr;
 }
 
 Boss::~Boss() {
@@ -126,6 +103,7 @@ Boss::~Boss() {
     }
     if (fMade != fInlineMade)
         ::operator delete(fMade);
+    // An object outside a database that lacked room leaves its class's next ones what it asked.
     if (fRoomAsked > fRoom && fDataBase == nullptr && fUID == kInvalidUID) {
         if (fRoomAsked <= kMostRoom)
             RoomGuessOf(fClass) = {fClass, fRoomAsked};
