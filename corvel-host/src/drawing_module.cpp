@@ -28,16 +28,11 @@ host_drawing::MakePageWriterFunction OpenModule(std::string* error) {
         *error = "no drawing module was named";
         return nullptr;
     }
-    // A module cut short or a FIFO in its place would end or block the run inside the loader.
-    if (const std::string problem = host::LibraryFileProblem(module.path); !problem.empty()) {
-        *error = "cannot open the drawing module: " + problem;
-        return nullptr;
-    }
     // The module stays open: the pictures and fonts cairo caches outlive a writer.
-    void* library = dlopen(module.path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    std::string problem;
+    void* library = host::OpenLibrary(module.path, &problem);
     if (!library) {
-        const char* reason = dlerror();
-        *error = "cannot open the drawing module: " + std::string(reason ? reason : module.path);
+        *error = "cannot open the drawing module: " + problem;
         return nullptr;
     }
     module.make = reinterpret_cast<host_drawing::MakePageWriterFunction>(

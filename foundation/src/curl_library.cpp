@@ -38,15 +38,10 @@ bool OpenCURL(CURLLoader& loader, std::string& error) {
     // The library stays open for the life of the process: a transfer may still be running on
     // another thread when the plug-in's globals go, and libcurl's own libraries register
     // handlers that must outlive their use.
-    // A library cut short or a FIFO in its place would end or block the process in the loader.
-    if (const std::string problem = host::LibraryFileProblem(loader.name); !problem.empty()) {
-        error = "Could not load libcurl (" + problem + ")";
-        return false;
-    }
-    void* library = dlopen(loader.name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    std::string problem;
+    void* library = host::OpenLibrary(loader.name, &problem);
     if (!library) {
-        const char* reason = dlerror();
-        error = "Could not load libcurl (" + std::string(reason ? reason : loader.name) + ")";
+        error = "Could not load libcurl (" + problem + ")";
         return false;
     }
     ZqCURLLibrary f{};

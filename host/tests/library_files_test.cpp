@@ -109,4 +109,31 @@ TEST(LibraryFiles, ABareNameIsLookedForOnTheLibraryPath) {
     }
 }
 
+// Opening a library: the file's problem stops it before the loader sees it; else the loader's
+// own reason is given, or the library.
+TEST(LibraryFiles, OpeningSaysWhyALibraryIsNotOpened) {
+    const std::string library = Read(HOST_TEST_PLUGIN_LIBRARY);
+    host::testing::TempFolder folder;
+    const std::string whole = folder.MakeFile("whole.so", library);
+    const std::string cut = folder.MakeFile("cut.so", library.substr(0, 20000));
+    const std::string text = folder.MakeFile("text.so", std::string(200, 'x'));
+    const std::string missing = folder.Path("missing.so");
+    struct Case {
+        std::string path;
+        std::string problem;  // empty: opened
+    };
+    const Case cases[] = {
+        {whole, ""},
+        {cut, cut + ": the file is cut short: its headers name N bytes, it holds 20000"},
+        {text, text + ": invalid ELF header"},
+        {missing, missing + ": cannot open shared object file: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string problem = "left over";
+        void* opened = host::OpenLibrary(c.path, &problem);
+        EXPECT_EQ(opened != nullptr, c.problem.empty()) << c.path;
+        EXPECT_EQ(Numberless(problem), c.problem) << c.path;
+    }
+}
+
 }  // namespace

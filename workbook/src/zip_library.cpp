@@ -39,14 +39,10 @@ void Resolve(void* library, const char* name, Function& function) {
 // Opens the library and resolves every function into the loader's table; the loader's lock is
 // held. The library stays open for the life of the process, as the table points into it.
 void OpenZip(ZipLoader& loader) {
-    // A library cut short or a FIFO in its place would end or block the process in the loader.
-    if (const std::string problem = host::LibraryFileProblem(loader.name); !problem.empty())
+    std::string problem;
+    void* library = host::OpenLibrary(loader.name, &problem);
+    if (!library)
         ThrowNotLoaded(problem);
-    void* library = dlopen(loader.name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-    if (!library) {
-        const char* reason = dlerror();
-        ThrowNotLoaded(reason ? reason : loader.name);
-    }
     ZqZipLibrary f{};
     Resolve(library, "zip_open", f.open);
     Resolve(library, "zip_open_from_source", f.open_from_source);

@@ -3,6 +3,7 @@
 
 #include "host/library_files.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,6 +95,18 @@ std::string LibraryFileProblem(const std::string& name) {
     }
     ::close(descriptor);
     return problem;
+}
+
+void* OpenLibrary(const std::string& name, std::string* problem) {
+    *problem = LibraryFileProblem(name);
+    if (!problem->empty())
+        return nullptr;
+    void* library = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library) {
+        const char* reason = dlerror();
+        *problem = reason ? reason : name;
+    }
+    return library;
 }
 
 }  // namespace host

@@ -31,18 +31,13 @@ ReadPDFPageBoxFunction OpenModule() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string path = ModulePath();
-        std::string problem = LibraryFileProblem(path);
         // The module stays open: poppler keeps state of its own for the process.
-        void* library =
-            problem.empty() ? dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE) : nullptr;
-        if (library)
+        std::string problem;
+        if (void* library = OpenLibrary(path, &problem)) {
             read = reinterpret_cast<ReadPDFPageBoxFunction>(dlsym(library, kReadPDFPageBoxName));
-        else if (problem.empty()) {
-            const char* reason = dlerror();
-            problem = reason ? reason : path;
+            if (!read)
+                problem = path + " has no " + kReadPDFPageBoxName;
         }
-        if (!read && problem.empty())
-            problem = path + " has no " + kReadPDFPageBoxName;
         if (!read)
             std::fprintf(stderr, "host: cannot open the PDF module, so PDF pictures cannot be placed: %s\n",
                          problem.c_str());
