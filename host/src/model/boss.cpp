@@ -104,10 +104,8 @@ Boss::~Boss() {
     if (fMade != fInlineMade)
         ::operator delete(fMade);
     // An object outside a database that lacked room leaves its class's next ones what it asked.
-    if (fRoomAsked > fRoom && fDataBase == nullptr && fUID == kInvalidUID) {
-        if (fRoomAsked <= kMostRoom)
-            RoomGuessOf(fClass) = {fClass, fRoomAsked};
-    }
+    if (fRoomAsked > fRoom && fRoomAsked <= kMostRoom && fDataBase == nullptr && fUID == kInvalidUID)
+        RoomGuessOf(fClass) = {fClass, fRoomAsked};
     host::NoteBossDeleted();
 }
 
